@@ -1,0 +1,359 @@
+#pragma once
+// Protocol: turns decoded JSON into the type a caller asks for, and resolves class names both ways.
+//
+// deserialize<T> follows a fixed order: a JSON record that names another class is decoded by that
+// name first (an unknown name falls back to T); then protocol records and enumerations; then the
+// closed set of list and map shapes; then the sign-in modules; then the base values.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "protocol_value.h"
+#include "value_io.h"
+
+namespace vorlen {
+
+// Generated per collection shape of the protocol; shapes outside the table are unknown types.
+template <class T>
+struct ShapeInfo {
+  static constexpr bool plain = false;
+  static constexpr bool nullable = false;
+};
+
+// One entry of a class-name table.
+struct ClassEntry {
+  const char* name;
+  bool isEnum;
+  ProtocolValue (*decode)(const Json& data);
+};
+
+// Generated lookups into the class-name tables (main protocol and each module's own classes).
+const ClassEntry* findMainClass(std::string_view name);
+const ClassEntry* findModuleClass(ProtocolModule module, std::string_view name);
+// The main table, for tests and tools.
+const ClassEntry* mainClassTable(size_t* count);
+
+namespace detail {
+
+// Bounds how deep readers recurse into nested values.
+class DepthGuard {
+ public:
+  static constexpr int kMaxDepth = 256;
+  DepthGuard();
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  static thread_local int depth_;
+};
+
+// __className__ of an object; nullptr when absent or null; TypeError when not text.
+const std::string* classNameMember(const Json& data);
+
+template <class T>
+constexpr bool isMainProtocolType() {
+  if constexpr (ProtocolRecord<T>) return T::kModule == ProtocolModule::main;
+  else if constexpr (ProtocolEnum<T>) return EnumTraits<T>::kModule == ProtocolModule::main;
+  else return false;
+}
+
+template <class T>
+constexpr ProtocolModule moduleOf() {
+  if constexpr (ProtocolRecord<T>) return T::kModule;
+  else if constexpr (ProtocolEnum<T>) return EnumTraits<T>::kModule;
+  else return ProtocolModule::main;
+}
+
+template <class T>
+constexpr bool isModuleType() {
+  if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) return moduleOf<T>() != ProtocolModule::main;
+  else return false;
+}
+
+template <class T>
+const char* bareClassName() {
+  if constexpr (ProtocolRecord<T>) return T::kClassName;
+  else return EnumTraits<T>::kClassName;
+}
+
+// Whether a module's protocol reads the types of owner: its own and those of the modules it falls back to.
+bool moduleReads(ProtocolModule module, ProtocolModule owner);
+
+[[noreturn]] void throwNotSubtype(const QString& actual, const QString& expected);
+[[noreturn]] void throwUnknownType(const QString& typeName);
+
+template <class T>
+Json writeAny(const std::any& a) {
+  return writeValue(*std::any_cast<T>(&a));
+}
+
+}  // namespace detail
+
+class Protocol {
+ public:
+  template <class T>
+  static T deserialize(const Json& data);
+
+  // A typed value {className, data}; throws FormatError for a name this client does not know.
+  static ProtocolValue deserializeByClassName(const Json& typedValue);
+  static ProtocolValue deserializeByClassName(const Json& className, const Json& data);
+
+  // The class-name table: the name of a plain protocol type, none for every other type.
+  template <class T>
+  static std::optional<QString> classNameForType() {
+    if constexpr (detail::isMainProtocolType<T>()) return QString::fromLatin1(detail::bareClassName<T>());
+    else return std::nullopt;
+  }
+
+  // __className__ of a JSON value; none when not an object or absent; TypeError when not text.
+  static std::optional<QString> classNameOfJson(const Json& value);
+
+  template <class T>
+  static std::optional<QString> getClassNameForObject(const T& value);
+  static std::optional<QString> getClassNameForObject(const ProtocolValue& value) {
+    return value.className();
+  }
+  // A raw JSON value: null is "null", base kinds by their names, records by __className__ less "gen.".
+  static std::optional<QString> getClassNameForObject(const Json& value);
+
+  // {className, data}; throws ArgumentError when the value has no class name.
+  template <class T>
+  static Json wrapTypedValue(const T& value);
+  static Json wrapTypedValue(const ProtocolValue& value);
+
+  // A value of type T as a ProtocolValue under its class name (prefixed for module types).
+  template <class T>
+  static ProtocolValue box(T value);
+
+  // Reads a value as T within one module's protocol (its own class-name path, its own classes).
+  template <class T>
+  static T deserializeInModule(ProtocolModule module, const Json& data);
+
+  // Decoding by class name within one module (own classes, then the modules it routes on to).
+  static ProtocolValue moduleDeserializeByClassName(ProtocolModule module, const QString& name, const Json& data);
+
+ private:
+  template <class T>
+  static T byType(const Json& data);
+  template <class T>
+  static T extract(ProtocolValue&& value);
+  static ProtocolValue baseByName(const QString& name, const Json& data);
+  static ProtocolValue byClassNameText(const std::string& name, const Json& data);
+};
+
+// ---- decoding helpers used by generated readers ----
+
+template <class T>
+T readValue(const Json& v);
+
+template <class E>
+std::vector<E> readList(const Json& v) {
+  if (!v.is_array()) throwKindMismatch(v, typeName<std::vector<E>>());
+  detail::DepthGuard guard;
+  std::vector<E> out;
+  out.reserve(v.size());
+  for (const Json& e : v) out.push_back(Protocol::deserialize<E>(e));
+  return out;
+}
+
+template <class V>
+OrderedMap<V> readMap(const Json& v) {
+  if (!v.is_object()) throwKindMismatch(v, typeName<OrderedMap<V>>());
+  detail::DepthGuard guard;
+  OrderedMap<V> out;
+  out.reserve(v.size());
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if constexpr (std::is_same_v<V, Json>) {
+      out.insert(toQString(it.key()), it.value());
+    } else {
+      out.insert(toQString(it.key()), Protocol::deserialize<V>(it.value()));
+    }
+  }
+  return out;
+}
+
+template <class T>
+T readValue(const Json& v) {
+  if constexpr (BaseValue<T>) return readBase<T>(v);
+  else if constexpr (std::is_same_v<T, Json>) return v;
+  else if constexpr (ProtocolEnum<T>) return readEnum<T>(v);
+  else if constexpr (IsBox<T>::value) return T(Protocol::deserialize<typename T::element_type>(v));
+  else if constexpr (ProtocolRecord<T>) return Protocol::deserialize<T>(v);
+  else if constexpr (IsVector<T>::value) return readList<typename T::value_type>(v);
+  else if constexpr (IsOrderedMap<T>::value) {
+    using V = std::remove_cvref_t<decltype(std::declval<T>().begin()->second)>;
+    return readMap<V>(v);
+  } else static_assert(sizeof(T) == 0, "no reader for this type");
+}
+
+// A field whose key is absent or null reads as nothing.
+template <class T>
+std::optional<T> readOptional(const Json* v) {
+  if (!v) return std::nullopt;
+  return readValue<T>(*v);
+}
+
+template <class R>
+Box<R> readOptionalBox(const Json* v) {
+  if (!v) return Box<R>();
+  return Box<R>(Protocol::deserialize<R>(*v));
+}
+
+// A required field: an absent key reads like JSON null, which each type word refuses its own way.
+template <class T>
+T readRequired(const Json* v) {
+  static const Json kNullJson;
+  return readValue<T>(v ? *v : kNullJson);
+}
+
+// ---- template definitions ----
+
+template <class T>
+T Protocol::extract(ProtocolValue&& value) {
+  if constexpr (IsOptional<T>::value) {
+    if (value.isNull()) return std::nullopt;
+    return extract<typename T::value_type>(std::move(value));
+  } else {
+    if (T* p = value.get<T>()) return std::move(*p);
+    detail::throwNotSubtype(value.className(), typeName<T>());
+  }
+}
+
+template <class T>
+T Protocol::deserialize(const Json& data) {
+  detail::DepthGuard guard;
+  if (data.is_object()) {
+    if (const std::string* name = detail::classNameMember(data)) {
+      using Plain = typename UnwrapOptional<T>::type;
+      bool own = false;
+      if constexpr (detail::isMainProtocolType<Plain>()) own = *name == detail::bareClassName<Plain>();
+      // The nullable form takes the class-name path to the same reader; go there directly.
+      if (!own) {
+        std::optional<ProtocolValue> byName;
+        try {
+          byName = byClassNameText(*name, data);
+        } catch (const FormatError&) {
+        }
+        if (byName) {
+          if constexpr (std::is_same_v<T, Json>) return byName->toJson();
+          else return extract<T>(std::move(*byName));
+        }
+      }
+    }
+  }
+  return byType<T>(data);
+}
+
+template <class T>
+T Protocol::byType(const Json& data) {
+  if constexpr (IsOptional<T>::value) {
+    using U = typename T::value_type;
+    if constexpr (IsVector<U>::value || IsOrderedMap<U>::value) {
+      if (!ShapeInfo<U>::nullable) detail::throwUnknownType(typeName<T>());
+    }
+    if (data.is_null()) return std::nullopt;
+    return byType<U>(data);
+  } else if constexpr (detail::isMainProtocolType<T>()) {
+    if constexpr (ProtocolRecord<T>) {
+      if (!data.is_object()) throwKindMismatch(data, typeName<T>());
+      return T::fromJson(data);
+    } else {
+      return readEnum<T>(data);
+    }
+  } else if constexpr (IsVector<T>::value || IsOrderedMap<T>::value) {
+    if (!ShapeInfo<T>::plain) detail::throwUnknownType(typeName<T>());
+    return readValue<T>(data);
+  } else if constexpr (detail::isModuleType<T>()) {
+    return deserializeInModule<T>(detail::moduleOf<T>(), data);
+  } else if constexpr (BaseValue<T>) {
+    return readBase<T>(data);
+  } else if constexpr (std::is_same_v<T, Json>) {
+    detail::throwUnknownType(typeName<T>());
+  } else {
+    static_assert(sizeof(T) == 0, "not a protocol type");
+  }
+}
+
+template <class T>
+T Protocol::deserializeInModule(ProtocolModule module, const Json& data) {
+  detail::DepthGuard guard;
+  if (data.is_object()) {
+    if (const std::string* name = detail::classNameMember(data)) {
+      // A module reads its own prefix off the name.
+      std::string_view bare = *name;
+      const std::string& prefix = modulePrefix(module);
+      if (bare.substr(0, prefix.size()) == prefix) bare.remove_prefix(prefix.size());
+      bool own = false;
+      if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
+        own = detail::moduleOf<T>() == module && bare == detail::bareClassName<T>();
+      }
+      if (!own) {
+        std::optional<ProtocolValue> byName;
+        try {
+          byName = moduleDeserializeByClassName(module, QString::fromUtf8(bare.data(), qsizetype(bare.size())), data);
+        } catch (const FormatError&) {
+        }
+        if (byName) return extract<T>(std::move(*byName));
+      }
+    }
+  }
+  if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
+    constexpr ProtocolModule owner = detail::moduleOf<T>();
+    if (!detail::moduleReads(module, owner)) detail::throwUnknownType(typeName<T>());
+    // A type of a module this one falls back to is read by that module's own protocol.
+    if (owner != module) return deserializeInModule<T>(owner, data);
+    if constexpr (ProtocolRecord<T>) {
+      if (!data.is_object()) throwKindMismatch(data, typeName<T>());
+      return T::fromJson(data);
+    } else {
+      return readEnum<T>(data);
+    }
+  } else if constexpr (BaseValue<T>) {
+    return readBase<T>(data);
+  } else {
+    detail::throwUnknownType(typeName<T>());
+  }
+}
+
+template <class T>
+ProtocolValue Protocol::box(T value) {
+  if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
+    QString name = QString::fromLatin1(detail::bareClassName<T>());
+    if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
+    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>);
+  } else {
+    static_assert(BaseValue<T>, "only protocol types and base values have class names");
+    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>);
+  }
+}
+
+template <class T>
+std::optional<QString> Protocol::getClassNameForObject(const T& value) {
+  if constexpr (IsOptional<T>::value) {
+    if (!value) return QStringLiteral("null");
+    return getClassNameForObject(*value);
+  } else if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
+    QString name = QString::fromLatin1(detail::bareClassName<T>());
+    if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
+    return name;
+  } else if constexpr (BaseValue<T>) {
+    return typeName<T>();
+  } else {
+    return std::nullopt;
+  }
+}
+
+template <class T>
+Json Protocol::wrapTypedValue(const T& value) {
+  const auto name = getClassNameForObject(value);
+  if (!name) {
+    throw ArgumentError(QStringLiteral("Could not find class name for %1 in serialization.").arg(typeName<T>()));
+  }
+  Json out = Json::object();
+  appendMember(out, "className", Json(toStdString(*name)));
+  appendMember(out, "data", writeValue(value));
+  return out;
+}
+
+}  // namespace vorlen

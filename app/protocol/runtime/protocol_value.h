@@ -1,0 +1,53 @@
+#pragma once
+// A decoded value whose type is known only at run time: what dispatch by class name returns.
+#include <QString>
+#include <any>
+#include <optional>
+
+#include "json.h"
+
+namespace vorlen {
+
+class ProtocolValue {
+ public:
+  using Writer = Json (*)(const std::any&);
+
+  // The null value, class name "null".
+  ProtocolValue() = default;
+
+  template <class T>
+  static ProtocolValue make(T value, QString className, Writer writer) {
+    ProtocolValue v;
+    v.value_ = std::move(value);
+    v.className_ = std::move(className);
+    v.writer_ = writer;
+    return v;
+  }
+
+  bool isNull() const { return !value_.has_value(); }
+  // The value's class name: "null", a base name, a protocol class name or a prefixed module name.
+  const QString& className() const { return className_; }
+
+  template <class T>
+  const T* get() const {
+    return std::any_cast<T>(&value_);
+  }
+  template <class T>
+  T* get() {
+    return std::any_cast<T>(&value_);
+  }
+  template <class T>
+  bool holds() const {
+    return get<T>() != nullptr;
+  }
+
+  // The value's JSON form, as its own writer produces it.
+  Json toJson() const { return writer_ ? writer_(value_) : Json(); }
+
+ private:
+  std::any value_;
+  QString className_ = QStringLiteral("null");
+  Writer writer_ = nullptr;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,17 @@
+#pragma once
+// The few spectrum operations that carry behaviour beyond reading, writing and copying.
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "records.h"
+
+namespace vorlen {
+
+// The question's raw id: its contentId, else its content's id, else a non-empty tempId.
+std::optional<QString> problemStableId(const Problem& problem);
+
+// The given id, then the temporary id that maps to it and the server id it maps to, each once.
+std::vector<QString> problemRefAliases(const OrderedMap<Uuid>& problemIdMapping, const QString& id);
+
+}  // namespace vorlen

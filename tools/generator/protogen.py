@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""Generates the C++ wire records, enumerations, shapes and class-name tables from schema files.
+
+Usage: protogen.py OUTDIR SCHEMA...
+
+Schema language (one file per group of records; see docs/records.md):
+
+    # comment
+    record Name [module=auth_sms_core] [text]
+      field Type[?] [default=EXPR] [read=EXPR|read=default] [secret]
+      copy *            every field replaceable
+      copy f1 f2        only these fields replaceable (others copied deeply)
+      copy -            a plain deep copy
+    enum Name [module=...] [fallback=member]
+      member member ...
+    shapes
+      list Type [nullable]
+      map Type
+
+Types: int double bool String DateTime Uuid Duration ByteData Uri BigInt Json, record and enum
+names, List<T>, Map<T> (text keys). A trailing ? makes the field optional.
+"""
+import os
+import re
+import sys
+
+BASE = {
+    'int': 'qint64', 'double': 'double', 'bool': 'bool', 'String': 'QString', 'DateTime': 'Timestamp',
+    'Uuid': 'Uuid', 'Duration': 'Duration', 'ByteData': 'QByteArray', 'Uri': 'QUrl', 'BigInt': 'BigInt',
+    'Json': 'Json',
+}
+MODULES = {
+    'main': 'main', 'auth_core': 'authCore', 'auth_idp': 'authIdp', 'auth_sms_core': 'smsCore',
+    'auth_sms_hash': 'smsHash', 'auth_sms_crypto': 'smsCrypto', 'auth_wechat_core': 'wechatCore',
+}
+CPP_KEYWORDS = set('''alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t
+char16_t char32_t class compl concept const consteval constexpr constinit const_cast continue co_await
+co_return co_yield decltype default delete do double dynamic_cast else enum explicit export extern false
+float for friend goto if inline int long mutable namespace new noexcept not not_eq nullptr operator or
+or_eq private protected public register reinterpret_cast requires return short signed sizeof static
+static_assert static_cast struct switch template this thread_local throw true try typedef typeid typename
+union unsigned using virtual void volatile wchar_t while xor xor_eq NULL signals slots emit foreach'''.split())
+
+
+class SchemaError(Exception):
+    pass
+
+
+def ident(name):
+    return name + '_' if name in CPP_KEYWORDS else name
+
+
+class Field:
+    def __init__(self, name, type_text, optional, default, read, secret, where):
+        self.name, self.type_text, self.optional = name, type_text, optional
+        self.default, self.read, self.secret, self.where = default, read, secret, where
+        self.cpp = ident(name)
+
+
+class Record:
+    def __init__(self, name, module, text, where, group):
+        self.name, self.module, self.text, self.where, self.group = name, module, text, where, group
+        self.fields = []
+        self.copy = None  # None: no copyWith; list of replaceable field names
+
+
+class Enum:
+    def __init__(self, name, module, fallback, where, group):
+        self.name, self.module, self.fallback, self.where, self.group = name, module, fallback, where, group
+        self.members = []
+
+
+def parse_type(text):
+    m = re.fullmatch(r'(List|Map)<(.+)>', text)
+    if m:
+        return (m.group(1), parse_type(m.group(2)))
+    return text
+
+
+def parse(paths):
+    records, enums, shapes, order = {}, {}, [], []
+    for path in paths:
+        group = os.path.splitext(os.path.basename(path))[0]
+        current = None
+        in_shapes = False
+        with open(path, encoding='utf-8') as f:
+            for lineno, raw in enumerate(f, 1):
+                where = f'{path}:{lineno}'
+                line = raw.split('#', 1)[0].rstrip()
+                if not line.strip():
+                    continue
+                indented = line[0] in ' \t'
+                words = line.split()
+                if not indented:
+                    in_shapes = False
+                    kind, name, opts = words[0], (words[1] if len(words) > 1 else None), words[2:]
+                    if kind == 'shapes':
+                        in_shapes, current = True, None
+                        continue
+                    if not name:
+                        raise SchemaError(f'{where}: missing name')
+                    if name in records or name in enums:
+                        raise SchemaError(f'{where}: {name} declared twice')
+                    module, fallback, text = 'main', None, False
+                    for o in opts:
+                        if o.startswith('module='):
+                            module = o[7:]
+                            if module not in MODULES:
+                                raise SchemaError(f'{where}: unknown module {module}')
+                        elif o.startswith('fallback='):
+                            fallback = o[9:]
+                        elif o == 'text':
+                            text = True
+                        else:
+                            raise SchemaError(f'{where}: unknown option {o}')
+                    if kind == 'record':
+                        current = Record(name, module, text, where, group)
+                        records[name] = current
+                    elif kind == 'enum':
+                        current = Enum(name, module, fallback, where, group)
+                        enums[name] = current
+                    else:
+                        raise SchemaError(f'{where}: expected record, enum or shapes')
+                    order.append(name)
+                    continue
+                if in_shapes:
+                    if words[0] not in ('list', 'map') or len(words) < 2:
+                        raise SchemaError(f'{where}: expected "list T [nullable]" or "map T"')
+                    shapes.append((words[0], words[1], 'nullable' in words[2:], where))
+                    continue
+                if current is None:
+                    raise SchemaError(f'{where}: indented line outside a declaration')
+                if isinstance(current, Enum):
+                    current.members.extend(words)
+                    continue
+                if words[0] == 'copy':
+                    rest = words[1:]
+                    if rest == ['*']:
+                        current.copy = ['*']
+                    elif rest == ['-']:
+                        current.copy = []
+                    else:
+                        current.copy = rest
+                    continue
+                if len(words) < 2:
+                    raise SchemaError(f'{where}: expected "name Type"')
+                name, type_text = words[0], words[1]
+                optional = type_text.endswith('?')
+                if optional:
+                    type_text = type_text[:-1]
+                default = read = None
+                secret = False
+                for o in words[2:]:
+                    if o.startswith('default='):
+                        default = o[8:]
+                    elif o.startswith('read='):
+                        read = o[5:]
+                    elif o == 'secret':
+                        secret = True
+                    else:
+                        raise SchemaError(f'{where}: unknown field option {o}')
+                if read == 'default':
+                    read = default
+                current.fields.append(Field(name, parse_type(type_text), optional, default, read, secret, where))
+    return records, enums, shapes, order
+
+
+class Gen:
+    def __init__(self, records, enums, shapes, order):
+        self.records, self.enums, self.shapes, self.order = records, enums, shapes, order
+        for r in records.values():
+            names = [f.name for f in r.fields]
+            if len(set(names)) != len(names):
+                raise SchemaError(f'{r.where}: duplicate field in {r.name}')
+            for f in r.fields:
+                self.check_type(f.type_text, f.where)
+            if r.copy and r.copy != ['*']:
+                for n in r.copy:
+                    if n not in names:
+                        raise SchemaError(f'{r.where}: copy names unknown field {n}')
+        for e in enums.values():
+            if not e.members:
+                raise SchemaError(f'{e.where}: enum {e.name} has no members')
+            if e.fallback and e.fallback not in e.members:
+                raise SchemaError(f'{e.where}: fallback {e.fallback} is no member')
+        for kind, t, _, where in shapes:
+            self.check_type(t, where)
+
+    def check_type(self, t, where):
+        if isinstance(t, tuple):
+            self.check_type(t[1], where)
+        elif t not in BASE and t not in self.records and t not in self.enums:
+            raise SchemaError(f'{where}: unknown type {t}')
+
+    # C++ type of a value of type t (elements of lists hold records directly).
+    def cpp_value(self, t):
+        if isinstance(t, tuple):
+            kind, inner = t
+            return f'std::vector<{self.cpp_value(inner)}>' if kind == 'List' else f'OrderedMap<{self.cpp_value(inner)}>'
+        return BASE.get(t, t)
+
+    def is_record(self, t):
+        return not isinstance(t, tuple) and t in self.records
+
+    def member_type(self, f):
+        t = f.type_text
+        if self.is_record(t):
+            return f'Box<{t}>'
+        v = self.cpp_value(t)
+        return f'std::optional<{v}>' if f.optional else v
+
+    def change_type(self, f):
+        t = f.type_text
+        if self.is_record(t):
+            return f'Patch<Box<{t}>>' if f.optional else f'std::optional<Box<{t}>>'
+        v = self.cpp_value(t)
+        return f'Patch<{v}>' if f.optional else f'std::optional<{v}>'
+
+    def expr(self, f, text):
+        if text == 'fresh':
+            return 'generateUuidValue()'
+        t = f.type_text
+        if not isinstance(t, tuple) and t in self.enums and text in self.enums[t].members:
+            return f'{t}::{ident(text)}'
+        if text == '""':
+            return 'QString()'
+        if text == '[]':
+            return '{}'
+        return text
+
+    def class_name_literal(self, r):
+        return r.name
+
+    def header(self):
+        o = []
+        w = o.append
+        w('// Generated from app/protocol/schema; do not edit.')
+        w('#pragma once')
+        w('#include <QByteArray>\n#include <QString>\n#include <QUrl>\n#include <array>\n#include <optional>')
+        w('#include <string_view>\n#include <vector>\n')
+        w('#include "runtime/patch.h"\n#include "runtime/protocol.h"\n')
+        w('namespace vorlen {\n')
+        for name in self.order:
+            if name in self.enums:
+                e = self.enums[name]
+                w(f'enum class {e.name} {{ {", ".join(ident(m) for m in e.members)} }};')
+                w(f'template <>\nstruct EnumTraits<{e.name}> {{')
+                w(f'  static constexpr const char* kClassName = "{e.name}";')
+                w(f'  static constexpr ProtocolModule kModule = ProtocolModule::{MODULES[e.module]};')
+                names = ', '.join(f'"{m}"' for m in e.members)
+                w(f'  static constexpr std::array<std::string_view, {len(e.members)}> kNames{{{names}}};')
+                fb = e.members.index(e.fallback) if e.fallback else -1
+                w(f'  static constexpr int kFallback = {fb};')
+                w('};\n')
+        for name in self.order:
+            if name in self.records:
+                w(f'struct {name};')
+                if self.records[name].copy is not None:
+                    w(f'struct {name}Changes;')
+        w('')
+        for name in self.order:
+            if name not in self.records:
+                continue
+            r = self.records[name]
+            w(f'struct {r.name} {{')
+            w(f'  static constexpr const char* kClassName = "{r.name}";')
+            w(f'  static constexpr ProtocolModule kModule = ProtocolModule::{MODULES[r.module]};')
+            w('')
+            for f in r.fields:
+                init = ''
+                if f.default is not None:
+                    init = f' = {self.expr(f, f.default)}'
+                elif not f.optional and not self.is_record(f.type_text):
+                    cpp = self.cpp_value(f.type_text)
+                    if cpp in ('qint64', 'double', 'bool'):
+                        init = ' = {}'
+                    elif f.type_text in self.enums:
+                        init = f' = {f.type_text}::{ident(self.enums[f.type_text].members[0])}'
+                w(f'  {self.member_type(f)} {f.cpp}{init};')
+            w('')
+            w('  Json toJson() const;')
+            w(f'  static {r.name} fromJson(const Json& json);')
+            if r.copy is not None:
+                w(f'  {r.name} copyWith(const {r.name}Changes& changes) const;')
+                w(f'  {r.name} copyWith() const {{ return *this; }}')
+            if r.text:
+                w('  QString toString() const;')
+            w(f'  bool operator==(const {r.name}&) const = default;')
+            w('};\n')
+            if r.copy is not None:
+                w(f'struct {r.name}Changes {{')
+                for f in self.replaceable(r):
+                    w(f'  {self.change_type(f)} {f.cpp};')
+                w('};\n')
+        for kind, t, nullable, _ in self.shapes:
+            cpp = f'std::vector<{self.cpp_value(t)}>' if kind == 'list' else f'OrderedMap<{self.cpp_value(t)}>'
+            w(f'template <>\nstruct ShapeInfo<{cpp}> {{')
+            w('  static constexpr bool plain = true;')
+            w(f'  static constexpr bool nullable = {"true" if nullable else "false"};')
+            w('};')
+        w('\n}  // namespace vorlen')
+        return '\n'.join(o) + '\n'
+
+    def replaceable(self, r):
+        if r.copy == ['*']:
+            return r.fields
+        return [f for f in r.fields if f.name in (r.copy or [])]
+
+    def source(self, group):
+        o = []
+        w = o.append
+        w('// Generated from app/protocol/schema; do not edit.')
+        w('#include "records.h"\n')
+        w('namespace vorlen {\n')
+        for name in self.order:
+            if name not in self.records or self.records[name].group != group:
+                continue
+            r = self.records[name]
+            cn = r.name if r.module == 'main' else None
+            w(f'Json {r.name}::toJson() const {{')
+            w('  Json j = Json::object();')
+            if cn:
+                w(f'  appendMember(j, "__className__", Json("{cn}"));')
+            else:
+                w(f'  appendMember(j, "__className__", Json(modulePrefix(kModule) + "{r.name}"));')
+            for f in r.fields:
+                if f.optional:
+                    acc = f'*{f.cpp}'
+                    w(f'  if ({f.cpp}) appendMember(j, "{f.name}", writeValue({acc}));')
+                else:
+                    w(f'  appendMember(j, "{f.name}", writeValue({f.cpp}));')
+            w('  return j;\n}\n')
+            w(f'{r.name} {r.name}::fromJson(const Json& json) {{')
+            w('  FieldLookup f(json);')
+            w(f'  return {r.name}{{')
+            for f in r.fields:
+                t = f.type_text
+                g = f'f.get("{f.name}")'
+                if self.is_record(t):
+                    if f.optional and f.read is None:
+                        e = f'readOptionalBox<{t}>({g})'
+                    elif f.read is not None:
+                        e = f'[&] {{ const Json* v = {g}; return v ? Box<{t}>(readValue<Box<{t}>>(*v)) : Box<{t}>({self.expr(f, f.read)}); }}()'
+                    else:
+                        e = f'readRequired<Box<{t}>>({g})'
+                else:
+                    v = self.cpp_value(t)
+                    if f.read is not None:
+                        wrap = f'std::optional<{v}>' if f.optional else v
+                        e = f'[&]() -> {wrap} {{ const Json* v = {g}; if (v) return readValue<{v}>(*v); return {self.expr(f, f.read)}; }}()'
+                    elif f.optional:
+                        e = f'readOptional<{v}>({g})'
+                    else:
+                        e = f'readRequired<{v}>({g})'
+                w(f'      .{f.cpp} = {e},')
+            w('  };\n}\n')
+            if r.copy is not None:
+                w(f'{r.name} {r.name}::copyWith(const {r.name}Changes& c) const {{')
+                w(f'  {r.name} out = *this;')
+                for f in self.replaceable(r):
+                    if f.optional:
+                        w(f'  if (c.{f.cpp}.given()) out.{f.cpp} = c.{f.cpp}.value() ? decltype(out.{f.cpp})(*c.{f.cpp}.value()) : decltype(out.{f.cpp})();')
+                    else:
+                        w(f'  if (c.{f.cpp}) out.{f.cpp} = *c.{f.cpp};')
+                w('  return out;\n}\n')
+            if r.text:
+                w(f'QString {r.name}::toString() const {{')
+                pieces = []
+                for i, f in enumerate(r.fields):
+                    sep = ', ' if i else ''
+                    pieces.append(f'QStringLiteral("{sep}{f.name}: ") + textOf({f.cpp})')
+                body = ' + '.join(pieces) if pieces else 'QString()'
+                w(f'  return QStringLiteral("{r.name}(") + {body} + u\')\';')
+                w('}\n')
+        w('}  // namespace vorlen')
+        return '\n'.join(o) + '\n'
+
+    def table(self):
+        o = []
+        w = o.append
+        w('// Generated from app/protocol/schema; do not edit.')
+        w('#include <unordered_map>\n')
+        w('#include "records.h"\n')
+        w('namespace vorlen {\nnamespace {\n')
+        main = [n for n in self.order if (self.records.get(n) or self.enums.get(n)).module == 'main']
+        w('const ClassEntry kMainClasses[] = {')
+        for n in main:
+            is_enum = 'true' if n in self.enums else 'false'
+            w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserialize<{n}>(d)); }}}},')
+        w('};\n')
+        for mod, mid in MODULES.items():
+            if mod == 'main':
+                continue
+            names = [n for n in self.order if (self.records.get(n) or self.enums.get(n)).module == mod]
+            w(f'const ClassEntry k_{mid}Classes[] = {{')
+            for n in names:
+                is_enum = 'true' if n in self.enums else 'false'
+                w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserializeInModule<{n}>(ProtocolModule::{mid}, d)); }}}},')
+            if not names:
+                w('    {nullptr, false, nullptr},')
+            w('};\n')
+        w('using Index = std::unordered_map<std::string_view, const ClassEntry*>;\n')
+        w('template <size_t N>\nIndex indexOf(const ClassEntry (&entries)[N]) {')
+        w('  Index index;\n  for (const auto& e : entries)\n    if (e.name) index.emplace(e.name, &e);\n  return index;\n}\n')
+        w('}  // namespace\n')
+        w('const ClassEntry* mainClassTable(size_t* count) {')
+        w('  *count = std::size(kMainClasses);\n  return kMainClasses;\n}\n')
+        w('const ClassEntry* findMainClass(std::string_view name) {')
+        w('  static const Index index = indexOf(kMainClasses);')
+        w('  const auto it = index.find(name);\n  return it == index.end() ? nullptr : it->second;\n}\n')
+        w('const ClassEntry* findModuleClass(ProtocolModule module, std::string_view name) {')
+        w('  static const std::array<Index, 7> indexes = {')
+        w('      Index(), ' + ', '.join(f'indexOf(k_{mid}Classes)' for mod, mid in MODULES.items() if mod != 'main') + '};')
+        w('  const Index& index = indexes[size_t(module)];')
+        w('  const auto it = index.find(name);\n  return it == index.end() ? nullptr : it->second;\n}\n')
+        w('}  // namespace vorlen')
+        return '\n'.join(o) + '\n'
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding='utf-8') as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def main():
+    outdir, paths = sys.argv[1], sorted(sys.argv[2:])
+    try:
+        records, enums, shapes, order = parse(paths)
+        gen = Gen(records, enums, shapes, order)
+    except SchemaError as e:
+        print(f'protogen: {e}', file=sys.stderr)
+        return 1
+    os.makedirs(outdir, exist_ok=True)
+    write_if_changed(os.path.join(outdir, 'records.h'), gen.header())
+    write_if_changed(os.path.join(outdir, 'class_table.cpp'), gen.table())
+    for p in paths:
+        group = os.path.splitext(os.path.basename(p))[0]
+        write_if_changed(os.path.join(outdir, f'records_{group}.cpp'), gen.source(group))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
