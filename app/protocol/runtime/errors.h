@@ -18,10 +18,10 @@ class ProtocolError : public std::exception {
   QByteArray utf8_;
 };
 
-#define VORLEN_PROTOCOL_ERROR(Name)                         \
-  class Name : public ProtocolError {                       \
-   public:                                                  \
-    using ProtocolError::ProtocolError;                     \
+#define VORLEN_PROTOCOL_ERROR(Name)                              \
+  class Name : public ProtocolError {                            \
+   public:                                                       \
+    using ProtocolError::ProtocolError;                          \
     const char* kind() const noexcept override { return #Name; } \
   };
 

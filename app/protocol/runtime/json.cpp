@@ -51,15 +51,23 @@ QByteArray dumpJson(const Json& value, int indent) {
 
 QString jsonKindName(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return QStringLiteral("Null");
-    case Json::value_t::boolean: return QStringLiteral("bool");
+    case Json::value_t::null:
+      return QStringLiteral("Null");
+    case Json::value_t::boolean:
+      return QStringLiteral("bool");
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return QStringLiteral("int");
-    case Json::value_t::number_float: return QStringLiteral("double");
-    case Json::value_t::string: return QStringLiteral("String");
-    case Json::value_t::array: return QStringLiteral("List<dynamic>");
-    case Json::value_t::object: return QStringLiteral("Map<String, dynamic>");
-    default: return QStringLiteral("unknown");
+    case Json::value_t::number_unsigned:
+      return QStringLiteral("int");
+    case Json::value_t::number_float:
+      return QStringLiteral("double");
+    case Json::value_t::string:
+      return QStringLiteral("String");
+    case Json::value_t::array:
+      return QStringLiteral("List<dynamic>");
+    case Json::value_t::object:
+      return QStringLiteral("Map<String, dynamic>");
+    default:
+      return QStringLiteral("unknown");
   }
 }
 

@@ -4,13 +4,20 @@ namespace vorlen {
 
 std::string_view moduleWireName(ProtocolModule module) {
   switch (module) {
-    case ProtocolModule::authCore: return "auth_core";
-    case ProtocolModule::authIdp: return "auth_idp";
-    case ProtocolModule::smsCore: return "auth_sms_core";
-    case ProtocolModule::smsHash: return "auth_sms_hash";
-    case ProtocolModule::smsCrypto: return "auth_sms_crypto";
-    case ProtocolModule::wechatCore: return "auth_wechat_core";
-    case ProtocolModule::main: break;
+    case ProtocolModule::authCore:
+      return "auth_core";
+    case ProtocolModule::authIdp:
+      return "auth_idp";
+    case ProtocolModule::smsCore:
+      return "auth_sms_core";
+    case ProtocolModule::smsHash:
+      return "auth_sms_hash";
+    case ProtocolModule::smsCrypto:
+      return "auth_sms_crypto";
+    case ProtocolModule::wechatCore:
+      return "auth_wechat_core";
+    case ProtocolModule::main:
+      break;
   }
   return {};
 }
@@ -26,6 +33,8 @@ const std::string& modulePrefix(ProtocolModule module) {
   return prefixes[size_t(module)];
 }
 
-QString modulePrefixText(ProtocolModule module) { return QString::fromStdString(modulePrefix(module)); }
+QString modulePrefixText(ProtocolModule module) {
+  return QString::fromStdString(modulePrefix(module));
+}
 
 }  // namespace vorlen

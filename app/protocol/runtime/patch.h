@@ -15,8 +15,8 @@ class Patch {
   Patch(NullArg) : given_(true) {}
   Patch(std::nullopt_t) : given_(true) {}
   template <class U>
-    requires std::is_constructible_v<T, U&&>
-  Patch(U&& value) : given_(true), value_(T(std::forward<U>(value))) {}
+  requires std::is_constructible_v<T, U&&> Patch(U&& value)
+      : given_(true), value_(T(std::forward<U>(value))) {}
 
   bool given() const { return given_; }
   bool isNull() const { return given_ && !value_; }

@@ -47,12 +47,16 @@ std::vector<ProtocolModule> routesOf(ProtocolModule module) {
   using M = ProtocolModule;
   switch (module) {
     case M::smsCore:
-    case M::wechatCore: return {M::authCore, M::authIdp};
+    case M::wechatCore:
+      return {M::authCore, M::authIdp};
     case M::smsHash:
-    case M::smsCrypto: return {M::authCore, M::smsCore, M::authIdp};
-    case M::authIdp: return {M::authCore};
+    case M::smsCrypto:
+      return {M::authCore, M::smsCore, M::authIdp};
+    case M::authIdp:
+      return {M::authCore};
     case M::authCore:
-    case M::main: break;
+    case M::main:
+      break;
   }
   return {};
 }
@@ -99,7 +103,8 @@ ProtocolValue Protocol::byClassNameText(const std::string& name, const Json& dat
 }
 
 ProtocolValue Protocol::deserializeByClassName(const Json& className, const Json& data) {
-  if (!className.is_string()) unknownName(className.is_null() ? QStringLiteral("null") : QString::fromStdString(className.dump()));
+  if (!className.is_string())
+    unknownName(className.is_null() ? QStringLiteral("null") : QString::fromStdString(className.dump()));
   return byClassNameText(className.get_ref<const std::string&>(), data);
 }
 
@@ -112,7 +117,8 @@ ProtocolValue Protocol::deserializeByClassName(const Json& typedValue) {
                                 data == typedValue.end() ? kNullJson : *data);
 }
 
-ProtocolValue Protocol::moduleDeserializeByClassName(ProtocolModule module, const QString& name, const Json& data) {
+ProtocolValue Protocol::moduleDeserializeByClassName(ProtocolModule module, const QString& name,
+                                                     const Json& data) {
   const std::string text = toStdString(name);
   if (const ClassEntry* entry = findModuleClass(module, text)) return entry->decode(data);
   for (ProtocolModule next : routesOf(module)) {
@@ -132,12 +138,17 @@ std::optional<QString> Protocol::classNameOfJson(const Json& value) {
 
 std::optional<QString> Protocol::getClassNameForObject(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return QStringLiteral("null");
-    case Json::value_t::boolean: return QStringLiteral("bool");
+    case Json::value_t::null:
+      return QStringLiteral("null");
+    case Json::value_t::boolean:
+      return QStringLiteral("bool");
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return QStringLiteral("int");
-    case Json::value_t::number_float: return QStringLiteral("double");
-    case Json::value_t::string: return QStringLiteral("String");
+    case Json::value_t::number_unsigned:
+      return QStringLiteral("int");
+    case Json::value_t::number_float:
+      return QStringLiteral("double");
+    case Json::value_t::string:
+      return QStringLiteral("String");
     case Json::value_t::object: {
       const auto it = value.find("__className__");
       if (it == value.end() || !it->is_string()) return std::nullopt;
@@ -146,7 +157,8 @@ std::optional<QString> Protocol::getClassNameForObject(const Json& value) {
       if (at >= 0) name.remove(at, 4);
       return name;
     }
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -53,28 +53,38 @@ const std::string* classNameMember(const Json& data);
 
 template <class T>
 constexpr bool isMainProtocolType() {
-  if constexpr (ProtocolRecord<T>) return T::kModule == ProtocolModule::main;
-  else if constexpr (ProtocolEnum<T>) return EnumTraits<T>::kModule == ProtocolModule::main;
-  else return false;
+  if constexpr (ProtocolRecord<T>)
+    return T::kModule == ProtocolModule::main;
+  else if constexpr (ProtocolEnum<T>)
+    return EnumTraits<T>::kModule == ProtocolModule::main;
+  else
+    return false;
 }
 
 template <class T>
 constexpr ProtocolModule moduleOf() {
-  if constexpr (ProtocolRecord<T>) return T::kModule;
-  else if constexpr (ProtocolEnum<T>) return EnumTraits<T>::kModule;
-  else return ProtocolModule::main;
+  if constexpr (ProtocolRecord<T>)
+    return T::kModule;
+  else if constexpr (ProtocolEnum<T>)
+    return EnumTraits<T>::kModule;
+  else
+    return ProtocolModule::main;
 }
 
 template <class T>
 constexpr bool isModuleType() {
-  if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) return moduleOf<T>() != ProtocolModule::main;
-  else return false;
+  if constexpr (ProtocolRecord<T> || ProtocolEnum<T>)
+    return moduleOf<T>() != ProtocolModule::main;
+  else
+    return false;
 }
 
 template <class T>
 const char* bareClassName() {
-  if constexpr (ProtocolRecord<T>) return T::kClassName;
-  else return EnumTraits<T>::kClassName;
+  if constexpr (ProtocolRecord<T>)
+    return T::kClassName;
+  else
+    return EnumTraits<T>::kClassName;
 }
 
 // Whether a module's protocol reads the types of owner: its own and those of the modules it falls back to.
@@ -102,8 +112,10 @@ class Protocol {
   // The class-name table: the name of a plain protocol type, none for every other type.
   template <class T>
   static std::optional<QString> classNameForType() {
-    if constexpr (detail::isMainProtocolType<T>()) return QString::fromLatin1(detail::bareClassName<T>());
-    else return std::nullopt;
+    if constexpr (detail::isMainProtocolType<T>())
+      return QString::fromLatin1(detail::bareClassName<T>());
+    else
+      return std::nullopt;
   }
 
   // __className__ of a JSON value; none when not an object or absent; TypeError when not text.
@@ -131,7 +143,8 @@ class Protocol {
   static T deserializeInModule(ProtocolModule module, const Json& data);
 
   // Decoding by class name within one module (own classes, then the modules it routes on to).
-  static ProtocolValue moduleDeserializeByClassName(ProtocolModule module, const QString& name, const Json& data);
+  static ProtocolValue moduleDeserializeByClassName(ProtocolModule module, const QString& name,
+                                                    const Json& data);
 
  private:
   template <class T>
@@ -175,16 +188,23 @@ OrderedMap<V> readMap(const Json& v) {
 
 template <class T>
 T readValue(const Json& v) {
-  if constexpr (BaseValue<T>) return readBase<T>(v);
-  else if constexpr (std::is_same_v<T, Json>) return v;
-  else if constexpr (ProtocolEnum<T>) return readEnum<T>(v);
-  else if constexpr (IsBox<T>::value) return T(Protocol::deserialize<typename T::element_type>(v));
-  else if constexpr (ProtocolRecord<T>) return Protocol::deserialize<T>(v);
-  else if constexpr (IsVector<T>::value) return readList<typename T::value_type>(v);
+  if constexpr (BaseValue<T>)
+    return readBase<T>(v);
+  else if constexpr (std::is_same_v<T, Json>)
+    return v;
+  else if constexpr (ProtocolEnum<T>)
+    return readEnum<T>(v);
+  else if constexpr (IsBox<T>::value)
+    return T(Protocol::deserialize<typename T::element_type>(v));
+  else if constexpr (ProtocolRecord<T>)
+    return Protocol::deserialize<T>(v);
+  else if constexpr (IsVector<T>::value)
+    return readList<typename T::value_type>(v);
   else if constexpr (IsOrderedMap<T>::value) {
     using V = std::remove_cvref_t<decltype(std::declval<T>().begin()->second)>;
     return readMap<V>(v);
-  } else static_assert(sizeof(T) == 0, "no reader for this type");
+  } else
+    static_assert(sizeof(T) == 0, "no reader for this type");
 }
 
 // A field whose key is absent or null reads as nothing.
@@ -236,8 +256,10 @@ T Protocol::deserialize(const Json& data) {
         } catch (const FormatError&) {
         }
         if (byName) {
-          if constexpr (std::is_same_v<T, Json>) return byName->toJson();
-          else return extract<T>(std::move(*byName));
+          if constexpr (std::is_same_v<T, Json>)
+            return byName->toJson();
+          else
+            return extract<T>(std::move(*byName));
         }
       }
     }
@@ -291,7 +313,8 @@ T Protocol::deserializeInModule(ProtocolModule module, const Json& data) {
       if (!own) {
         std::optional<ProtocolValue> byName;
         try {
-          byName = moduleDeserializeByClassName(module, QString::fromUtf8(bare.data(), qsizetype(bare.size())), data);
+          byName = moduleDeserializeByClassName(module,
+                                                QString::fromUtf8(bare.data(), qsizetype(bare.size())), data);
         } catch (const FormatError&) {
         }
         if (byName) return extract<T>(std::move(*byName));
@@ -348,7 +371,8 @@ template <class T>
 Json Protocol::wrapTypedValue(const T& value) {
   const auto name = getClassNameForObject(value);
   if (!name) {
-    throw ArgumentError(QStringLiteral("Could not find class name for %1 in serialization.").arg(typeName<T>()));
+    throw ArgumentError(
+        QStringLiteral("Could not find class name for %1 in serialization.").arg(typeName<T>()));
   }
   Json out = Json::object();
   appendMember(out, "className", Json(toStdString(*name)));

@@ -33,14 +33,18 @@ void civilFromDays(qint64 z, qint64& y, unsigned& m, unsigned& d) {
   y += m <= 2;
 }
 
-bool isLeap(qint64 y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(qint64 y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned daysInMonth(qint64 y, unsigned m) {
   static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
 }
 
-qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+qint64 floorDiv(qint64 a, qint64 b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Offset of local time from UTC at a local wall-clock instant, in seconds.
 qint64 localOffsetSeconds(qint64 localMicros) {
@@ -57,9 +61,10 @@ qint64 localOffsetSeconds(qint64 localMicros) {
 
 Timestamp Timestamp::fromMilliseconds(qint64 ms, bool utc) {
   if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds) {
-    throw RangeError(QStringLiteral("Invalid value: Not in inclusive range -%1..%1: %2 (millisecondsSinceEpoch)")
-                         .arg(kMaxMilliseconds)
-                         .arg(ms));
+    throw RangeError(
+        QStringLiteral("Invalid value: Not in inclusive range -%1..%1: %2 (millisecondsSinceEpoch)")
+            .arg(kMaxMilliseconds)
+            .arg(ms));
   }
   return Timestamp(ms * 1000, utc);
 }
@@ -89,8 +94,8 @@ Timestamp Timestamp::parseIso(QStringView text) {
   const unsigned hour = m.capturedLength(4) ? m.captured(4).toUInt() : 0;
   const unsigned minute = m.capturedLength(5) ? m.captured(5).toUInt() : 0;
   const unsigned second = m.capturedLength(6) ? m.captured(6).toUInt() : 0;
-  if (!ok || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
-      second > 59) {
+  if (!ok || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 59) {
     badFormat(text);
   }
   qint64 fraction = 0;
@@ -103,7 +108,8 @@ Timestamp Timestamp::parseIso(QStringView text) {
                   (qint64(hour) * 3600 + qint64(minute) * 60 + second) * 1000000LL + fraction;
   if (m.capturedLength(8)) {
     if (m.capturedLength(9)) {
-      const qint64 offset = m.captured(10).toLongLong() * 60 + (m.capturedLength(11) ? m.captured(11).toLongLong() : 0);
+      const qint64 offset =
+          m.captured(10).toLongLong() * 60 + (m.capturedLength(11) ? m.captured(11).toLongLong() : 0);
       micros -= (m.captured(9) == u"-" ? -offset : offset) * 60 * 1000000LL;
     }
     if (micros > kMaxMilliseconds * 1000 || micros < -kMaxMilliseconds * 1000) badFormat(text);
@@ -124,7 +130,8 @@ QString Timestamp::toIsoUtc() const {
   const qint64 micros = rest % 1000000;
   QString yearText;
   if (y >= -9999 && y <= 9999) {
-    yearText = QStringLiteral("%1%2").arg(y < 0 ? QStringLiteral("-") : QString()).arg(qAbs(y), 4, 10, QChar(u'0'));
+    yearText =
+        QStringLiteral("%1%2").arg(y < 0 ? QStringLiteral("-") : QString()).arg(qAbs(y), 4, 10, QChar(u'0'));
   } else {
     yearText = QStringLiteral("%1%2").arg(y < 0 ? QChar(u'-') : QChar(u'+')).arg(qAbs(y), 6, 10, QChar(u'0'));
   }

@@ -41,8 +41,12 @@ Uuid Uuid::generate() {
   return Uuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toLower());
 }
 
-bool Uuid::isNil() const { return text_ == QLatin1String("00000000-0000-0000-0000-000000000000"); }
+bool Uuid::isNil() const {
+  return text_ == QLatin1String("00000000-0000-0000-0000-000000000000");
+}
 
-Uuid generateUuidValue() { return Uuid::generate(); }
+Uuid generateUuidValue() {
+  return Uuid::generate();
+}
 
 }  // namespace vorlen

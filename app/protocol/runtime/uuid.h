@@ -27,7 +27,9 @@ class Uuid {
   QString text_ = QStringLiteral("00000000-0000-0000-0000-000000000000");
 };
 
-inline size_t qHash(const Uuid& u, size_t seed = 0) { return qHash(u.text(), seed); }
+inline size_t qHash(const Uuid& u, size_t seed = 0) {
+  return qHash(u.text(), seed);
+}
 
 // The random version-4 UUID that gives fresh ids their default.
 Uuid generateUuidValue();

@@ -3,12 +3,14 @@
 namespace vorlen {
 
 void throwKindMismatch(const Json& value, const QString& expected) {
-  throw TypeError(QStringLiteral("type '%1' is not a subtype of type '%2'").arg(jsonKindName(value), expected));
+  throw TypeError(
+      QStringLiteral("type '%1' is not a subtype of type '%2'").arg(jsonKindName(value), expected));
 }
 
 void throwEnumRejected(std::string_view text, const char* enumName) {
-  throw ArgumentError(QStringLiteral("Value \"%1\" cannot be converted to \"%2\"")
-                          .arg(QString::fromUtf8(text.data(), qsizetype(text.size())), QLatin1String(enumName)));
+  throw ArgumentError(
+      QStringLiteral("Value \"%1\" cannot be converted to \"%2\"")
+          .arg(QString::fromUtf8(text.data(), qsizetype(text.size())), QLatin1String(enumName)));
 }
 
 qint64 readInt(const Json& v) {
@@ -73,7 +75,8 @@ QByteArray readByteData(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("ByteData"));
   const QByteArray text = QByteArray::fromStdString(v.get_ref<const std::string&>());
   // decode('<base64>', 'base64')
-  if (text.size() < 20) throw FormatError(QStringLiteral("ByteData text too short: %1").arg(QString::fromUtf8(text)));
+  if (text.size() < 20)
+    throw FormatError(QStringLiteral("ByteData text too short: %1").arg(QString::fromUtf8(text)));
   const QByteArray inner = text.mid(8, text.size() - 20);
   auto decoded = QByteArray::fromBase64Encoding(inner, QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) throw FormatError(QStringLiteral("Invalid base64 in ByteData"));
@@ -91,7 +94,9 @@ QUrl readUri(const Json& v) {
   return url;
 }
 
-Json writeValue(const QUrl& v) { return Json(toStdString(v.toString(QUrl::FullyEncoded))); }
+Json writeValue(const QUrl& v) {
+  return Json(toStdString(v.toString(QUrl::FullyEncoded)));
+}
 
 BigInt readBigInt(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("BigInt"));

@@ -26,12 +26,14 @@ template <class E>
 struct EnumTraits;
 
 template <class T>
-concept ProtocolEnum = std::is_enum_v<T> && requires { EnumTraits<T>::kClassName; };
+concept ProtocolEnum = std::is_enum_v<T> && requires {
+  EnumTraits<T>::kClassName;
+};
 
 template <class T>
 concept ProtocolRecord = requires(const T& t, const Json& j) {
-  { T::kClassName };
-  { T::kModule };
+  {T::kClassName};
+  {T::kModule};
   { t.toJson() } -> std::same_as<Json>;
   { T::fromJson(j) } -> std::same_as<T>;
 };
@@ -63,9 +65,9 @@ struct IsBox<Box<T>> : std::true_type {};
 
 template <class T>
 concept BaseValue = std::is_same_v<T, qint64> || std::is_same_v<T, double> || std::is_same_v<T, QString> ||
-                    std::is_same_v<T, bool> || std::is_same_v<T, Timestamp> || std::is_same_v<T, QByteArray> ||
-                    std::is_same_v<T, Duration> || std::is_same_v<T, Uuid> || std::is_same_v<T, QUrl> ||
-                    std::is_same_v<T, BigInt>;
+    std::is_same_v<T, bool> || std::is_same_v<T, Timestamp> || std::is_same_v<T, QByteArray> ||
+    std::is_same_v<T, Duration> || std::is_same_v<T, Uuid> || std::is_same_v<T, QUrl> ||
+    std::is_same_v<T, BigInt>;
 
 // ---- type names, for error texts ----
 
@@ -75,26 +77,43 @@ QString typeName();
 namespace detail {
 template <class T>
 QString typeNameOf() {
-  if constexpr (std::is_same_v<T, qint64>) return QStringLiteral("int");
-  else if constexpr (std::is_same_v<T, double>) return QStringLiteral("double");
-  else if constexpr (std::is_same_v<T, QString>) return QStringLiteral("String");
-  else if constexpr (std::is_same_v<T, bool>) return QStringLiteral("bool");
-  else if constexpr (std::is_same_v<T, Timestamp>) return QStringLiteral("DateTime");
-  else if constexpr (std::is_same_v<T, QByteArray>) return QStringLiteral("ByteData");
-  else if constexpr (std::is_same_v<T, Duration>) return QStringLiteral("Duration");
-  else if constexpr (std::is_same_v<T, Uuid>) return QStringLiteral("UuidValue");
-  else if constexpr (std::is_same_v<T, QUrl>) return QStringLiteral("Uri");
-  else if constexpr (std::is_same_v<T, BigInt>) return QStringLiteral("BigInt");
-  else if constexpr (std::is_same_v<T, Json>) return QStringLiteral("dynamic");
-  else if constexpr (ProtocolEnum<T>) return QString::fromLatin1(EnumTraits<T>::kClassName);
-  else if constexpr (ProtocolRecord<T>) return QString::fromLatin1(T::kClassName);
-  else if constexpr (IsBox<T>::value) return typeName<typename T::element_type>();
-  else if constexpr (IsOptional<T>::value) return typeName<typename T::value_type>() + u'?';
-  else if constexpr (IsVector<T>::value) return QStringLiteral("List<%1>").arg(typeName<typename T::value_type>());
+  if constexpr (std::is_same_v<T, qint64>)
+    return QStringLiteral("int");
+  else if constexpr (std::is_same_v<T, double>)
+    return QStringLiteral("double");
+  else if constexpr (std::is_same_v<T, QString>)
+    return QStringLiteral("String");
+  else if constexpr (std::is_same_v<T, bool>)
+    return QStringLiteral("bool");
+  else if constexpr (std::is_same_v<T, Timestamp>)
+    return QStringLiteral("DateTime");
+  else if constexpr (std::is_same_v<T, QByteArray>)
+    return QStringLiteral("ByteData");
+  else if constexpr (std::is_same_v<T, Duration>)
+    return QStringLiteral("Duration");
+  else if constexpr (std::is_same_v<T, Uuid>)
+    return QStringLiteral("UuidValue");
+  else if constexpr (std::is_same_v<T, QUrl>)
+    return QStringLiteral("Uri");
+  else if constexpr (std::is_same_v<T, BigInt>)
+    return QStringLiteral("BigInt");
+  else if constexpr (std::is_same_v<T, Json>)
+    return QStringLiteral("dynamic");
+  else if constexpr (ProtocolEnum<T>)
+    return QString::fromLatin1(EnumTraits<T>::kClassName);
+  else if constexpr (ProtocolRecord<T>)
+    return QString::fromLatin1(T::kClassName);
+  else if constexpr (IsBox<T>::value)
+    return typeName<typename T::element_type>();
+  else if constexpr (IsOptional<T>::value)
+    return typeName<typename T::value_type>() + u'?';
+  else if constexpr (IsVector<T>::value)
+    return QStringLiteral("List<%1>").arg(typeName<typename T::value_type>());
   else if constexpr (IsOrderedMap<T>::value) {
     using V = std::remove_cvref_t<decltype(std::declval<T>().begin()->second)>;
     return QStringLiteral("Map<String, %1>").arg(typeName<V>());
-  } else return QStringLiteral("unknown");
+  } else
+    return QStringLiteral("unknown");
 }
 }  // namespace detail
 
@@ -120,29 +139,57 @@ BigInt readBigInt(const Json& v);
 
 template <BaseValue T>
 T readBase(const Json& v) {
-  if constexpr (std::is_same_v<T, qint64>) return readInt(v);
-  else if constexpr (std::is_same_v<T, double>) return readDouble(v);
-  else if constexpr (std::is_same_v<T, QString>) return readString(v);
-  else if constexpr (std::is_same_v<T, bool>) return readBool(v);
-  else if constexpr (std::is_same_v<T, Timestamp>) return readTimestamp(v);
-  else if constexpr (std::is_same_v<T, QByteArray>) return readByteData(v);
-  else if constexpr (std::is_same_v<T, Duration>) return readDuration(v);
-  else if constexpr (std::is_same_v<T, Uuid>) return readUuid(v);
-  else if constexpr (std::is_same_v<T, QUrl>) return readUri(v);
-  else return readBigInt(v);
+  if constexpr (std::is_same_v<T, qint64>)
+    return readInt(v);
+  else if constexpr (std::is_same_v<T, double>)
+    return readDouble(v);
+  else if constexpr (std::is_same_v<T, QString>)
+    return readString(v);
+  else if constexpr (std::is_same_v<T, bool>)
+    return readBool(v);
+  else if constexpr (std::is_same_v<T, Timestamp>)
+    return readTimestamp(v);
+  else if constexpr (std::is_same_v<T, QByteArray>)
+    return readByteData(v);
+  else if constexpr (std::is_same_v<T, Duration>)
+    return readDuration(v);
+  else if constexpr (std::is_same_v<T, Uuid>)
+    return readUuid(v);
+  else if constexpr (std::is_same_v<T, QUrl>)
+    return readUri(v);
+  else
+    return readBigInt(v);
 }
 
-inline Json writeValue(qint64 v) { return Json(v); }
-inline Json writeValue(double v) { return Json(v); }
-inline Json writeValue(bool v) { return Json(v); }
-inline Json writeValue(const QString& v) { return Json(toStdString(v)); }
-inline Json writeValue(const Timestamp& v) { return Json(toStdString(v.toIsoUtc())); }
-inline Json writeValue(const Duration& v) { return Json(v.milliseconds()); }
-inline Json writeValue(const Uuid& v) { return Json(toStdString(v.text())); }
-inline Json writeValue(const BigInt& v) { return Json(toStdString(v.decimal)); }
+inline Json writeValue(qint64 v) {
+  return Json(v);
+}
+inline Json writeValue(double v) {
+  return Json(v);
+}
+inline Json writeValue(bool v) {
+  return Json(v);
+}
+inline Json writeValue(const QString& v) {
+  return Json(toStdString(v));
+}
+inline Json writeValue(const Timestamp& v) {
+  return Json(toStdString(v.toIsoUtc()));
+}
+inline Json writeValue(const Duration& v) {
+  return Json(v.milliseconds());
+}
+inline Json writeValue(const Uuid& v) {
+  return Json(toStdString(v.text()));
+}
+inline Json writeValue(const BigInt& v) {
+  return Json(toStdString(v.decimal));
+}
 Json writeValue(const QUrl& v);
 Json writeValue(const QByteArray& v);
-inline Json writeValue(const Json& v) { return v; }
+inline Json writeValue(const Json& v) {
+  return v;
+}
 
 // ---- enumerations ----
 
@@ -259,12 +306,24 @@ class FieldLookup {
 namespace vorlen {
 
 // Text forms of field values, for the text form of error records.
-inline QString textOf(const QString& v) { return v; }
-inline QString textOf(qint64 v) { return QString::number(v); }
-inline QString textOf(double v) { return QString::number(v); }
-inline QString textOf(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-inline QString textOf(const Uuid& v) { return v.text(); }
-inline QString textOf(const Timestamp& v) { return v.toIsoUtc(); }
+inline QString textOf(const QString& v) {
+  return v;
+}
+inline QString textOf(qint64 v) {
+  return QString::number(v);
+}
+inline QString textOf(double v) {
+  return QString::number(v);
+}
+inline QString textOf(bool v) {
+  return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+inline QString textOf(const Uuid& v) {
+  return v.text();
+}
+inline QString textOf(const Timestamp& v) {
+  return v.toIsoUtc();
+}
 template <ProtocolEnum E>
 QString textOf(E e) {
   return textForm(e);
