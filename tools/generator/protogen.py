@@ -355,7 +355,8 @@ class Gen:
                 w(f'      .{f.cpp} = {e},')
             w('  };\n}\n')
             if r.copy is not None:
-                w(f'{r.name} {r.name}::copyWith(const {r.name}Changes& c) const {{')
+                param = 'c' if self.replaceable(r) else '/*changes*/'
+                w(f'{r.name} {r.name}::copyWith(const {r.name}Changes& {param}) const {{')
                 w(f'  {r.name} out = *this;')
                 for f in self.replaceable(r):
                     if f.optional:

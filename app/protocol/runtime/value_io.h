@@ -232,6 +232,11 @@ E enumFromWire(const QString& text) {
 }
 
 template <ProtocolEnum E>
+E enumFromWire(const char* text) {
+  return enumFromWire<E>(std::string_view(text));
+}
+
+template <ProtocolEnum E>
 E readEnum(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, typeName<E>());
   return enumFromWire<E>(std::string_view(v.get_ref<const std::string&>()));

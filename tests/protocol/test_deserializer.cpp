@@ -1,0 +1,286 @@
+// Decoding by requested type and by class name.
+#include <QtTest>
+
+#include "records.h"
+
+using namespace vorlen;
+
+namespace {
+
+Json j(const char* text) {
+  return parseJson(QByteArray(text));
+}
+
+template <class F>
+QString errorKind(F&& f, QString* message = nullptr) {
+  try {
+    f();
+  } catch (const ProtocolError& e) {
+    if (message) *message = e.message();
+    return QString::fromLatin1(e.kind());
+  }
+  return QStringLiteral("ok");
+}
+
+std::string prefixed(ProtocolModule m, const char* name) {
+  return modulePrefix(m) + name;
+}
+
+Json typed(const std::string& name, Json data) {
+  Json out = Json::object();
+  out["className"] = name;
+  out["data"] = std::move(data);
+  return out;
+}
+
+const char* kNode = R"({"__className__":"ServerNode","id":"0e8f4a2c-1b3d-4c5e-9f60-718293a4b5c6",
+  "childrenIds":[],"title":"t","kind":"section","problems":[]})";
+
+}  // namespace
+
+class DeserializerTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void recordByOwnTypeAndNullableForm() {
+    const auto plain = Protocol::deserialize<ServerNode>(j(kNode));
+    const auto nullable = Protocol::deserialize<std::optional<ServerNode>>(j(kNode));
+    QVERIFY(nullable.has_value());
+    QCOMPARE(*nullable, plain);
+    QCOMPARE(plain.kind, ServerNodeKind::section);
+  }
+
+  void unknownClassNameFallsBackToRequestedType() {
+    const auto node = Protocol::deserialize<ServerNode>(
+        j(R"({"__className__":"NodeFromTheFuture","childrenIds":[],"title":"x","problems":[]})"));
+    QCOMPARE(node.title, QStringLiteral("x"));
+  }
+
+  void knownOtherClassIsATypeError() {
+    QCOMPARE(errorKind([] {
+               Protocol::deserialize<Spectrum>(j(R"({"__className__":"ServerException","message":"m",
+                 "errorType":"NotFoundError"})"));
+             }),
+             QStringLiteral("TypeError"));
+  }
+
+  void nullsAndShapes_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("null as record") << 0 << QByteArray("null") << "TypeError";
+    QTest::newRow("null as nullable record") << 1 << QByteArray("null") << "empty";
+    QTest::newRow("null as list") << 2 << QByteArray("null") << "TypeError";
+    QTest::newRow("null as nullable list shape") << 3 << QByteArray("null") << "empty";
+    QTest::newRow("nullable list not a shape") << 4 << QByteArray("[]") << "UnknownTypeError";
+    QTest::newRow("empty list of problems") << 5 << QByteArray("[]") << "ok";
+    QTest::newRow("text list with null") << 6 << QByteArray("[\"a\",null]") << "TypeError";
+    QTest::newRow("text list with number") << 6 << QByteArray("[1]") << "TypeError";
+    QTest::newRow("int list with float") << 7 << QByteArray("[1,3.5]") << "TypeError";
+    QTest::newRow("bool map 0 and 1") << 8 << QByteArray("{\"a\":0,\"b\":1}") << "ok";
+    QTest::newRow("bool map 2") << 8 << QByteArray("{\"a\":2}") << "UnknownTypeError";
+    QTest::newRow("bool map text") << 8 << QByteArray("{\"a\":\"true\"}") << "UnknownTypeError";
+    QTest::newRow("list of lists") << 9 << QByteArray("[[\"a\"]]") << "UnknownTypeError";
+    QTest::newRow("uuid list bad") << 10 << QByteArray("[\"nope\"]") << "FormatError";
+    QTest::newRow("class name a number") << 0 << QByteArray("{\"__className__\":5}") << "TypeError";
+  }
+  void nullsAndShapes() {
+    QFETCH(int, which);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, result);
+    const Json v = parseJson(json);
+    bool empty = false;
+    const QString kind = errorKind([&] {
+      switch (which) {
+        case 0:
+          Protocol::deserialize<ServerNode>(v);
+          break;
+        case 1:
+          empty = !Protocol::deserialize<std::optional<ServerNode>>(v);
+          break;
+        case 2:
+          Protocol::deserialize<std::vector<ServerNode>>(v);
+          break;
+        case 3:
+          empty = !Protocol::deserialize<std::optional<std::vector<ServerNode>>>(v);
+          break;
+        case 4:
+          Protocol::deserialize<std::optional<std::vector<Problem>>>(v);
+          break;
+        case 5:
+          Protocol::deserialize<std::vector<Problem>>(v);
+          break;
+        case 6:
+          Protocol::deserialize<std::vector<QString>>(v);
+          break;
+        case 7:
+          Protocol::deserialize<std::vector<qint64>>(v);
+          break;
+        case 8: {
+          const auto m = Protocol::deserialize<OrderedMap<bool>>(v);
+          if (m.size() == 2) QVERIFY(!*m.find("a") && *m.find("b"));
+          break;
+        }
+        case 9:
+          Protocol::deserialize<std::vector<std::vector<QString>>>(v);
+          break;
+        case 10:
+          Protocol::deserialize<std::vector<Uuid>>(v);
+          break;
+      }
+    });
+    QCOMPARE(kind == u"ok" && empty ? QStringLiteral("empty") : kind, result);
+  }
+
+  void uuidListIsLowerCased() {
+    const auto ids =
+        Protocol::deserialize<std::vector<Uuid>>(j(R"(["0E8F4A2C-1B3D-4C5E-9F60-718293A4B5C6"])"));
+    QCOMPARE(ids.at(0).text(), QStringLiteral("0e8f4a2c-1b3d-4c5e-9f60-718293a4b5c6"));
+  }
+
+  void byClassName_data() {
+    QTest::addColumn<QByteArray>("typedValue");
+    QTest::addColumn<QString>("className");  // of the result, or the error kind
+    QTest::addColumn<QString>("message");
+    QTest::newRow("null") << QByteArray(R"({"className":"null","data":42})") << "null"
+                          << "";
+    QTest::newRow("missing name") << QByteArray(R"({"data":42})") << "FormatError"
+                                  << "No deserialization found for type named null";
+    QTest::newRow("number name") << QByteArray(R"({"className":7,"data":42})") << "FormatError"
+                                 << "No deserialization found for type named 7";
+    QTest::newRow("lower case") << QByteArray(R"({"className":"spectrum","data":{}})") << "FormatError"
+                                << "No deserialization found for type named spectrum";
+    QTest::newRow("enum") << QByteArray(R"({"className":"ErrorType","data":"NotFoundError"})") << "ErrorType"
+                          << "";
+    QTest::newRow("int") << QByteArray(R"({"className":"int","data":3})") << "int"
+                         << "";
+    QTest::newRow("uuid") << QByteArray(
+                                 R"({"className":"UuidValue","data":"00000000-0000-0000-0000-000000000000"})")
+                          << "UuidValue"
+                          << "";
+    QTest::newRow("string data for record")
+        << QByteArray(R"({"className":"Spectrum","data":"x"})") << "TypeError"
+        << "";
+  }
+  void byClassName() {
+    QFETCH(QByteArray, typedValue);
+    QFETCH(QString, className);
+    QFETCH(QString, message);
+    QString name, got;
+    const QString kind =
+        errorKind([&] { name = Protocol::deserializeByClassName(parseJson(typedValue)).className(); }, &got);
+    QCOMPARE(kind == u"ok" ? name : kind, className);
+    if (!message.isEmpty()) QCOMPARE(got, message);
+  }
+
+  void spectrumByClassName() {
+    const ProtocolValue v = Protocol::deserializeByClassName(
+        typed("Spectrum", j(R"({"spectrumName":"s","description":"d","nodes":[],"rootNodeOrder":[]})")));
+    QVERIFY(v.holds<Spectrum>());
+    QCOMPARE(v.get<Spectrum>()->spectrumName, QStringLiteral("s"));
+  }
+
+  void modulePrefixes() {
+    const Json loginException = j(R"({"reason":"tooManyAttempts"})");
+    // Own module name.
+    auto v = Protocol::deserializeByClassName(
+        typed(prefixed(ProtocolModule::smsCore, "SmsLoginException"), loginException));
+    QVERIFY(v.holds<SmsLoginException>());
+    QCOMPARE(v.get<SmsLoginException>()->toString(),
+             QStringLiteral("SmsLoginException(reason: SmsLoginExceptionReason.tooManyAttempts)"));
+    // SMS hash routes on to SMS core; WeChat does not.
+    v = Protocol::deserializeByClassName(
+        typed(modulePrefix(ProtocolModule::smsHash) + prefixed(ProtocolModule::smsCore, "SmsLoginException"),
+              loginException));
+    QVERIFY(v.holds<SmsLoginException>());
+    QString message;
+    QCOMPARE(errorKind(
+                 [&] {
+                   Protocol::deserializeByClassName(
+                       typed(modulePrefix(ProtocolModule::wechatCore) +
+                                 prefixed(ProtocolModule::smsCore, "SmsLoginException"),
+                             loginException));
+                 },
+                 &message),
+             QStringLiteral("FormatError"));
+    // A name the module does not own is named without its prefix; the prefix alone names "".
+    errorKind([&] { Protocol::deserializeByClassName(typed(prefixed(ProtocolModule::smsCore, "Nope"), {})); },
+              &message);
+    QCOMPARE(message, QStringLiteral("No deserialization found for type named Nope"));
+    errorKind([&] { Protocol::deserializeByClassName(typed(prefixed(ProtocolModule::smsCore, ""), {})); },
+              &message);
+    QCOMPARE(message, QStringLiteral("No deserialization found for type named "));
+  }
+
+  void moduleRecordsByType() {
+    Json login = j(R"({"reason":"somethingNew"})");
+    login["__className__"] = prefixed(ProtocolModule::smsCore, "SmsLoginException");
+    QCOMPARE(Protocol::deserialize<SmsLoginException>(login).reason, SmsLoginExceptionReason::unknown);
+    // Without a class name the module protocol still reads its own type.
+    QCOMPARE(Protocol::deserialize<SmsLoginException>(j(R"({"reason":"expired"})")).reason,
+             SmsLoginExceptionReason::expired);
+    // The WeChat module does not read SMS types.
+    QCOMPARE(errorKind([&] {
+               Protocol::deserializeInModule<SmsLoginException>(ProtocolModule::wechatCore, login);
+             }),
+             QStringLiteral("UnknownTypeError"));
+    QCOMPARE(Protocol::deserializeInModule<SmsLoginException>(ProtocolModule::smsHash, login).reason,
+             SmsLoginExceptionReason::unknown);
+  }
+
+  void classNamesOfValues() {
+    QCOMPARE(*Protocol::getClassNameForObject(j("5")), QStringLiteral("int"));
+    QCOMPARE(*Protocol::getClassNameForObject(j("5.0")), QStringLiteral("double"));
+    QCOMPARE(*Protocol::getClassNameForObject(j("\"x\"")), QStringLiteral("String"));
+    QVERIFY(!Protocol::getClassNameForObject(j("[]")));
+    QCOMPARE(*Protocol::getClassNameForObject(j(R"({"__className__":"gen.Spectrum"})")),
+             QStringLiteral("Spectrum"));
+    QCOMPARE(*Protocol::getClassNameForObject(j(R"({"__className__":"Spectrum"})")),
+             QStringLiteral("Spectrum"));
+    QVERIFY(!Protocol::getClassNameForObject(j(R"({"__className__":3})")));
+    QCOMPARE(*Protocol::getClassNameForObject(ErrorType::NotFoundError), QStringLiteral("ErrorType"));
+    QCOMPARE(*Protocol::getClassNameForObject(SmsLoginException{}),
+             QString::fromStdString(prefixed(ProtocolModule::smsCore, "SmsLoginException")));
+    QCOMPARE(*Protocol::getClassNameForObject(WechatWebLoginEvent{}),
+             QString::fromStdString(prefixed(ProtocolModule::wechatCore, "WechatWebLoginEvent")));
+    QCOMPARE(*Protocol::classNameForType<Spectrum>(), QStringLiteral("Spectrum"));
+    QVERIFY(!Protocol::classNameForType<std::optional<Spectrum>>());
+    QVERIFY(!Protocol::classNameForType<std::vector<Spectrum>>());
+    QVERIFY(!Protocol::classNameForType<qint64>());
+    QVERIFY(!Protocol::classNameForType<SmsLoginException>());
+  }
+
+  void wrapping() {
+    const Json wrappedNull = Protocol::wrapTypedValue(std::optional<qint64>());
+    QCOMPARE(dumpJson(wrappedNull), QByteArray(R"({"className":"null","data":null})"));
+    QCOMPARE(errorKind([] { Protocol::wrapTypedValue(std::vector<qint64>{1}); }),
+             QStringLiteral("ArgumentError"));
+    const Spectrum s{.spectrumName = "s", .description = "d", .nodes = {}, .rootNodeOrder = {}};
+    const Json wrapped = parseJson(dumpJson(Protocol::wrapTypedValue(s)));
+    QCOMPARE(*Protocol::deserializeByClassName(wrapped).get<Spectrum>(), s);
+  }
+
+  void classNamePathCannotLoop() {
+    // A record whose __className__ names a plain type must not send the two steps round in circles.
+    QCOMPARE(
+        errorKind([] { Protocol::deserialize<ServerNode>(j(R"({"__className__":"String","title":"x"})")); }),
+        QStringLiteral("TypeError"));
+    QCOMPARE(errorKind([] { Protocol::deserialize<ServerNode>(j(R"({"__className__":"null"})")); }),
+             QStringLiteral("TypeError"));
+  }
+
+  void deepValuesAreBounded() {
+    // Nested spectra through problem accesses, deeper than the readers accept.
+    std::string text = R"({"spectrumName":"s","description":"","nodes":[],"rootNodeOrder":[]})";
+    for (int i = 0; i < 300; ++i) {
+      text =
+          R"({"spectrumName":"s","description":"","nodes":[],"rootNodeOrder":[],"problems":[{"spectrumId":1,)"
+          R"("problemContentId":"00000000-0000-0000-0000-000000000000","spectrum":)" +
+          text + "}]}";
+    }
+    const Json deep = parseJson(QByteArray::fromStdString(text), 2000);
+    QCOMPARE(errorKind([&] { Protocol::deserialize<Spectrum>(deep); }), QStringLiteral("DepthLimitError"));
+  }
+};
+
+QTEST_GUILESS_MAIN(DeserializerTest)
+#include "test_deserializer.moc"
