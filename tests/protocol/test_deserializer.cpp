@@ -259,6 +259,15 @@ class DeserializerTest : public QObject {
     QCOMPARE(*Protocol::deserializeByClassName(wrapped).get<Spectrum>(), s);
   }
 
+  void failedCallBody() {
+    const ProtocolValue v = Protocol::deserializeTypedText(
+        R"({"className":"ServerException","data":{"message":"m","errorType":"NotFoundError"}})");
+    QCOMPARE(v.get<ServerException>()->errorType, ErrorType::NotFoundError);
+    QCOMPARE(errorKind([] { Protocol::deserializeTypedText("[1]"); }), QStringLiteral("TypeError"));
+    QCOMPARE(errorKind([] { Protocol::deserializeTypedText("{\"className\":"); }),
+             QStringLiteral("FormatError"));
+  }
+
   void classNamePathCannotLoop() {
     // A record whose __className__ names a plain type must not send the two steps round in circles.
     QCOMPARE(

@@ -117,6 +117,12 @@ ProtocolValue Protocol::deserializeByClassName(const Json& typedValue) {
                                 data == typedValue.end() ? kNullJson : *data);
 }
 
+ProtocolValue Protocol::deserializeTypedText(QByteArrayView text) {
+  const Json value = parseJson(text);
+  if (!value.is_object()) throwKindMismatch(value, QStringLiteral("Map<String, dynamic>"));
+  return deserializeByClassName(value);
+}
+
 ProtocolValue Protocol::moduleDeserializeByClassName(ProtocolModule module, const QString& name,
                                                      const Json& data) {
   const std::string text = toStdString(name);

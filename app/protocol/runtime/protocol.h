@@ -108,6 +108,9 @@ class Protocol {
   // A typed value {className, data}; throws FormatError for a name this client does not know.
   static ProtocolValue deserializeByClassName(const Json& typedValue);
   static ProtocolValue deserializeByClassName(const Json& className, const Json& data);
+  // Parses a JSON text that must hold a typed value object and decodes it by its class name
+  // (how the body of a failed call becomes an exception record).
+  static ProtocolValue deserializeTypedText(QByteArrayView text);
 
   // The class-name table: the name of a plain protocol type, none for every other type.
   template <class T>
