@@ -1,28 +1,13 @@
 #include <QtTest>
 
+#include "record_checks.h"
 #include "records.h"
 
 using namespace vorlen;
+using vorlen::test::keysOf;
+using vorlen::test::member;
 
 namespace {
-
-Json member(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? Json() : *it;
-}
-
-std::vector<std::string> keysOf(const Json& object) {
-  std::vector<std::string> keys;
-  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
-  return keys;
-}
-
-#define REPLACEABLE(Changes, field) \
-  ([]<class C = Changes>() {        \
-    return requires(C c) {          \
-      c.field;                      \
-    };                              \
-  }())
 
 Uuid uuid(const char* text) {
   return Uuid::fromText(QString::fromLatin1(text));

@@ -1,8 +1,11 @@
 #include <QtTest>
 
+#include "record_checks.h"
 #include "records.h"
 
 using namespace vorlen;
+using vorlen::test::keysOf;
+using vorlen::test::member;
 
 namespace {
 
@@ -56,20 +59,6 @@ Json fullFlowJson() {
 Uuid uuid(const char* text) {
   return Uuid::fromText(QString::fromLatin1(text));
 }
-
-// The key of a written record, or null when it was left out.
-Json member(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? Json() : *it;
-}
-
-// A copyWith argument exists only for the fields that a record lets it replace.
-#define REPLACEABLE(Changes, field) \
-  ([]<class C = Changes>() {        \
-    return requires(C c) {          \
-      c.field;                      \
-    };                              \
-  }())
 
 }  // namespace
 
