@@ -4,6 +4,10 @@
 
 namespace vorlen {
 
+Spectrum withProblemPaths(const Spectrum& spectrum, std::vector<SolutionFlow> flows) {
+  return spectrum.copyWith({.problemPaths = std::move(flows), .solutionFlows = kNull});
+}
+
 std::optional<QString> problemStableId(const Problem& problem) {
   if (problem.contentId) return problem.contentId->text();
   if (problem.content) {

@@ -8,6 +8,9 @@
 
 namespace vorlen {
 
+// The spectrum with its flows held in problemPaths only: solutionFlows is cleared.
+Spectrum withProblemPaths(const Spectrum& spectrum, std::vector<SolutionFlow> flows);
+
 // The question's raw id: its contentId, else its content's id, else a non-empty tempId.
 std::optional<QString> problemStableId(const Problem& problem);
 

@@ -276,7 +276,8 @@ class Gen:
                         init = ' = {}'
                     elif f.type_text in self.enums:
                         init = f' = {f.type_text}::{ident(self.enums[f.type_text].members[0])}'
-                w(f'  {self.member_type(f)} {f.cpp}{init};')
+                # Every member is initialised, so designated initialisers may leave any field out.
+                w(f'  {self.member_type(f)} {f.cpp}{init or "{}"};')
             w('')
             w('  Json toJson() const;')
             w(f'  static {r.name} fromJson(const Json& json);')
@@ -290,7 +291,7 @@ class Gen:
             if r.copy is not None:
                 w(f'struct {r.name}Changes {{')
                 for f in self.replaceable(r):
-                    w(f'  {self.change_type(f)} {f.cpp};')
+                    w(f'  {self.change_type(f)} {f.cpp}{{}};')
                 w('};\n')
         for kind, t, nullable, _ in self.shapes:
             cpp = f'std::vector<{self.cpp_value(t)}>' if kind == 'list' else f'OrderedMap<{self.cpp_value(t)}>'
