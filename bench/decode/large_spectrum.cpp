@@ -19,11 +19,46 @@ QString deltaText(std::mt19937& rng, int paragraphs) {
   return toQString(ops.dump());
 }
 
+// A two-step solution flow with a branch, a clue and a match claim.
+SolutionFlow flowFor(std::mt19937& rng, const QString& problemId) {
+  std::vector<SolutionSegment> segments;
+  for (int s = 0; s < 2; ++s) {
+    segments.push_back(
+        SolutionSegment{.role = s == 1 ? SolutionSegmentRole::branch : SolutionSegmentRole::main,
+                        .currentConditionsDelta = deltaText(rng, 1),
+                        .matchClaims = {SolutionMatchClaim{
+                            .targetNodeTitle = QStringLiteral("配方法"),
+                            .stages = {SolutionEvidenceStage{
+                                .relation = SolutionEvidenceRelation::all,
+                                .evidences = {SolutionEvidenceItem{
+                                    .premiseSource = SolutionEvidencePremiseSource::currentConditions,
+                                    .premiseText = QStringLiteral("a>0"),
+                                    .ruleOrActionText = QStringLiteral("配方"),
+                                    .intermediateConclusionText = QStringLiteral("顶点式")}}}}}},
+                        .derivationDelta = deltaText(rng, 1),
+                        .stepKey = QStringLiteral("step-%1").arg(s)});
+  }
+  std::vector<SolutionSegmentEdge> edges{
+      {.fromSegmentId = segments[0].id,
+       .toSegmentId = segments[1].id,
+       .edgeType = SolutionSegmentEdgeType::branch},
+  };
+  std::vector<SolutionProposition> ledger{
+      SolutionProposition{.text = QStringLiteral("二次项系数为正"), .linkedSegmentIds = {segments[0].id}}};
+  return SolutionFlow{.scopeKind = SolutionFlowScopeKind::problem,
+                      .scopeRefId = problemId,
+                      .segments = std::move(segments),
+                      .edges = std::move(edges),
+                      .refs = {},
+                      .propositionLedger = std::move(ledger)};
+}
+
 }  // namespace
 
 Spectrum makeLargeSpectrum(int nodeCount) {
   std::mt19937 rng(42);
   std::vector<ServerNode> nodes;
+  std::vector<SolutionFlow> flows;
   nodes.reserve(size_t(nodeCount));
   for (int i = 0; i < nodeCount; ++i) {
     ServerNode node{.childrenIds = {}, .title = QStringLiteral("第%1节 二次函数的最值").arg(i)};
@@ -36,6 +71,7 @@ Spectrum makeLargeSpectrum(int nodeCount) {
                                                                 .content = deltaText(rng, 2),
                                                                 .answer = deltaText(rng, 3)},
                                       .contentId = generateUuidValue()});
+      if (i % 2 == 0) flows.push_back(flowFor(rng, node.problems.back().contentId->text()));
     }
     node.tags = std::vector<QString>{QStringLiteral("函数"), QStringLiteral("最值")};
     nodes.push_back(std::move(node));
@@ -47,7 +83,8 @@ Spectrum makeLargeSpectrum(int nodeCount) {
                   .description = QStringLiteral("大型题谱"),
                   .nodes = std::move(nodes),
                   .rootNodeOrder = {},
-                  .spectrumVersion = 3};
+                  .spectrumVersion = 3,
+                  .problemPaths = std::move(flows)};
 }
 
 }  // namespace vorlen::bench
