@@ -275,6 +275,21 @@ class ServiceRecordsTest : public QObject {
     QCOMPARE(decodeAndWrite(name, input), expected);
   }
 
+  void topLevelLists() {
+    const Json notes = parseJson(fill(R"([{"issueId":$U,"authorId":$U,"content":"a","createdAt":$T}])"));
+    QCOMPARE(Protocol::deserialize<std::vector<CrashIssueNote>>(notes).at(0).content, QString("a"));
+    QVERIFY(!Protocol::deserialize<std::optional<std::vector<FeedbackMessage>>>(Json()));
+    QCOMPARE(Protocol::deserialize<std::vector<FeedbackAdminOpsAction>>(parseJson(R"(["linkWorkItem"])")),
+             std::vector<FeedbackAdminOpsAction>{FeedbackAdminOpsAction::linkWorkItem});
+    // Lists of cases have no nullable form on the wire.
+    const auto nullableCases = [] {
+      Protocol::deserialize<std::optional<std::vector<FeedbackCase>>>(Json());
+    };
+    QVERIFY_THROWS_EXCEPTION(UnknownTypeError, nullableCases());
+    const auto nullCases = [] { Protocol::deserialize<std::vector<FeedbackCase>>(Json()); };
+    QVERIFY_THROWS_EXCEPTION(TypeError, nullCases());
+  }
+
   void enumerationTextForms() {
     QCOMPARE(textForm(FeedbackCaseStatus::archived), QString("FeedbackCaseStatus.archived"));
     QCOMPARE(textForm(AdminGrowthTimeWindowPreset::custom), QString("AdminGrowthTimeWindowPreset.custom"));
