@@ -3,6 +3,8 @@
 
 Usage: protogen.py OUTDIR SCHEMA...
 
+Also writes class_fixtures.json: a minimal valid JSON form of every main-table class, for tests.
+
 Schema language (one file per group of records; see docs/records.md):
 
     # comment
@@ -20,6 +22,7 @@ Schema language (one file per group of records; see docs/records.md):
 Types: int double bool String DateTime Uuid Duration ByteData Uri BigInt Json, record and enum
 names, List<T>, Map<T> (text keys). A trailing ? makes the field optional.
 """
+import json
 import os
 import re
 import sys
@@ -418,6 +421,39 @@ class Gen:
         w('}  // namespace vorlen')
         return '\n'.join(o) + '\n'
 
+    # A minimal valid JSON form for every class of the main table: required fields only, each with
+    # the smallest value its type word reads; tests decode each by class name and write it back.
+    MINIMAL = {
+        'int': 0, 'double': 0.0, 'bool': False, 'String': '', 'DateTime': '1970-01-01T00:00:00.000Z',
+        'Uuid': '00000000-0000-0000-0000-000000000000', 'Duration': 0, 'ByteData': "decode('', 'base64')",
+        'Uri': '', 'BigInt': '0', 'Json': {},
+    }
+
+    def minimal(self, t, seen=()):
+        if isinstance(t, tuple):
+            return [] if t[0] == 'List' else {}
+        if t in self.MINIMAL:
+            return self.MINIMAL[t]
+        if t in self.enums:
+            return self.enums[t].members[0]
+        r = self.records[t]
+        if t in seen:
+            raise SchemaError(f'{r.where}: {t} holds itself through required fields')
+        out = {'__className__': t} if r.module == 'main' else {}
+        for f in r.fields:
+            if not f.optional and f.read is None:
+                out[f.name] = self.minimal(f.type_text, seen + (t,))
+        return out
+
+    def fixtures(self):
+        main = [n for n in self.order if (self.records.get(n) or self.enums.get(n)).module == 'main']
+        doc = {
+            'records': sum(1 for n in main if n in self.records),
+            'enums': sum(1 for n in main if n in self.enums),
+            'classes': {n: self.minimal(n) for n in main},
+        }
+        return json.dumps(doc, ensure_ascii=False, indent=1) + '\n'
+
 
 def write_if_changed(path, text):
     try:
@@ -435,12 +471,14 @@ def main():
     try:
         records, enums, shapes, order = parse(paths)
         gen = Gen(records, enums, shapes, order)
+        fixtures = gen.fixtures()
     except SchemaError as e:
         print(f'protogen: {e}', file=sys.stderr)
         return 1
     os.makedirs(outdir, exist_ok=True)
     write_if_changed(os.path.join(outdir, 'records.h'), gen.header())
     write_if_changed(os.path.join(outdir, 'class_table.cpp'), gen.table())
+    write_if_changed(os.path.join(outdir, 'class_fixtures.json'), fixtures)
     for p in paths:
         group = os.path.splitext(os.path.basename(p))[0]
         write_if_changed(os.path.join(outdir, f'records_{group}.cpp'), gen.source(group))
