@@ -4,6 +4,7 @@
 #include "frame/router/location.h"
 #include "frame/router/phone_flow.h"
 #include "frame/router/route_guards.h"
+#include "frame/router/version_gate_refresh.h"
 
 using namespace vorlen::router;
 
@@ -30,6 +31,34 @@ GuardRequest request(const QString& location) {
 }  // namespace
 
 Q_DECLARE_METATYPE(GuardInputs)
+
+namespace {
+VersionGateDecisionFields decision(VersionGateMode mode, const QString& minimum = QString()) {
+  VersionGateDecisionFields d;
+  d.mode = mode;
+  d.version = QStringLiteral("1.2.0");
+  if (mode != VersionGateMode::allow) {
+    d.platformKey = QStringLiteral("macos");
+    d.minimumSupportedVersion = minimum.isEmpty() ? QStringLiteral("1.0.0") : minimum;
+    d.recommendedVersion = QStringLiteral("1.3.0");
+    d.message = QStringLiteral("请更新");
+  }
+  return d;
+}
+VersionGateHolderState loading() {
+  return {true, false, std::nullopt};
+}
+VersionGateHolderState failed() {
+  return {false, true, std::nullopt};
+}
+VersionGateHolderState value(VersionGateDecisionFields d) {
+  return {false, false, d};
+}
+}  // namespace
+
+using OptionalGateState = std::optional<VersionGateHolderState>;
+Q_DECLARE_METATYPE(OptionalGateState)
+Q_DECLARE_METATYPE(VersionGateHolderState)
 
 class RouteGuardsTest : public QObject {
   Q_OBJECT
@@ -219,6 +248,34 @@ class RouteGuardsTest : public QObject {
     QCOMPARE(userHasRole(std::nullopt, true), std::nullopt);
     QCOMPARE(userHasRole(UserRoles{}, true), std::optional<bool>(false));
     QCOMPARE(userHasRole(UserRoles{false, true}, true), std::optional<bool>(true));
+  }
+
+  void versionGateRefresh_data() {
+    QTest::addColumn<OptionalGateState>("previous");
+    QTest::addColumn<VersionGateHolderState>("next");
+    QTest::addColumn<bool>("refresh");
+    const auto allow = decision(VersionGateMode::allow);
+    const auto soft = decision(VersionGateMode::softPrompt);
+    const auto hard = decision(VersionGateMode::hardBlock);
+    QTest::newRow("next without value") << OptionalGateState(value(hard)) << loading() << false;
+    QTest::newRow("next failed") << OptionalGateState(value(hard)) << failed() << false;
+    QTest::newRow("same decision") << OptionalGateState(value(soft)) << value(soft) << false;
+    QTest::newRow("mode changed") << OptionalGateState(value(allow)) << value(soft) << true;
+    QTest::newRow("minimum changed") << OptionalGateState(value(soft))
+                                     << value(decision(VersionGateMode::softPrompt, "1.1.0")) << true;
+    QTest::newRow("reloading keeps its value")
+        << OptionalGateState(VersionGateHolderState{true, false, soft}) << value(soft) << false;
+    QTest::newRow("first state allow") << OptionalGateState() << value(allow) << false;
+    QTest::newRow("first state hard block") << OptionalGateState() << value(hard) << true;
+    QTest::newRow("after loading, soft") << OptionalGateState(loading()) << value(soft) << false;
+    QTest::newRow("after loading, hard") << OptionalGateState(loading()) << value(hard) << true;
+    QTest::newRow("after a failure") << OptionalGateState(failed()) << value(allow) << true;
+  }
+  void versionGateRefresh() {
+    QFETCH(OptionalGateState, previous);
+    QFETCH(VersionGateHolderState, next);
+    QFETCH(bool, refresh);
+    QCOMPARE(versionGateNeedsRefresh(previous, next), refresh);
   }
 
   void initialLocation_data() {
