@@ -247,6 +247,24 @@ class StateContainerTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(failed.error()));
   }
 
+  void listenersMayReadTheHolderTheyHear() {
+    StateContainer container;
+    QObject view;
+    QList<bool> loadingSeen;
+    auto* subscription = container.watch(remoteHolder, &view);
+    connect(subscription, &Subscription::changed, &view,
+            [&] { loadingSeen << container.read(remoteHolder).isLoading(); });
+    container.invalidate(remoteHolder);
+    emit gate->opened(5);
+    QTRY_COMPARE_WITH_TIMEOUT(loadingSeen, (QList<bool>{true, false}), 2000);
+
+    QList<int> doubled;
+    auto* plain = container.watch(doubledHolder, &view);
+    connect(plain, &Subscription::changed, &view, [&] { doubled << container.read(doubledHolder); });
+    container.notifier(counterHolder).set(4);
+    QCOMPARE(doubled, QList<int>{8});
+  }
+
   void resultOfAReplacedComputationIsDropped() {
     StateContainer container;
     QObject view;
@@ -276,6 +294,7 @@ class StateContainerTest : public QObject {
   void circularDependencyFailsWithoutCrash() {
     StateContainer container;
     QVERIFY_THROWS_EXCEPTION(StateError, container.read(cycleA));
+    QCOMPARE(container.peek(cycleB), nullptr);
   }
 
   void disposalRunsEveryDisposerAndReportsTheFirstFailure() {

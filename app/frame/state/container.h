@@ -38,6 +38,17 @@ class StateContainer : public QObject {
     return node.value();
   }
 
+  // The value, or null when the computation failed or the container is disposed; never throws, so
+  // views can use it in their slots.
+  template <class H>
+  const typename H::Value* peek(const H& holder) {
+    try {
+      return &read(holder);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+
   // A subscription whose changed() signal fires on every change of the holder.
   template <class H>
   Subscription* watch(const H& holder, QObject* owner) {

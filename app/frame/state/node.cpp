@@ -14,12 +14,16 @@ NodeBase::~NodeBase() = default;
 
 void NodeBase::ensureFresh() {
   if (disposed_) throw StateError(holder_->name() + QStringLiteral(" was disposed"));
-  if (building_) throw StateError(QStringLiteral("Circular dependency: ") + holder_->name());
+  if (building_) {
+    if (!produced_) throw StateError(QStringLiteral("Circular dependency: ") + holder_->name());
+    return;
+  }
   if (stale_) rebuild();
 }
 
 void NodeBase::rebuild() {
   building_ = true;
+  produced_ = false;
   stale_ = false;
   if (auto error = runDisposers(); error && container_) container_->reportError(holder_->name(), error);
   releaseDependencies();

@@ -50,7 +50,9 @@ class NodeBase : public QObject {
   virtual void build(const Ref& ref) = 0;
   // Tells watching nodes and subscriptions that the value changed.
   void publish();
-  bool isBuilding() const { return building_; }
+  // The value of this computation is there: readers (a listener of this very change) may read it
+  // while the computation finishes.
+  void markProduced() { produced_ = true; }
 
  private:
   friend class StateContainer;
@@ -66,6 +68,7 @@ class NodeBase : public QObject {
   quint64 generation_ = 0;
   bool stale_ = true;
   bool building_ = false;
+  bool produced_ = false;
   bool disposed_ = false;
   int listeners_ = 0;
   std::vector<QPointer<NodeBase>> dependencies_;
@@ -97,12 +100,14 @@ class ValueNode : public NodeBase {
     previous_ = error_ ? std::nullopt : std::move(value_);
     value_ = std::move(next);
     error_ = nullptr;
+    this->markProduced();
     publish();
   }
   void setError(std::exception_ptr error) {
     previous_ = error_ ? std::nullopt : std::move(value_);
     value_.reset();
     error_ = std::move(error);
+    this->markProduced();
     publish();
   }
 
