@@ -210,6 +210,14 @@ class RouterTest : public QObject {
     QCOMPARE(Router::of(f.router->currentPage()), f.router.get());
     QWidget stray;
     QCOMPARE(Router::of(&stray), nullptr);
+    QCOMPARE(f.router->stateOf(&stray), nullptr);
+
+    QWidget* home = f.router->currentPage();
+    f.router->push(QStringLiteral("/group/inside?tab=2"));
+    auto* inner = f.router->currentPage()->findChild<QWidget*>(QStringLiteral("inside"));
+    QCOMPARE(f.router->stateOf(inner)->queryParameter(QStringLiteral("tab")),
+             std::optional<QString>(QStringLiteral("2")));
+    QCOMPARE(f.router->stateOf(home)->location, QStringLiteral("/"));
   }
 };
 

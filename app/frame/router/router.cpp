@@ -34,6 +34,15 @@ const RouterState& Router::state() const {
   return stack_.empty() ? empty_ : stack_.back().state;
 }
 
+const RouterState* Router::stateOf(const QWidget* widget) const {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    for (const auto& entry : stack_) {
+      if (entry.page == w) return &entry.state;
+    }
+  }
+  return nullptr;
+}
+
 QWidget* Router::currentPage() const {
   return stack_.empty() ? nullptr : stack_.back().page.data();
 }

@@ -66,6 +66,9 @@ class Router : public QObject {
 
   // The state of the current page (an empty state before start()).
   const RouterState& state() const;
+  // The state of the page that holds the widget (a page reads its own query parameters this way);
+  // null when the widget is on none of the router's pages.
+  const RouterState* stateOf(const QWidget* widget) const;
   QString currentLocation() const { return state().location; }
   QWidget* currentPage() const;
   int depth() const { return static_cast<int>(stack_.size()); }
