@@ -1,0 +1,31 @@
+#pragma once
+// The extra objects that two routes take besides their location. A navigation that passes an
+// object of another type is treated as passing none.
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "runtime/uuid.h"
+
+namespace vorlen {
+struct SpectrumProduct;
+}
+
+namespace vorlen::router {
+
+enum class MindmapEditorMode { editable, errata };
+
+struct MindmapEditorRouteExtra {
+  std::optional<QString> editorSessionId;
+  MindmapEditorMode mode = MindmapEditorMode::editable;
+  std::optional<qint64> spectrumProductId;
+  std::optional<qint64> spectrumVersion;
+};
+
+struct SeatGrantRouteExtra {
+  // Carried unchanged to the page.
+  std::shared_ptr<const SpectrumProduct> product;
+  std::optional<Uuid> viewerId;
+};
+
+}  // namespace vorlen::router

@@ -1,0 +1,121 @@
+#include "frame/state/node.h"
+
+#include <algorithm>
+
+#include "frame/state/container.h"
+#include "frame/state/ref.h"
+#include "frame/state/state_error.h"
+
+namespace vorlen::state {
+
+NodeBase::NodeBase(const HolderBase& holder) : holder_(&holder) {}
+
+NodeBase::~NodeBase() = default;
+
+void NodeBase::ensureFresh() {
+  if (disposed_) throw StateError(holder_->name() + QStringLiteral(" was disposed"));
+  if (building_) {
+    if (!produced_) throw StateError(QStringLiteral("Circular dependency: ") + holder_->name());
+    return;
+  }
+  if (stale_) rebuild();
+}
+
+void NodeBase::rebuild() {
+  building_ = true;
+  produced_ = false;
+  stale_ = false;
+  if (auto error = runDisposers(); error && container_) container_->reportError(holder_->name(), error);
+  releaseDependencies();
+  ++generation_;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{building_};
+  build(Ref(this, generation_));
+}
+
+void NodeBase::invalidate() {
+  if (disposed_) return;
+  if (building_)
+    throw StateError(holder_->name() + QStringLiteral(" cannot be invalidated while it computes"));
+  if (auto error = runDisposers(); error && container_) container_->reportError(holder_->name(), error);
+  releaseDependencies();
+  ++generation_;
+  stale_ = true;
+  if (isUsed()) {
+    rebuild();
+  } else if (container_) {
+    container_->scheduleDisposalCheck(this);
+  }
+}
+
+void NodeBase::markStale() {
+  stale_ = true;
+  if (isUsed()) rebuild();
+}
+
+bool NodeBase::isUsed() const {
+  return listeners_ > 0 || std::any_of(dependents_.begin(), dependents_.end(),
+                                       [](const QPointer<NodeBase>& d) { return !d.isNull(); });
+}
+
+void NodeBase::addDependency(NodeBase* dependency) {
+  for (const auto& d : dependencies_) {
+    if (d == dependency) return;
+  }
+  dependencies_.emplace_back(dependency);
+  dependency->dependents_.emplace_back(this);
+}
+
+void NodeBase::removeListener() {
+  --listeners_;
+  if (!isUsed() && container_) container_->scheduleDisposalCheck(this);
+}
+
+void NodeBase::publish() {
+  const auto dependents = dependents_;
+  for (const auto& dependent : dependents) {
+    if (dependent && !dependent->building_ && !dependent->disposed_) dependent->markStale();
+  }
+  emit changed();
+}
+
+void NodeBase::releaseDependencies() {
+  const auto dependencies = std::move(dependencies_);
+  dependencies_.clear();
+  for (const auto& dependency : dependencies) {
+    if (!dependency) continue;
+    auto& list = dependency->dependents_;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const QPointer<NodeBase>& d) { return d.isNull() || d == this; }),
+               list.end());
+    if (!dependency->isUsed() && dependency->container_)
+      dependency->container_->scheduleDisposalCheck(dependency);
+  }
+}
+
+std::exception_ptr NodeBase::runDisposers() {
+  auto disposers = std::move(disposers_);
+  disposers_.clear();
+  std::exception_ptr first;
+  for (auto it = disposers.rbegin(); it != disposers.rend(); ++it) {
+    try {
+      (*it)();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  return first;
+}
+
+std::exception_ptr NodeBase::dispose() {
+  if (disposed_) return nullptr;
+  disposed_ = true;
+  ++generation_;
+  auto error = runDisposers();
+  releaseDependencies();
+  return error;
+}
+
+}  // namespace vorlen::state

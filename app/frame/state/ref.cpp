@@ -1,0 +1,38 @@
+#include "frame/state/ref.h"
+
+#include "frame/state/container.h"
+
+namespace vorlen::state {
+
+NodeBase& Ref::checkedNode() const {
+  if (!mounted()) {
+    throw StateError(QStringLiteral("A computation used its holder after it was rebuilt or disposed"));
+  }
+  return *node_;
+}
+
+bool Ref::mounted() const {
+  return node_ && !node_->isDisposed() && node_->generation() == generation_;
+}
+
+void Ref::onDispose(std::function<void()> disposer) const {
+  checkedNode().addDisposer(std::move(disposer));
+}
+
+void Ref::invalidate(const HolderBase& holder) const {
+  checkedNode().container()->invalidate(holder);
+}
+
+void Ref::invalidateSelf() const {
+  checkedNode().invalidate();
+}
+
+StateContainer& Ref::container() const {
+  return *checkedNode().container();
+}
+
+const QString& Ref::holderName() const {
+  return checkedNode().holder().name();
+}
+
+}  // namespace vorlen::state
