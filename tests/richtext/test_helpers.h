@@ -14,3 +14,16 @@ inline vorlen::Json j(const QString& text) {
 inline QString compact(const vorlen::Json& value) {
   return vorlen::richtext::compactJsonText(value);
 }
+
+// JSON written with ' for " (so fixtures holding nested JSON texts, addresses and markup stay plain
+// string literals); \' is kept as an apostrophe.
+inline QString sq(const char* text) {
+  QString out = QString::fromUtf8(text);
+  out.replace(QStringLiteral("\\'"), QStringLiteral("\x01"));
+  out.replace(u'\'', u'"');
+  out.replace(u'\x01', u'\'');
+  return out;
+}
+inline vorlen::Json jq(const char* text) {
+  return j(sq(text));
+}
