@@ -58,10 +58,7 @@ std::optional<Json> tryDecodeJsonList(const QString& text) {
 }
 
 bool looksLikeDeltaJson(const QString& text) {
-  if (text.trimmed().isEmpty()) return false;
-  const auto list = tryDecodeJsonList(text);
-  if (!list) return false;
-  return std::all_of(list->begin(), list->end(), isInsertObject);
+  return tryParseDeltaOps(text).has_value();
 }
 
 std::optional<Json> tryParseDeltaOps(const QString& text) {

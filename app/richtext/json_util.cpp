@@ -1,15 +1,52 @@
 #include "json_util.h"
 
-#include "runtime/errors.h"
+#include <algorithm>
 
 namespace vorlen::richtext {
 
-std::optional<Json> decodeJson(std::string_view text) {
-  try {
-    return parseJson(QByteArrayView(text.data(), qsizetype(text.size())));
-  } catch (const ProtocolError&) {
-    return std::nullopt;
+namespace {
+
+// Deepest bracket nesting outside strings; refuses hostile input before the recursive parser sees it.
+int maxNesting(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
   }
+  return deepest;
+}
+
+bool canStartJson(std::string_view text) {
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    return c == '{' || c == '[' || c == '"' || c == '-' || (c >= '0' && c <= '9') || c == 't' || c == 'f' ||
+           c == 'n';
+  }
+  return false;
+}
+
+}  // namespace
+
+// Readers meet many texts that are no JSON (LaTeX payloads, plain fields): they are refused without
+// exceptions, which would dominate the cost of a pass.
+std::optional<Json> decodeJson(std::string_view text) {
+  if (!canStartJson(text) || maxNesting(text) > kMaxJsonDepth) return std::nullopt;
+  Json value = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
 }
 
 std::optional<Json> decodeJson(const QString& text) {

@@ -153,11 +153,7 @@ Json readonlyDocumentOps(const std::optional<QString>& text) {
 
 Delta documentFromStoredText(const QString& text) {
   if (text.isEmpty()) return emptyDocument();
-  if (looksLikeDeltaJson(text)) {
-    if (const auto list = tryDecodeJsonList(text)) {
-      return documentFromOps(*list).value_or(emptyDocument());
-    }
-  }
+  if (const auto list = tryParseDeltaOps(text)) return documentFromOps(*list).value_or(emptyDocument());
   const Delta converted = normalizeEditorDelta(Delta().insert(ensureTrailingNewline(text)));
   if (converted.ops().size() > 3 || converted.hasEmbed()) {
     if (auto document = documentFromOps(converted.toJson())) return *document;
@@ -202,10 +198,9 @@ std::optional<QString> SnapshotDeltaNormalizer::normalizeDeltaJsonField(const st
 }
 
 QString SnapshotDeltaNormalizer::normalizeTitle(const QString& text) {
-  if (!looksLikeDeltaJson(text)) return deltaPlainTextWithPlaceholders(text).trimmed();
+  const auto decoded = tryParseDeltaOps(text);
+  if (!decoded) return deltaPlainTextWithPlaceholders(text).trimmed();
   try {
-    const auto decoded = decodeJson(text);
-    if (!decoded || !decoded->is_array()) return text.trimmed();
     QString out;
     for (const Json& item : *decoded) {
       if (!item.is_object()) continue;

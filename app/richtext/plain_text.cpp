@@ -81,8 +81,7 @@ QString trimTrailingWhitespace(const QString& text) {
 }
 
 QString deltaPlainTextWithPlaceholders(const QString& text) {
-  if (!looksLikeDeltaJson(text)) return text;
-  const auto list = tryDecodeJsonList(text);
+  const auto list = tryParseDeltaOps(text);
   if (!list) return text;
   QString out;
   for (const Json& item : *list) {
