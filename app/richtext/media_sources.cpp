@@ -82,6 +82,12 @@ ImageSource imageProviderForUrl(const QString& address) {
   return ImageSource{url, cacheKey};
 }
 
+std::optional<ImageSource> tableCellImageSource(const QString& source, const MediaSourceMap& map) {
+  const QString s = localSourceForCosUrl(source, map).value_or(source);
+  if (!startsWithHttp(s) && !s.startsWith(u"/api/media/")) return std::nullopt;
+  return imageProviderForUrl(resolveMediaUrl(s).value_or(s));
+}
+
 bool isAppMediaSource(const QString& source) {
   const QString s = source.trimmed();
   if (s.isEmpty()) return false;
@@ -115,6 +121,10 @@ EmbedMediaResolver EmbedMediaResolver::create(std::vector<MediaRecord> records, 
   resolver.map_ = localMediaSourceMap(records);
   resolver.hideAppMedia_ = hideAppMedia;
   return resolver;
+}
+
+EmbedMediaResolver EmbedMediaResolver::fromContext(const EmbedMediaContext& context) {
+  return create(context.media, std::nullopt, true);
 }
 
 QString EmbedMediaResolver::plainDisplay(const QString& source) const {

@@ -38,17 +38,25 @@ struct ImageSource {
 };
 ImageSource imageProviderForUrl(const QString& address);
 
+// The image a table cell draws for an image run: its signed address when the map has one, else the
+// source; nothing unless that is an http(s) address or a /api/media/ path.
+std::optional<ImageSource> tableCellImageSource(const QString& source, const MediaSourceMap& map);
+
 // Media hosted by the application: cos:// keys, /api/media/ paths and object-storage addresses.
 bool isAppMediaSource(const QString& source);
 
 // The bytes of a data:image/... address; nothing on any decoding failure.
 std::optional<QByteArray> decodeDataImageUri(const QString& text);
 
+struct EmbedMediaContext;
+
 // The resolvers an editor surface builds over its media records.
 class EmbedMediaResolver {
  public:
   static EmbedMediaResolver create(std::vector<MediaRecord> records,
                                    std::optional<QString> base = std::nullopt, bool hideAppMedia = false);
+  // The resolver of a read-only surface: its records, no base, application media hidden.
+  static EmbedMediaResolver fromContext(const EmbedMediaContext& context);
 
   // A displayable address; the empty text means nothing is shown.
   QString display(const QString& source) const;
@@ -74,7 +82,7 @@ struct EmbedMediaContext {
     return {std::move(other), omitTodoText};
   }
   // A resolver over the records that hides application media (read-only views never copy it out).
-  EmbedMediaResolver resolver() const { return EmbedMediaResolver::create(media, std::nullopt, true); }
+  EmbedMediaResolver resolver() const { return EmbedMediaResolver::fromContext(*this); }
   // Display and copy resolvers of that resolver.
   std::pair<std::function<QString(const QString&)>, std::function<std::optional<QString>(const QString&)>>
   toEmbedResolvers() const;

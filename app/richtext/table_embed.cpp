@@ -222,6 +222,12 @@ QString TableEmbedData::toJsonText() const {
   return compactJsonText(toJson());
 }
 
+Json TableEmbedData::toEmbedInsert(bool customWrapped) const {
+  Json bare = Json::object();
+  bare[embed_key::kTable] = compactJson(toJson());
+  return customWrapped ? wrapCustom(bare) : bare;
+}
+
 bool TableEmbedData::hasMergedCells() const {
   for (const TableEmbedRow& row : rows) {
     for (const TableEmbedCell& cell : row.cells) {

@@ -64,6 +64,9 @@ struct TableEmbedData {
 
   Json toJson() const;
   QString toJsonText() const;
+  // The insert value that stores this table: bare {"table": text}, or custom-wrapped with the table text
+  // inside the wrapper's JSON (an edited table keeps the form of the embed it came from).
+  Json toEmbedInsert(bool customWrapped) const;
 
   bool hasMergedCells() const;
   bool isRectangular() const;

@@ -113,6 +113,15 @@ class MediaSourcesTest : public QObject {
     QCOMPARE(hiding.copy(u"https://elsewhere/x"_qs), std::optional(u"https://elsewhere/x"_qs));
   }
 
+  void tableCellImages() {
+    setMediaBaseUrl(u"https://srv"_qs);
+    const MediaSourceMap map{{u"k"_qs, u"https://signed/k"_qs}};
+    QCOMPARE(tableCellImageSource(u"cos://n/k"_qs, map)->url, QUrl(u"https://signed/k"_qs));
+    QCOMPARE(tableCellImageSource(u"/api/media/x"_qs, map)->url, QUrl(u"https://srv/api/media/x"_qs));
+    QCOMPARE(tableCellImageSource(u"cos://n/other"_qs, map), std::nullopt);
+    QCOMPARE(tableCellImageSource(u"data:image/png;base64,eA=="_qs, map), std::nullopt);
+  }
+
   void resolverCreationSetsTheBase() {
     EmbedMediaResolver::create({}, u" https://b "_qs);
     QCOMPARE(mediaBaseUrl(), std::optional(u"https://b"_qs));

@@ -215,6 +215,16 @@ class TableTest : public QObject {
     QVERIFY(!writeTableJsonIntoInsert(other, u"new"_qs));
   }
 
+  void embedInsertForms() {
+    const TableEmbedData table =
+        *TableEmbedData::tryParse(QStringLiteral(R"({"id":"t","rows":[{"cells":[{"runs":[]}]}]})"));
+    for (const bool wrapped : {false, true}) {
+      const Json insert = table.toEmbedInsert(wrapped);
+      QCOMPARE(insert.contains("custom"), wrapped);
+      QCOMPARE(TableEmbedData::tryParse(*tableJsonFromInsert(insert)), std::optional(table));
+    }
+  }
+
   void newTableShape() {
     const TableEmbedData table = TableEmbedData::createNew();
     QCOMPARE(table.id.size(), 36);
