@@ -1,5 +1,6 @@
 #include "embed_forms.h"
 
+#include "embed_conversion.h"
 #include "json_util.h"
 #include "loose_values.h"
 
@@ -33,6 +34,16 @@ std::optional<Json> customInner(const Json& insertValue) {
   return mapFromValueOrJson(*custom);
 }
 
+std::optional<OpenedEmbed> openEmbed(const Json& insertValue) {
+  if (!insertValue.is_object() || insertValue.empty()) return std::nullopt;
+  if (insertValue.contains(embed_key::kCustom)) {
+    const auto inner = customInner(insertValue);
+    if (!inner || inner->empty()) return std::nullopt;
+    return OpenedEmbed{toQString(inner->begin().key()), inner->begin().value(), true};
+  }
+  return OpenedEmbed{toQString(insertValue.begin().key()), insertValue.begin().value(), false};
+}
+
 Json NodeReferenceEmbed::toEmbed() const {
   Json record = Json::object();
   record["id"] = toStdString(id);
@@ -61,6 +72,63 @@ Json pendingMediaEmbed(const QString& embedUuid, PendingMediaKind kind) {
   Json bare = Json::object();
   bare[toStdString(embedUuid)] = compactJson(type);
   return wrapCustom(bare);
+}
+
+}  // namespace vorlen::richtext
+
+namespace vorlen::richtext {
+
+std::optional<PendingMediaEmbed> PendingMediaEmbed::fromInsert(const Json& insertValue) {
+  const auto inner = customInner(insertValue);
+  if (!inner) return std::nullopt;
+  for (auto it = inner->begin(); it != inner->end(); ++it) {
+    if (!isUuidString(toQString(it.key())) || !it.value().is_string()) continue;
+    const auto record = mapFromJsonText(it.value());
+    const std::string* type = record ? stringMember(*record, "type") : nullptr;
+    if (!type || (*type != "image" && *type != "video")) return std::nullopt;
+    return PendingMediaEmbed{toQString(it.key()),
+                             *type == "video" ? PendingMediaKind::video : PendingMediaKind::image};
+  }
+  return std::nullopt;
+}
+
+std::optional<MediaEmbed> MediaEmbed::fromInsert(const Json& insertValue) {
+  if (const std::string* image = stringMember(insertValue, embed_key::kImage)) {
+    return MediaEmbed{PendingMediaKind::image, toQString(*image)};
+  }
+  if (const std::string* video = stringMember(insertValue, embed_key::kVideo)) {
+    return MediaEmbed{PendingMediaKind::video, toQString(*video)};
+  }
+  return std::nullopt;
+}
+
+Json MediaEmbed::toInsert() const {
+  Json insert = Json::object();
+  insert[kind == PendingMediaKind::video ? embed_key::kVideo : embed_key::kImage] = toStdString(source);
+  return insert;
+}
+
+Json PropositionEmbed::dataOf(const Json& insertValue) {
+  const Json* record = member(insertValue, embed_key::kProposition);
+  std::optional<Json> inner;
+  if (!record) {
+    inner = customInner(insertValue);
+    record = inner ? member(*inner, embed_key::kProposition) : nullptr;
+  }
+  if (!record) return Json::object();
+  return mapOrEmpty(*record);
+}
+
+QString PropositionEmbed::propositionId(const Json& insertValue) {
+  const Json data = dataOf(insertValue);
+  const Json* id = member(data, "id");
+  return id ? jsonToText(*id) : QString();
+}
+
+Json PropositionEmbed::toInsert(const Json& record) {
+  Json insert = Json::object();
+  insert[embed_key::kProposition] = compactJson(record);
+  return insert;
 }
 
 }  // namespace vorlen::richtext

@@ -47,6 +47,15 @@ Json wrapCustom(const Json& bareEmbed);
 // The inner {type: payload} object of a custom-wrapped insert (text or object under "custom").
 std::optional<Json> customInner(const Json& insertValue);
 
+// An embed as its builder receives it: the custom wrapper opened, so both forms reach the same builder.
+struct OpenedEmbed {
+  QString type;
+  Json data;
+  bool wasWrapped = false;
+};
+// Nothing for an insert that is no one-key embed object (or a wrapper without a readable payload).
+std::optional<OpenedEmbed> openEmbed(const Json& insertValue);
+
 // Node reference embed ("nodes"): the JSON text of {"id", "title"}.
 struct NodeReferenceEmbed {
   QString id;
@@ -63,5 +72,31 @@ QString pendingMediaKindName(PendingMediaKind kind);
 
 // The embed of a picked medium not yet uploaded: custom-wrapped {embedUuid: "{\"type\":\"image\"}"}.
 Json pendingMediaEmbed(const QString& embedUuid, PendingMediaKind kind);
+
+struct PendingMediaEmbed {
+  QString embedUuid;
+  PendingMediaKind kind = PendingMediaKind::image;
+  // A wrapper (text or object) whose first UUID-keyed entry holds a text of {"type": "image" | "video"}.
+  static std::optional<PendingMediaEmbed> fromInsert(const Json& insertValue);
+  bool operator==(const PendingMediaEmbed&) const = default;
+};
+
+// Image and video embeds ({"image": source}, {"video": source}), stored bare.
+struct MediaEmbed {
+  PendingMediaKind kind = PendingMediaKind::image;
+  QString source;
+  static std::optional<MediaEmbed> fromInsert(const Json& insertValue);
+  Json toInsert() const;
+  bool operator==(const MediaEmbed&) const = default;
+};
+
+// Clue embeds ("proposition"): the record text {"id", "plainText", "text", "contentDelta"}, written bare.
+struct PropositionEmbed {
+  // The decoded record of a bare or custom-wrapped clue embed; the empty object when it is unreadable.
+  static Json dataOf(const Json& insertValue);
+  // Its "id" as text; empty when absent.
+  static QString propositionId(const Json& insertValue);
+  static Json toInsert(const Json& record);
+};
 
 }  // namespace vorlen::richtext

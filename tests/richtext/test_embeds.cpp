@@ -196,6 +196,47 @@ class EmbedsTest : public QObject {
     QCOMPARE(countFlowTodoEmbeds(flow), qint64(3));
   }
 
+  void openedEmbedsReachOneBuilder_data() {
+    QTest::addColumn<Json>("insert");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("bare") << jq("{'nodes':'x'}") << "nodes" << false;
+    QTest::newRow("wrapped text") << wrapCustom(jq("{'nodes':'x'}")) << "nodes" << true;
+    QTest::newRow("wrapped object") << jq("{'custom':{'nodes':'x'}}") << "nodes" << true;
+    QTest::newRow("unreadable wrapper") << jq("{'custom':'nope'}") << "" << false;
+    QTest::newRow("empty") << Json::object() << "" << false;
+  }
+  void openedEmbedsReachOneBuilder() {
+    QFETCH(Json, insert);
+    QFETCH(QString, type);
+    QFETCH(bool, wrapped);
+    const auto opened = openEmbed(insert);
+    QCOMPARE(opened ? opened->type : QString(), type);
+    if (!opened) return;
+    QCOMPARE(opened->data, Json("x"));
+    QCOMPARE(opened->wasWrapped, wrapped);
+  }
+
+  void mediaAndClueEmbeds() {
+    const QString uuid = u"0f8fad5b-d9cb-469f-a165-70867728950e"_qs;
+    QCOMPARE(PendingMediaEmbed::fromInsert(pendingMediaEmbed(uuid, PendingMediaKind::video)),
+             std::optional(PendingMediaEmbed{uuid, PendingMediaKind::video}));
+    Json untyped = Json::object();
+    untyped[uuid.toStdString()] = "{}";
+    QCOMPARE(PendingMediaEmbed::fromInsert(wrapCustom(untyped)), std::nullopt);
+    QCOMPARE(MediaEmbed::fromInsert(jq("{'video':'cos://a/b'}")),
+             std::optional(MediaEmbed{PendingMediaKind::video, u"cos://a/b"_qs}));
+    QCOMPARE(MediaEmbed::fromInsert(jq("{'image':3}")), std::nullopt);
+    QCOMPARE((MediaEmbed{PendingMediaKind::image, u"x"_qs}.toInsert()), jq("{'image':'x'}"));
+
+    const Json clue =
+        PropositionEmbed::toInsert(jq("{'id':'p1','plainText':'a','text':'a','contentDelta':null}"));
+    QCOMPARE(PropositionEmbed::propositionId(clue), u"p1"_qs);
+    QCOMPARE(PropositionEmbed::propositionId(wrapCustom(clue)), u"p1"_qs);
+    QCOMPARE(PropositionEmbed::dataOf(jq("{'proposition':'bad'}")), Json::object());
+    QCOMPARE(PropositionEmbed::propositionId(jq("{'proposition':'{}'}")), QString());
+  }
+
   void nodeReferenceAndPendingForms() {
     const Json node = NodeReferenceEmbed{u"n1"_qs, u"标题"_qs}.toEmbed();
     QCOMPARE(QString::fromStdString(node["nodes"].get<std::string>()),
