@@ -113,7 +113,7 @@ QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::opti
   QNetworkRequest request(url);
   request.setRawHeader("content-type", "application/json; charset=utf-8");
   request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-  if (authorization) request.setRawHeader("authorization", authorization->toUtf8());
+  if (authorization) request.setRawHeader("Authorization", authorization->toUtf8());
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
   auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits_);

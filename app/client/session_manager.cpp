@@ -8,7 +8,11 @@
 namespace vorlen {
 
 QCoro::Task<std::optional<AuthSuccess>> SessionStore::load() {
-  if (cache_) co_return *cache_;
+  if (cache_) {
+    // A copy: QCoro moves from an lvalue given to co_return.
+    std::optional<AuthSuccess> cached = *cache_;
+    co_return cached;
+  }
   const std::optional<QString> text = co_await secure_->read(QString::fromLatin1(kKey));
   std::optional<AuthSuccess> signIn;
   bool unreadable = false;

@@ -10,13 +10,14 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Local stand-in of the application server"));
   parser.addHelpOption();
-  const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)"),
+  const QCommandLineOption portOption(QStringLiteral("port"),
+                                      QStringLiteral("Port on 127.0.0.1 (0: a free one)"),
                                       QStringLiteral("port"), QStringLiteral("0"));
-  const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("JSON file with users and spectra"),
-                                      QStringLiteral("file"));
+  const QCommandLineOption seedOption(
+      QStringLiteral("seed"), QStringLiteral("JSON file with users and spectra"), QStringLiteral("file"));
   const QCommandLineOption lifetimeOption(QStringLiteral("token-lifetime"),
-                                          QStringLiteral("Seconds an access token lives"), QStringLiteral("s"),
-                                          QStringLiteral("60"));
+                                          QStringLiteral("Seconds an access token lives"),
+                                          QStringLiteral("s"), QStringLiteral("60"));
   parser.addOption(portOption);
   parser.addOption(seedOption);
   parser.addOption(lifetimeOption);

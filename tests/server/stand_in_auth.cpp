@@ -11,8 +11,8 @@ namespace {
 QString randomToken(const char* prefix) {
   QByteArray bytes(24, Qt::Uninitialized);
   QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-  return QLatin1String(prefix) + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding |
-                                                                   QByteArray::OmitTrailingEquals));
+  return QLatin1String(prefix) +
+         QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 }  // namespace

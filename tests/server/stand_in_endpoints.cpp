@@ -57,12 +57,13 @@ void Server::registerBuiltIns() {
     return Json(spectrumOf(call).lockHolder == arg<QString>(call, "editorSessionId"));
   });
 
-  on(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl"), [this, spectrumOf](const Call& call) {
-    const SpectrumState& s = spectrumOf(call);
-    if (!s.themeImage) return Json();
-    return Json(toStdString(url() + QStringLiteral("cos/signed?key=") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(*s.themeImage))));
-  });
+  on(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl"),
+     [this, spectrumOf](const Call& call) {
+       const SpectrumState& s = spectrumOf(call);
+       if (!s.themeImage) return Json();
+       return Json(toStdString(url() + QStringLiteral("cos/signed?key=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(*s.themeImage))));
+     });
 
   // Ready-made answers for exercising the client's failure paths (stand-in only).
   on(

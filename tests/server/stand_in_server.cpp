@@ -78,7 +78,8 @@ int Server::callCount(const QString& endpoint, const QString& method) const {
 }
 
 void Server::record(const Call& call, int status, qint64 elapsedMs) {
-  calls_.push_back(LoggedCall{call.endpoint, call.method, call.rawBody, call.authorization, call.contentType, status});
+  calls_.push_back(
+      LoggedCall{call.endpoint, call.method, call.rawBody, call.authorization, call.contentType, status});
   if (logging_) {
     // One line per call; never the body or the headers, which carry tokens.
     qInfo().noquote() << QStringLiteral("[StandIn] POST /%1 %2 -> %3 (%4 ms)")
@@ -124,7 +125,7 @@ void Server::dispatch(const QString& path, const QByteArray& body, const QByteAr
   QElapsedTimer timer;
   timer.start();
   Call call;
-  call.endpoint = path.mid(1);
+  call.endpoint = path.startsWith(basePath_) ? path.mid(basePath_.size()) : QString();
   call.rawBody = body;
   call.authorization = authorization;
   call.contentType = contentType;
@@ -161,7 +162,8 @@ void Server::seed(const Json& seed) {
       if (const auto s = user.find("scopeNames"); s != user.end())
         for (const Json& name : *s) scopes << readString(name);
       auth_.addUser(id, scopes);
-      if (const auto rt = user.find("refreshToken"); rt != user.end()) auth_.addRefreshToken(readString(*rt), id);
+      if (const auto rt = user.find("refreshToken"); rt != user.end())
+        auth_.addRefreshToken(readString(*rt), id);
     }
   }
   if (const auto spectra = seed.find("spectra"); spectra != seed.end()) {
@@ -169,7 +171,8 @@ void Server::seed(const Json& seed) {
       SpectrumState state;
       state.id = readInt(s.at("id"));
       if (const auto v = s.find("spectrumVersion"); v != s.end()) state.version = readInt(*v);
-      if (const auto t = s.find("themeImage"); t != s.end() && !t->is_null()) state.themeImage = readString(*t);
+      if (const auto t = s.find("themeImage"); t != s.end() && !t->is_null())
+        state.themeImage = readString(*t);
       if (const auto o = s.find("owner"); o != s.end() && !o->is_null()) state.owner = readUuid(*o);
       spectra_[state.id] = state;
     }
@@ -178,7 +181,8 @@ void Server::seed(const Json& seed) {
 
 void Server::seedFromFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw FormatError(QStringLiteral("Cannot read seed file %1").arg(path));
+  if (!file.open(QIODevice::ReadOnly))
+    throw FormatError(QStringLiteral("Cannot read seed file %1").arg(path));
   seed(parseJson(file.readAll()));
 }
 

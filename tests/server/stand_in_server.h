@@ -28,8 +28,8 @@ namespace vorlen::standin {
 struct Call {
   QString endpoint;
   QString method;
-  Json args;             // the body without `method`
-  QByteArray rawBody;    // the body as sent (tests check member order)
+  Json args;                 // the body without `method`
+  QByteArray rawBody;        // the body as sent (tests check member order)
   QByteArray authorization;  // the header as sent; empty when absent
   QByteArray contentType;
   std::optional<Uuid> authUserId;  // the caller, when its access token is valid
@@ -40,7 +40,7 @@ struct Response {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json; charset=utf-8";
-  int delayMs = 0;               // answer after this long
+  int delayMs = 0;                 // answer after this long
   bool stallAfterHeaders = false;  // send status, headers and `body`, then nothing more
   qint64 declaredLength = -1;      // content-length to announce when stalling
 };
@@ -94,7 +94,8 @@ class Server : public QObject {
   QString url() const;
 
   void on(const QString& endpoint, const QString& method, Handler handler, Access access = Access::signedIn);
-  void onRaw(const QString& endpoint, const QString& method, RawHandler handler, Access access = Access::signedIn);
+  void onRaw(const QString& endpoint, const QString& method, RawHandler handler,
+             Access access = Access::signedIn);
 
   Auth& auth() { return auth_; }
   std::map<qint64, SpectrumState>& spectra() { return spectra_; }
@@ -106,6 +107,8 @@ class Server : public QObject {
   const std::vector<LoggedCall>& calls() const { return calls_; }
   int callCount(const QString& endpoint, const QString& method) const;
   void clearCalls() { calls_.clear(); }
+  // Serve the endpoints below this path ("/api/"), as a server behind a path prefix does.
+  void setBasePath(const QString& basePath) { basePath_ = basePath; }
   // Whether each call is logged on the console.
   void setLogging(bool on) { logging_ = on; }
 
@@ -131,6 +134,7 @@ class Server : public QObject {
   std::vector<LoggedCall> calls_;
   std::vector<std::shared_ptr<QHttpServerResponder>> stalled_;
   bool logging_ = true;
+  QString basePath_ = QStringLiteral("/");
 };
 
 }  // namespace vorlen::standin
