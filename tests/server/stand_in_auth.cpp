@@ -23,7 +23,7 @@ void Auth::addUser(const Uuid& authUserId, QStringList scopeNames) {
 
 AuthSuccess Auth::issueSession(const Uuid& authUserId, std::optional<Duration> lifetime) {
   if (!scopes_.contains(authUserId.text())) addUser(authUserId, {});
-  const Timestamp now = Timestamp::now();
+  const Timestamp now = Timestamp::now().toUtc();
   const QString token = randomToken("at-");
   const QString refreshToken = randomToken("rt-");
   const Timestamp expiresAt = now + lifetime.value_or(accessLifetime);
