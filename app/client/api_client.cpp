@@ -125,20 +125,6 @@ QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::opti
   co_return exchange->body();
 }
 
-QString textOf(AuthKeyRefreshResult result) {
-  switch (result) {
-    case AuthKeyRefreshResult::success:
-      return QStringLiteral("AuthKeyRefreshResult.success");
-    case AuthKeyRefreshResult::skipped:
-      return QStringLiteral("AuthKeyRefreshResult.skipped");
-    case AuthKeyRefreshResult::failedUnauthorized:
-      return QStringLiteral("AuthKeyRefreshResult.failedUnauthorized");
-    case AuthKeyRefreshResult::failedOther:
-      return QStringLiteral("AuthKeyRefreshResult.failedOther");
-  }
-  return {};
-}
-
 // ---- endpoints ----
 
 const MethodBase* ServerEndpoint::method(const QString& name) const {

@@ -296,6 +296,24 @@ class TestServerCalls : public QObject {
     client_->setAuthKeyProvider(nullptr);
   }
 
+  void adminEndpointsRefuseNonAdmins() {
+    server_->on(QStringLiteral("adminStatus"), QStringLiteral("getStatus"),
+                [](const standin::Call&) { return Json(true); });
+    const Uuid admin = Uuid::generate();
+    server_->auth().addUser(admin, {QStringLiteral("admin")});
+    FixedSession session;
+    client_->setAuthKeyProvider(&session);
+    auto call = [&] {
+      return run(client_->callEndpoint<bool>(QStringLiteral("adminStatus"), QStringLiteral("getStatus"),
+                                             Json::object()));
+    };
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    QVERIFY(failureAs<ServerCallForbidden>(*call()));
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(admin).token;
+    QCOMPARE(call()->get(), true);
+    client_->setAuthKeyProvider(nullptr);
+  }
+
   void endpointsByNameHoldsAllEndpointsInOrder() {
     const auto endpoints = client_->endpointsByName();
     QCOMPARE(endpoints.size(), size_t(49));

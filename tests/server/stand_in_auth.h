@@ -27,6 +27,10 @@ class Auth {
   // Rotates the refresh token. Throws the refresh-token exception records (as standin::Failure).
   AuthSuccess refresh(const QString& refreshToken);
 
+  bool hasScope(const Uuid& authUserId, const QString& scope) const {
+    return scopes_.value(authUserId.text()).contains(scope);
+  }
+
   void revokeAccessTokens();
   void expireRefreshToken(const QString& refreshToken);
   int refreshCount() const { return refreshCount_; }

@@ -110,6 +110,11 @@ Response Server::run(Call& call) {
   if (route->access == Access::signedIn && !isOpenEndpoint(call.endpoint) && !call.authUserId) {
     return Response{.status = 401, .body = {}};
   }
+  // Operators' endpoints refuse everyone without the admin scope.
+  if (call.endpoint.startsWith(QLatin1String("admin")) &&
+      (!call.authUserId || !auth_.hasScope(*call.authUserId, QStringLiteral("admin")))) {
+    return Response{.status = 403, .body = {}};
+  }
   try {
     return route->handler(call);
   } catch (const Failure& failure) {
