@@ -70,8 +70,9 @@ QCoro::Task<void> SessionManager::updateSignedInUser(std::optional<AuthSuccess> 
   } catch (...) {
     failed = std::current_exception();
   }
-  // A sign-out takes effect in memory even when the key store fails.
-  if (!failed || !signIn) publish(std::move(signIn));
+  // The new state takes effect in memory even when the key store fails: a sign-out must, and a renewed
+  // session must too, since the server has already retired the tokens it replaced.
+  publish(std::move(signIn));
   if (failed) std::rethrow_exception(failed);
 }
 

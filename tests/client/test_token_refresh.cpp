@@ -6,11 +6,27 @@
 #include "await_task.h"
 #include "endpoints.h"
 #include "jwt_key_provider.h"
+#include "session_manager.h"
 #include "stand_in_server.h"
 
 using namespace vorlen;
 using vorlen::test::failureAs;
 using vorlen::test::run;
+
+namespace {
+
+// A key store that refuses every write.
+class RefusingStore : public SecureStore {
+ public:
+  QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+  QCoro::Task<void> write(QString, QString) override {
+    throw SecureStoreError(QStringLiteral("Key store write failed: locked"));
+    co_return;
+  }
+  QCoro::Task<void> remove(QString) override { co_return; }
+};
+
+}  // namespace
 
 class TestTokenRefresh : public QObject {
   Q_OBJECT
@@ -161,6 +177,16 @@ class TestTokenRefresh : public QObject {
     // Tokens of 20 s are always due: renewed before each attempt and once after the first 401.
     QCOMPARE(server_->auth().refreshCount(), 3);
     QCOMPARE(server_->calls().back().authorization, bearer());
+  }
+
+  void renewedSessionTakesEffectEvenWhenTheKeyStoreFails() {
+    RefusingStore secure;
+    SessionStore store(&secure);
+    SessionManager session(&store);
+    const AuthSuccess renewed = server_->auth().issueSession(Uuid::generate());
+    auto out = run(session.updateSignedInUser(renewed));
+    QVERIFY(test::failureAs<SecureStoreError>(*out));
+    QCOMPARE(session.signedInUser(), std::optional<AuthSuccess>(renewed));
   }
 
   void unauthorizedCallWithAValidTokenIsNotRetried() {
