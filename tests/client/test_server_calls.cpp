@@ -1,6 +1,7 @@
 // The real client against the stand-in server: call forms, statuses, exception records, limits.
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "await_task.h"
@@ -270,6 +271,26 @@ class TestServerCalls : public QObject {
                                                 args({{"sent", "\"abc"}, {"declaredLength", 100}}), false));
     QVERIFY(failureAs<ServerAnswerError>(*out));
     QVERIFY(timer.elapsed() < 4000);
+  }
+
+  void answerThatBreaksOffIsAClientError() {
+    // A server that announces more body than it sends, then closes the connection.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, this, [&server] {
+      QTcpSocket* socket = server.nextPendingConnection();
+      connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        socket->readAll();
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"a\"");
+        socket->disconnectFromHost();
+      });
+    });
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+    auto out =
+        run(client.callEndpointJson(QStringLiteral("user"), QStringLiteral("x"), Json::object(), false));
+    QVERIFY(out->done);
+    QVERIFY(failureAs<ServerAnswerError>(*out));
   }
 
   void signInEndpointsNeverCarryTheHeader() {
