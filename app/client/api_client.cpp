@@ -1,0 +1,151 @@
+#include "api_client.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+#include "endpoints.h"
+
+namespace vorlen {
+
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
+
+// Strict UTF-8: a malformed answer is refused, never patched with replacement characters.
+QString decodeUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) throw ServerAnswerError(QStringLiteral("The answer is not valid UTF-8"));
+  return text;
+}
+
+}  // namespace
+
+PlainHttpPolicy ApiClient::defaultPlainHttpPolicy() {
+#ifdef VORLEN_RELEASE_BUILD
+  return PlainHttpPolicy::loopbackOnly;
+#else
+  return PlainHttpPolicy::anyHost;
+#endif
+}
+
+QUrl ApiClient::checkedServerAddress(const QString& address, PlainHttpPolicy policy) {
+  QString text = address.trimmed();
+  if (!text.endsWith(u'/')) text += u'/';
+  const QUrl url(text, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+    throw ServerAddressError(QStringLiteral("Not an absolute http(s) server address: %1").arg(address));
+  }
+  if (!url.userInfo().isEmpty()) {
+    throw ServerAddressError(QStringLiteral("A server address must not carry credentials"));
+  }
+  if (scheme == u"http" && policy == PlainHttpPolicy::loopbackOnly && !isLoopbackHost(url.host())) {
+    throw ServerAddressError(
+        QStringLiteral("Plain http is only allowed for loopback hosts, not %1").arg(url.host()));
+  }
+  return url;
+}
+
+ApiClient::ApiClient(const QString& serverAddress, ApiClientLimits limits, PlainHttpPolicy policy,
+                     QObject* parent)
+    : QObject(parent),
+      serverAddress_(checkedServerAddress(serverAddress, policy)),
+      limits_(limits),
+      endpoints_(std::make_unique<Endpoints>(this)) {
+  // Redirects are answers like any other status: a token never follows one to another address.
+  network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ApiClient::~ApiClient() = default;
+
+std::vector<std::pair<QString, ServerEndpoint*>> ApiClient::endpointsByName() const {
+  std::vector<std::pair<QString, ServerEndpoint*>> out;
+  out.reserve(49);
+#define VORLEN_ENDPOINT_ENTRY(Class, wire, auth) \
+  out.emplace_back(endpoints_->wire.endpointName(), &endpoints_->wire);
+  VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_ENTRY)
+#undef VORLEN_ENDPOINT_ENTRY
+  return out;
+}
+
+QCoro::Task<Json> ApiClient::callEndpointJson(QString endpoint, QString method, Json args,
+                                              bool authenticated) {
+  const QByteArray body =
+      co_await callForBody(std::move(endpoint), std::move(method), std::move(args), authenticated);
+  co_return parseJson(body);
+}
+
+QCoro::Task<QByteArray> ApiClient::callForBody(QString endpoint, QString method, Json args,
+                                               bool authenticated) {
+  if (!args.is_object()) throw ArgumentError(QStringLiteral("The arguments of a call must be a map"));
+  appendMember(args, "method", Json(toStdString(method)));
+  const QByteArray body = dumpJson(args);
+  const QUrl url(serverAddress_.toString(QUrl::FullyEncoded) + endpoint);
+
+  std::exception_ptr unauthorized;
+  try {
+    co_return co_await attempt(url, body, authenticated);
+  } catch (const ServerCallUnauthorized&) {
+    unauthorized = std::current_exception();
+  }
+  // A call without the header cannot gain from a refresh; the refresh call itself is one of them.
+  if (!authenticated || !provider_ || !provider_->canRefresh()) std::rethrow_exception(unauthorized);
+  const AuthKeyRefreshResult refreshed = co_await provider_->refresh(false);
+  if (refreshed != AuthKeyRefreshResult::success) std::rethrow_exception(unauthorized);
+  co_return co_await attempt(url, body, authenticated);
+}
+
+QCoro::Task<QByteArray> ApiClient::attempt(QUrl url, QByteArray body, bool authenticated) {
+  std::optional<QString> authorization;
+  if (authenticated && provider_) authorization = co_await provider_->authorizationValue();
+  co_return co_await postCall(std::move(url), std::move(body), std::move(authorization));
+}
+
+QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::optional<QString> authorization) {
+  QNetworkRequest request(url);
+  request.setRawHeader("content-type", "application/json; charset=utf-8");
+  request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+  if (authorization) request.setRawHeader("Authorization", authorization->toUtf8());
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+  auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits_);
+  if (!exchange->isDone()) co_await qCoro(exchange.get(), &HttpExchange::done);
+  exchange->rethrowIfFailed();
+  const int status = exchange->status();
+  const QString text = decodeUtf8(exchange->body());
+  if (status != 200) ServerCallException::throwFromFailedAnswer(text, status);
+  co_return exchange->body();
+}
+
+// ---- endpoints ----
+
+const MethodBase* ServerEndpoint::method(const QString& name) const {
+  for (const MethodBase* m : methods_)
+    if (m->name() == name) return m;
+  return nullptr;
+}
+
+EndpointAuthCoreStatus::EndpointAuthCoreStatus(ApiClient* client)
+    : ServerEndpoint(client, modulePrefixText(ProtocolModule::authCore) + QStringLiteral("status"), true) {}
+
+EndpointAuthCoreUserProfileInfo::EndpointAuthCoreUserProfileInfo(ApiClient* client)
+    : ServerEndpoint(client, modulePrefixText(ProtocolModule::authCore) + QStringLiteral("userProfileInfo"),
+                     true) {}
+
+Endpoints::Endpoints(ApiClient* client)
+    :
+#define VORLEN_ENDPOINT_INIT(Class, wire, auth) wire(client),
+      VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_INIT)
+#undef VORLEN_ENDPOINT_INIT
+          authCore(client) {
+}
+
+}  // namespace vorlen

@@ -1,0 +1,174 @@
+#pragma once
+// The server's endpoints, one object each, and the typed methods this client calls. Add a method as one
+// VORLEN_METHOD line in its endpoint's class; an endpoint without methods stays a bare VORLEN_ENDPOINT.
+#include "records.h"
+#include "server_endpoint.h"
+
+// X(Class, wire name, authenticated), in the order of ApiClient::endpointsByName.
+#define VORLEN_ENDPOINT_LIST(X)                           \
+  X(JwtRefresh, jwtRefresh, false)                        \
+  X(PhoneBind, phoneBind, true)                           \
+  X(Profile, profile, true)                               \
+  X(SmsAuthUi, smsAuthUi, false)                          \
+  X(SmsIdp, smsIdp, false)                                \
+  X(WechatIdp, wechatIdp, false)                          \
+  X(AdminAiDebug, adminAiDebug, true)                     \
+  X(AdminAiPromptContext, adminAiPromptContext, true)     \
+  X(AdminDrillCalibration, adminDrillCalibration, true)   \
+  X(AdminGrowthDashboard, adminGrowthDashboard, true)     \
+  X(AdminReviewDemoSeed, adminReviewDemoSeed, true)       \
+  X(AdminSpectrumExport, adminSpectrumExport, true)       \
+  X(AdminSpectrumLock, adminSpectrumLock, true)           \
+  X(AdminStatus, adminStatus, true)                       \
+  X(AdminUserBalanceCredit, adminUserBalanceCredit, true) \
+  X(AiSpectrum, aiSpectrum, true)                         \
+  X(Problem, problem, true)                               \
+  X(FeedbackAdmin, feedbackAdmin, true)                   \
+  X(AdminFeedbackOps, adminFeedbackOps, true)             \
+  X(FeedbackDev, feedbackDev, true)                       \
+  X(Feedback, feedback, true)                             \
+  X(GuestDemo, guestDemo, true)                           \
+  X(UserGuide, userGuide, true)                           \
+  X(Health, health, true)                                 \
+  X(AdminHelpTopicVideo, adminHelpTopicVideo, true)       \
+  X(HelpTopicVideo, helpTopicVideo, true)                 \
+  X(DocImport, docImport, true)                           \
+  X(ViewerAccess, viewerAccess, true)                     \
+  X(ViewerLearning, viewerLearning, true)                 \
+  X(ViewerMedia, viewerMedia, true)                       \
+  X(ViewerProblem, viewerProblem, true)                   \
+  X(ViewerReview, viewerReview, true)                     \
+  X(ModerationProbe, moderationProbe, true)               \
+  X(ModerationQuery, moderationQuery, true)               \
+  X(Payment, payment, true)                               \
+  X(Notification, notification, true)                     \
+  X(Socialize, socialize, true)                           \
+  X(AuthorAnalytics, authorAnalytics, true)               \
+  X(Node, node, true)                                     \
+  X(LectureBookmark, lectureBookmark, true)               \
+  X(SpectrumAccess, spectrumAccess, true)                 \
+  X(Spectrum, spectrum, true)                             \
+  X(SpectrumProduct, spectrumProduct, true)               \
+  X(Cos, cos, true)                                       \
+  X(TelemetryAdmin, telemetryAdmin, true)                 \
+  X(Telemetry, telemetry, true)                           \
+  X(UgcReport, ugcReport, true)                           \
+  X(TodoType, todoType, true)                             \
+  X(User, user, true)
+
+// Opens the class of an endpoint; the list above gives its wire name and whether it is authenticated.
+#define VORLEN_ENDPOINT_BEGIN(Class)                                    \
+  class Endpoint##Class : public ::vorlen::ServerEndpoint {             \
+   public:                                                              \
+    explicit Endpoint##Class(::vorlen::ApiClient* client)               \
+        : ServerEndpoint(client, ::vorlen::endpoint_info::Class::kName, \
+                         ::vorlen::endpoint_info::Class::kAuth) {}
+#define VORLEN_ENDPOINT_END \
+  }                         \
+  ;
+#define VORLEN_ENDPOINT(Class) VORLEN_ENDPOINT_BEGIN(Class) VORLEN_ENDPOINT_END
+
+namespace vorlen {
+
+namespace endpoint_info {
+#define VORLEN_ENDPOINT_INFO(Class, wire, auth) \
+  struct Class {                                \
+    static constexpr const char* kName = #wire; \
+    static constexpr bool kAuth = auth;         \
+  };
+VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_INFO)
+#undef VORLEN_ENDPOINT_INFO
+}  // namespace endpoint_info
+
+VORLEN_ENDPOINT_BEGIN(JwtRefresh)
+VORLEN_METHOD(AuthSuccess(QString), refreshAccessToken, "refreshToken");
+VORLEN_ENDPOINT_END
+
+VORLEN_ENDPOINT_BEGIN(Spectrum)
+VORLEN_METHOD(qint64(qint64), getEditSpectrumVersion, "spectrumId");
+VORLEN_METHOD(bool(qint64, QString), touchEditSpectrumLock, "spectrumId", "editorSessionId");
+VORLEN_METHOD(bool(qint64, QString), releaseEditSpectrumLock, "spectrumId", "editorSessionId");
+VORLEN_METHOD(bool(qint64, QString, QString), ackEditSpectrumLockProbe, "spectrumId", "editorSessionId",
+              "probeId");
+VORLEN_ENDPOINT_END
+
+VORLEN_ENDPOINT_BEGIN(Cos)
+VORLEN_METHOD(std::optional<QString>(qint64), getSpectrumThemePicSignedUrl, "spectrumId");
+VORLEN_ENDPOINT_END
+
+VORLEN_ENDPOINT(PhoneBind)
+VORLEN_ENDPOINT(Profile)
+VORLEN_ENDPOINT(SmsAuthUi)
+VORLEN_ENDPOINT(SmsIdp)
+VORLEN_ENDPOINT(WechatIdp)
+VORLEN_ENDPOINT(AdminAiDebug)
+VORLEN_ENDPOINT(AdminAiPromptContext)
+VORLEN_ENDPOINT(AdminDrillCalibration)
+VORLEN_ENDPOINT(AdminGrowthDashboard)
+VORLEN_ENDPOINT(AdminReviewDemoSeed)
+VORLEN_ENDPOINT(AdminSpectrumExport)
+VORLEN_ENDPOINT(AdminSpectrumLock)
+VORLEN_ENDPOINT(AdminStatus)
+VORLEN_ENDPOINT(AdminUserBalanceCredit)
+VORLEN_ENDPOINT(AiSpectrum)
+VORLEN_ENDPOINT(Problem)
+VORLEN_ENDPOINT(FeedbackAdmin)
+VORLEN_ENDPOINT(AdminFeedbackOps)
+VORLEN_ENDPOINT(FeedbackDev)
+VORLEN_ENDPOINT(Feedback)
+VORLEN_ENDPOINT(GuestDemo)
+VORLEN_ENDPOINT(UserGuide)
+VORLEN_ENDPOINT(Health)
+VORLEN_ENDPOINT(AdminHelpTopicVideo)
+VORLEN_ENDPOINT(HelpTopicVideo)
+VORLEN_ENDPOINT(DocImport)
+VORLEN_ENDPOINT(ViewerAccess)
+VORLEN_ENDPOINT(ViewerLearning)
+VORLEN_ENDPOINT(ViewerMedia)
+VORLEN_ENDPOINT(ViewerProblem)
+VORLEN_ENDPOINT(ViewerReview)
+VORLEN_ENDPOINT(ModerationProbe)
+VORLEN_ENDPOINT(ModerationQuery)
+VORLEN_ENDPOINT(Payment)
+VORLEN_ENDPOINT(Notification)
+VORLEN_ENDPOINT(Socialize)
+VORLEN_ENDPOINT(AuthorAnalytics)
+VORLEN_ENDPOINT(Node)
+VORLEN_ENDPOINT(LectureBookmark)
+VORLEN_ENDPOINT(SpectrumAccess)
+VORLEN_ENDPOINT(SpectrumProduct)
+VORLEN_ENDPOINT(TelemetryAdmin)
+VORLEN_ENDPOINT(Telemetry)
+VORLEN_ENDPOINT(UgcReport)
+VORLEN_ENDPOINT(TodoType)
+VORLEN_ENDPOINT(User)
+
+// The endpoints of the sign-in platform's core module, addressed by the module's name ("vorlen_auth_core.")
+// and the endpoint's own.
+class EndpointAuthCoreStatus : public ServerEndpoint {
+ public:
+  explicit EndpointAuthCoreStatus(ApiClient* client);
+  VORLEN_METHOD(bool(), isSignedIn);
+};
+
+class EndpointAuthCoreUserProfileInfo : public ServerEndpoint {
+ public:
+  explicit EndpointAuthCoreUserProfileInfo(ApiClient* client);
+};
+
+struct AuthCoreModule {
+  explicit AuthCoreModule(ApiClient* client) : status(client), userProfileInfo(client) {}
+  EndpointAuthCoreStatus status;
+  EndpointAuthCoreUserProfileInfo userProfileInfo;
+};
+
+// Every endpoint object of the client, one member per endpoint, named by its wire name.
+struct Endpoints {
+  explicit Endpoints(ApiClient* client);
+#define VORLEN_ENDPOINT_MEMBER(Class, wire, auth) Endpoint##Class wire;
+  VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_MEMBER)
+#undef VORLEN_ENDPOINT_MEMBER
+  AuthCoreModule authCore;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,60 @@
+#pragma once
+// One HTTP exchange of a call, with the client's limits: opening the connection, waiting for the
+// status, and reading the body (idle time, total time, size).
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <exception>
+
+#include "runtime/timestamp.h"
+
+class QNetworkReply;
+
+namespace vorlen {
+
+struct ApiClientLimits {
+  Duration connect = Duration::fromSeconds(20);
+  Duration status = Duration::fromSeconds(20);
+  // A body that stops arriving for this long, or takes longer than the total, fails the call.
+  Duration bodyIdle = Duration::fromSeconds(20);
+  Duration bodyTotal = Duration::fromSeconds(120);
+  qint64 maxBodyBytes = qint64(64) << 20;
+};
+
+class HttpExchange : public QObject {
+  Q_OBJECT
+ public:
+  // Takes ownership of the reply.
+  HttpExchange(QNetworkReply* reply, const ApiClientLimits& limits, QObject* parent = nullptr);
+  ~HttpExchange() override;
+
+  bool isDone() const { return done_; }
+  // Rethrows the failure, if any.
+  void rethrowIfFailed() const;
+  int status() const { return status_; }
+  const QByteArray& body() const { return body_; }
+
+ signals:
+  void done();
+
+ private:
+  void onRequestSent();
+  void onMetaData();
+  void onReadyRead();
+  void onFinished();
+  void fail(std::exception_ptr error);
+  void finish();
+
+  QNetworkReply* reply_;
+  ApiClientLimits limits_;
+  QTimer connectTimer_;
+  QTimer statusTimer_;
+  QTimer idleTimer_;
+  QTimer totalTimer_;
+  int status_ = 0;
+  QByteArray body_;
+  std::exception_ptr error_;
+  bool done_ = false;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,382 @@
+// The real client against the stand-in server: call forms, statuses, exception records, limits.
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "await_task.h"
+#include "endpoints.h"
+#include "stand_in_server.h"
+
+using namespace vorlen;
+using vorlen::test::failureAs;
+using vorlen::test::run;
+
+namespace {
+
+Json args(std::initializer_list<std::pair<const char*, Json>> members) {
+  Json out = Json::object();
+  for (const auto& [k, v] : members) appendMember(out, k, v);
+  return out;
+}
+
+// A fixed session for the calls that need one; tokens come from the stand-in.
+class FixedSession : public AuthKeyProvider {
+ public:
+  std::optional<QString> value;
+  QCoro::Task<std::optional<QString>> authorizationValue() override {
+    // A copy: QCoro moves from an lvalue given to co_return.
+    std::optional<QString> copy = value;
+    co_return copy;
+  }
+};
+
+standin::SpectrumState makeSpectrum(qint64 id, qint64 version, std::optional<QString> themeImage) {
+  standin::SpectrumState s;
+  s.id = id;
+  s.version = version;
+  s.themeImage = std::move(themeImage);
+  return s;
+}
+
+}  // namespace
+
+class TestServerCalls : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    server_ = std::make_unique<standin::Server>();
+    server_->setLogging(qEnvironmentVariableIsSet("STANDIN_LOG"));
+    QVERIFY(server_->listen());
+    server_->spectra()[7] = makeSpectrum(7, 12, QStringLiteral("cos://t/7"));
+    server_->spectra()[8] = makeSpectrum(8, 1, std::nullopt);
+    client_ = std::make_unique<ApiClient>(server_->url());
+  }
+  void cleanup() {
+    client_.reset();
+    server_.reset();
+  }
+
+  void addressGetsTrailingSlashAndKeepsItsPath() {
+    server_->setBasePath(QStringLiteral("/api/"));
+    ApiClient client(server_->url() + QStringLiteral("api"));
+    QCOMPARE(client.serverAddress().path(), QStringLiteral("/api/"));
+    auto out = run(client.callEndpointJson(QStringLiteral("health"), QStringLiteral("echo"), Json::object()));
+    QVERIFY(out->done);
+    QVERIFY(out->get()["signedIn"] == Json(false));
+  }
+
+  void bodyCarriesArgumentsInOrderWithMethodLast() {
+    FixedSession session;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    client_->setAuthKeyProvider(&session);
+    auto out = run(client_->endpoints().spectrum.ackEditSpectrumLockProbe(7, QStringLiteral("s-1"),
+                                                                          QStringLiteral("p-1")));
+    QCOMPARE(out->get(), false);
+    const auto& call = server_->calls().back();
+    QCOMPARE(
+        call.rawBody,
+        QByteArray(
+            R"({"spectrumId":7,"editorSessionId":"s-1","probeId":"p-1","method":"ackEditSpectrumLockProbe"})"));
+    QCOMPARE(call.contentType, QByteArray("application/json; charset=utf-8"));
+    client_->setAuthKeyProvider(nullptr);
+  }
+
+  void methodWithoutParametersSendsMethodAlone() {
+    auto out = run(client_->endpoints().authCore.status.isSignedIn());
+    QCOMPARE(out->get(), false);
+    QCOMPARE(server_->calls().back().endpoint, QStringLiteral("vorlen_auth_core.status"));
+    QCOMPARE(server_->calls().back().rawBody, QByteArray(R"({"method":"isSignedIn"})"));
+  }
+
+  void typedMethodsReadTheirResults() {
+    FixedSession session;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    client_->setAuthKeyProvider(&session);
+    auto& spectrum = client_->endpoints().spectrum;
+    QCOMPARE(run(spectrum.getEditSpectrumVersion(7))->get(), qint64(12));
+    QCOMPARE(run(spectrum.touchEditSpectrumLock(7, QStringLiteral("a")))->get(), true);
+    QCOMPARE(run(spectrum.touchEditSpectrumLock(7, QStringLiteral("b")))->get(), false);
+    QCOMPARE(run(spectrum.releaseEditSpectrumLock(7, QStringLiteral("a")))->get(), true);
+    auto& cos = client_->endpoints().cos;
+    const auto url = run(cos.getSpectrumThemePicSignedUrl(7))->get();
+    QVERIFY(url && url->startsWith(server_->url()));
+    QVERIFY(!run(cos.getSpectrumThemePicSignedUrl(8))->get());
+    client_->setAuthKeyProvider(nullptr);
+  }
+
+  void serverExceptionRecordIsThrownAsItIs() {
+    FixedSession session;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    client_->setAuthKeyProvider(&session);
+    auto out = run(client_->endpoints().spectrum.getEditSpectrumVersion(99));
+    const auto* wire = failureAs<WireException>(*out);
+    QVERIFY(wire);
+    QVERIFY(wire->as<ServerException>());
+    QCOMPARE(wire->as<ServerException>()->errorType, ErrorType::NotFoundError);
+    QCOMPARE(wire->as<ServerException>()->message, QStringLiteral("Spectrum 99 not found"));
+    client_->setAuthKeyProvider(nullptr);
+  }
+
+  void statusesMapToTheirKinds_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("400 with body") << 400 << "oops"
+                                   << "BadRequest"
+                                   << "Bad request: oops";
+    QTest::newRow("400 empty") << 400 << ""
+                               << "BadRequest"
+                               << "Bad request";
+    QTest::newRow("401") << 401 << "no"
+                         << "Unauthorized"
+                         << "Unauthorized";
+    QTest::newRow("403") << 403 << ""
+                         << "Forbidden"
+                         << "Forbidden";
+    QTest::newRow("404") << 404 << "x"
+                         << "NotFound"
+                         << "Not found";
+    QTest::newRow("500") << 500 << "boom"
+                         << "InternalError"
+                         << "Internal server error";
+    QTest::newRow("418") << 418 << "teapot"
+                         << ""
+                         << "Unknown error, data: teapot";
+    QTest::newRow("302 not followed") << 302 << ""
+                                      << ""
+                                      << "Unknown error, data: ";
+    QTest::newRow("typed value that is no exception") << 400 << R"({"className":"int","data":5})"
+                                                      << "BadRequest"
+                                                      << R"(Bad request: {"className":"int","data":5})";
+    QTest::newRow("unknown class name") << 500 << R"({"className":"NoSuchException","data":{}})"
+                                        << "InternalError"
+                                        << "Internal server error";
+  }
+  void statusesMapToTheirKinds() {
+    QFETCH(int, status);
+    QFETCH(QString, body);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    auto out =
+        run(client_->callEndpoint<bool>(QStringLiteral("health"), QStringLiteral("answer"),
+                                        args({{"status", status}, {"body", toStdString(body)}}), false));
+    const auto* failure = failureAs<ServerCallException>(*out);
+    QVERIFY(failure);
+    QCOMPARE(failure->statusCode(), status);
+    QCOMPARE(failure->message(), message);
+    QCOMPARE(failure->toString(),
+             QStringLiteral("ServerCallException: %1, statusCode = %2").arg(message).arg(status));
+    const bool kindMatches = kind == u"BadRequest"      ? bool(failureAs<ServerCallBadRequest>(*out))
+                             : kind == u"Unauthorized"  ? bool(failureAs<ServerCallUnauthorized>(*out))
+                             : kind == u"Forbidden"     ? bool(failureAs<ServerCallForbidden>(*out))
+                             : kind == u"NotFound"      ? bool(failureAs<ServerCallNotFound>(*out))
+                             : kind == u"InternalError" ? bool(failureAs<ServerCallInternalError>(*out))
+                                                        : !failureAs<ServerCallBadRequest>(*out) &&
+                                                              !failureAs<ServerCallInternalError>(*out);
+    QVERIFY(kindMatches);
+  }
+
+  void moduleExceptionRecordIsThrown() {
+    const QByteArray body = dumpJson(
+        Protocol::wrapTypedValue(SmsLoginException{.reason = SmsLoginExceptionReason::tooManyAttempts}));
+    auto out = run(client_->callEndpoint<void>(QStringLiteral("health"), QStringLiteral("answer"),
+                                               args({{"status", 400}, {"body", body.toStdString()}}), false));
+    const auto* wire = failureAs<WireException>(*out);
+    QVERIFY(wire);
+    QCOMPARE(wire->className(), QStringLiteral("vorlen_auth_sms_core.SmsLoginException"));
+    QCOMPARE(wire->as<SmsLoginException>()->reason, SmsLoginExceptionReason::tooManyAttempts);
+  }
+
+  void badAnswersGiveClearErrors_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("malformed") << QByteArray("{true") << "FormatError";
+    QTest::newRow("truncated") << QByteArray(R"({"a":[1,2)") << "FormatError";
+    QTest::newRow("not utf-8") << QByteArray("\"\xff\xfe\"") << "ServerAnswerError";
+    // The boolean rule refuses a text with its own kind.
+    QTest::newRow("text for a boolean") << QByteArray("\"yes\"") << "UnknownTypeError";
+    QTest::newRow("empty") << QByteArray() << "FormatError";
+  }
+  void badAnswersGiveClearErrors() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    auto out = run(client_->callEndpoint<bool>(
+        QStringLiteral("health"), QStringLiteral("answer"),
+        args({{"status", 200}, {"bodyBase64", bytes.toBase64().toStdString()}}), false));
+    QVERIFY(out->done);
+    QVERIFY(out->error);
+    if (kind == u"ServerAnswerError") {
+      QVERIFY(failureAs<ServerAnswerError>(*out));
+    } else if (kind == u"UnknownTypeError") {
+      QVERIFY(failureAs<UnknownTypeError>(*out));
+    } else {
+      QVERIFY(failureAs<FormatError>(*out));
+    }
+  }
+
+  void methodWithoutResultIgnoresTheBody() {
+    auto out = run(client_->callEndpoint<void>(QStringLiteral("health"), QStringLiteral("answer"),
+                                               args({{"status", 200}, {"body", "{not json"}}), false));
+    QVERIFY(out->done);
+    QVERIFY(!out->error);
+  }
+
+  void oversizedAnswerIsRefused() {
+    ApiClientLimits limits;
+    limits.maxBodyBytes = 1000;
+    ApiClient client(server_->url(), limits);
+    auto out = run(client.callEndpoint<QString>(
+        QStringLiteral("health"), QStringLiteral("answer"),
+        args({{"status", 200}, {"body", '"' + std::string(5000, 'a') + '"'}}), false));
+    QVERIFY(failureAs<ServerAnswerError>(*out));
+  }
+
+  void unreachableServerGivesStatusMinusOne() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    auto out = run(client.callEndpoint<bool>(QStringLiteral("user"), QStringLiteral("x"), Json::object()));
+    const auto* failure = failureAs<ServerCallException>(*out);
+    QVERIFY(failure);
+    QCOMPARE(failure->statusCode(), -1);
+    QVERIFY(!failure->message().isEmpty());
+  }
+
+  void slowServerHitsTheStatusLimit() {
+    ApiClientLimits limits;
+    limits.status = Duration::fromMilliseconds(200);
+    ApiClient client(server_->url(), limits);
+    QElapsedTimer timer;
+    timer.start();
+    auto out =
+        run(client.callEndpoint<bool>(QStringLiteral("health"), QStringLiteral("answer"),
+                                      args({{"status", 200}, {"body", "true"}, {"delayMs", 5000}}), false));
+    QVERIFY(failureAs<ServerTimeoutError>(*out));
+    QVERIFY(!failureAs<ServerCallException>(*out));
+    QVERIFY(timer.elapsed() < 4000);
+  }
+
+  void bodyThatStopsArrivingFailsWithinTheBound() {
+    ApiClientLimits limits;
+    limits.bodyIdle = Duration::fromMilliseconds(200);
+    ApiClient client(server_->url(), limits);
+    QElapsedTimer timer;
+    timer.start();
+    auto out = run(client.callEndpoint<QString>(QStringLiteral("health"), QStringLiteral("stall"),
+                                                args({{"sent", "\"abc"}, {"declaredLength", 100}}), false));
+    QVERIFY(failureAs<ServerAnswerError>(*out));
+    QVERIFY(timer.elapsed() < 4000);
+  }
+
+  void answerThatBreaksOffIsAClientError() {
+    // A server that announces more body than it sends, then closes the connection.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, this, [&server] {
+      QTcpSocket* socket = server.nextPendingConnection();
+      connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        socket->readAll();
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"a\"");
+        socket->disconnectFromHost();
+      });
+    });
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+    auto out =
+        run(client.callEndpointJson(QStringLiteral("user"), QStringLiteral("x"), Json::object(), false));
+    QVERIFY(out->done);
+    QVERIFY(failureAs<ServerAnswerError>(*out));
+  }
+
+  void signInEndpointsNeverCarryTheHeader() {
+    FixedSession session;
+    session.value = QStringLiteral("Bearer secret-token");
+    client_->setAuthKeyProvider(&session);
+    server_->on(
+        QStringLiteral("smsIdp"), QStringLiteral("probe"), [](const standin::Call&) { return Json(true); },
+        standin::Access::open);
+    QCOMPARE(client_->endpoints().smsIdp.authenticated(), false);
+    QCOMPARE(client_->endpoints().wechatIdp.authenticated(), false);
+    QCOMPARE(client_->endpoints().smsAuthUi.authenticated(), false);
+    QCOMPARE(client_->endpoints().jwtRefresh.authenticated(), false);
+    QCOMPARE(client_->endpoints().spectrum.authenticated(), true);
+    const auto& ep = client_->endpoints().smsIdp;
+    run(client_->callEndpoint<bool>(ep.endpointName(), QStringLiteral("probe"), Json::object(),
+                                    ep.authenticated()));
+    QCOMPARE(server_->calls().back().authorization, QByteArray());
+    run(client_->endpoints().spectrum.getEditSpectrumVersion(7));
+    QCOMPARE(server_->calls().back().authorization, QByteArray("Bearer secret-token"));
+    session.value.reset();
+    run(client_->endpoints().spectrum.getEditSpectrumVersion(7));
+    QCOMPARE(server_->calls().back().authorization, QByteArray());
+    client_->setAuthKeyProvider(nullptr);
+  }
+
+  void adminEndpointsRefuseNonAdmins() {
+    server_->on(QStringLiteral("adminStatus"), QStringLiteral("getStatus"),
+                [](const standin::Call&) { return Json(true); });
+    const Uuid admin = Uuid::generate();
+    server_->auth().addUser(admin, {QStringLiteral("admin")});
+    FixedSession session;
+    client_->setAuthKeyProvider(&session);
+    auto call = [&] {
+      return run(client_->callEndpoint<bool>(QStringLiteral("adminStatus"), QStringLiteral("getStatus"),
+                                             Json::object()));
+    };
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    QVERIFY(failureAs<ServerCallForbidden>(*call()));
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(admin).token;
+    QCOMPARE(call()->get(), true);
+    client_->setAuthKeyProvider(nullptr);
+  }
+
+  void endpointsByNameHoldsAllEndpointsInOrder() {
+    const auto endpoints = client_->endpointsByName();
+    QCOMPARE(endpoints.size(), size_t(49));
+    QCOMPARE(endpoints.front().first, QStringLiteral("jwtRefresh"));
+    QCOMPARE(endpoints[6].first, QStringLiteral("adminAiDebug"));
+    QCOMPARE(endpoints.back().first, QStringLiteral("user"));
+    for (const auto& [name, endpoint] : endpoints) QCOMPARE(endpoint->endpointName(), name);
+    QCOMPARE(&client_->endpointOfKind<EndpointJwtRefresh>(), &client_->endpoints().jwtRefresh);
+  }
+
+  void plainHttpToRemoteHostsIsRefusedWhereRequired_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("loopbackOnly");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("remote http, release") << "http://example.com/api" << true << false;
+    QTest::newRow("remote http, development") << "http://example.com/api" << false << true;
+    QTest::newRow("remote https") << "https://example.com/api" << true << true;
+    QTest::newRow("loopback ipv4") << "http://127.0.0.1:8080" << true << true;
+    QTest::newRow("loopback ipv6") << "http://[::1]:8080" << true << true;
+    QTest::newRow("localhost") << "http://localhost:8080" << true << true;
+    QTest::newRow("other scheme") << "ftp://example.com/" << false << false;
+    QTest::newRow("relative") << "api/" << false << false;
+    QTest::newRow("credentials") << "https://user:pw@example.com/" << false << false;
+  }
+  void plainHttpToRemoteHostsIsRefusedWhereRequired() {
+    QFETCH(QString, address);
+    QFETCH(bool, loopbackOnly);
+    QFETCH(bool, accepted);
+    bool ok = true;
+    try {
+      ApiClient::checkedServerAddress(
+          address, loopbackOnly ? PlainHttpPolicy::loopbackOnly : PlainHttpPolicy::anyHost);
+    } catch (const ServerAddressError&) {
+      ok = false;
+    }
+    QCOMPARE(ok, accepted);
+  }
+
+ private:
+  std::unique_ptr<standin::Server> server_;
+  std::unique_ptr<ApiClient> client_;
+};
+
+QTEST_GUILESS_MAIN(TestServerCalls)
+#include "test_server_calls.moc"

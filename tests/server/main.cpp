@@ -1,0 +1,41 @@
+// vorlen-stand-in: the local stand-in server as a program, for trying the app end to end.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "stand_in_server.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Local stand-in of the application server"));
+  parser.addHelpOption();
+  const QCommandLineOption portOption(QStringLiteral("port"),
+                                      QStringLiteral("Port on 127.0.0.1 (0: a free one)"),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+  const QCommandLineOption seedOption(
+      QStringLiteral("seed"), QStringLiteral("JSON file with users and spectra"), QStringLiteral("file"));
+  const QCommandLineOption lifetimeOption(QStringLiteral("token-lifetime"),
+                                          QStringLiteral("Seconds an access token lives"),
+                                          QStringLiteral("s"), QStringLiteral("60"));
+  parser.addOption(portOption);
+  parser.addOption(seedOption);
+  parser.addOption(lifetimeOption);
+  parser.process(app);
+
+  QTextStream err(stderr);
+  vorlen::standin::Server server;
+  server.auth().accessLifetime = vorlen::Duration::fromSeconds(parser.value(lifetimeOption).toLongLong());
+  try {
+    if (parser.isSet(seedOption)) server.seedFromFile(parser.value(seedOption));
+  } catch (const std::exception& error) {
+    err << "vorlen-stand-in: bad seed: " << error.what() << Qt::endl;
+    return 1;
+  }
+  if (!server.listen(quint16(parser.value(portOption).toUInt()))) {
+    err << "vorlen-stand-in: cannot listen on port " << parser.value(portOption) << Qt::endl;
+    return 1;
+  }
+  QTextStream(stdout) << "[StandIn] listening on " << server.url() << Qt::endl;
+  return app.exec();
+}

@@ -1,0 +1,104 @@
+// The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
+#include "runtime/modules.h"
+#include "stand_in_server.h"
+
+namespace vorlen::standin {
+
+namespace {
+
+template <class T>
+T arg(const Call& call, const char* name) {
+  static const Json kNull;
+  const auto it = call.args.find(name);
+  return Protocol::deserialize<T>(it == call.args.end() ? kNull : *it);
+}
+
+Failure serverException(int status, const QString& message, ErrorType type) {
+  return Failure::record(status, ServerException{.message = message, .errorType = type});
+}
+
+}  // namespace
+
+void Server::registerBuiltIns() {
+  on(
+      QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
+      [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
+      Access::open);
+
+  on(
+      modulePrefixText(ProtocolModule::authCore) + QStringLiteral("status"), QStringLiteral("isSignedIn"),
+      [](const Call& call) { return Json(call.authUserId.has_value()); }, Access::open);
+
+  auto spectrumOf = [this](const Call& call) -> SpectrumState& {
+    const qint64 id = arg<qint64>(call, "spectrumId");
+    const auto it = spectra_.find(id);
+    if (it == spectra_.end()) {
+      throw serverException(404, QStringLiteral("Spectrum %1 not found").arg(id), ErrorType::NotFoundError);
+    }
+    return it->second;
+  };
+  on(QStringLiteral("spectrum"), QStringLiteral("getEditSpectrumVersion"),
+     [spectrumOf](const Call& call) { return Json(spectrumOf(call).version); });
+  on(QStringLiteral("spectrum"), QStringLiteral("touchEditSpectrumLock"), [spectrumOf](const Call& call) {
+    SpectrumState& s = spectrumOf(call);
+    const QString session = arg<QString>(call, "editorSessionId");
+    if (s.lockHolder && *s.lockHolder != session) return Json(false);
+    s.lockHolder = session;
+    return Json(true);
+  });
+  on(QStringLiteral("spectrum"), QStringLiteral("releaseEditSpectrumLock"), [spectrumOf](const Call& call) {
+    SpectrumState& s = spectrumOf(call);
+    if (s.lockHolder != arg<QString>(call, "editorSessionId")) return Json(false);
+    s.lockHolder.reset();
+    return Json(true);
+  });
+  on(QStringLiteral("spectrum"), QStringLiteral("ackEditSpectrumLockProbe"), [spectrumOf](const Call& call) {
+    arg<QString>(call, "probeId");
+    return Json(spectrumOf(call).lockHolder == arg<QString>(call, "editorSessionId"));
+  });
+
+  on(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl"),
+     [this, spectrumOf](const Call& call) {
+       const SpectrumState& s = spectrumOf(call);
+       if (!s.themeImage) return Json();
+       return Json(toStdString(url() + QStringLiteral("cos/signed?key=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(*s.themeImage))));
+     });
+
+  // Ready-made answers for exercising the client's failure paths (stand-in only).
+  on(
+      QStringLiteral("health"), QStringLiteral("echo"),
+      [](const Call& call) {
+        Json out = Json::object();
+        appendMember(out, "args", call.args);
+        appendMember(out, "signedIn", Json(call.authUserId.has_value()));
+        return out;
+      },
+      Access::open);
+  onRaw(
+      QStringLiteral("health"), QStringLiteral("answer"),
+      [](const Call& call) {
+        Response r;
+        r.status = int(arg<qint64>(call, "status"));
+        if (const auto b64 = arg<std::optional<QString>>(call, "bodyBase64")) {
+          r.body = QByteArray::fromBase64(b64->toLatin1());
+        } else {
+          r.body = arg<std::optional<QString>>(call, "body").value_or(QString()).toUtf8();
+        }
+        r.delayMs = int(arg<std::optional<qint64>>(call, "delayMs").value_or(0));
+        return r;
+      },
+      Access::open);
+  onRaw(
+      QStringLiteral("health"), QStringLiteral("stall"),
+      [](const Call& call) {
+        Response r;
+        r.body = arg<QString>(call, "sent").toUtf8();
+        r.stallAfterHeaders = true;
+        r.declaredLength = arg<std::optional<qint64>>(call, "declaredLength").value_or(-1);
+        return r;
+      },
+      Access::open);
+}
+
+}  // namespace vorlen::standin

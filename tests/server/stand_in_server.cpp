@@ -1,0 +1,194 @@
+#include "stand_in_server.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpServer>
+#include <QTimer>
+
+#include "runtime/errors.h"
+
+namespace vorlen::standin {
+
+namespace {
+
+QString routeKey(const QString& endpoint, const QString& method) {
+  return endpoint + u'#' + method;
+}
+
+QHttpServerResponder::StatusCode statusCode(int status) {
+  return QHttpServerResponder::StatusCode(status);
+}
+
+// Endpoints that never need a session: the sign-in endpoints and the refresh.
+bool isOpenEndpoint(const QString& endpoint) {
+  return endpoint == u"jwtRefresh" || endpoint == u"smsIdp" || endpoint == u"smsAuthUi" ||
+         endpoint == u"wechatIdp";
+}
+
+}  // namespace
+
+Server::Server(QObject* parent) : QObject(parent), http_(std::make_unique<QHttpServer>()) {
+  http_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    if (request.method() != QHttpServerRequest::Method::Post) {
+      responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
+      return;
+    }
+    dispatch(request.url().path(), request.body(), request.value("authorization"),
+             request.value("content-type"), std::move(responder));
+  });
+  registerBuiltIns();
+}
+
+Server::~Server() = default;
+
+bool Server::listen(quint16 port) {
+  port_ = http_->listen(QHostAddress::LocalHost, port);
+  return port_ != 0;
+}
+
+quint16 Server::port() const {
+  return port_;
+}
+
+QString Server::url() const {
+  return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
+
+void Server::on(const QString& endpoint, const QString& method, Handler handler, Access access) {
+  onRaw(
+      endpoint, method,
+      [handler = std::move(handler)](const Call& call) {
+        return Response{.status = 200, .body = dumpJson(handler(call))};
+      },
+      access);
+}
+
+void Server::onRaw(const QString& endpoint, const QString& method, RawHandler handler, Access access) {
+  routes_.insert(routeKey(endpoint, method), Route{std::move(handler), access});
+}
+
+int Server::callCount(const QString& endpoint, const QString& method) const {
+  return int(std::count_if(calls_.begin(), calls_.end(), [&](const LoggedCall& c) {
+    return c.endpoint == endpoint && c.method == method;
+  }));
+}
+
+void Server::record(const Call& call, int status, qint64 elapsedMs) {
+  calls_.push_back(
+      LoggedCall{call.endpoint, call.method, call.rawBody, call.authorization, call.contentType, status});
+  if (logging_) {
+    // One line per call; never the body or the headers, which carry tokens.
+    qInfo().noquote() << QStringLiteral("[StandIn] POST /%1 %2 -> %3 (%4 ms)")
+                             .arg(call.endpoint, call.method.isEmpty() ? QStringLiteral("-") : call.method)
+                             .arg(status)
+                             .arg(elapsedMs);
+  }
+  emit callHandled(call.endpoint, call.method, status);
+}
+
+Response Server::run(Call& call) {
+  Json body;
+  try {
+    body = parseJson(call.rawBody);
+  } catch (const std::exception&) {
+    return Response{.status = 400, .body = "body is not JSON"};
+  }
+  const auto method = body.is_object() ? body.find("method") : body.end();
+  if (!body.is_object() || method == body.end() || !method->is_string()) {
+    return Response{.status = 400, .body = "body has no method"};
+  }
+  call.method = toQString(method->get<std::string>());
+  body.erase("method");
+  call.args = std::move(body);
+  const auto route = routes_.constFind(routeKey(call.endpoint, call.method));
+  if (route == routes_.constEnd()) return Response{.status = 404, .body = {}};
+  call.authUserId = auth_.userOfAuthorization(call.authorization);
+  if (route->access == Access::signedIn && !isOpenEndpoint(call.endpoint) && !call.authUserId) {
+    return Response{.status = 401, .body = {}};
+  }
+  // Operators' endpoints refuse everyone without the admin scope.
+  if (call.endpoint.startsWith(QLatin1String("admin")) &&
+      (!call.authUserId || !auth_.hasScope(*call.authUserId, QStringLiteral("admin")))) {
+    return Response{.status = 403, .body = {}};
+  }
+  try {
+    return route->handler(call);
+  } catch (const Failure& failure) {
+    return Response{.status = failure.status, .body = failure.body};
+  } catch (const ProtocolError& error) {
+    // Arguments that do not read as the method's parameters.
+    return Response{.status = 400, .body = error.message().toUtf8()};
+  }
+}
+
+void Server::dispatch(const QString& path, const QByteArray& body, const QByteArray& authorization,
+                      const QByteArray& contentType, QHttpServerResponder&& responder) {
+  QElapsedTimer timer;
+  timer.start();
+  Call call;
+  call.endpoint = path.startsWith(basePath_) ? path.mid(basePath_.size()) : QString();
+  call.rawBody = body;
+  call.authorization = authorization;
+  call.contentType = contentType;
+  const Response response = run(call);
+  record(call, response.status, timer.elapsed());
+
+  auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+  if (response.stallAfterHeaders) {
+    held->writeStatusLine(statusCode(response.status));
+    held->writeHeader("Content-Type", response.contentType);
+    held->writeHeader("Content-Length",
+                      QByteArray::number(response.declaredLength >= 0 ? response.declaredLength
+                                                                      : response.body.size() + 1024));
+    held->writeBody(response.body);
+    stalled_.push_back(held);
+    return;
+  }
+  auto send = [held, response] {
+    held->write(response.body, response.contentType, statusCode(response.status));
+  };
+  if (response.delayMs > 0) {
+    QTimer::singleShot(response.delayMs, this, send);
+  } else {
+    send();
+  }
+}
+
+void Server::seed(const Json& seed) {
+  if (!seed.is_object()) throw TypeError(QStringLiteral("The seed must be a JSON object"));
+  if (const auto users = seed.find("users"); users != seed.end()) {
+    for (const Json& user : *users) {
+      const Uuid id = readUuid(user.at("authUserId"));
+      QStringList scopes;
+      if (const auto s = user.find("scopeNames"); s != user.end())
+        for (const Json& name : *s) scopes << readString(name);
+      auth_.addUser(id, scopes);
+      if (const auto rt = user.find("refreshToken"); rt != user.end())
+        auth_.addRefreshToken(readString(*rt), id);
+    }
+  }
+  if (const auto spectra = seed.find("spectra"); spectra != seed.end()) {
+    for (const Json& s : *spectra) {
+      SpectrumState state;
+      state.id = readInt(s.at("id"));
+      if (const auto v = s.find("spectrumVersion"); v != s.end()) state.version = readInt(*v);
+      if (const auto t = s.find("themeImage"); t != s.end() && !t->is_null())
+        state.themeImage = readString(*t);
+      if (const auto o = s.find("owner"); o != s.end() && !o->is_null()) state.owner = readUuid(*o);
+      spectra_[state.id] = state;
+    }
+  }
+}
+
+void Server::seedFromFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw FormatError(QStringLiteral("Cannot read seed file %1").arg(path));
+  seed(parseJson(file.readAll()));
+}
+
+}  // namespace vorlen::standin

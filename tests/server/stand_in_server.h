@@ -1,0 +1,140 @@
+#pragma once
+// The local stand-in of the application server: POST /<endpoint> on 127.0.0.1, dispatched by the body's
+// `method` to handlers, with in-memory state, seed data, short-lived tokens and ready-made failures.
+// It speaks the client's wire format because it is built from the same records.
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "records.h"
+#include "runtime/json.h"
+#include "runtime/protocol.h"
+#include "runtime/timestamp.h"
+#include "runtime/uuid.h"
+#include "stand_in_auth.h"
+
+class QHttpServer;
+class QHttpServerResponder;
+
+namespace vorlen::standin {
+
+// One call as the server received it.
+struct Call {
+  QString endpoint;
+  QString method;
+  Json args;                 // the body without `method`
+  QByteArray rawBody;        // the body as sent (tests check member order)
+  QByteArray authorization;  // the header as sent; empty when absent
+  QByteArray contentType;
+  std::optional<Uuid> authUserId;  // the caller, when its access token is valid
+};
+
+// The answer of a handler that needs more than a JSON result.
+struct Response {
+  int status = 200;
+  QByteArray body;
+  QByteArray contentType = "application/json; charset=utf-8";
+  int delayMs = 0;                 // answer after this long
+  bool stallAfterHeaders = false;  // send status, headers and `body`, then nothing more
+  qint64 declaredLength = -1;      // content-length to announce when stalling
+};
+
+// Thrown by a handler: a failure answer. record() bodies carry a typed exception value.
+class Failure : public std::exception {
+ public:
+  Failure(int status, QByteArray body) : status(status), body(std::move(body)) {}
+  template <class R>
+  static Failure record(int status, const R& exceptionRecord) {
+    return Failure(status, dumpJson(Protocol::wrapTypedValue(exceptionRecord)));
+  }
+  const char* what() const noexcept override { return "stand-in failure"; }
+  int status;
+  QByteArray body;
+};
+
+enum class Access { signedIn, open };
+
+using Handler = std::function<Json(const Call&)>;
+using RawHandler = std::function<Response(const Call&)>;
+
+// What one call looked like, for tests; the log line prints only endpoint, method, status and time.
+struct LoggedCall {
+  QString endpoint;
+  QString method;
+  QByteArray rawBody;
+  QByteArray authorization;
+  QByteArray contentType;
+  int status = 0;
+};
+
+struct SpectrumState {
+  qint64 id = 0;
+  qint64 version = 1;
+  std::optional<QString> themeImage;
+  std::optional<QString> lockHolder;  // editor session holding the edit lock
+  std::optional<Uuid> owner;
+};
+
+class Server : public QObject {
+  Q_OBJECT
+ public:
+  explicit Server(QObject* parent = nullptr);
+  ~Server() override;
+
+  // Listens on 127.0.0.1 (port 0 picks a free one). False when the port is taken.
+  bool listen(quint16 port = 0);
+  quint16 port() const;
+  // "http://127.0.0.1:<port>/"
+  QString url() const;
+
+  void on(const QString& endpoint, const QString& method, Handler handler, Access access = Access::signedIn);
+  void onRaw(const QString& endpoint, const QString& method, RawHandler handler,
+             Access access = Access::signedIn);
+
+  Auth& auth() { return auth_; }
+  std::map<qint64, SpectrumState>& spectra() { return spectra_; }
+
+  // Seeds users and spectra; throws FormatError or TypeError for a malformed seed.
+  void seed(const Json& seed);
+  void seedFromFile(const QString& path);
+
+  const std::vector<LoggedCall>& calls() const { return calls_; }
+  int callCount(const QString& endpoint, const QString& method) const;
+  void clearCalls() { calls_.clear(); }
+  // Serve the endpoints below this path ("/api/"), as a server behind a path prefix does.
+  void setBasePath(const QString& basePath) { basePath_ = basePath; }
+  // Whether each call is logged on the console.
+  void setLogging(bool on) { logging_ = on; }
+
+ signals:
+  void callHandled(const QString& endpoint, const QString& method, int status);
+
+ private:
+  struct Route {
+    RawHandler handler;
+    Access access;
+  };
+  void dispatch(const QString& path, const QByteArray& body, const QByteArray& authorization,
+                const QByteArray& contentType, QHttpServerResponder&& responder);
+  Response run(Call& call);
+  void registerBuiltIns();
+  void record(const Call& call, int status, qint64 elapsedMs);
+
+  std::unique_ptr<QHttpServer> http_;
+  quint16 port_ = 0;
+  Auth auth_;
+  std::map<qint64, SpectrumState> spectra_;
+  QHash<QString, Route> routes_;
+  std::vector<LoggedCall> calls_;
+  std::vector<std::shared_ptr<QHttpServerResponder>> stalled_;
+  bool logging_ = true;
+  QString basePath_ = QStringLiteral("/");
+};
+
+}  // namespace vorlen::standin
