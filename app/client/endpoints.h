@@ -90,6 +90,8 @@ VORLEN_METHOD(bool(qint64, QString), touchEditSpectrumLock, "spectrumId", "edito
 VORLEN_METHOD(bool(qint64, QString), releaseEditSpectrumLock, "spectrumId", "editorSessionId");
 VORLEN_METHOD(bool(qint64, QString, QString), ackEditSpectrumLockProbe, "spectrumId", "editorSessionId",
               "probeId");
+VORLEN_METHOD(std::optional<EditSpectrum>(qint64, QString, QString), copySpectrum, "spectrumId", "newName",
+              "newDescription");
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(Cos)
@@ -133,7 +135,14 @@ VORLEN_ENDPOINT(Payment)
 VORLEN_ENDPOINT(Notification)
 VORLEN_ENDPOINT(Socialize)
 VORLEN_ENDPOINT(AuthorAnalytics)
-VORLEN_ENDPOINT(Node)
+VORLEN_ENDPOINT_BEGIN(Node)
+VORLEN_METHOD_AS(SyncResult(EditSpectrumSnapshot, qint64), syncWithPointScale, "sync", "snapshot",
+                 "authorPointScale");
+// Point amounts in the answer always come in hundredths of a point.
+QCoro::Task<SyncResult> sync(EditSpectrumSnapshot snapshot) const {
+  return syncWithPointScale(std::move(snapshot), 100);
+}
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(LectureBookmark)
 VORLEN_ENDPOINT(SpectrumAccess)
 VORLEN_ENDPOINT(SpectrumProduct)

@@ -83,6 +83,19 @@ class TestServerCalls : public QObject {
     client_->setAuthKeyProvider(nullptr);
   }
 
+  void syncSendsTheSnapshotThenTheFixedPointScale() {
+    FixedSession session;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    client_->setAuthKeyProvider(&session);
+    const EditSpectrumSnapshot snapshot{.editSpectrumId = 7};
+    run(client_->endpoints().node.sync(snapshot));
+    const auto& call = server_->calls().back();
+    QCOMPARE(call.method, QStringLiteral("sync"));
+    QCOMPARE(call.rawBody, dumpJson(Json::parse(R"({"snapshot":)" + snapshot.toJson().dump() +
+                                                R"(,"authorPointScale":100,"method":"sync"})")));
+    client_->setAuthKeyProvider(nullptr);
+  }
+
   void methodWithoutParametersSendsMethodAlone() {
     auto out = run(client_->endpoints().authCore.status.isSignedIn());
     QCOMPARE(out->get(), false);
