@@ -278,6 +278,8 @@ class Gen:
                         init = ' = {}'
                     elif f.type_text in self.enums:
                         init = f' = {f.type_text}::{ident(self.enums[f.type_text].members[0])}'
+                elif f.optional:
+                    init = ' = {}'  # may be left out of a designated initializer
                 w(f'  {self.member_type(f)} {f.cpp}{init};')
             w('')
             w('  Json toJson() const;')
@@ -293,7 +295,7 @@ class Gen:
             if r.copy is not None:
                 w(f'struct {r.name}Changes {{')
                 for f in self.replaceable(r):
-                    w(f'  {self.change_type(f)} {f.cpp};')
+                    w(f'  {self.change_type(f)} {f.cpp} = {{}};')
                 w('};\n')
         for kind, t, nullable, _ in self.shapes:
             cpp = f'std::vector<{self.cpp_value(t)}>' if kind == 'list' else f'OrderedMap<{self.cpp_value(t)}>'
@@ -358,7 +360,8 @@ class Gen:
                 w(f'      .{f.cpp} = {e},')
             w('  };\n}\n')
             if r.copy is not None:
-                w(f'{r.name} {r.name}::copyWith(const {r.name}Changes& c) const {{')
+                param = ' c' if self.replaceable(r) else ''
+                w(f'{r.name} {r.name}::copyWith(const {r.name}Changes&{param}) const {{')
                 w(f'  {r.name} out = *this;')
                 for f in self.replaceable(r):
                     if f.optional:
