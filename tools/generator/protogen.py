@@ -21,6 +21,8 @@ Schema language (one file per group of records; see docs/records.md):
 
 Types: int double bool String DateTime Uuid Duration ByteData Uri BigInt Json, record and enum
 names, List<T>, Map<T> (text keys). A trailing ? makes the field optional.
+
+Every record gets debugString(); a `secret` field shows as "<redacted>" there and in toString().
 """
 import json
 import os
@@ -241,7 +243,7 @@ class Gen:
         w('#pragma once')
         w('#include <QByteArray>\n#include <QString>\n#include <QUrl>\n#include <array>\n#include <optional>')
         w('#include <string_view>\n#include <vector>\n')
-        w('#include "runtime/patch.h"\n#include "runtime/protocol.h"\n')
+        w('#include "runtime/debug_text.h"\n#include "runtime/patch.h"\n#include "runtime/protocol.h"\n')
         w('namespace vorlen {\n')
         for name in self.order:
             if name in self.enums:
@@ -289,6 +291,7 @@ class Gen:
                 w(f'  {r.name} copyWith() const {{ return *this; }}')
             if r.text:
                 w('  QString toString() const;')
+            w('  QString debugString() const;')
             w(f'  bool operator==(const {r.name}&) const = default;')
             w('};\n')
             if r.copy is not None:
@@ -369,16 +372,22 @@ class Gen:
                         w(f'  if (c.{f.cpp}) out.{f.cpp} = *c.{f.cpp};')
                 w('  return out;\n}\n')
             if r.text:
-                w(f'QString {r.name}::toString() const {{')
-                pieces = []
-                for i, f in enumerate(r.fields):
-                    sep = ', ' if i else ''
-                    pieces.append(f'QStringLiteral("{sep}{f.name}: ") + textOf({f.cpp})')
-                body = ' + '.join(pieces) if pieces else 'QString()'
-                w(f'  return QStringLiteral("{r.name}(") + {body} + u\')\';')
-                w('}\n')
+                self.text_function(w, r, 'toString', 'textOf')
+            self.text_function(w, r, 'debugString', 'debugText')
         w('}  // namespace vorlen')
         return '\n'.join(o) + '\n'
+
+    # Name(field: value, ...); a secret field's value never appears.
+    def text_function(self, w, r, function, value_text):
+        w(f'QString {r.name}::{function}() const {{')
+        pieces = []
+        for i, f in enumerate(r.fields):
+            sep = ', ' if i else ''
+            text = 'redactedText' if f.secret else value_text
+            pieces.append(f'QStringLiteral("{sep}{f.name}: ") + {text}({f.cpp})')
+        body = ' + '.join(pieces) if pieces else 'QString()'
+        w(f'  return QStringLiteral("{r.name}(") + {body} + u\')\';')
+        w('}\n')
 
     def table(self):
         o = []
