@@ -113,6 +113,6 @@ class Method<R(A...)> final : public MethodBase {
 
 // The same, for a member whose C++ name differs from the server method's name.
 #define VORLEN_METHOD_AS(Signature, member, wireName, ...) \
-  ::vorlen::Method<Signature> member {                    \
-    this, wireName __VA_OPT__(, ) __VA_ARGS__             \
+  ::vorlen::Method<Signature> member {                     \
+    this, wireName __VA_OPT__(, ) __VA_ARGS__              \
   }

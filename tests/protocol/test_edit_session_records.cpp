@@ -60,11 +60,12 @@ class EditSessionRecordsTest : public QObject {
   void editSpectrumRoundTrips() {
     const EditSpectrum edit = fullEditSpectrum();
     const Json written = edit.toJson();
-    QCOMPARE(keysOf(written),
-             (std::vector<std::string>{"__className__", "id", "spectrumId", "spectrum", "displayOrder",
-                                       "pastedNodes", "removedNodes", "problemContentNodeRef",
-                                       "removedProblemContentIds", "previousNodes", "previousRootOrder",
-                                       "previousSolutionFlows", "syncDiff", "ownerId", "owner"}));
+    QCOMPARE(
+        keysOf(written),
+        (std::vector<std::string>{
+            "__className__", "id", "spectrumId", "spectrum", "displayOrder", "pastedNodes", "removedNodes",
+            "problemContentNodeRef", "removedProblemContentIds", "violationMarkers", "previousNodes",
+            "previousRootOrder", "previousSolutionFlows", "syncDiff", "ownerId", "owner"}));
     const auto back = Protocol::deserialize<EditSpectrum>(parseJson(dumpJson(written)));
     QCOMPARE(back, edit);
     QCOMPARE(dumpJson(back.toJson()), dumpJson(written));

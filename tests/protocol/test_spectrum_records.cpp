@@ -122,7 +122,8 @@ class SpectrumRecordsTest : public QObject {
   }
 
   void problemContentDefaults() {
-    const auto c = Protocol::deserialize<ProblemContent>(j(R"({"content":"[]","answer":"[]","cosIndexes":[]})"));
+    const auto c =
+        Protocol::deserialize<ProblemContent>(j(R"({"content":"[]","answer":"[]","cosIndexes":[]})"));
     QVERIFY(!c.isPublishedSnapshot);
     const ProblemContent published{
         .content = "", .answer = "", .isPublishedSnapshot = true, .authUserId = kA};
