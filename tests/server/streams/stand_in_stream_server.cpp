@@ -97,24 +97,13 @@ void StandInStreamServer::onText(QWebSocket* socket, int connection, const QStri
     case StreamMessageType::ping:
       send(socket, StreamMessage::pong());
       return;
-    case StreamMessageType::openStream: {
-      if (!answerOpens_) return;
-      const Method* method = findMethod(m.endpoint, m.method);
-      StreamOpenResult result = method ? method->result : StreamOpenResult::endpointNotFound;
-      if (result == StreamOpenResult::success && method->acceptedAuthorization &&
-          m.authorization != method->acceptedAuthorization) {
-        result = StreamOpenResult::authenticationFailed;
+    case StreamMessageType::openStream:
+      if (answerOpens_) {
+        answerOpen(socket, connection, m);
+      } else {
+        heldOpens_.emplace_back(connection, m);
       }
-      if (result == StreamOpenResult::success) {
-        open_.push_back({m.connectionId, m.endpoint, m.method, m.arguments, m.authorization, connection});
-      }
-      send(socket, {.type = StreamMessageType::openResult,
-                    .endpoint = m.endpoint,
-                    .method = m.method,
-                    .connectionId = m.connectionId,
-                    .result = result});
       return;
-    }
     case StreamMessageType::closeStream:
       if (!m.inputStream) {
         closes_.push_back({m.connectionId, m.reason});
@@ -123,6 +112,30 @@ void StandInStreamServer::onText(QWebSocket* socket, int connection, const QStri
       return;
     default:
       return;
+  }
+}
+
+void StandInStreamServer::answerOpen(QWebSocket* socket, int connection, const StreamMessage& m) {
+  const Method* method = findMethod(m.endpoint, m.method);
+  StreamOpenResult result = method ? method->result : StreamOpenResult::endpointNotFound;
+  if (result == StreamOpenResult::success && method->acceptedAuthorization &&
+      m.authorization != method->acceptedAuthorization) {
+    result = StreamOpenResult::authenticationFailed;
+  }
+  if (result == StreamOpenResult::success) {
+    open_.push_back({m.connectionId, m.endpoint, m.method, m.arguments, m.authorization, connection});
+  }
+  send(socket, {.type = StreamMessageType::openResult,
+                .endpoint = m.endpoint,
+                .method = m.method,
+                .connectionId = m.connectionId,
+                .result = result});
+}
+
+void StandInStreamServer::answerHeldOpens() {
+  const auto held = std::exchange(heldOpens_, {});
+  for (const auto& [connection, open] : held) {
+    if (QWebSocket* socket = socketOf(connection)) answerOpen(socket, connection, open);
   }
 }
 

@@ -45,8 +45,9 @@ class StandInStreamServer : public QObject {
   void setOpenResult(const QString& endpoint, const QString& method, StreamOpenResult result);
   // Opens of that method are accepted only with this authorization value; others fail authentication.
   void setAcceptedAuthorization(const QString& endpoint, const QString& method, const QString& value);
-  // When false, opens get no answer (the rest goes on as usual).
+  // When false, opens wait without an answer (the rest goes on as usual) until answerHeldOpens().
   void setAnswerOpens(bool answer) { answerOpens_ = answer; }
+  void answerHeldOpens();
   // When true, the server answers nothing at all: no pong, no open result.
   void setSilent(bool silent) { silent_ = silent; }
 
@@ -85,6 +86,7 @@ class StandInStreamServer : public QObject {
 
   void onNewConnection();
   void onText(QWebSocket* socket, int connection, const QString& text);
+  void answerOpen(QWebSocket* socket, int connection, const StreamMessage& open);
   Method* findMethod(const QString& endpoint, const QString& method);
   const OpenStream* findOpen(const Uuid& cid) const;
   bool pushTo(const Uuid& cid, StreamMessage message);
@@ -96,6 +98,7 @@ class StandInStreamServer : public QObject {
   std::vector<Method> methods_;
   std::vector<OpenStream> open_;
   std::vector<ClientClose> closes_;
+  std::vector<std::pair<int, StreamMessage>> heldOpens_;
   QStringList texts_;
   int accepted_ = 0;
   bool answerOpens_ = true;
