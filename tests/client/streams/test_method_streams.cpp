@@ -419,8 +419,8 @@ class MethodStreamsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(ra.finished && rb.finished, kWait);
     QCOMPARE(ra.failureKind(), Kind::listenFailed);
     QCOMPARE(rb.failureKind(), Kind::listenFailed);
+    QTRY_COMPARE_WITH_TIMEOUT(server->textsOfType(QStringLiteral("brm")).size(), 1, kWait);
     const QStringList answers = server->textsOfType(QStringLiteral("brm"));
-    QCOMPARE(answers.size(), 1);
     QCOMPARE(toQString(parsed(answers[0])["data"]["req"].get<std::string>()), text);
     QTRY_COMPARE_WITH_TIMEOUT(server->connectionCount(), 0, kWait);
   }
