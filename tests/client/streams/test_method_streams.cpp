@@ -1,5 +1,6 @@
 // Method streams of the real client against the stand-in server's stream socket.
 #include <QTcpServer>
+#include <QWebSocket>
 #include <QtTest>
 #include <memory>
 
@@ -509,6 +510,17 @@ class MethodStreamsTest : public QObject {
     QCOMPARE(rec.failureKind(), Kind::connectFailed);
     QVERIFY(
         rec.errorText().startsWith(QStringLiteral("Method stream WebSocket failed to connect with error: ")));
+  }
+
+  void standInRefusesOtherPaths() {
+    QWebSocket socket;
+    QUrl elsewhere = server->websocketAddress();
+    elsewhere.setPath(QStringLiteral("/v2/other"));
+    QSignalSpy closed(&socket, &QWebSocket::disconnected);
+    socket.open(elsewhere);
+    QVERIFY(closed.wait(kWait));
+    QCOMPARE(socket.closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    QCOMPARE(server->connectionsAccepted(), 0);
   }
 
   void firstItemTakesOneAndLeaves() {

@@ -62,23 +62,25 @@ void StandInStreamServer::setAcceptedAuthorization(const QString& endpoint, cons
 }
 
 void StandInStreamServer::onNewConnection() {
-  while (QWebSocket* socket = server_->nextPendingConnection()) {
-    socket->setParent(this);
-    if (socket->requestUrl().path() != kPath) {
-      socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-      socket->deleteLater();
-      continue;
-    }
-    const int connection = ++accepted_;
-    sockets_.emplace_back(connection, socket);
-    connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, socket, connection](const QString& text) { onText(socket, connection, text); });
-    connect(socket, &QWebSocket::disconnected, this, [this, socket, connection] {
-      std::erase_if(sockets_, [socket](const auto& entry) { return entry.second == socket; });
-      std::erase_if(open_, [connection](const OpenStream& s) { return s.connection == connection; });
-      socket->deleteLater();
-    });
+  while (QWebSocket* socket = server_->nextPendingConnection()) acceptSocket(socket);
+}
+
+void StandInStreamServer::acceptSocket(QWebSocket* socket) {
+  socket->setParent(this);
+  if (socket->requestUrl().path() != kPath) {
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+    socket->deleteLater();
+    return;
   }
+  const int connection = ++accepted_;
+  sockets_.emplace_back(connection, socket);
+  connect(socket, &QWebSocket::textMessageReceived, this,
+          [this, socket, connection](const QString& text) { onText(socket, connection, text); });
+  connect(socket, &QWebSocket::disconnected, this, [this, socket, connection] {
+    std::erase_if(sockets_, [socket](const auto& entry) { return entry.second == socket; });
+    std::erase_if(open_, [connection](const OpenStream& s) { return s.connection == connection; });
+    socket->deleteLater();
+  });
 }
 
 void StandInStreamServer::onText(QWebSocket* socket, int connection, const QString& text) {

@@ -36,7 +36,11 @@ class StandInStreamServer : public QObject {
   explicit StandInStreamServer(QObject* parent = nullptr);
   ~StandInStreamServer() override;
 
+  // Listens on its own port (tests of the streams alone).
   bool listen();
+  // Takes a socket that another server accepted, e.g. the HTTP stand-in's upgraded connection on the
+  // port of the server calls; a socket for another path is refused.
+  void acceptSocket(QWebSocket* socket);
   // The address a client is given for its server calls; the socket is at /v1/websocket of it.
   QUrl serverAddress() const;
   QUrl websocketAddress() const;
