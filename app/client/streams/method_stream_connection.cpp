@@ -81,6 +81,7 @@ QCoro::Task<void> MethodStreamConnection::runOpen(QPointer<MethodStream> stream,
   } catch (...) {
     error = std::current_exception();
   }
+  if (!self && !error) error = failure(MethodStreamFailure::socketClosed());
   if (stream && error) stream->end(error);
 }
 
@@ -361,7 +362,9 @@ void MethodStreamConnection::closeConnection(std::exception_ptr reason) {
 
   if (socket) {
     socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+      // Never connected, or the peer has gone already: nothing to shake hands with.
+      socket->abort();
       socket->deleteLater();
     } else {
       connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);

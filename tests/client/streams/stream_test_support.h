@@ -17,7 +17,11 @@ class FakeAuth : public StreamAuthProvider {
   bool refreshSucceeds = true;
   int refreshes = 0;
 
-  QCoro::Task<QString> authorizationValue() override { co_return value; }
+  QCoro::Task<QString> authorizationValue() override {
+    // QCoro's co_return moves from a non-const lvalue: hand it a copy, never the member.
+    QString current = value;
+    co_return current;
+  }
   QCoro::Task<bool> refreshAfterRefusal() override {
     ++refreshes;
     if (refreshSucceeds) value = valueAfterRefresh;

@@ -389,6 +389,26 @@ class MethodStreamsTest : public QObject {
     QCOMPARE(server->connectionsAccepted(), 2);
   }
 
+  // The usual way to keep a subscription: open a new stream when the old one fails.
+  void listenerThatReopensOnFailureGetsANewConnection() {
+    auto first = subscribeSocialize(*client);
+    StreamRecorder r1(first.get());
+    std::unique_ptr<MethodStream> second;
+    std::unique_ptr<StreamRecorder> r2;
+    connect(first.get(), &MethodStream::failed, this, [&] {
+      second = subscribeSocialize(*client);
+      r2 = std::make_unique<StreamRecorder>(second.get());
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(r1.opened, kWait);
+    server->dropConnections();
+    QTRY_VERIFY_WITH_TIMEOUT(r2 && r2->opened, kWait);
+    QCOMPARE(server->connectionsAccepted(), 2);
+    QCOMPARE(server->openStream(QStringLiteral("socialize"), QStringLiteral("subscribe"))->authorization,
+             QStringLiteral("Bearer token-1"));
+    QVERIFY(server->pushItem(serverCid("socialize", "subscribe"), loginEvent("again")));
+    QTRY_COMPARE_WITH_TIMEOUT(r2->items.size(), size_t(1), kWait);
+  }
+
   void newStreamAfterTheLastClosedConnectsAnew() {
     auto a = subscribeSocialize(*client);
     StreamRecorder ra(a.get());
