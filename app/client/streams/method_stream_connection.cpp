@@ -1,7 +1,6 @@
 #include "method_stream_connection.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QWebSocket>
 #include <stdexcept>
 
@@ -415,16 +414,22 @@ void MethodStreamConnection::endLocally(Registration* r, StreamEndReason reason)
 
 QString MethodStreamConnection::redacted(QString text) const {
   static const QString kRedacted = QStringLiteral("<redacted>");
+  // A JSON string's content as the writer escapes it; a text echoed back may be nested twice.
+  auto escaped = [](const QString& s) {
+    const QString quoted = QString::fromUtf8(dumpJson(Json(toStdString(s))));
+    return quoted.mid(1, quoted.size() - 2);
+  };
   for (const QString& value : sentAuthorizations_) {
-    text.replace(value, kRedacted);
+    QStringList secrets{value};
     const qsizetype blank = value.indexOf(u' ');
-    if (blank >= 0 && blank + 1 < value.size()) text.replace(value.mid(blank + 1), kRedacted);
+    if (blank >= 0 && blank + 1 < value.size()) secrets.append(value.mid(blank + 1));
+    for (const QString& secret : secrets) {
+      const QString once = escaped(secret);
+      for (const QString& form : {secret, once, escaped(once)}) {
+        if (!form.isEmpty()) text.replace(form, kRedacted);
+      }
+    }
   }
-  // Values sent on an earlier connection, or echoed in another form, by their member name.
-  static const QRegularExpression plain(QStringLiteral(R"(("auth"\s*:\s*")[^"]*("))"));
-  static const QRegularExpression nested(QStringLiteral(R"((\\"auth\\"\s*:\s*\\")(?:[^\\]|\\[^"])*(\\"))"));
-  text.replace(plain, QStringLiteral("\\1<redacted>\\2"));
-  text.replace(nested, QStringLiteral("\\1<redacted>\\2"));
   return text;
 }
 

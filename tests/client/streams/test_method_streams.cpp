@@ -447,20 +447,28 @@ class MethodStreamsTest : public QObject {
   }
 
   // The server hands back the client's own open, token and all: the error must not repeat it.
+  void badRequestFromServerEndsStreamsWithoutTheToken_data() {
+    QTest::addColumn<QString>("token");
+    QTest::newRow("plain") << "s3cr3t-t0ken";
+    QTest::newRow("with characters JSON escapes") << "s3cr3t\"t0k\\en";
+  }
   void badRequestFromServerEndsStreamsWithoutTheToken() {
-    auth->value = QStringLiteral("Bearer s3cr3t-t0ken");
+    QFETCH(QString, token);
+    auth->value = QStringLiteral("Bearer ") + token;
     auto stream = subscribeSocialize(*client);
     StreamRecorder rec(stream.get());
     QTRY_VERIFY_WITH_TIMEOUT(rec.opened, kWait);
     const QString open = server->textsOfType(QStringLiteral("omsc")).first();
-    QVERIFY(open.contains(QStringLiteral("s3cr3t-t0ken")));
+    QCOMPARE(server->openStream(QStringLiteral("socialize"), QStringLiteral("subscribe"))->authorization,
+             auth->value);
     server->pushMessage({.type = StreamMessageType::badRequest, .request = open});
     QTRY_VERIFY_WITH_TIMEOUT(rec.finished, kWait);
     QCOMPARE(rec.failureKind(), Kind::listenFailed);
     QVERIFY(rec.errorText().startsWith(
         QStringLiteral("Method stream WebSocket listen error: Bad request message: ")));
     QVERIFY(rec.errorText().endsWith(QStringLiteral(", closing connection")));
-    QVERIFY(!rec.errorText().contains(QStringLiteral("s3cr3t-t0ken")));
+    QVERIFY(!rec.errorText().contains(QStringLiteral("s3cr3t")));
+    QVERIFY(!rec.errorText().contains(QStringLiteral("t0k")));
     QVERIFY(rec.errorText().contains(QStringLiteral("<redacted>")));
   }
 
