@@ -101,7 +101,6 @@ class MethodStreamConnection : public QObject {
   std::vector<std::shared_ptr<Registration>> registry_;
   QTimer pingTimer_;
   QTimer idleTimer_;
-  QTimer firstMessageTimer_;
   QElapsedTimer lastActivity_;
   QSet<QString> sentAuthorizations_;
 };

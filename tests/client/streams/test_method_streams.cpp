@@ -540,6 +540,21 @@ class MethodStreamsTest : public QObject {
         rec.errorText().startsWith(QStringLiteral("Method stream WebSocket failed to connect with error: ")));
   }
 
+  // A peer that takes the connection but never answers the handshake.
+  void handshakeThatNeverCompletesFailsToConnect() {
+    QTcpServer mute;
+    QVERIFY(mute.listen(QHostAddress::LocalHost, 0));
+    MethodStreamLimits limits = testLimits();
+    limits.socketOpen = 300ms;
+    MethodStreamClient stuck(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(mute.serverPort())), auth.get(),
+                             limits);
+    auto stream = subscribeSocialize(stuck);
+    StreamRecorder rec(stream.get());
+    QTRY_VERIFY_WITH_TIMEOUT(rec.finished, kWait);
+    QCOMPARE(rec.failureKind(), Kind::connectFailed);
+    QVERIFY(mute.hasPendingConnections());
+  }
+
   void standInRefusesOtherPaths() {
     QWebSocket socket;
     QUrl elsewhere = server->websocketAddress();
