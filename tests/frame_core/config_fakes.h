@@ -23,7 +23,7 @@ class FakeRemoteConfigFetcher : public RemoteConfigFetcher {
  public:
   QCoro::Task<std::optional<Json>> fetch(std::optional<QString> apiUrl) override {
     askedWith.push_back(apiUrl);
-    co_return answer;
+    co_return std::optional<Json>(answer);  // a copy: QCoro moves from a co_returned lvalue
   }
   std::optional<Json> answer;
   std::vector<std::optional<QString>> askedWith;
