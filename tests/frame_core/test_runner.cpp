@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "frame/config/asset_bundle.h"
 #include "host/method_channel.h"
 #include "host/platform_plugins.h"
 #include "main_window.h"
@@ -79,6 +80,11 @@ class TestRunner : public QObject {
     window.setCentralWidget(new QWidget);
     finishLaunching(window, channels);
     QVERIFY(!channels.hasHandler(QString::fromLatin1(kUpdateChannel)));
+  }
+
+  void libraryCarriesTheConfigurationAsset() {
+    const QString text = rootAssetBundle().loadString(QStringLiteral("assets/config.json"));
+    QVERIFY(text.contains(QStringLiteral("\"apiUrl\"")));
   }
 
   void closingTheWindowQuits() {

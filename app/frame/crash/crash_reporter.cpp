@@ -132,7 +132,7 @@ CrashLogEntry CrashReporter::entryFromFile(const Json& object) {
   return entry;
 }
 
-QCoro::Task<void> CrashReporter::uploadPending(const AppConfig& config, IsAcceptedAgreementVersion isAccepted,
+QCoro::Task<void> CrashReporter::uploadPending(AppConfig config, IsAcceptedAgreementVersion isAccepted,
                                                UploadBatch upload) {
   const std::optional<QString> agreementVersion = config.agreementVersion;
   if (!agreementVersion || agreementVersion->isEmpty()) {

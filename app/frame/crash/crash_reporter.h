@@ -8,12 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "frame/config/app_config.h"
 #include "frame/crash/crash_log_entry.h"
 #include "runtime/json.h"
 
 namespace vorlen {
-
-struct AppConfig;
 
 // What a crash file says about the device and the program.
 struct CrashDeviceInfo {
@@ -55,7 +54,7 @@ class CrashReporter {
   QString crashReportsDirectory();
 
   // The upload of one launch; throws only when the crash folder cannot be found or listed.
-  QCoro::Task<void> uploadPending(const AppConfig& config, IsAcceptedAgreementVersion isAccepted,
+  QCoro::Task<void> uploadPending(AppConfig config, IsAcceptedAgreementVersion isAccepted,
                                   UploadBatch upload);
 
   // True while recorded writes are still being waited for.

@@ -34,18 +34,24 @@ std::optional<PreferenceValue> decodeValue(const QString& text) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  if (json.is_string()) return PreferenceValue(toQString(json.get<std::string>()));
-  if (json.is_boolean()) return PreferenceValue(json.get<bool>());
-  if (json.is_number_integer()) return PreferenceValue(qint64(json.get<std::int64_t>()));
-  if (json.is_number_float()) return PreferenceValue(json.get<double>());
-  if (json.is_array()) {
+  // Built in place: moving a variant temporary into the optional trips a false GCC warning.
+  std::optional<PreferenceValue> out;
+  if (json.is_string()) {
+    out.emplace(std::in_place_type<QString>, toQString(json.get<std::string>()));
+  } else if (json.is_boolean()) {
+    out.emplace(std::in_place_type<bool>, json.get<bool>());
+  } else if (json.is_number_integer()) {
+    out.emplace(std::in_place_type<qint64>, qint64(json.get<std::int64_t>()));
+  } else if (json.is_number_float()) {
+    out.emplace(std::in_place_type<double>, json.get<double>());
+  } else if (json.is_array()) {
     QStringList list;
     for (const Json& e : json) {
       if (e.is_string()) list << toQString(e.get<std::string>());
     }
-    return PreferenceValue(list);
+    out.emplace(std::in_place_type<QStringList>, std::move(list));
   }
-  return std::nullopt;
+  return out;
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ class StepDone : public QObject {
 
 template <typename T>
 struct StepState {
+  // Kept here, not in the waiting frame: a lambda coroutine reads its captures from this object for as
+  // long as it runs, also after the wait has given up.
+  std::function<QCoro::Task<T>()> action;
   std::optional<T> value;
   std::exception_ptr error;
   bool done = false;
@@ -64,8 +67,9 @@ QCoro::Task<BoundedResult<T>> awaitWithin(std::chrono::milliseconds limit,
   using Outcome = typename BoundedResult<T>::Outcome;
   BoundedResult<T> result;
   auto state = std::make_shared<StepState<T>>();
+  state->action = std::move(action);
   try {
-    runDetached<T>(state, action());
+    runDetached<T>(state, state->action());
   } catch (...) {
     result.outcome = Outcome::kFailed;
     result.error = std::current_exception();
