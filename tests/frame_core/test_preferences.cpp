@@ -64,6 +64,13 @@ class TestPreferences : public QObject {
              (QStringList{QStringLiteral("a"), QString(), QStringLiteral("c,d")}));
   }
 
+  void missingFoldersAreMade() {
+    const QString path = dir_.path() + QStringLiteral("/not/yet/there/preferences.ini");
+    SettingsPreferences(path).setValue(QStringLiteral("k"), qint64(5));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(SettingsPreferences(path).getInt(QStringLiteral("k")), qint64(5));
+  }
+
   void emptyKeyNeverClearsTheFile() {
     SettingsPreferences prefs(iniPath());
     prefs.setValue(QStringLiteral("keep"), QStringLiteral("me"));

@@ -132,4 +132,9 @@ QString defaultPreferencesPath() {
          QStringLiteral("/preferences.ini");
 }
 
+Preferences& appPreferences() {
+  static SettingsPreferences preferences(defaultPreferencesPath());
+  return preferences;
+}
+
 }  // namespace vorlen

@@ -29,4 +29,7 @@ class SettingsPreferences : public Preferences {
 // preferences.ini in the program's data folder.
 QString defaultPreferencesPath();
 
+// The preferences of the process, in defaultPreferencesPath() (made on first use).
+Preferences& appPreferences();
+
 }  // namespace vorlen
