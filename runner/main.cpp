@@ -1,11 +1,14 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app_entry.h"
+#include "frame/startup/vorlen_application.h"
+#include "host/method_channel.h"
+#include "main_window.h"
+#include "update_channel.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setMinimumSize(800, 600);
-  window.setWindowTitle(QStringLiteral("Vorlen"));
+  vorlen::VorlenApplication app(argc, argv);
+  vorlen::runner::MainWindow window;
+  vorlen::runner::finishLaunching(window, vorlen::MethodChannels::instance());
   window.show();
+  vorlen::startApp(window.hostView());
   return app.exec();
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The settings of one run, read from assets/config.json (optionally overlaid by the server's copy).
+#include <QString>
+#include <optional>
+
+#include "frame/config/version_policy.h"
+#include "runtime/json.h"
+
+namespace vorlen {
+
+struct AppConfig {
+  // Agreement version assumed when the file names none.
+  static inline const QString kDefaultAgreementVersion = QStringLiteral("2026-09-04");
+
+  std::optional<QString> apiUrl;
+  std::optional<QString> supportUrl;
+  std::optional<QString> alipayUniversalLink;
+  std::optional<QString> wechatAppId;
+  std::optional<QString> wechatUniversalLink;
+  std::optional<QString> agreementVersion;
+  std::optional<QString> agreementText;
+  std::optional<QString> childrenPrivacySectionText;
+  std::optional<QString> privacyPolicyUrl;
+  std::optional<VersionPolicy> versionPolicy;
+
+  // Throws TypeError when a text-or-null key holds another JSON type, or the value is not an object.
+  static AppConfig fromJson(const Json& object);
+
+  // agreementVersion when it holds more than white space, else the default version.
+  QString effectiveAgreementVersion() const;
+  // privacyPolicyUrl as it is when absolute (http/https), else resolved against supportUrl.
+  std::optional<QString> privacyPolicyAddress() const;
+
+  bool operator==(const AppConfig&) const = default;
+};
+
+// Build-time values that win over the file when set and not blank (empty when the build gives none).
+struct AppConfigBuildValues {
+  QString wechatAppId;
+  QString wechatUniversalLink;
+};
+const AppConfigBuildValues& appConfigBuildValues();
+
+}  // namespace vorlen
