@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "frame/helpers/app_log.h"
 #include "frame/router/app_routes.h"
 #include "frame/state/container.h"
 #include "session_manager.h"
@@ -41,6 +42,7 @@ void RootViewHost::rebuild(state::StateContainer* container) {
   scopeLayout->addWidget(router_->view());
   layout()->addWidget(scope_);
   router_->start();
+  appLog(QStringLiteral("ℹ️ [RootViewHost] showing ") + router_->currentLocation());
   emit rootRebuilt();
 }
 
