@@ -52,6 +52,8 @@ Server::Server(QObject* parent)
     dispatch(request.url().path(), request.body(), request.value("authorization"),
              request.value("content-type"), std::move(responder));
   });
+  // QHttpServer upgrades a WebSocket request only when a route took it; the answer is the handshake.
+  http_->route(QStringLiteral("/v1/websocket"), [](const QHttpServerRequest&, QHttpServerResponder&&) {});
   registerBuiltIns();
   registerTelemetry();
 }
