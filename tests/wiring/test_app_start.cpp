@@ -1,6 +1,7 @@
 // The whole start of the app against the in-process stand-in server: configuration from a temporary
 // bundle, preferences and crash files in temporary folders, the key store in memory.
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "frame/prefs/preferences.h"
 #include "frame/router/placeholder_page.h"
 #include "frame/wiring/app_client.h"
+#include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "log_capture.h"
 #include "memory_secure_store.h"
@@ -119,6 +121,27 @@ class TestAppStart : public QObject {
     // The start-up check renews the token and asks the server whether the session still counts.
     QCOMPARE(server_->callCount(QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken")), 1);
     QCOMPARE(server_->callCount(QStringLiteral("vorlen_auth_core.status"), QStringLiteral("isSignedIn")), 1);
+  }
+
+  void signOutRebuildsTheRootOnAFreshContainer() {
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    const QPointer<state::StateContainer> before = root->scope()->container();
+    QSignalSpy rebuilt(root, &RootViewHost::rootRebuilt);
+    QVERIFY(test::run(app->client()->session().updateSignedInUser(std::nullopt))->done);
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(root->scope()->container() != before.data());
+    QCOMPARE(root->scope()->container(), app->root()->holder().container());
+    QCOMPARE(root->router()->currentLocation(), QStringLiteral("/phone-auth?step=sms"));
+    // The old container goes once the current work is done.
+    QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), kBound);
   }
 
   void crashFilesOfEarlierRunsAreUploadedAndRemoved() {
