@@ -53,7 +53,12 @@ Server::Server(QObject* parent)
              request.value("content-type"), std::move(responder));
   });
   // QHttpServer upgrades a WebSocket request only when a route took it; the answer is the handshake.
-  http_->route(QStringLiteral("/v1/websocket"), [](const QHttpServerRequest&, QHttpServerResponder&&) {});
+  http_->route(QStringLiteral("/v1/websocket"),
+               [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                 if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0) {
+                   responder.write(QHttpServerResponder::StatusCode::UpgradeRequired);
+                 }
+               });
   registerBuiltIns();
   registerTelemetry();
 }
