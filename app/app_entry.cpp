@@ -91,8 +91,7 @@ AppRuntime::~AppRuntime() {
 Preferences& AppRuntime::preferences() const {
   if (options_.preferences) return *options_.preferences;
   if (!ownPreferences_) {
-    const_cast<AppRuntime*>(this)->ownPreferences_ =
-        std::make_unique<SettingsPreferences>(defaultPreferencesPath());
+    ownPreferences_ = std::make_unique<SettingsPreferences>(defaultPreferencesPath());
   }
   return *ownPreferences_;
 }

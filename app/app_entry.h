@@ -53,7 +53,7 @@ class AppRuntime {
   Preferences& preferences() const;
 
   AppRuntimeOptions options_;
-  std::unique_ptr<Preferences> ownPreferences_;
+  mutable std::unique_ptr<Preferences> ownPreferences_;  // made on first use
   std::unique_ptr<AppClient> client_;
   std::unique_ptr<SessionStreamAuth> streamAuth_;
   std::unique_ptr<MethodStreamClient> streams_;
