@@ -147,7 +147,9 @@ VORLEN_ENDPOINT(LectureBookmark)
 VORLEN_ENDPOINT(SpectrumAccess)
 VORLEN_ENDPOINT(SpectrumProduct)
 VORLEN_ENDPOINT(TelemetryAdmin)
-VORLEN_ENDPOINT(Telemetry)
+VORLEN_ENDPOINT_BEGIN(Telemetry)
+VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(UgcReport)
 VORLEN_ENDPOINT(TodoType)
 VORLEN_ENDPOINT(User)
