@@ -5,13 +5,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/state/state.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/views/views_style.h"
 
 namespace vorlen::views {
 
+namespace {
+// The overlay covers the application's area and stays inside its theme and state scopes, so the
+// dialog's views find both; outside them it covers the window.
+QWidget* hostFor(QWidget* context) {
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (qobject_cast<theme::ThemeScope*>(w)) return w;
+  }
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (qobject_cast<state::StateScope*>(w)) return w;
+  }
+  return context->window();
+}
+}  // namespace
+
 ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement, bool barrierDismissible,
                            SheetSide side, SheetConstraints constraints)
-    : QWidget(context->window()),
+    : QWidget(hostFor(context)),
       panel_(panel),
       placement_(placement),
       barrierDismissible_(barrierDismissible),

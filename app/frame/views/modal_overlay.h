@@ -1,7 +1,8 @@
 #pragma once
-// A modal layer over the whole window: a translucent barrier and one panel, centred (a dialog) or
-// docked to a side (a sheet). It closes with a value through closeWith(); a click on the barrier or
-// Escape closes it with none when the barrier is dismissible. It deletes itself after closing.
+// A modal layer over the application's area (the window outside the app's scopes): a translucent barrier and
+// one panel, centred (a dialog) or docked to a side (a sheet). It closes with a value through closeWith(); a
+// click on the barrier or Escape closes it with none when the barrier is dismissible. It deletes itself after
+// closing.
 #include <QPointer>
 #include <QWidget>
 #include <any>
@@ -17,7 +18,7 @@ class ModalOverlay : public QWidget {
  public:
   enum class Placement { center, sheet };
 
-  // Covers the window of `context` with the panel; `panel` becomes the overlay's child.
+  // Covers the area of `context` with the panel; `panel` becomes the overlay's child.
   ModalOverlay(QWidget* context, QWidget* panel, Placement placement, bool barrierDismissible,
                SheetSide side = SheetSide::bottom, SheetConstraints constraints = {});
   ~ModalOverlay() override;

@@ -1,8 +1,9 @@
 #include "frame/views/scoped_dialogs.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <coroutine>
 
 #include "frame/state/state.h"
 #include "frame/views/active_scope.h"
@@ -33,15 +34,37 @@ void restoreScope(const QPointer<StateContainer>& container) {
 
 using OverlayFactory = std::function<ModalOverlay*()>;
 
+// Waits for the overlay to close, also when it is deleted with its window; the waiting coroutine
+// resumes from the event loop, never inside the overlay's own teardown.
+struct OverlayClosed {
+  QPointer<ModalOverlay> overlay;
+  std::shared_ptr<std::optional<std::any>> result = std::make_shared<std::optional<std::any>>();
+
+  bool await_ready() const { return !overlay || overlay->isClosed(); }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    ModalOverlay* source = overlay.data();
+    auto slot = result;
+    QObject::connect(source, &ModalOverlay::closed, source, [source, slot, waiting] {
+      *slot = source->result();
+      QMetaObject::invokeMethod(
+          qApp, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+    });
+  }
+  std::optional<std::any> await_resume() {
+    if (overlay && overlay->isClosed() && !*result) return overlay->result();
+    return *result;
+  }
+};
+
 QCoro::Task<std::optional<std::any>> runScoped(QWidget* context, OverlayFactory open) {
   QPointer<StateContainer> container = state::StateScope::containerOf(context);
   enterDialogScope(container);
   std::exception_ptr failure;
   std::optional<std::any> value;
   try {
-    ModalOverlay* overlay = open();
-    co_await qCoro(overlay, &ModalOverlay::closed);
-    value = overlay->result();
+    // A named awaiter: GCC 12 may destroy a temporary awaiter twice across the suspension.
+    OverlayClosed closing{open()};
+    value = co_await closing;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -75,7 +98,7 @@ bool closeScopedDialog(const QWidget* inside, std::any value) {
 }
 
 QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& message) {
-  auto choice = co_await showScopedDialog<bool>(context, [message]() -> QWidget* {
+  auto showing = showScopedDialog<bool>(context, [message]() -> QWidget* {
     auto* body = new ThemedLabel(message, TextRole::mutedForeground, TextSize::body14);
     body->setObjectName(QStringLiteral("message"));
     body->setWordWrap(true);
@@ -90,6 +113,7 @@ QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& message) {
                      [confirm] { closeScopedDialog(confirm, true); });
     return dialog;
   });
+  const std::optional<bool> choice = co_await std::move(showing);
   co_return choice.value_or(false);
 }
 

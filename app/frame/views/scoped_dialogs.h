@@ -29,8 +29,8 @@ QCoro::Task<std::optional<std::any>> showScopedModalSheetAny(QWidget* context, S
 template <class T>
 QCoro::Task<std::optional<T>> showScopedDialog(QWidget* context, DialogBuilder builder,
                                                bool barrierDismissible = true) {
-  std::optional<std::any> value =
-      co_await showScopedDialogAny(context, std::move(builder), barrierDismissible);
+  auto showing = showScopedDialogAny(context, std::move(builder), barrierDismissible);
+  std::optional<std::any> value = co_await std::move(showing);
   if (!value) co_return std::nullopt;
   if (const T* typed = std::any_cast<T>(&*value)) co_return *typed;
   co_return std::nullopt;
@@ -39,7 +39,8 @@ QCoro::Task<std::optional<T>> showScopedDialog(QWidget* context, DialogBuilder b
 // A sheet entering from `side`, sized by modalSheetConstraints, its content on a RoundedSurface.
 template <class T>
 QCoro::Task<std::optional<T>> showScopedModalSheet(QWidget* context, SheetSide side, DialogBuilder builder) {
-  std::optional<std::any> value = co_await showScopedModalSheetAny(context, side, std::move(builder));
+  auto showing = showScopedModalSheetAny(context, side, std::move(builder));
+  std::optional<std::any> value = co_await std::move(showing);
   if (!value) co_return std::nullopt;
   if (const T* typed = std::any_cast<T>(&*value)) co_return *typed;
   co_return std::nullopt;
