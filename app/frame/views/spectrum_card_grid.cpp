@@ -28,7 +28,8 @@ int MasonryColumns::relayout(int width) {
   columns_.clear();
   for (QWidget* item : items_) {
     const int column = heights[1] < heights[0] ? 1 : 0;
-    const int h = item->hasHeightForWidth() ? item->heightForWidth(columnWidth) : item->sizeHint().height();
+    const int h = item->hasHeightForWidth() ? item->heightForWidth(columnWidth)
+                                            : item->sizeHint().expandedTo(item->minimumSize()).height();
     const int x = padding_.left() + column * (columnWidth + style::kGridColumnGap);
     const int y = padding_.top() + heights[column];
     item->setGeometry(x, y, columnWidth, h);
