@@ -22,11 +22,11 @@ AppRootScope::AppRootScope(state::RootContainerHolder* holder, RouterFactory rou
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   connect(holder, &state::RootContainerHolder::containerChanged, this,
-          [this](state::StateContainer* container) { show(container); });
-  show(holder->container());
+          [this](state::StateContainer* container) { showContainer(container); });
+  showContainer(holder->container());
 }
 
-void AppRootScope::show(state::StateContainer* container) {
+void AppRootScope::showContainer(state::StateContainer* container) {
   // The old views leave at once and are deleted after the current work: the reset may come from
   // one of their own buttons.
   if (scope_) {

@@ -28,7 +28,7 @@ class AppRootScope : public QWidget {
   MainApp* mainApp() const { return mainApp_; }
 
  private:
-  void show(state::StateContainer* container);
+  void showContainer(state::StateContainer* container);
 
   QPointer<state::RootContainerHolder> holder_;
   RouterFactory routerFor_;
