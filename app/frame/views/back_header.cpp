@@ -24,7 +24,8 @@ QCoro::Task<> HeaderBackButton::goBack() {
   try {
     if (backAction_) {
       BackAction action = backAction_;  // the button may go while the action runs
-      co_await action();
+      auto running = action();
+      co_await std::move(running);
     } else {
       popPage(this);
     }
