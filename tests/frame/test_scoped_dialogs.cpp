@@ -1,6 +1,8 @@
 // The focus scope holder, scoped dialogs and sheets, sheet sizes, the confirm dialog and popPage.
 #include <qcoro/qcorotask.h>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -246,6 +248,50 @@ class TestScopedDialogs : public QObject {
     QTest::mouseClick(surface->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
     QCOMPARE(await(std::move(task)), std::optional<int>(42));
     QCOMPARE(w.state().scope, AppFocusScope::none);
+  }
+
+  void draggingASheetTowardsItsEdge_data() {
+    QTest::addColumn<bool>("draggable");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("past a third") << true << 300 << true;
+    QTest::newRow("short drag snaps back") << true << 100 << false;
+    QTest::newRow("not draggable") << false << 300 << false;
+  }
+  void draggingASheetTowardsItsEdge() {
+    QFETCH(bool, draggable);
+    QFETCH(int, distance);
+    QFETCH(bool, closes);
+    Window w;
+    QVERIFY(w.exposed);
+    auto task = showScopedModalSheet<int>(
+        w.page, SheetSide::bottom,
+        [] {
+          auto* body = new QWidget;
+          body->setMinimumHeight(700);  // more than 80 % of the window: clamped
+          return body;
+        },
+        draggable);
+    ModalOverlay* overlay = w.overlay();
+    QWidget* surface = overlay->panel();
+    QCOMPARE(surface->height(), 640);
+    const QRect rest = surface->geometry();
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+      QMouseEvent event(type, local, surface->mapToGlobal(local), Qt::LeftButton, buttons, {});
+      QApplication::sendEvent(surface, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(20, 20 + distance), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(20, 20 + distance), Qt::NoButton);
+    QCOMPARE(overlay->isClosed(), closes);
+    if (closes) {
+      QCOMPARE(await(std::move(task)), std::optional<int>());
+      QCOMPARE(w.state().scope, AppFocusScope::none);
+    } else {
+      QCOMPARE(surface->geometry(), rest);
+      overlay->dismiss();
+      await(std::move(task));
+    }
   }
 
   void confirmDialog_data() {

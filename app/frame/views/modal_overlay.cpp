@@ -1,6 +1,7 @@
 #include "frame/views/modal_overlay.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -26,18 +27,20 @@ QWidget* hostFor(QWidget* context) {
 }  // namespace
 
 ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement, bool barrierDismissible,
-                           SheetSide side, SheetConstraints constraints)
+                           SheetSide side, SheetConstraints constraints, bool draggable)
     : QWidget(hostFor(context)),
       panel_(panel),
       placement_(placement),
       barrierDismissible_(barrierDismissible),
       side_(side),
-      constraints_(constraints) {
+      constraints_(constraints),
+      draggable_(draggable && placement == Placement::sheet) {
   setObjectName(QStringLiteral("ModalOverlay"));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);
   panel_->setParent(this);
   parentWidget()->installEventFilter(this);
+  if (draggable_) panel_->installEventFilter(this);
   setGeometry(parentWidget()->rect());
   layoutPanel();
   show();
@@ -100,7 +103,58 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+int ModalOverlay::dragOffset(QPointF globalPosition) const {
+  const QPointF delta = globalPosition - dragStart_;
+  switch (side_) {
+    case SheetSide::left:
+      return std::max(0, static_cast<int>(-delta.x()));
+    case SheetSide::right:
+      return std::max(0, static_cast<int>(delta.x()));
+    case SheetSide::top:
+      return std::max(0, static_cast<int>(-delta.y()));
+    case SheetSide::bottom:
+      return std::max(0, static_cast<int>(delta.y()));
+  }
+  return 0;
+}
+
+bool ModalOverlay::handleDrag(QEvent* event) {
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() != Qt::LeftButton) return false;
+      dragging_ = true;
+      dragStart_ = mouse->globalPosition();
+      restGeometry_ = panel_->geometry();
+      return true;
+    case QEvent::MouseMove: {
+      if (!dragging_) return false;
+      const int offset = dragOffset(mouse->globalPosition());
+      const bool horizontal = side_ == SheetSide::left || side_ == SheetSide::right;
+      const int sign = (side_ == SheetSide::left || side_ == SheetSide::top) ? -1 : 1;
+      panel_->move(restGeometry_.topLeft() +
+                   (horizontal ? QPoint(sign * offset, 0) : QPoint(0, sign * offset)));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (!dragging_) return false;
+      dragging_ = false;
+      const bool horizontal = side_ == SheetSide::left || side_ == SheetSide::right;
+      const int extent = horizontal ? restGeometry_.width() : restGeometry_.height();
+      if (dragOffset(mouse->globalPosition()) * 3 > extent) {
+        dismiss();
+      } else {
+        panel_->setGeometry(restGeometry_);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_ && draggable_ && !closed_ && handleDrag(event)) return true;
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
     layoutPanel();

@@ -20,7 +20,7 @@ class ModalOverlay : public QWidget {
 
   // Covers the area of `context` with the panel; `panel` becomes the overlay's child.
   ModalOverlay(QWidget* context, QWidget* panel, Placement placement, bool barrierDismissible,
-               SheetSide side = SheetSide::bottom, SheetConstraints constraints = {});
+               SheetSide side = SheetSide::bottom, SheetConstraints constraints = {}, bool draggable = false);
   ~ModalOverlay() override;
 
   // The overlay a widget is shown in, or null.
@@ -48,12 +48,19 @@ class ModalOverlay : public QWidget {
  private:
   void layoutPanel();
   void finish();
+  // Dragging a sheet towards its edge by more than a third of its extent closes it.
+  bool handleDrag(QEvent* event);
+  int dragOffset(QPointF globalPosition) const;
 
   QWidget* panel_;
   Placement placement_;
   bool barrierDismissible_;
   SheetSide side_;
   SheetConstraints constraints_;
+  bool draggable_;
+  bool dragging_ = false;
+  QPointF dragStart_;
+  QRect restGeometry_;
   bool closed_ = false;
   std::optional<std::any> result_;
 };

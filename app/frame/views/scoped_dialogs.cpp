@@ -82,11 +82,12 @@ QCoro::Task<std::optional<std::any>> showScopedDialogAny(QWidget* context, Dialo
 }
 
 QCoro::Task<std::optional<std::any>> showScopedModalSheetAny(QWidget* context, SheetSide side,
-                                                             DialogBuilder builder) {
-  return runScoped(context, [context, side, builder = std::move(builder)] {
+                                                             DialogBuilder builder, bool draggable) {
+  return runScoped(context, [context, side, builder = std::move(builder), draggable] {
     const SheetConstraints constraints = modalSheetConstraints(context, side);
     auto* surface = new RoundedSurface(side, builder());
-    return new ModalOverlay(context, surface, ModalOverlay::Placement::sheet, true, side, constraints);
+    return new ModalOverlay(context, surface, ModalOverlay::Placement::sheet, true, side, constraints,
+                            draggable);
   });
 }
 

@@ -23,7 +23,7 @@ using DialogBuilder = std::function<QWidget*()>;
 QCoro::Task<std::optional<std::any>> showScopedDialogAny(QWidget* context, DialogBuilder builder,
                                                          bool barrierDismissible = true);
 QCoro::Task<std::optional<std::any>> showScopedModalSheetAny(QWidget* context, SheetSide side,
-                                                             DialogBuilder builder);
+                                                             DialogBuilder builder, bool draggable = true);
 
 // The value the dialog closed with; none when it was dismissed (or closed with another type).
 template <class T>
@@ -36,10 +36,12 @@ QCoro::Task<std::optional<T>> showScopedDialog(QWidget* context, DialogBuilder b
   co_return std::nullopt;
 }
 
-// A sheet entering from `side`, sized by modalSheetConstraints, its content on a RoundedSurface.
+// A sheet entering from `side`, sized by modalSheetConstraints, its content on a RoundedSurface. A
+// draggable sheet closes when its surface is dragged towards its edge by more than a third.
 template <class T>
-QCoro::Task<std::optional<T>> showScopedModalSheet(QWidget* context, SheetSide side, DialogBuilder builder) {
-  auto showing = showScopedModalSheetAny(context, side, std::move(builder));
+QCoro::Task<std::optional<T>> showScopedModalSheet(QWidget* context, SheetSide side, DialogBuilder builder,
+                                                   bool draggable = true) {
+  auto showing = showScopedModalSheetAny(context, side, std::move(builder), draggable);
   std::optional<std::any> value = co_await std::move(showing);
   if (!value) co_return std::nullopt;
   if (const T* typed = std::any_cast<T>(&*value)) co_return *typed;
