@@ -333,7 +333,8 @@ class TestScopedDialogs : public QObject {
     QVERIFY(popPage(router.currentPage()));
     QCOMPARE(router.currentLocation(), QStringLiteral("/"));
     auto* pushed = new QWidget;
-    navigator.push(pushed);
+    QVERIFY(pushOverlayPage(router.currentPage(), pushed));
+    QCOMPARE(navigator.currentWidget(), pushed);
     QVERIFY(popPage(pushed));
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(!popPage(nullptr));

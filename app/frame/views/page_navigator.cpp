@@ -46,6 +46,16 @@ bool PageNavigator::maybePop() {
   return true;
 }
 
+bool pushOverlayPage(const QWidget* context, QWidget* page) {
+  PageNavigator* navigator = PageNavigator::of(context);
+  if (!navigator) {
+    delete page;
+    return false;
+  }
+  navigator->push(page);
+  return true;
+}
+
 bool popPage(const QWidget* context) {
   if (router::Router* router = router::Router::of(context); router && router->canPop()) {
     router->pop();

@@ -33,6 +33,10 @@ class PageNavigator : public QStackedWidget {
   void popped();
 };
 
+// Pushes a full page on the navigator of the view (the node preview opens this way); false when the
+// view is on no navigator, and the page is then deleted. Returns once the page is shown.
+bool pushOverlayPage(const QWidget* context, QWidget* page);
+
 // Back navigation: the router when it can go back, else the nearest page navigator; false when
 // neither could (never throws).
 bool popPage(const QWidget* context);
