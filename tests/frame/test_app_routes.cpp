@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "frame/learning_route/learning_page.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/placeholder_page.h"
 #include "frame/router/route_error_page.h"
@@ -38,6 +39,9 @@ struct AppRouter {
   }
   QString pageName() const { return page()->objectName(); }
   QVariantMap arguments() const {
+    if (auto* learning = qobject_cast<vorlen::learning_route::LearningPage*>(page())) {
+      return {{QStringLiteral("accessId"), learning->accessId()}};
+    }
     auto* placeholder = qobject_cast<PlaceholderPage*>(page());
     return placeholder ? placeholder->arguments() : QVariantMap();
   }

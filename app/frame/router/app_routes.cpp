@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "frame/learning_route/learning_page.h"
 #include "frame/router/phone_flow.h"
 #include "frame/router/placeholder_page.h"
 #include "frame/router/route_error_page.h"
@@ -238,7 +239,15 @@ std::vector<Route> appRoutes() {
                                      state.pathParameter(QStringLiteral("fixtureKey")).value_or(QString())}});
       }));
   routes.push_back(Route::page(QStringLiteral("learning"), QStringLiteral("/learning/:accessId"),
-                               withInteger(QStringLiteral("LearningPage"), QStringLiteral("accessId"))));
+                               [](const RouterState& state) -> QWidget* {
+                                 const QString name = QStringLiteral("accessId");
+                                 const auto accessId = integerPathParameter(state, name);
+                                 if (!accessId) {
+                                   return new RouteErrorPage(
+                                       invalidParameterMessage(name, state.pathParameter(name)));
+                                 }
+                                 return new learning_route::LearningPage(*accessId);
+                               }));
   routes.push_back(
       Route::page(QStringLiteral("authorDataDetail"), QStringLiteral("/data/author/:spectrumProductId"),
                   withInteger(QStringLiteral("AuthorDataDetailPage"), QStringLiteral("spectrumProductId"))));

@@ -1,0 +1,30 @@
+#include "frame/theme/theme_scope.h"
+
+namespace vorlen::theme {
+
+ThemeScope::ThemeScope(AppTheme theme, QWidget* parent) : QWidget(parent), theme_(std::move(theme)) {
+  setObjectName(QStringLiteral("ThemeScope"));
+  setAutoFillBackground(true);
+  apply();
+}
+
+void ThemeScope::setTheme(AppTheme theme) {
+  theme_ = std::move(theme);
+  apply();
+  emit themeChanged();
+}
+
+void ThemeScope::apply() {
+  setPalette(theme_.qtPalette());
+  setFont(theme_.font(theme_.typography.body));
+}
+
+const AppTheme& ThemeScope::themeOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* scope = qobject_cast<const ThemeScope*>(w)) return scope->theme_;
+  }
+  static const AppTheme fallback = themeFor(AppThemeSettings{}, Brightness::light);
+  return fallback;
+}
+
+}  // namespace vorlen::theme

@@ -1,0 +1,23 @@
+#pragma once
+// The line icons of the shared views, drawn in a colour at a size (the app ships no icon font).
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace vorlen::views {
+
+enum class AppIcon {
+  check,           // a selected option
+  circle,          // an unselected option
+  inbox,           // an empty state
+  user,            // an avatar without image
+  arrowBack,       // back navigation
+  close,           // close a page
+  chevronForward,  // a tap target that leads on
+  screenRotation,  // turn the device
+};
+
+QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+QIcon iconOf(AppIcon icon, int size, const QColor& color);
+
+}  // namespace vorlen::views

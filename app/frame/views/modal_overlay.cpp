@@ -1,0 +1,203 @@
+#include "frame/views/modal_overlay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "frame/state/state.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/views_style.h"
+
+namespace vorlen::views {
+
+namespace {
+// The overlay covers the application's area and stays inside its theme and state scopes, so the
+// dialog's views find both; outside them it covers the window.
+QWidget* hostFor(QWidget* context) {
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (qobject_cast<theme::ThemeScope*>(w)) return w;
+  }
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (qobject_cast<state::StateScope*>(w)) return w;
+  }
+  return context->window();
+}
+}  // namespace
+
+ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement, bool barrierDismissible,
+                           SheetSide side, SheetConstraints constraints, bool draggable)
+    : QWidget(hostFor(context)),
+      panel_(panel),
+      placement_(placement),
+      barrierDismissible_(barrierDismissible),
+      side_(side),
+      constraints_(constraints),
+      draggable_(draggable && placement == Placement::sheet) {
+  setObjectName(QStringLiteral("ModalOverlay"));
+  setAttribute(Qt::WA_NoMousePropagation);
+  setFocusPolicy(Qt::StrongFocus);
+  panel_->setParent(this);
+  parentWidget()->installEventFilter(this);
+  if (draggable_) panel_->installEventFilter(this);
+  setGeometry(parentWidget()->rect());
+  layoutPanel();
+  show();
+  raise();
+  panel_->show();
+  setFocus();
+  if (QWidget* first = panel_->nextInFocusChain(); first && panel_->isAncestorOf(first)) {
+    first->setFocus(Qt::PopupFocusReason);
+  }
+}
+
+ModalOverlay::~ModalOverlay() {
+  if (!closed_) {
+    closed_ = true;
+    emit closed();
+  }
+}
+
+ModalOverlay* ModalOverlay::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* overlay = qobject_cast<const ModalOverlay*>(w)) return const_cast<ModalOverlay*>(overlay);
+  }
+  return nullptr;
+}
+
+void ModalOverlay::closeWith(std::any value) {
+  if (closed_) return;
+  result_ = std::move(value);
+  finish();
+}
+
+void ModalOverlay::dismiss() {
+  if (closed_) return;
+  finish();
+}
+
+void ModalOverlay::finish() {
+  closed_ = true;
+  hide();
+  emit closed();
+  deleteLater();
+}
+
+void ModalOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), style::kBarrierColor);
+}
+
+void ModalOverlay::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (barrierDismissible_ && !panel_->geometry().contains(event->position().toPoint())) dismiss();
+}
+
+void ModalOverlay::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (barrierDismissible_) dismiss();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+int ModalOverlay::dragOffset(QPointF globalPosition) const {
+  const QPointF delta = globalPosition - dragStart_;
+  switch (side_) {
+    case SheetSide::left:
+      return std::max(0, static_cast<int>(-delta.x()));
+    case SheetSide::right:
+      return std::max(0, static_cast<int>(delta.x()));
+    case SheetSide::top:
+      return std::max(0, static_cast<int>(-delta.y()));
+    case SheetSide::bottom:
+      return std::max(0, static_cast<int>(delta.y()));
+  }
+  return 0;
+}
+
+bool ModalOverlay::handleDrag(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) {
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (type) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() != Qt::LeftButton) return false;
+      dragging_ = true;
+      dragStart_ = mouse->globalPosition();
+      restGeometry_ = panel_->geometry();
+      return true;
+    case QEvent::MouseMove: {
+      if (!dragging_) return false;
+      const int offset = dragOffset(mouse->globalPosition());
+      const bool horizontal = side_ == SheetSide::left || side_ == SheetSide::right;
+      const int sign = (side_ == SheetSide::left || side_ == SheetSide::top) ? -1 : 1;
+      panel_->move(restGeometry_.topLeft() +
+                   (horizontal ? QPoint(sign * offset, 0) : QPoint(0, sign * offset)));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (!dragging_) return false;
+      dragging_ = false;
+      const bool horizontal = side_ == SheetSide::left || side_ == SheetSide::right;
+      const int extent = horizontal ? restGeometry_.width() : restGeometry_.height();
+      if (dragOffset(mouse->globalPosition()) * 3 > extent) {
+        dismiss();
+      } else {
+        panel_->setGeometry(restGeometry_);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_ && draggable_ && !closed_ && handleDrag(event)) return true;
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    layoutPanel();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::layoutPanel() {
+  const QSize area = size();
+  QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
+  if (placement_ == Placement::center) {
+    const int margin = style::kDialogWindowMargin;
+    const int width = std::min(std::clamp(hint.width(), style::kDialogMinWidth, style::kDialogMaxWidth),
+                               std::max(0, area.width() - 2 * margin));
+    int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : hint.height();
+    height = std::min(height, std::max(0, area.height() - 2 * margin));
+    panel_->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width, height);
+    return;
+  }
+  auto bound = [](double value, double low, double high) {
+    return static_cast<int>(std::floor(std::clamp(value, low, std::isinf(high) ? value : high)));
+  };
+  switch (side_) {
+    case SheetSide::left:
+    case SheetSide::right: {
+      const int width = bound(std::max<double>(hint.width(), constraints_.maxWidth), constraints_.minWidth,
+                              constraints_.maxWidth);
+      const int x = side_ == SheetSide::left ? 0 : area.width() - width;
+      panel_->setGeometry(x, 0, width, area.height());
+      return;
+    }
+    case SheetSide::top:
+    case SheetSide::bottom: {
+      const int height = bound(hint.height(), constraints_.minHeight, constraints_.maxHeight);
+      const int y = side_ == SheetSide::top ? 0 : area.height() - height;
+      panel_->setGeometry(0, y, area.width(), height);
+      return;
+    }
+  }
+}
+
+}  // namespace vorlen::views

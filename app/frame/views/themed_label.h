@@ -1,0 +1,31 @@
+#pragma once
+// A label whose text colour is a colour role of the theme and whose size is a step of the
+// typography; it follows theme changes.
+#include <QLabel>
+
+namespace vorlen::views {
+
+enum class TextRole { foreground, mutedForeground, primary, destructive };
+enum class TextSize { small12, body14, large16, title18 };
+
+class ThemedLabel : public QLabel {
+  Q_OBJECT
+ public:
+  ThemedLabel(const QString& text, TextRole role, TextSize size, QWidget* parent = nullptr);
+
+  TextRole role() const { return role_; }
+  TextSize textSize() const { return size_; }
+  void setWeight(int weight);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyTheme();
+  TextRole role_;
+  TextSize size_;
+  int weight_ = -1;
+  bool applying_ = false;
+};
+
+}  // namespace vorlen::views
