@@ -14,6 +14,7 @@
 #include "frame/prefs/settings_preferences.h"
 #include "frame/startup/error_hooks.h"
 #include "frame/wiring/app_client.h"
+#include "frame/wiring/preferences_theme_store.h"
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
@@ -132,7 +133,9 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   };
   s.setMediaBaseUrl = [](const QString& serverUrl) { richtext::setMediaBaseUrl(serverUrl); };
   s.createRootContainer = [this](const AppConfig& config) {
-    root_ = createRootContainerHolder(config, client_->client());
+    std::vector<state::Override> extra{theme::themeSettingsStoreProvider.overrideWithValue(
+        std::make_shared<PreferencesThemeStore>(&preferences()))};
+    root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
   };
   s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };
   QPointer<QWidget> view(host);

@@ -8,11 +8,14 @@
 
 namespace vorlen {
 
-std::unique_ptr<RootContainerWiring> createRootContainerHolder(const AppConfig& config, ApiClient& client) {
+std::unique_ptr<RootContainerWiring> createRootContainerHolder(const AppConfig& config, ApiClient& client,
+                                                               std::vector<state::Override> extra) {
   ApiClient* clientPtr = &client;
-  auto overrides = [clientPtr, config] {
-    return std::vector<state::Override>{clientProvider.overrideWithValue(clientPtr),
-                                        appConfigProvider.overrideWithValue(config)};
+  auto overrides = [clientPtr, config, extra] {
+    std::vector<state::Override> out{clientProvider.overrideWithValue(clientPtr),
+                                     appConfigProvider.overrideWithValue(config)};
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
   };
   std::unique_ptr<RootContainerWiring> wiring(new RootContainerWiring());
   wiring->holder_ = std::make_unique<state::RootContainerHolder>(overrides);

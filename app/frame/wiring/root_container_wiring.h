@@ -18,12 +18,15 @@ class RootContainerWiring {
   AuthAccountChangeWatcher& watcher() { return *watcher_; }
 
  private:
-  friend std::unique_ptr<RootContainerWiring> createRootContainerHolder(const AppConfig&, ApiClient&);
+  friend std::unique_ptr<RootContainerWiring> createRootContainerHolder(const AppConfig&, ApiClient&,
+                                                                        std::vector<state::Override>);
   std::unique_ptr<state::RootContainerHolder> holder_;
   std::unique_ptr<AuthAccountChangeWatcher> watcher_;
 };
 
-// The client must have its session manager attached.
-std::unique_ptr<RootContainerWiring> createRootContainerHolder(const AppConfig& config, ApiClient& client);
+// The client must have its session manager attached. Every container also gets the extra overrides
+// (the program's theme store, for example).
+std::unique_ptr<RootContainerWiring> createRootContainerHolder(const AppConfig& config, ApiClient& client,
+                                                               std::vector<state::Override> extra = {});
 
 }  // namespace vorlen

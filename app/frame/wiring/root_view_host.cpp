@@ -5,6 +5,8 @@
 #include "frame/helpers/app_log.h"
 #include "frame/router/app_routes.h"
 #include "frame/state/container.h"
+#include "frame/views/app_root_scope.h"
+#include "frame/views/main_app.h"
 #include "session_manager.h"
 
 namespace vorlen {
@@ -39,7 +41,8 @@ void RootViewHost::rebuild(state::StateContainer* container) {
     return inputs;
   };
   router_ = new router::Router(router::appRouterConfig(readInputs, platformRouteName_), this);
-  scopeLayout->addWidget(router_->view());
+  // The application view: theme, page stack and the router's pages.
+  scopeLayout->addWidget(views::buildRootView(container, router_, scope_));
   layout()->addWidget(scope_);
   router_->start();
   appLog(QStringLiteral("ℹ️ [RootViewHost] showing ") + router_->currentLocation());

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the root view until the real one (theme, app shell) lands: it carries the root
-// container for the views inside it and shows the router's current page. The guards see the sign-in
+// The root of the window: it carries the root container for the views inside it and shows the
+// application view (theme, page stack, the router's current page). The guards see the sign-in
 // session; a new root container rebuilds the router and everything below it.
 #include <QPointer>
 #include <QWidget>
