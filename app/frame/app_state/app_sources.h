@@ -1,0 +1,35 @@
+#pragma once
+// Where the app-wide holders reach the run's server client, sign-in session and configuration. The root
+// container overrides these three with the objects the start-up sequence made; without an override they
+// fail with UnimplementedError.
+#include <qcoro/qcorotask.h>
+#include <functional>
+
+#include "client/api_client.h"
+#include "client/session_manager.h"
+#include "frame/config/app_config.h"
+#include "frame/state/state.h"
+
+namespace vorlen::app_state {
+
+struct ServerAccess {
+  ApiClient* client = nullptr;
+  // May be null in a run without sessions (tests of signed-out paths).
+  SessionManager* session = nullptr;
+
+  ApiClient& requireClient() const;
+  // The session manager holds a sign-in result.
+  bool signedIn() const;
+  // The signed-in user's auth user id, or none.
+  std::optional<Uuid> signedInAuthUserId() const;
+  bool operator==(const ServerAccess&) const = default;
+};
+
+extern const state::Holder<ServerAccess> serverAccessProvider;
+extern const state::Holder<AppConfig> appConfigSourceProvider;
+
+// Loads the configuration again (the bundled file merged with the server's copy); throws on failure.
+using ConfigReload = std::function<QCoro::Task<AppConfig>()>;
+extern const state::Holder<ConfigReload> configReloadProvider;
+
+}  // namespace vorlen::app_state
