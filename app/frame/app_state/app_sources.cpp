@@ -39,6 +39,10 @@ const state::Holder<AppConfig> appConfigSourceProvider(
     },
     Life::keepAlive);
 
+const state::Holder<state::AsyncValue<std::optional<User>>> userRecordSourceProvider(
+    QStringLiteral("userRecordSourceProvider"),
+    [](Ref) { return state::AsyncValue<std::optional<User>>::data(std::nullopt); }, Life::keepAlive);
+
 const state::Holder<ConfigReload> configReloadProvider(
     QStringLiteral("configReloadProvider"),
     [](Ref) -> ConfigReload {

@@ -9,6 +9,8 @@
 #include "client/session_manager.h"
 #include "frame/config/app_config.h"
 #include "frame/state/state.h"
+#include "method_stream_client.h"
+#include "records.h"
 
 namespace vorlen::app_state {
 
@@ -16,6 +18,8 @@ struct ServerAccess {
   ApiClient* client = nullptr;
   // May be null in a run without sessions (tests of signed-out paths).
   SessionManager* session = nullptr;
+  // The client's one WebSocket for method streams; may be null where no stream is used.
+  MethodStreamClient* streams = nullptr;
 
   ApiClient& requireClient() const;
   // The session manager holds a sign-in result.
@@ -27,6 +31,10 @@ struct ServerAccess {
 
 extern const state::Holder<ServerAccess> serverAccessProvider;
 extern const state::Holder<AppConfig> appConfigSourceProvider;
+
+// The signed-in user record as the sign-in subsystem's user state holds it (loading, a user or none).
+// Without an override: no user.
+extern const state::Holder<state::AsyncValue<std::optional<User>>> userRecordSourceProvider;
 
 // Loads the configuration again (the bundled file merged with the server's copy); throws on failure.
 using ConfigReload = std::function<QCoro::Task<AppConfig>()>;
