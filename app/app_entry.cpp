@@ -2,24 +2,67 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLayout>
 #include <QNetworkAccessManager>
-#include <QPointer>
+#include <QVBoxLayout>
 
+#include "client_errors.h"
+#include "endpoints.h"
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/helpers/app_log.h"
+#include "frame/prefs/settings_preferences.h"
 #include "frame/startup/error_hooks.h"
+#include "frame/wiring/app_client.h"
+#include "frame/wiring/root_container_wiring.h"
+#include "frame/wiring/root_view_host.h"
+#include "frame/wiring/session_stream_auth.h"
+#include "method_stream_client.h"
+#include "method_stream_failure.h"
+#include "richtext/media_sources.h"
 
 namespace vorlen {
 
 namespace {
 
-AppConfigLoader& configLoader() {
+constexpr char kAcceptedAgreementVersionKey[] = "accepted_agreement_version";
+
+HttpRemoteConfigFetcher& networkConfigFetcher() {
   // Owned by the application object, so it goes before Qt shuts down.
   static auto* network = new QNetworkAccessManager(QCoreApplication::instance());
   static HttpRemoteConfigFetcher remote(network);
-  static AppConfigLoader loader(rootAssetBundle(), remote);
-  return loader;
+  return remote;
+}
+
+// A refused stream open reads as the call failure of the same status.
+std::exception_ptr callFailureOfRefusedOpen(const MethodStreamFailure& failure) {
+  const std::optional<int> status = failure.refusalStatus();
+  const QString message = QString::fromUtf8(failure.what());
+  switch (status.value_or(0)) {
+    case 400:
+      return std::make_exception_ptr(ServerCallBadRequest(message));
+    case 401:
+      return std::make_exception_ptr(ServerCallUnauthorized(message));
+    case 403:
+      return std::make_exception_ptr(ServerCallForbidden(message));
+    case 404:
+      return std::make_exception_ptr(ServerCallNotFound(message));
+    default:
+      return std::make_exception_ptr(failure);
+  }
+}
+
+// Coroutines that take what they use by value: the functions that start them may be gone before they end.
+QCoro::Task<void> initializeSession(AppClient* client) {
+  co_await client->session().initialize(client->client());
+}
+
+QCoro::Task<bool> isAcceptedAsTask(const AppRuntime* runtime, QString version) {
+  co_return runtime->isAcceptedAgreementVersion(version);
+}
+
+QCoro::Task<void> reportCrashBatch(ApiClient* client, std::vector<CrashLog> logs) {
+  co_await client->endpoints().telemetry.reportCrashBatch(std::move(logs));
 }
 
 QCoro::Task<void> runStartupReportingFailure(StartupServices services) {
@@ -34,26 +77,92 @@ QCoro::Task<void> runStartupReportingFailure(StartupServices services) {
 
 }  // namespace
 
-StartupServices defaultStartupServices(QWidget* host) {
+AppRuntime::AppRuntime(AppRuntimeOptions options) : options_(std::move(options)) {}
+
+AppRuntime::~AppRuntime() {
+  // The views go first: they watch the containers and the session.
+  delete rootView_.data();
+  root_.reset();
+  streams_.reset();
+  streamAuth_.reset();
+  client_.reset();
+}
+
+Preferences& AppRuntime::preferences() const {
+  if (options_.preferences) return *options_.preferences;
+  if (!ownPreferences_) {
+    ownPreferences_ = std::make_unique<SettingsPreferences>(defaultPreferencesPath());
+  }
+  return *ownPreferences_;
+}
+
+bool AppRuntime::isAcceptedAgreementVersion(const QString& version) const {
+  try {
+    const std::optional<QString> accepted =
+        preferences().getString(QString::fromLatin1(kAcceptedAgreementVersionKey));
+    return accepted && *accepted == version;
+  } catch (...) {
+    appLog(QStringLiteral("获取协议同意版本失败: ") + errorText(std::current_exception()));
+    return false;
+  }
+}
+
+StartupServices AppRuntime::startupServices(QWidget* host) {
   StartupServices s;
-  s.installErrorHooks = [] {
-    ErrorHooks::install([](const QString& error, const std::optional<QString>& trace) {
-      CrashReporter::instance().recordError(error, trace);
+  CrashReporter* reporter = options_.crashReporter ? options_.crashReporter : &CrashReporter::instance();
+  s.installErrorHooks = [reporter] {
+    ErrorHooks::install([reporter](const QString& error, const std::optional<QString>& trace) {
+      reporter->recordError(error, trace);
     });
   };
-  s.loadLocalAppConfig = [] { return configLoader().loadLocalAppConfig(); };
-  s.loadMergedAppConfig = [] { return configLoader().loadMergedAppConfig(); };
-  // The server client, its session, the root container and the crash upload are wired in here by the
-  // client and state modules; until then the window stays empty after a successful start.
+  AssetBundle* assets = options_.assets ? options_.assets : &rootAssetBundle();
+  RemoteConfigFetcher* remote = options_.remoteConfig ? options_.remoteConfig : &networkConfigFetcher();
+  auto loader = std::make_shared<AppConfigLoader>(*assets, *remote);
+  s.loadLocalAppConfig = [loader] { return loader->loadLocalAppConfig(); };
+  s.loadMergedAppConfig = [loader] { return loader->loadMergedAppConfig(); };
+
+  s.createApiClient = [this](const QString& serverUrl) {
+    ApiClientOptions options;
+    options.secureStore = options_.secureStore;
+    if (options_.guardTasks) options.guardTasks = options_.guardTasks();
+    client_ = vorlen::createApiClient(serverUrl, std::move(options));
+    streamAuth_ = std::make_unique<SessionStreamAuth>(client_->client());
+    streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
+    streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
+  };
+  s.setMediaBaseUrl = [](const QString& serverUrl) { richtext::setMediaBaseUrl(serverUrl); };
+  s.createRootContainer = [this](const AppConfig& config) {
+    root_ = createRootContainerHolder(config, client_->client());
+  };
+  s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };
   QPointer<QWidget> view(host);
-  s.showRootView = [view] {
-    if (view) view->show();
+  s.showRootView = [this, view] {
+    if (!view) return;
+    QWidget* root = createRootView(*this, options_.platformRouteName);
+    if (!view->layout()) {
+      auto* layout = new QVBoxLayout(view);
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+    view->layout()->addWidget(root);
+    rootView_ = root;
+    view->show();
+  };
+  s.initAuthSession = [this] { return initializeSession(client_.get()); };
+  s.uploadCrashLogs = [this, reporter](const AppConfig& config) {
+    return reporter->uploadPending(config, std::bind_front(&isAcceptedAsTask, this),
+                                   std::bind_front(&reportCrashBatch, &client_->client()));
   };
   return s;
 }
 
+QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName) {
+  return new RootViewHost(runtime.root()->holder(), runtime.client()->session(), platformRouteName);
+}
+
 void startApp(QWidget* host) {
-  runStartupReportingFailure(defaultStartupServices(host));
+  // One run per process; it lives until the process ends.
+  static AppRuntime* runtime = new AppRuntime();
+  runStartupReportingFailure(runtime->startupServices(host));
 }
 
 }  // namespace vorlen

@@ -1,13 +1,69 @@
 #pragma once
 // The entry of the App library: the host program calls it once, after its main window is up.
+#include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "frame/startup/startup_sequence.h"
 
 namespace vorlen {
 
-// The start-up services of this build, with the root view placed into `host`.
-StartupServices defaultStartupServices(QWidget* host);
+class AppClient;
+class AssetBundle;
+class CrashReporter;
+class MethodStreamClient;
+class Preferences;
+class RemoteConfigFetcher;
+class RootContainerWiring;
+class SecureStore;
+class SessionStreamAuth;
+struct AuthCacheGuardTasks;
+
+// What a run is built from; empty members take the platform's own.
+struct AppRuntimeOptions {
+  AssetBundle* assets = nullptr;                              // the bundle compiled into the library
+  RemoteConfigFetcher* remoteConfig = nullptr;                // GET over the network
+  Preferences* preferences = nullptr;                         // preferences.ini in the data folder
+  CrashReporter* crashReporter = nullptr;                     // CrashReporter::instance()
+  std::function<std::unique_ptr<SecureStore>()> secureStore;  // the platform key store
+  std::function<AuthCacheGuardTasks()> guardTasks;            // tasks that only log
+  QString platformRouteName;
+};
+
+// The objects one run of the program builds, kept until the process ends.
+class AppRuntime {
+ public:
+  explicit AppRuntime(AppRuntimeOptions options = {});
+  ~AppRuntime();
+
+  // The start-up services of this run, with the root view placed into `host`.
+  StartupServices startupServices(QWidget* host);
+
+  // Filled by the start-up sequence; null before.
+  AppClient* client() const { return client_.get(); }
+  RootContainerWiring* root() const { return root_.get(); }
+  MethodStreamClient* streams() const { return streams_.get(); }
+  QWidget* rootView() const { return rootView_.data(); }
+
+  // Whether the stored accepted agreement version is exactly this one.
+  bool isAcceptedAgreementVersion(const QString& version) const;
+
+ private:
+  Preferences& preferences() const;
+
+  AppRuntimeOptions options_;
+  mutable std::unique_ptr<Preferences> ownPreferences_;  // made on first use
+  std::unique_ptr<AppClient> client_;
+  std::unique_ptr<SessionStreamAuth> streamAuth_;
+  std::unique_ptr<MethodStreamClient> streams_;
+  std::unique_ptr<RootContainerWiring> root_;
+  QPointer<QWidget> rootView_;
+};
+
+// The root view: the router's page inside the root container's scope. The one place to swap in the
+// real root view.
+QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName);
 
 // Starts the start-up sequence on the event loop and returns at once. A failure of the sequence (no
 // server address) goes to the uncaught-error hook, so it ends in a crash file and a console line.

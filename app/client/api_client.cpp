@@ -6,7 +6,9 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 
+#include "connectivity_monitor.h"
 #include "endpoints.h"
+#include "session_manager.h"
 
 namespace vorlen {
 
@@ -65,6 +67,20 @@ ApiClient::ApiClient(const QString& serverAddress, ApiClientLimits limits, Plain
 }
 
 ApiClient::~ApiClient() = default;
+
+void ApiClient::attachSessionManager(SessionManager* session) {
+  session_ = session;
+  provider_ = session;
+}
+
+SessionManager& ApiClient::authSession() const {
+  if (!session_) throw MissingSessionError("No session manager attached to the client.");
+  return *session_;
+}
+
+void ApiClient::attachConnectivityMonitor(std::unique_ptr<ConnectivityMonitor> monitor) {
+  connectivity_ = std::move(monitor);
+}
 
 std::vector<std::pair<QString, ServerEndpoint*>> ApiClient::endpointsByName() const {
   std::vector<std::pair<QString, ServerEndpoint*>> out;

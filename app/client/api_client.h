@@ -21,8 +21,16 @@
 
 namespace vorlen {
 
+class ConnectivityMonitor;
 class ServerEndpoint;
+class SessionManager;
 struct Endpoints;
+
+// A client used before its session manager was attached.
+class MissingSessionError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
 // Whether plain http may reach hosts other than loopback. Tokens travel in a header, so release builds
 // allow it only for loopback addresses.
@@ -48,6 +56,15 @@ class ApiClient : public QObject {
   // Filled once when the session manager is attached; not owned.
   void setAuthKeyProvider(AuthKeyProvider* provider) { provider_ = provider; }
   AuthKeyProvider* authKeyProvider() const { return provider_; }
+
+  // Installs the session manager as the key provider of every call; not owned (null detaches).
+  void attachSessionManager(SessionManager* session);
+  // The attached session manager; throws MissingSessionError when there is none.
+  SessionManager& authSession() const;
+
+  // The network reachability watcher of the client, replacing an earlier one; owned.
+  void attachConnectivityMonitor(std::unique_ptr<ConnectivityMonitor> monitor);
+  ConnectivityMonitor* connectivityMonitor() const { return connectivity_.get(); }
 
   // One call, read as R (void for a method without result: the body is not read). Throws WireException,
   // the ServerCallException kinds, ServerTimeoutError, ServerAnswerError and the decoding errors.
@@ -75,6 +92,8 @@ class ApiClient : public QObject {
   ApiClientLimits limits_;
   QNetworkAccessManager network_;
   AuthKeyProvider* provider_ = nullptr;
+  SessionManager* session_ = nullptr;
+  std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<Endpoints> endpoints_;
 };
 

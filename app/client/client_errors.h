@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 
+#include "frame/errors/error_sources.h"
 #include "runtime/protocol_value.h"
 
 namespace vorlen {
@@ -22,15 +23,18 @@ class ClientError : public std::exception {
   QByteArray utf8_;
 };
 
-// A call the server did not describe with an exception record of its own.
-class ServerCallException : public ClientError {
+// A call the server did not describe with an exception record of its own. The error model reads it
+// through errors::ServerCallFailure.
+class ServerCallException : public ClientError, public errors::ServerCallFailure {
  public:
   // No answer arrived because the connection failed.
   static constexpr int kNoAnswer = -1;
 
   ServerCallException(QString message, int statusCode)
       : ClientError(std::move(message)), statusCode_(statusCode) {}
-  int statusCode() const { return statusCode_; }
+  int statusCode() const override { return statusCode_; }
+  errors::ServerCallKind callKind() const override { return errors::ServerCallKind::base; }
+  QString callMessage() const override { return message(); }
   // "ServerCallException: <message>, statusCode = <status>", the same for every kind.
   QString toString() const override;
 
@@ -42,26 +46,28 @@ class ServerCallException : public ClientError {
   int statusCode_;
 };
 
-#define VORLEN_SERVER_CALL_KIND(Name, status)                                           \
-  class Name : public ServerCallException {                                             \
-   public:                                                                              \
-    explicit Name(QString message) : ServerCallException(std::move(message), status) {} \
+#define VORLEN_SERVER_CALL_KIND(Name, status, kind)                                           \
+  class Name : public ServerCallException {                                                   \
+   public:                                                                                    \
+    explicit Name(QString message) : ServerCallException(std::move(message), status) {}       \
+    errors::ServerCallKind callKind() const override { return errors::ServerCallKind::kind; } \
   };
 
-VORLEN_SERVER_CALL_KIND(ServerCallBadRequest, 400)
-VORLEN_SERVER_CALL_KIND(ServerCallUnauthorized, 401)
-VORLEN_SERVER_CALL_KIND(ServerCallForbidden, 403)
-VORLEN_SERVER_CALL_KIND(ServerCallNotFound, 404)
-VORLEN_SERVER_CALL_KIND(ServerCallInternalError, 500)
+VORLEN_SERVER_CALL_KIND(ServerCallBadRequest, 400, badRequest)
+VORLEN_SERVER_CALL_KIND(ServerCallUnauthorized, 401, unauthorized)
+VORLEN_SERVER_CALL_KIND(ServerCallForbidden, 403, forbidden)
+VORLEN_SERVER_CALL_KIND(ServerCallNotFound, 404, notFound)
+VORLEN_SERVER_CALL_KIND(ServerCallInternalError, 500, internalError)
 
 #undef VORLEN_SERVER_CALL_KIND
 
 // An exception record the server sent in the body of a failed call (ServerException, SmsLoginException,
 // the refresh-token exceptions, ...), carried unchanged.
-class WireException : public ClientError {
+class WireException : public ClientError, public errors::CarriedRecord {
  public:
   explicit WireException(ProtocolValue record);
   const ProtocolValue& record() const { return record_; }
+  const ProtocolValue& carriedRecord() const override { return record_; }
   // The record's class name as the wire gives it, module prefix included.
   const QString& className() const { return record_.className(); }
   template <class T>

@@ -162,7 +162,9 @@ VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(SpectrumProduct)
 VORLEN_ENDPOINT(TelemetryAdmin)
-VORLEN_ENDPOINT(Telemetry)
+VORLEN_ENDPOINT_BEGIN(Telemetry)
+VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(UgcReport)
 VORLEN_ENDPOINT(TodoType)
 VORLEN_ENDPOINT_BEGIN(User)

@@ -21,13 +21,13 @@ std::unique_ptr<ServerConnection> ServerConnection::create(const QString& server
   c->jwt_ = jwt.get();
   c->session_->addStrategy(QStringLiteral("jwt"), std::move(jwt));
   c->client_ = std::make_unique<ApiClient>(serverAddress, limits, policy);
-  c->client_->setAuthKeyProvider(c->session_.get());
+  c->client_->attachSessionManager(c->session_.get());
   c->expiry_ = std::make_unique<SessionExpiryHandler>(c->session_.get());
   return c;
 }
 
 ServerConnection::~ServerConnection() {
-  if (client_) client_->setAuthKeyProvider(nullptr);
+  if (client_) client_->attachSessionManager(nullptr);
 }
 
 }  // namespace vorlen

@@ -31,10 +31,10 @@ AppConfig configWithAgreement(std::optional<QString> version) {
 
 // Stands in for the server: records each batch, or fails when told to.
 struct FakeServer {
-  std::vector<std::vector<CrashLogEntry>> batches;
+  std::vector<std::vector<CrashLog>> batches;
   bool fail = false;
   CrashReporter::UploadBatch upload() {
-    return [this](std::vector<CrashLogEntry> logs) -> QCoro::Task<void> {
+    return [this](std::vector<CrashLog> logs) -> QCoro::Task<void> {
       batches.push_back(logs);
       if (fail) throw std::runtime_error("connection refused");
       co_return;
@@ -186,7 +186,7 @@ class TestCrashReporter : public QObject {
     QCOMPARE(server.batches[0].size(), size_t(50));
     QCOMPARE(crashFiles().size(), 71);  // 70 crash files and the text file
     QCOMPARE(log.lines, QStringList{QStringLiteral("CrashReporter: uploaded 50 crash log(s)")});
-    const CrashLogEntry& first = server.batches[0][0];
+    const CrashLog& first = server.batches[0][0];
     QCOMPARE(first.occurredAt, Timestamp::parseIso(u"2026-01-02T03:04:05.678Z"));
     QCOMPARE(first.appVersion, QStringLiteral("unknown"));
     QCOMPARE(first.osVersion, QStringLiteral("unknown"));
@@ -240,13 +240,13 @@ class TestCrashReporter : public QObject {
   }
 
   void wireFormOfAnUploadedLog() {
-    CrashLogEntry e{QStringLiteral("1.0.0"),
-                    QStringLiteral("os"),
-                    QStringLiteral("macos"),
-                    QStringLiteral("m"),
-                    QString(),
-                    Timestamp::parseIso(u"2026-01-02T03:04:05.678Z"),
-                    Timestamp::parseIso(u"2026-01-02T03:04:06Z")};
+    CrashLog e{.appVersion = QStringLiteral("1.0.0"),
+               .osVersion = QStringLiteral("os"),
+               .deviceModel = QStringLiteral("macos"),
+               .errorMessage = QStringLiteral("m"),
+               .stackTrace = QString(),
+               .occurredAt = Timestamp::parseIso(u"2026-01-02T03:04:05.678Z"),
+               .createdAt = Timestamp::parseIso(u"2026-01-02T03:04:06Z")};
     QCOMPARE(QString::fromUtf8(dumpJson(e.toJson())),
              QStringLiteral(
                  "{\"__className__\":\"CrashLog\",\"appVersion\":\"1.0.0\",\"osVersion\":\"os\","

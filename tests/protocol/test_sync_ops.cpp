@@ -1,4 +1,4 @@
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,10 +49,11 @@ struct FakeServer {
     return [this](qint64 spectrumId) -> QCoro::Task<qint64> {
       ++calls;
       askedFor = spectrumId;
+      // The timer's own awaiter: awaiting its private timeout signal trips the sanitizer inside QCoro.
       QTimer turn;
       turn.setSingleShot(true);
       turn.start(0);
-      co_await qCoro(&turn, &QTimer::timeout);
+      co_await turn;
       if (fail) throw ServerException{.message = u"down"_qs, .errorType = ErrorType::UnknownError};
       co_return version;
     };

@@ -8,8 +8,10 @@
 #include <QHttpServerResponder>
 #include <QTcpServer>
 #include <QTimer>
+#include <QWebSocket>
 
 #include "runtime/errors.h"
+#include "stand_in_stream_server.h"
 
 namespace vorlen::standin {
 
@@ -31,7 +33,17 @@ bool isOpenEndpoint(const QString& endpoint) {
 
 }  // namespace
 
-Server::Server(QObject* parent) : QObject(parent), http_(std::make_unique<QHttpServer>()) {
+Server::Server(QObject* parent)
+    : QObject(parent),
+      http_(std::make_unique<QHttpServer>()),
+      streams_(std::make_unique<StandInStreamServer>()) {
+  // Upgraded connections (the client's /v1/websocket) go to the stream server; it refuses other paths.
+  connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+    while (http_->hasPendingWebSocketConnections()) {
+      std::unique_ptr<QWebSocket> socket = http_->nextPendingWebSocketConnection();
+      if (socket) streams_->acceptSocket(socket.release());
+    }
+  });
   http_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
     if (request.method() != QHttpServerRequest::Method::Post) {
       responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
@@ -40,7 +52,15 @@ Server::Server(QObject* parent) : QObject(parent), http_(std::make_unique<QHttpS
     dispatch(request.url().path(), request.body(), request.value("authorization"),
              request.value("content-type"), std::move(responder));
   });
+  // QHttpServer upgrades a WebSocket request only when a route took it; the answer is the handshake.
+  http_->route(QStringLiteral("/v1/websocket"),
+               [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                 if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0) {
+                   responder.write(QHttpServerResponder::StatusCode::UpgradeRequired);
+                 }
+               });
   registerBuiltIns();
+  registerTelemetry();
 }
 
 Server::~Server() = default;

@@ -22,6 +22,10 @@
 class QHttpServer;
 class QHttpServerResponder;
 
+namespace vorlen {
+class StandInStreamServer;
+}
+
 namespace vorlen::standin {
 
 // One call as the server received it.
@@ -99,6 +103,10 @@ class Server : public QObject {
 
   Auth& auth() { return auth_; }
   std::map<qint64, SpectrumState>& spectra() { return spectra_; }
+  // The method streams at /v1/websocket on the same port.
+  StandInStreamServer& streams() { return *streams_; }
+  // The crash logs received by telemetry.reportCrashBatch, in arrival order.
+  const std::vector<CrashLog>& crashLogs() const { return crashLogs_; }
 
   // Seeds users and spectra; throws FormatError or TypeError for a malformed seed.
   void seed(const Json& seed);
@@ -124,9 +132,12 @@ class Server : public QObject {
                 const QByteArray& contentType, QHttpServerResponder&& responder);
   Response run(Call& call);
   void registerBuiltIns();
+  void registerTelemetry();
   void record(const Call& call, int status, qint64 elapsedMs);
 
   std::unique_ptr<QHttpServer> http_;
+  std::unique_ptr<StandInStreamServer> streams_;
+  std::vector<CrashLog> crashLogs_;
   quint16 port_ = 0;
   Auth auth_;
   std::map<qint64, SpectrumState> spectra_;

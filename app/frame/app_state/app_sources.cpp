@@ -3,6 +3,7 @@
 #include "frame/config/app_config_loader.h"
 #include "frame/config/asset_bundle.h"
 #include "frame/config/remote_config_fetcher.h"
+#include "frame/wiring/app_providers.h"
 
 namespace vorlen::app_state {
 

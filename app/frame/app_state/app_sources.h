@@ -1,7 +1,7 @@
 #pragma once
-// Where the app-wide holders reach the run's server client, sign-in session and configuration. The root
-// container overrides these three with the objects the start-up sequence made; without an override they
-// fail with UnimplementedError.
+// Where the app-wide holders reach the run's server client, sign-in session, method streams and
+// configuration: by default from clientProvider and appConfigProvider of the root container; tests
+// override serverAccessProvider whole.
 #include <qcoro/qcorotask.h>
 #include <functional>
 
@@ -29,6 +29,8 @@ struct ServerAccess {
   bool operator==(const ServerAccess&) const = default;
 };
 
+// The process's stream client; none by default (the live event stream then stays loading).
+extern const state::Holder<MethodStreamClient*> methodStreamsProvider;
 extern const state::Holder<ServerAccess> serverAccessProvider;
 extern const state::Holder<AppConfig> appConfigSourceProvider;
 

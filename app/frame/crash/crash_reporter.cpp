@@ -115,12 +115,12 @@ QCoro::Task<void> CrashReporter::drainPending() {
   draining_ = false;
 }
 
-CrashLogEntry CrashReporter::entryFromFile(const Json& object) {
+CrashLog CrashReporter::entryFromFile(const Json& object) {
   if (!object.is_object()) {
     throw TypeError(QStringLiteral("crash file holds a %1, not a Map").arg(jsonKindName(object)));
   }
   const Timestamp now = Timestamp::now();
-  CrashLogEntry entry;
+  CrashLog entry;
   entry.appVersion = optionalText(object, "appVersion").value_or(QStringLiteral("unknown"));
   entry.osVersion = optionalText(object, "osVersion").value_or(QStringLiteral("unknown"));
   entry.deviceModel = optionalText(object, "deviceModel").value_or(QStringLiteral("unknown"));
@@ -155,7 +155,7 @@ QCoro::Task<void> CrashReporter::uploadPending(AppConfig config, IsAcceptedAgree
   }
   if (files.isEmpty()) co_return;
 
-  std::vector<CrashLogEntry> entries;
+  std::vector<CrashLog> entries;
   QStringList sent;
   for (const QString& path : files) {
     try {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/config/app_config.h"
-#include "frame/crash/crash_log_entry.h"
+#include "records.h"
 #include "runtime/json.h"
 
 namespace vorlen {
@@ -36,7 +36,7 @@ class CrashReporter {
   static constexpr int kMaxFilesPerUpload = 50;
 
   // Sends one batch; throws when the server does not take it.
-  using UploadBatch = std::function<QCoro::Task<void>(std::vector<CrashLogEntry>)>;
+  using UploadBatch = std::function<QCoro::Task<void>(std::vector<CrashLog>)>;
   // Whether the stored accepted agreement version equals the given one exactly.
   using IsAcceptedAgreementVersion = std::function<QCoro::Task<bool>(QString)>;
 
@@ -63,7 +63,7 @@ class CrashReporter {
  private:
   QCoro::Task<void> drainPending();
   QString newCrashFilePath(const QString& directory);
-  static CrashLogEntry entryFromFile(const Json& object);
+  static CrashLog entryFromFile(const Json& object);
 
   std::function<QString()> supportDirectory_;
   CrashDeviceInfo device_;

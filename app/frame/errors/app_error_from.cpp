@@ -43,6 +43,8 @@ std::optional<R> recordOf(std::exception_ptr error) {
     return record;
   } catch (const ProtocolValue& value) {
     if (const R* record = value.get<R>()) return *record;
+  } catch (const CarriedRecord& carrier) {
+    if (const R* record = carrier.carriedRecord().get<R>()) return *record;
   } catch (...) {
   }
   return std::nullopt;

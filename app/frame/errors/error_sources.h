@@ -5,6 +5,8 @@
 #include <exception>
 #include <optional>
 
+#include "runtime/protocol_value.h"
+
 namespace vorlen::errors {
 
 // The kinds of failed server calls, by status.
@@ -19,6 +21,14 @@ class ServerCallFailure {
   virtual int statusCode() const = 0;
   virtual ServerCallKind callKind() const = 0;
   virtual QString callMessage() const = 0;
+};
+
+// A failure that carries an exception record the server sent (the server client's wire exception); the
+// conversion maps the record as if it had been thrown itself.
+class CarriedRecord {
+ public:
+  virtual ~CarriedRecord() = default;
+  virtual const ProtocolValue& carriedRecord() const = 0;
 };
 
 enum class HttpFailureKind {

@@ -1,0 +1,23 @@
+#pragma once
+// The streams' view of the sign-in session: the client's key provider gives the authorization value of
+// each open and the one refresh after a refused open.
+#include "auth_key_provider.h"
+#include "stream_auth_provider.h"
+
+namespace vorlen {
+
+class ApiClient;
+
+class SessionStreamAuth : public StreamAuthProvider {
+ public:
+  // Reads the client's key provider at each use, so it follows a later attach.
+  explicit SessionStreamAuth(const ApiClient& client) : client_(client) {}
+
+  QCoro::Task<QString> authorizationValue() override;
+  QCoro::Task<bool> refreshAfterRefusal() override;
+
+ private:
+  const ApiClient& client_;
+};
+
+}  // namespace vorlen

@@ -1,0 +1,197 @@
+// The whole start of the app against the in-process stand-in server: configuration from a temporary
+// bundle, preferences and crash files in temporary folders, the key store in memory.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app_entry.h"
+#include "await_task.h"
+#include "config_fakes.h"
+#include "frame/crash/crash_reporter.h"
+#include "frame/prefs/preferences.h"
+#include "frame/router/placeholder_page.h"
+#include "frame/wiring/app_client.h"
+#include "frame/wiring/root_container_wiring.h"
+#include "frame/wiring/root_view_host.h"
+#include "log_capture.h"
+#include "memory_secure_store.h"
+#include "method_stream_client.h"
+#include "stand_in_server.h"
+#include "stand_in_stream_server.h"
+#include "stream_endpoints.h"
+
+using namespace vorlen;
+
+namespace {
+const Uuid kAuthor = Uuid::fromText(u"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d");
+constexpr int kBound = 10000;
+}  // namespace
+
+class TestAppStart : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<standin::Server> server_;
+  std::unique_ptr<QTemporaryDir> support_;
+  test::FakeAssetBundle assets_;
+  test::FakeRemoteConfigFetcher remote_;
+  MemoryPreferences preferences_;
+  QHash<QString, QString> keyStore_;
+  std::unique_ptr<CrashReporter> reporter_;
+
+  QStringList crashFiles() const {
+    return QDir(support_->path() + QStringLiteral("/crash_reports")).entryList({"*.json"}, QDir::Files);
+  }
+
+  std::unique_ptr<AppRuntime> runtime(const QString& platformRoute = {}) {
+    AppRuntimeOptions options;
+    options.assets = &assets_;
+    options.remoteConfig = &remote_;
+    options.preferences = &preferences_;
+    options.crashReporter = reporter_.get();
+    options.secureStore = [this] { return std::make_unique<test::MemorySecureStore>(&keyStore_); };
+    options.platformRouteName = platformRoute;
+    return std::make_unique<AppRuntime>(options);
+  }
+
+  // The real sequence, without the process-wide error hooks (they belong to the program, not the test).
+  void start(AppRuntime& app, QWidget& host) {
+    StartupServices services = app.startupServices(&host);
+    services.installErrorHooks = nullptr;
+    auto outcome = test::run(runStartup(std::move(services)), kBound);
+    QVERIFY(outcome->done);
+    outcome->get();
+  }
+
+ private slots:
+  void init() {
+    server_ = std::make_unique<standin::Server>();
+    server_->setLogging(false);
+    server_->seed(Json::parse(R"({"users": [{"authUserId": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d",
+                                             "scopeNames": ["author"]}]})"));
+    QVERIFY(server_->listen());
+    support_ = std::make_unique<QTemporaryDir>();
+    const Json config{{"apiUrl", server_->url().toStdString()}, {"agreementVersion", "2026-09-04"}};
+    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    preferences_.clear();
+    preferences_.setValue(QStringLiteral("accepted_agreement_version"), QStringLiteral("2026-09-04"));
+    keyStore_.clear();
+    reporter_ = std::make_unique<CrashReporter>([this] { return support_->path(); },
+                                                CrashDeviceInfo{"Test OS", "testos", "1.0.0"});
+  }
+
+  void windowShowsTheRouteTheGuardsPick_data() {
+    QTest::addColumn<QString>("platformRoute");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("signed out: sign-in") << ""
+                                         << "/phone-auth?step=sms"
+                                         << "PhoneAuthPage";
+    QTest::newRow("open demo") << "#/guest/demo/linear-relation-demo"
+                               << "/guest/demo/linear-relation-demo"
+                               << "GuestDemoPage";
+  }
+  void windowShowsTheRouteTheGuardsPick() {
+    QFETCH(QString, platformRoute);
+    QFETCH(QString, location);
+    QFETCH(QString, page);
+    QWidget host;
+    auto app = runtime(platformRoute);
+    start(*app, host);
+    QVERIFY(host.isVisible());
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    QCOMPARE(root->parentWidget(), &host);
+    QCOMPARE(root->router()->currentLocation(), location);
+    auto* shown = qobject_cast<router::PlaceholderPage*>(root->router()->currentPage());
+    QVERIFY(shown);
+    QCOMPARE(shown->pageName(), page);
+  }
+
+  void storedSessionIsRestoredAndChecked() {
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    QVERIFY(app->client()->session().signedInUser());
+    QCOMPARE(app->client()->session().signedInUser()->authUserId, kAuthor);
+    // The start-up check renews the token and asks the server whether the session still counts.
+    QCOMPARE(server_->callCount(QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken")), 1);
+    QCOMPARE(server_->callCount(QStringLiteral("vorlen_auth_core.status"), QStringLiteral("isSignedIn")), 1);
+  }
+
+  void signOutRebuildsTheRootOnAFreshContainer() {
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    const QPointer<state::StateContainer> before = root->scope()->container();
+    QSignalSpy rebuilt(root, &RootViewHost::rootRebuilt);
+    QVERIFY(test::run(app->client()->session().updateSignedInUser(std::nullopt))->done);
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(root->scope()->container() != before.data());
+    QCOMPARE(root->scope()->container(), app->root()->holder().container());
+    QCOMPARE(root->router()->currentLocation(), QStringLiteral("/phone-auth?step=sms"));
+    // The old container goes once the current work is done.
+    QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), kBound);
+  }
+
+  void crashFilesOfEarlierRunsAreUploadedAndRemoved() {
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(test::run(reporter_->writeCrashLog(QStringLiteral("boom %1").arg(i), std::nullopt))->done);
+    }
+    QCOMPARE(crashFiles().size(), 3);
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTRY_COMPARE_WITH_TIMEOUT(server_->crashLogs().size(), size_t(3), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(crashFiles().isEmpty(), kBound);
+    QVERIFY(log.lines.contains(QStringLiteral("CrashReporter: uploaded 3 crash log(s)")));
+    QStringList messages;
+    for (const CrashLog& c : server_->crashLogs()) messages << c.errorMessage;
+    messages.sort();
+    QCOMPARE(messages, (QStringList{"boom 0", "boom 1", "boom 2"}));
+    QCOMPARE(server_->crashLogs().front().deviceModel, QStringLiteral("testos"));
+  }
+
+  void crashFilesStayWithoutAcceptedAgreement() {
+    QVERIFY(test::run(reporter_->writeCrashLog(QStringLiteral("boom"), std::nullopt))->done);
+    preferences_.setValue(QStringLiteral("accepted_agreement_version"), QStringLiteral("2025-01-01"));
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    // The agreement check answers at once, so the upload has ended by the time start-up returns.
+    QCOMPARE(server_->callCount(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch")), 0);
+    QCOMPARE(crashFiles().size(), 1);
+  }
+
+  void streamsReachTheServersWebSocket() {
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    std::unique_ptr<MethodStream> probe = subscribeEditLockProbe(*app->streams(), QStringLiteral("editor-1"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        server_->streams().openStream(QStringLiteral("spectrum"), QStringLiteral("subscribeEditLockProbe")),
+        kBound);
+    const auto open =
+        *server_->streams().openStream(QStringLiteral("spectrum"), QStringLiteral("subscribeEditLockProbe"));
+    QCOMPARE(open.authorization, std::optional<QString>(QStringLiteral("Bearer ") +
+                                                        app->client()->session().signedInUser()->token));
+  }
+};
+
+QTEST_MAIN(TestAppStart)
+#include "test_app_start.moc"
