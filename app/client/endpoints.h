@@ -110,7 +110,9 @@ VORLEN_ENDPOINT(AdminGrowthDashboard)
 VORLEN_ENDPOINT(AdminReviewDemoSeed)
 VORLEN_ENDPOINT(AdminSpectrumExport)
 VORLEN_ENDPOINT(AdminSpectrumLock)
-VORLEN_ENDPOINT(AdminStatus)
+VORLEN_ENDPOINT_BEGIN(AdminStatus)
+VORLEN_METHOD(AdminStatus(), getCurrentAdminStatus);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AdminUserBalanceCredit)
 VORLEN_ENDPOINT(AiSpectrum)
 VORLEN_ENDPOINT(Problem)
@@ -124,7 +126,9 @@ VORLEN_ENDPOINT(Health)
 VORLEN_ENDPOINT(AdminHelpTopicVideo)
 VORLEN_ENDPOINT(HelpTopicVideo)
 VORLEN_ENDPOINT(DocImport)
-VORLEN_ENDPOINT(ViewerAccess)
+VORLEN_ENDPOINT_BEGIN(ViewerAccess)
+VORLEN_METHOD(std::vector<LearningSpectrum>(), getAccesses);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ViewerLearning)
 VORLEN_ENDPOINT(ViewerMedia)
 VORLEN_ENDPOINT(ViewerProblem)
@@ -132,8 +136,14 @@ VORLEN_ENDPOINT(ViewerReview)
 VORLEN_ENDPOINT(ModerationProbe)
 VORLEN_ENDPOINT(ModerationQuery)
 VORLEN_ENDPOINT(Payment)
-VORLEN_ENDPOINT(Notification)
-VORLEN_ENDPOINT(Socialize)
+VORLEN_ENDPOINT_BEGIN(Notification)
+VORLEN_METHOD(std::vector<AppNotification>(qint64, qint64), getNotifications, "limit", "offset");
+VORLEN_METHOD(qint64(), getUnreadCount);
+VORLEN_ENDPOINT_END
+VORLEN_ENDPOINT_BEGIN(Socialize)
+VORLEN_METHOD(std::vector<FriendRequest>(Uuid, bool), findMyFriendRequests, "myUserId", "descending");
+VORLEN_METHOD(std::vector<Contact>(), getContactsFromDatabase);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AuthorAnalytics)
 VORLEN_ENDPOINT_BEGIN(Node)
 VORLEN_METHOD_AS(SyncResult(EditSpectrumSnapshot, qint64), syncWithPointScale, "sync", "snapshot",
@@ -144,7 +154,12 @@ QCoro::Task<SyncResult> sync(EditSpectrumSnapshot snapshot) const {
 }
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(LectureBookmark)
-VORLEN_ENDPOINT(SpectrumAccess)
+VORLEN_ENDPOINT_BEGIN(SpectrumAccess)
+VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(qint64), getSpectrumAccesses, "spectrumProductId");
+VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewerId");
+VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getPendingAccessRequests);
+VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(SpectrumProduct)
 VORLEN_ENDPOINT(TelemetryAdmin)
 VORLEN_ENDPOINT_BEGIN(Telemetry)
@@ -152,7 +167,10 @@ VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(UgcReport)
 VORLEN_ENDPOINT(TodoType)
-VORLEN_ENDPOINT(User)
+VORLEN_ENDPOINT_BEGIN(User)
+// Amounts in the answer come in hundredths of a point when the scale is 100.
+VORLEN_METHOD(std::optional<AuthorBalance>(qint64), getAuthorBalance, "authorPointScale");
+VORLEN_ENDPOINT_END
 
 // The endpoints of the sign-in platform's core module, addressed by the module's name ("vorlen_auth_core.")
 // and the endpoint's own.

@@ -1,6 +1,7 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_server.h"
+#include "stand_in_social.h"
 
 namespace vorlen::standin {
 
@@ -20,6 +21,7 @@ Failure serverException(int status, const QString& message, ErrorType type) {
 }  // namespace
 
 void Server::registerBuiltIns() {
+  registerSocialEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -130,8 +130,11 @@ Response Server::run(Call& call) {
   if (route->access == Access::signedIn && !isOpenEndpoint(call.endpoint) && !call.authUserId) {
     return Response{.status = 401, .body = {}};
   }
-  // Operators' endpoints refuse everyone without the admin scope.
-  if (call.endpoint.startsWith(QLatin1String("admin")) &&
+  // Operators' endpoints refuse everyone without the admin scope, except the question whether one is an
+  // admin.
+  const bool asksOwnStatus =
+      call.endpoint == QLatin1String("adminStatus") && call.method == QLatin1String("getCurrentAdminStatus");
+  if (call.endpoint.startsWith(QLatin1String("admin")) && !asksOwnStatus &&
       (!call.authUserId || !auth_.hasScope(*call.authUserId, QStringLiteral("admin")))) {
     return Response{.status = 403, .body = {}};
   }

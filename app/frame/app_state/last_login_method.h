@@ -1,0 +1,20 @@
+#pragma once
+// The way the user signed in last time, as the sign-in page preselects it.
+#include <QString>
+#include <optional>
+
+#include "frame/prefs/preferences.h"
+
+namespace vorlen::app_state {
+
+enum class LastLoginMethod { sms, wechat, password };
+
+inline constexpr char kLastLoginMethodKey[] = "last_login_method_v1";
+
+// Exact member names only: "WeChat", "" and none give none.
+std::optional<LastLoginMethod> parseLastLoginMethod(const std::optional<QString>& text);
+
+// Never fails: a store that cannot be read is logged and gives none.
+std::optional<LastLoginMethod> readLastLoginMethod(const Preferences* store);
+
+}  // namespace vorlen::app_state
