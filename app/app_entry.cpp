@@ -8,11 +8,15 @@
 
 #include "client_errors.h"
 #include "endpoints.h"
+#include "frame/app_state/app_sources.h"
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/helpers/app_log.h"
+#include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/startup/error_hooks.h"
+#include "frame/version_gate/version_gate_holders.h"
+#include "frame/version_gate/version_gate_views.h"
 #include "frame/wiring/app_client.h"
 #include "frame/wiring/preferences_theme_store.h"
 #include "frame/wiring/root_container_wiring.h"
@@ -158,8 +162,41 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   return s;
 }
 
+namespace {
+
+void replacePage(std::vector<router::Route>& routes, const QString& name, router::PageBuilder builder) {
+  for (auto& route : routes) {
+    if (route.name == name) route.builder = builder;
+    replacePage(route.children, name, builder);
+  }
+}
+
+// The pages and guard inputs of the subsystems above the frame.
+RootViewCustomization featureCustomization() {
+  RootViewCustomization c;
+  c.routes = [](router::RouterConfig& config, state::StateContainer& container) {
+    state::StateContainer* c = &container;
+    replacePage(config.routes, QStringLiteral("home"),
+                [c](const router::RouterState&) -> QWidget* { return new hub::SignedHomePage(*c); });
+    replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
+      return new version_gate::UpdateRequiredPage(*c);
+    });
+  };
+  c.guardInputs = [](router::GuardInputs& inputs, state::StateContainer& container) {
+    inputs.versionGate = version_gate::currentVersionGateMode(container);
+  };
+  c.routerCreated = [](router::Router& router, state::StateContainer& container) {
+    auto* gate = container.watch(version_gate::versionGateProvider, &router);
+    QObject::connect(gate, &state::Subscription::changed, &router, [&router] { router.refresh(); });
+  };
+  return c;
+}
+
+}  // namespace
+
 QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName) {
-  return new RootViewHost(runtime.root()->holder(), runtime.client()->session(), platformRouteName);
+  return new RootViewHost(runtime.root()->holder(), runtime.client()->session(), platformRouteName,
+                          featureCustomization());
 }
 
 void startApp(QWidget* host) {

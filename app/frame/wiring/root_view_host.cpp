@@ -12,8 +12,11 @@
 namespace vorlen {
 
 RootViewHost::RootViewHost(state::RootContainerHolder& holder, SessionManager& session,
-                           QString platformRouteName, QWidget* parent)
-    : QWidget(parent), session_(session), platformRouteName_(std::move(platformRouteName)) {
+                           QString platformRouteName, RootViewCustomization customization, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      platformRouteName_(std::move(platformRouteName)),
+      customization_(std::move(customization)) {
   setObjectName(QStringLiteral("RootViewHost"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -35,12 +38,17 @@ void RootViewHost::rebuild(state::StateContainer* container) {
   auto* scopeLayout = new QVBoxLayout(scope_);
   scopeLayout->setContentsMargins(0, 0, 0, 0);
   SessionManager* session = &session_;
-  auto readInputs = [session] {
+  auto guardInputs = customization_.guardInputs;
+  auto readInputs = [session, guardInputs, container] {
     router::GuardInputs inputs;
     inputs.signedIn = session->signedInUser().has_value();
+    if (guardInputs) guardInputs(inputs, *container);
     return inputs;
   };
-  router_ = new router::Router(router::appRouterConfig(readInputs, platformRouteName_), this);
+  router::RouterConfig config = router::appRouterConfig(readInputs, platformRouteName_);
+  if (customization_.routes) customization_.routes(config, *container);
+  router_ = new router::Router(std::move(config), this);
+  if (customization_.routerCreated) customization_.routerCreated(*router_, *container);
   // The application view: theme, page stack and the router's pages.
   scopeLayout->addWidget(views::buildRootView(container, router_, scope_));
   layout()->addWidget(scope_);

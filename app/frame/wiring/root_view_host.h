@@ -4,7 +4,9 @@
 // session; a new root container rebuilds the router and everything below it.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
+#include "frame/router/route_guards.h"
 #include "frame/router/router.h"
 #include "frame/state/container.h"
 #include "frame/state/root_container_holder.h"
@@ -14,11 +16,20 @@ namespace vorlen {
 
 class SessionManager;
 
+// How the program fills in what this layer cannot link to: the pages of later subsystems, and guard
+// inputs read from their holders (the version gate, for example).
+struct RootViewCustomization {
+  std::function<void(router::RouterConfig&, state::StateContainer&)> routes;
+  std::function<void(router::GuardInputs&, state::StateContainer&)> guardInputs;
+  // Runs once the router of a container exists (to refresh it when those holders change).
+  std::function<void(router::Router&, state::StateContainer&)> routerCreated;
+};
+
 class RootViewHost : public QWidget {
   Q_OBJECT
  public:
   RootViewHost(state::RootContainerHolder& holder, SessionManager& session, QString platformRouteName = {},
-               QWidget* parent = nullptr);
+               RootViewCustomization customization = {}, QWidget* parent = nullptr);
 
   router::Router* router() const { return router_.data(); }
   state::StateScope* scope() const { return scope_.data(); }
@@ -32,6 +43,7 @@ class RootViewHost : public QWidget {
 
   SessionManager& session_;
   QString platformRouteName_;
+  RootViewCustomization customization_;
   QPointer<state::StateScope> scope_;
   QPointer<router::Router> router_;
 };
