@@ -136,9 +136,14 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
   };
   s.setMediaBaseUrl = [](const QString& serverUrl) { richtext::setMediaBaseUrl(serverUrl); };
-  s.createRootContainer = [this](const AppConfig& config) {
+  s.createRootContainer = [this, loader](const AppConfig& config) {
+    app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
+    app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
     std::vector<state::Override> extra{theme::themeSettingsStoreProvider.overrideWithValue(
-        std::make_shared<PreferencesThemeStore>(&preferences()))};
+                                           std::make_shared<PreferencesThemeStore>(&preferences())),
+                                       app_state::serverAccessProvider.overrideWithValue(access),
+                                       app_state::appConfigSourceProvider.overrideWithValue(config),
+                                       app_state::configReloadProvider.overrideWithValue(reload)};
     root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
   };
   s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };

@@ -11,6 +11,7 @@
 #include "frame/crash/crash_reporter.h"
 #include "frame/prefs/preferences.h"
 #include "frame/router/placeholder_page.h"
+#include "frame/version_gate/version_gate_views.h"
 #include "frame/wiring/app_client.h"
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
@@ -106,6 +107,22 @@ class TestAppStart : public QObject {
     auto* shown = qobject_cast<router::PlaceholderPage*>(root->router()->currentPage());
     QVERIFY(shown);
     QCOMPARE(shown->pageName(), page);
+  }
+
+  void versionBelowTheMinimumShowsTheUpdatePage() {
+    const Json config{{"apiUrl", server_->url().toStdString()},
+                      {"versionPolicy", {{"minSupportedVersion", "99.0.0"}}}};
+    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QCoreApplication::setApplicationVersion(QString());
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    // The decision arrives after the first page; the router follows it.
+    QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), QStringLiteral("/update-required"), 5000);
+    QVERIFY(qobject_cast<version_gate::UpdateRequiredPage*>(root->router()->currentPage()));
   }
 
   void storedSessionIsRestoredAndChecked() {

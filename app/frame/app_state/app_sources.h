@@ -29,8 +29,6 @@ struct ServerAccess {
   bool operator==(const ServerAccess&) const = default;
 };
 
-// The process's stream client; none by default (the live event stream then stays loading).
-extern const state::Holder<MethodStreamClient*> methodStreamsProvider;
 extern const state::Holder<ServerAccess> serverAccessProvider;
 extern const state::Holder<AppConfig> appConfigSourceProvider;
 
