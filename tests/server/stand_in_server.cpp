@@ -1,5 +1,7 @@
 #include "stand_in_server.h"
 
+#include "stand_in_sms.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,6 +43,7 @@ Server::Server(QObject* parent) : QObject(parent), http_(std::make_unique<QHttpS
              request.value("content-type"), std::move(responder));
   });
   registerBuiltIns();
+  sms_ = std::make_unique<SmsSignIn>(*this);
 }
 
 Server::~Server() = default;
@@ -171,6 +174,7 @@ void Server::seed(const Json& seed) {
         auth_.addRefreshToken(readString(*rt), id);
     }
   }
+  if (const auto phones = seed.find("phoneUsers"); phones != seed.end()) sms_->seed(*phones);
   if (const auto spectra = seed.find("spectra"); spectra != seed.end()) {
     for (const Json& s : *spectra) {
       SpectrumState state;

@@ -24,6 +24,8 @@ class QHttpServerResponder;
 
 namespace vorlen::standin {
 
+class SmsSignIn;
+
 // One call as the server received it.
 struct Call {
   QString endpoint;
@@ -98,6 +100,8 @@ class Server : public QObject {
              Access access = Access::signedIn);
 
   Auth& auth() { return auth_; }
+  // Phone sign-in: codes, phone users, the user calls after a sign-in (stand_in_sms.h).
+  SmsSignIn& sms() { return *sms_; }
   std::map<qint64, SpectrumState>& spectra() { return spectra_; }
 
   // Seeds users and spectra; throws FormatError or TypeError for a malformed seed.
@@ -129,6 +133,7 @@ class Server : public QObject {
   std::unique_ptr<QHttpServer> http_;
   quint16 port_ = 0;
   Auth auth_;
+  std::unique_ptr<SmsSignIn> sms_;
   std::map<qint64, SpectrumState> spectra_;
   QHash<QString, Route> routes_;
   std::vector<LoggedCall> calls_;
