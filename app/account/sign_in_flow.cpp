@@ -5,6 +5,7 @@
 #include "account/auth_gate.h"
 #include "account/device_stores.h"
 #include "account/user_state.h"
+#include "client_errors.h"
 #include "endpoints.h"
 #include "frame/errors/app_error.h"
 #include "frame/errors/error_views.h"
@@ -39,7 +40,39 @@ std::optional<QString> acceptedReturnTo(QWidget* page) {
   return router::safeReturnTo(state->uri);
 }
 
+// The error conversion reads exception records thrown as decoded values; the client throws them inside
+// WireException, so they are taken out here first.
+std::exception_ptr unwrapWireRecord(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const WireException& e) {
+    return std::make_exception_ptr(e.record());
+  } catch (...) {
+  }
+  return error;
+}
+
+void reportFlowError(const QString& label, const QPointer<QWidget>& page) {
+  reportAppError(unwrapWireRecord(std::current_exception()), std::nullopt, label, ErrorDisplayMode::toast,
+                 page);
+}
+
 }  // namespace
+
+router::GuardInputs guardInputsOf(const AccountContext& context) {
+  router::GuardInputs inputs;
+  inputs.signedIn = context.session->signedInUser().has_value();
+  inputs.userStateHasValue = context.user->hasValue();
+  inputs.user = rolesOf(*context.user);
+  inputs.isPhoneBound = context.gate->state().isPhoneBound;
+  return inputs;
+}
+
+void refreshRouterOnAccountChanges(const AccountContext& context, Router* router) {
+  QObject::connect(context.session, &SessionManager::signedInUserChanged, router, &Router::refresh);
+  QObject::connect(context.gate, &AuthGate::stateChanged, router, &Router::refresh);
+  QObject::connect(context.user, &UserState::changed, router, &Router::refresh);
+}
 
 QCoro::Task<void> completeSignIn(AccountContext& context, QPointer<QWidget> page) {
   co_await context.gate->refreshAfterSignIn();
@@ -126,8 +159,7 @@ QCoro::Task<void> PhoneLoginController::startLogin(QPointer<QWidget> page, QStri
     if (page) showAccountToast(page, QStringLiteral("验证码已发送"));
   } catch (...) {
     if (page) {
-      reportAppError(std::current_exception(), std::nullopt,
-                     QStringLiteral("PhoneLoginController.startLogin"), ErrorDisplayMode::toast, page);
+      reportFlowError(QStringLiteral("PhoneLoginController.startLogin"), page);
     }
   }
   if (!self) co_return;
@@ -172,8 +204,7 @@ QCoro::Task<void> PhoneLoginController::verifyCode(QString code, QPointer<QWidge
     }
   } catch (...) {
     if (page) {
-      reportAppError(std::current_exception(), std::nullopt,
-                     QStringLiteral("PhoneLoginController.verifyCode"), ErrorDisplayMode::toast, page);
+      reportFlowError(QStringLiteral("PhoneLoginController.verifyCode"), page);
     }
   }
   if (!self) co_return;

@@ -8,6 +8,7 @@
 
 #include "account/account_context.h"
 #include "frame/router/location.h"
+#include "frame/router/route_guards.h"
 
 namespace vorlen::account {
 
@@ -16,6 +17,11 @@ namespace vorlen::account {
 std::optional<QString> resolvePostLoginRoute(std::optional<bool> userHasRole,
                                              std::optional<bool> isPhoneBound, const QString& matchedLocation,
                                              const Location& requested);
+
+// The route guard's inputs as the session, the gate and the app user give them now.
+router::GuardInputs guardInputsOf(const AccountContext& context);
+// Runs the router's redirects again whenever one of those inputs changes.
+void refreshRouterOnAccountChanges(const AccountContext& context, Router* router);
 
 // After a flow stored the session: a forced phone-bound check, then the post-login route for the page
 // (while it is still shown). Never throws.
