@@ -99,6 +99,15 @@ struct AccountApp {
     router->start();
   }
 
+  // A new start of the program over the same server and devices stores, as after a restart.
+  void restart(std::unique_ptr<SecureStore> sessionStore, const QString& initialLocation) {
+    router.reset();
+    user.reset();
+    gate.reset();
+    connection.reset();
+    start(std::move(sessionStore), initialLocation);
+  }
+
   QString location() const { return router->currentLocation(); }
   template <class W>
   W* find(const QString& name) const {
