@@ -32,6 +32,55 @@ void UserState::onSessionChanged() {
   emit changed();
 }
 
+QCoro::Task<std::optional<User>> UserState::addUser(bool isAuthor, NewUserOptions o) {
+  QPointer<UserState> self(this);
+  const std::optional<User> before = user_;
+  const bool beforeLoading = loading_;
+  const std::exception_ptr beforeError = error_;
+  // A reader becoming an author stays visible while the call runs.
+  const bool keep = isAuthor && user_ && user_->viewerId && !user_->authorId;
+  const quint64 generation = ++generation_;
+  if (!keep) user_.reset();
+  loading_ = true;
+  error_ = nullptr;
+  emit changed();
+  std::optional<User> answer;
+  try {
+    answer = co_await client_->endpoints().user.addUser(
+        isAuthor, std::nullopt, o.inviteCode, std::nullopt, std::nullopt, o.utmContent, std::nullopt,
+        std::nullopt, std::nullopt, o.pilotEnrollmentToken, o.selfReportedBirthDate, o.isGuardianConsented,
+        o.agreementVersion);
+  } catch (...) {
+    if (self && generation == generation_) {
+      user_ = before;
+      loading_ = beforeLoading;
+      error_ = beforeError;
+      emit changed();
+    }
+    throw;
+  }
+  if (!self) co_return answer;
+  SessionManager* session = session_;
+  if (generation == generation_) {
+    loading_ = false;
+    user_ = answer;
+    emit changed();
+  }
+  // The new role's scopes come with the stored session.
+  try {
+    co_await session->restore();
+  } catch (...) {
+    qWarning().noquote() << QStringLiteral("UserState addUser: auth.restore failed after addUser: ") +
+                                AppError::from(std::current_exception())->message();
+  }
+  if (self && generation == generation_) {
+    loading_ = false;
+    user_ = answer;
+    emit changed();
+  }
+  co_return answer;
+}
+
 QCoro::Task<void> UserState::fetch() {
   QPointer<UserState> self(this);
   const quint64 generation = ++generation_;

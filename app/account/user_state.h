@@ -9,6 +9,16 @@
 
 namespace vorlen::account {
 
+// What a new app user is created with (none: not given).
+struct NewUserOptions {
+  std::optional<QString> agreementVersion;
+  std::optional<QString> inviteCode;
+  bool isGuardianConsented = false;
+  std::optional<QString> pilotEnrollmentToken;
+  std::optional<Timestamp> selfReportedBirthDate;
+  std::optional<QString> utmContent;
+};
+
 class UserState : public QObject {
   Q_OBJECT
  public:
@@ -23,6 +33,10 @@ class UserState : public QObject {
   bool hasValue() const { return !loading_ && !error_; }
   // Fetches the user again (the "重试" of the pending view).
   void invalidate();
+
+  // Creates the app user of the signed-in account (reader or author). On a failure the state returns to
+  // what it was and the failure goes to the caller.
+  QCoro::Task<std::optional<User>> addUser(bool isAuthor, NewUserOptions options = {});
 
  signals:
   void changed();

@@ -162,6 +162,13 @@ VORLEN_ENDPOINT(UgcReport)
 VORLEN_ENDPOINT(TodoType)
 VORLEN_ENDPOINT_BEGIN(User)
 VORLEN_METHOD(std::optional<User>(), findSelf);
+VORLEN_METHOD(std::optional<User>(bool, std::optional<Uuid>, std::optional<QString>, std::optional<QString>,
+                                  std::optional<QString>, std::optional<QString>, std::optional<QString>,
+                                  std::optional<QString>, std::optional<QString>, std::optional<QString>,
+                                  std::optional<Timestamp>, bool, std::optional<QString>),
+              addUser, "isAuthor", "initialAuthorId", "inviteCode", "utmSource", "utmCampaign", "utmContent",
+              "schoolTag", "teacherTag", "trialBatch", "pilotEnrollmentToken", "selfReportedBirthDate",
+              "isGuardianConsented", "agreementVersion");
 VORLEN_ENDPOINT_END
 
 // The endpoints of the sign-in platform's core module, addressed by the module's name ("vorlen_auth_core.")

@@ -134,6 +134,33 @@ class TestSessionLifecycle : public QObject {
     QCOMPARE(app_->server.sms().deviceSignOuts(), serverSignsOut ? 1 : 0);
   }
 
+  void newAuthorMovesOnFromTheUserTypeChoice() {
+    const auto& user = app_->server.sms().addPhoneUser(kPhone);
+    app_->start(keyStore(), QStringLiteral("/settings"));
+    signIn(user.authUserId);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/pick-user-type?returnTo=%2Fsettings"),
+                              10000);
+    const auto created = run(app_->user->addUser(true, {.agreementVersion = QStringLiteral("2026-09-04")}));
+    QVERIFY(created->get()->authorId);
+    QCOMPARE(app_->user->user()->authorId, created->get()->authorId);
+    QCOMPARE(app_->server.calls().back().endpoint, QStringLiteral("user"));
+    QTRY_COMPARE(app_->location(), QStringLiteral("/settings"));
+  }
+
+  void failedUserCreationRestoresTheState() {
+    const auto& user = app_->server.sms().addPhoneUser(kPhone, false, true);
+    app_->server.on(QStringLiteral("user"), QStringLiteral("addUser"),
+                    [](const standin::Call&) -> Json { throw standin::Failure(500, "{}"); });
+    app_->start(keyStore(), QStringLiteral("/"));
+    signIn(user.authUserId);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->user->user(), 10000);
+    const auto before = app_->user->user();
+    const auto created = run(app_->user->addUser(true));
+    QVERIFY(created->error);
+    QCOMPARE(app_->user->user(), before);
+    QVERIFY(!app_->user->loading());
+  }
+
   void gateDropsAnAnswerForAnEarlierAccount() {
     const auto& first = app_->server.sms().addPhoneUser(kPhone, true);
     const auto& second = app_->server.sms().addPhoneUser(QStringLiteral("13900003333"), true);

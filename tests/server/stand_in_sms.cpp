@@ -112,6 +112,24 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
     return user.toJson();
   });
 
+  server.on(QStringLiteral("user"), QStringLiteral("addUser"), [this](const Call& call) {
+    PhoneUser* user = nullptr;
+    for (PhoneUser& u : users_) {
+      if (u.authUserId == *call.authUserId) user = &u;
+    }
+    if (!user) throw Failure(404, "{}");
+    if (arg<bool>(call, "isAuthor")) {
+      if (!user->authorId) user->authorId = Uuid::generate();
+    } else if (!user->viewerId) {
+      user->viewerId = Uuid::generate();
+    }
+    return User{.id = user->userId,
+                .authUserId = user->authUserId,
+                .authorId = user->authorId,
+                .viewerId = user->viewerId}
+        .toJson();
+  });
+
   server.on(modulePrefixText(ProtocolModule::authCore) + QStringLiteral("status"),
             QStringLiteral("signOutDevice"), [this](const Call&) {
               ++deviceSignOuts_;

@@ -1,7 +1,9 @@
 #include "account/pages/phone_auth_page.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,6 +75,17 @@ void PhoneAuthPage::rebuild() {
   }
   stack_->addWidget(next);
   stack_->setCurrentWidget(next);
+  if (current_) {
+    // A change of view fades in over 300 ms; the first view shows at once.
+    auto* effect = new QGraphicsOpacityEffect(next);
+    next->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", next);
+    fade->setDuration(style::kFadeMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    connect(fade, &QPropertyAnimation::finished, next, [next] { next->setGraphicsEffect(nullptr); });
+    fade->start();
+  }
   if (current_) current_->deleteLater();
   current_ = next;
 }

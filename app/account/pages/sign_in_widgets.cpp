@@ -37,6 +37,36 @@ LastLoginBadge::LastLoginBadge(bool shown, QWidget* parent) : QLabel(QStringLite
   setVisible(shown);
 }
 
+QWidget* createWechatBrandIcon(QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  icon->setObjectName(QStringLiteral("wechat-brand-icon"));
+  icon->setFixedSize(style::kBrandIconSize, style::kBrandIconSize);
+  icon->setScaledContents(true);
+  icon->setPixmap(QPixmap(QStringLiteral(":/assets/icons/wechat.svg")));
+  return icon;
+}
+
+RememberPasswordCheckbox::RememberPasswordCheckbox(QWidget* parent) : QWidget(parent), box_(new QCheckBox) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* label = new QPushButton(QStringLiteral("记住密码"));
+  label->setFlat(true);
+  row->addWidget(box_);
+  row->addWidget(label);
+  row->addSpacing(style::kRememberSpacing);
+  connect(box_, &QCheckBox::clicked, this, &RememberPasswordCheckbox::changed);
+  connect(label, &QPushButton::clicked, this, [this] { emit changed(!box_->isChecked()); });
+}
+
+void RememberPasswordCheckbox::setValue(bool value) {
+  box_->setChecked(value);
+}
+
+bool RememberPasswordCheckbox::value() const {
+  return box_->isChecked();
+}
+
 namespace {
 
 // The agreement with "我知道了" and "同意并继续"; true when the user agreed.

@@ -25,6 +25,24 @@ class LastLoginBadge : public QLabel {
   explicit LastLoginBadge(bool shown, QWidget* parent = nullptr);
 };
 
+// The WeChat picture, 22 by 22 points ("wechat-brand-icon").
+QWidget* createWechatBrandIcon(QWidget* parent = nullptr);
+
+// A check box, then "记住密码" and 8 points of space; the label toggles too.
+class RememberPasswordCheckbox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RememberPasswordCheckbox(QWidget* parent = nullptr);
+  void setValue(bool value);
+  bool value() const;
+  QCheckBox* checkBox() const { return box_; }
+ signals:
+  void changed(bool value);
+
+ private:
+  QCheckBox* box_;
+};
+
 // Check box, "我已阅读并同意" and the link that opens the agreement.
 class AgreementConsentRow : public QWidget {
   Q_OBJECT

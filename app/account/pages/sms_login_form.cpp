@@ -75,6 +75,7 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   others->addStretch();
   auto* wechat = new QPushButton(QStringLiteral("微信一键登录"));
   wechat->setObjectName(QStringLiteral("wechat-button"));
+  others->addWidget(createWechatBrandIcon());
   others->addWidget(wechat);
   others->addWidget(new LastLoginBadge(last == LastLoginMethod::wechat));
   column->addLayout(others);
