@@ -1,10 +1,12 @@
 // The SMS-code sign-in through the real page, by keyboard and mouse, against the stand-in server: where a
 // sign-in leads, the messages of refused codes, the input checks and the consent box.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "account/device_stores.h"
 #include "account_fixture.h"
@@ -14,7 +16,23 @@ using namespace vorlen::test;
 
 namespace {
 const QString kPhone = QStringLiteral("13800001111");
+
+// Clicks the named button of the next modal dialog once it is open.
+void clickInNextDialog(const QString& buttonName) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
+      timer->stop();
+      timer->deleteLater();
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  });
+  timer->start();
 }
+}  // namespace
 
 class TestSmsSignInPage : public QObject {
   Q_OBJECT
@@ -197,6 +215,73 @@ class TestSmsSignInPage : public QObject {
     startApp(QStringLiteral("/"), config);
     QTRY_VERIFY(phoneField());
     QCOMPARE(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked(), ticked);
+  }
+
+  void agreementDialogTicksOnlyWhenAgreed_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("agree") << "agreement-agree" << true;
+    QTest::newRow("close") << "agreement-close" << false;
+  }
+  void agreementDialogTicksOnlyWhenAgreed() {
+    QFETCH(QString, button);
+    QFETCH(bool, ticked);
+    startApp();
+    QTRY_VERIFY(phoneField());
+    clickInNextDialog(button);
+    QTest::mouseClick(app_->find<QPushButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
+    QCOMPARE(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked(), ticked);
+    QCOMPARE(app_->preferences.contains(QStringLiteral("accepted_agreement_version")), ticked);
+  }
+
+  void stepChoosesTheForm_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("smsForm");
+    QTest::newRow("no step") << "/phone-auth" << true;
+    QTest::newRow("unknown step") << "/phone-auth?step=bogus" << true;
+    QTest::newRow("sms") << "/phone-auth?step=sms" << true;
+    QTest::newRow("password") << "/phone-auth?step=password" << false;
+    QTest::newRow("reset") << "/phone-auth?step=reset" << false;
+  }
+  void stepChoosesTheForm() {
+    QFETCH(QString, location);
+    QFETCH(bool, smsForm);
+    startApp(location);
+    auto* page = qobject_cast<account::PhoneAuthPage*>(app_->router->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->view(), account::PhoneAuthPage::View::form);
+    QCOMPARE(phoneField() != nullptr, smsForm);
+  }
+
+  void signedInWithUnknownAccountStateStillShowsTheResetForm() {
+    const auto& user = app_->server.sms().addPhoneUser(kPhone, true);
+    app_->server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"),
+                    [](const standin::Call&) -> Json { throw standin::Failure(500, "{}"); });
+    startApp(QStringLiteral("/phone-auth?step=reset"));
+    auto session = app_->server.auth().issueSession(user.authUserId);
+    QSignalSpy checked(app_->gate.get(), &account::AuthGate::checkFinished);
+    app_->connection->session().updateSignedInUser(session);
+    QVERIFY(checked.wait(10000));
+    auto* page = qobject_cast<account::PhoneAuthPage*>(app_->router->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->view(), account::PhoneAuthPage::View::form);
+  }
+
+  void formIsAtMost360Wide_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("formWidth");
+    QTest::newRow("wide window") << 800 << 360;
+    QTest::newRow("narrow window") << 380 << 380 - 2 * 24;
+  }
+  void formIsAtMost360Wide() {
+    QFETCH(int, windowWidth);
+    QFETCH(int, formWidth);
+    startApp();
+    app_->window.setMinimumSize(0, 0);
+    app_->window.resize(windowWidth, 1200);
+    auto* form = app_->find<QWidget>(QStringLiteral("sms-form"));
+    QVERIFY(form);
+    QTRY_COMPARE(form->width(), formWidth);
   }
 
   void untickingClearsConsentAndDeclaration() {

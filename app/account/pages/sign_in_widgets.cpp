@@ -20,9 +20,15 @@ AuthFormScaffold::AuthFormScaffold(QWidget* content, QWidget* parent) : QScrollA
   auto* holder = new QWidget;
   auto* outer = new QVBoxLayout(holder);
   outer->setContentsMargins(style::kFormMargin, style::kFormMargin, style::kFormMargin, style::kFormMargin);
+  // The content takes the width first (up to its maximum); the spacers take only what is left over.
   content->setMaximumWidth(style::kFormMaxWidth);
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout;
+  row->addStretch(0);
+  row->addWidget(content, 1);
+  row->addStretch(0);
   outer->addStretch();
-  outer->addWidget(content, 0, Qt::AlignHCenter);
+  outer->addLayout(row);
   outer->addStretch();
   setWidget(holder);
 }
@@ -83,6 +89,8 @@ bool showAgreementDialog(QWidget* parent, const QString& text) {
   auto* close = buttons->addButton(QStringLiteral("我知道了"), QDialogButtonBox::RejectRole);
   auto* agree = buttons->addButton(QStringLiteral("同意并继续"), QDialogButtonBox::AcceptRole);
   agree->setDefault(true);
+  close->setObjectName(QStringLiteral("agreement-close"));
+  agree->setObjectName(QStringLiteral("agreement-agree"));
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(agree, &QPushButton::clicked, &dialog, &QDialog::accept);
   layout->addWidget(buttons);

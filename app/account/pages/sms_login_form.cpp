@@ -19,6 +19,7 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
     : QWidget(parent), context_(context), controller_(new PhoneLoginController(context, this)) {
   stack_ = new QStackedLayout(this);
   auto* form = new QWidget;
+  form->setObjectName(QStringLiteral("sms-form"));
   auto* column = new QVBoxLayout(form);
   column->setSpacing(style::kFormSpacing);
 
