@@ -190,6 +190,20 @@ QString AgreementConsentStore::resolveAgreementText(const AppConfig& config) con
   return builtInAgreementText();
 }
 
+QString AgreementConsentStore::resolveChildrenPrivacyText(const AppConfig& config) const {
+  if (!isBlank(config.childrenPrivacySectionText)) return *config.childrenPrivacySectionText;
+  const auto cached = loadCachedChildrenPrivacyText();
+  if (!isBlank(cached)) return *cached;
+  return builtInChildrenPrivacyText();
+}
+
+QString builtInChildrenPrivacyText() {
+  return QStringLiteral(
+      "十四之一、儿童个人信息保护专章（适用于不满 14 周岁的儿童）\n\n"
+      "不满 14 周岁的儿童应在监护人同意下使用本应用。我们仅在监护人同意的范围内处理儿童的个人信息，"
+      "并采取严格的保护措施；监护人可随时联系我们查阅、更正或删除儿童的个人信息。\n");
+}
+
 QString builtInAgreementText() {
   return QStringLiteral(
       "用户协议与隐私政策\n\n"

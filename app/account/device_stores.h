@@ -80,13 +80,16 @@ class AgreementConsentStore {
   void applyConsent(bool accepted, const AppConfig& config);
   // Configured text, else the cached one, else the built-in agreement.
   QString resolveAgreementText(const AppConfig& config) const;
+  // The same for the children's section.
+  QString resolveChildrenPrivacyText(const AppConfig& config) const;
 
  private:
   Preferences* prefs_;
 };
 
-// The agreement shipped with the application.
+// The agreement shipped with the application, and its children's section.
 QString builtInAgreementText();
+QString builtInChildrenPrivacyText();
 
 // The password-cache guard's tasks (the guard's wiring runs them one after another): bind the most
 // recent remembered number to the signed-in account, or forget its password on an account switch.

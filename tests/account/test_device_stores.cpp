@@ -120,6 +120,49 @@ class TestDeviceStores : public QObject {
     QVERIFY(!run(bindPasswordCacheToAccount(*accounts_, QStringLiteral("u-2")))->get());
   }
 
+  void legalTextsFallBackToCacheThenBuiltIn_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("cached");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("configured wins, untrimmed") << " 配置 "
+                                                << "缓存"
+                                                << " 配置 ";
+    QTest::newRow("blank configured uses the cache") << "  "
+                                                     << "缓存"
+                                                     << "缓存";
+    QTest::newRow("nothing gives the built-in text") << ""
+                                                     << ""
+                                                     << "builtin";
+  }
+  void legalTextsFallBackToCacheThenBuiltIn() {
+    QFETCH(QString, configured);
+    QFETCH(QString, cached);
+    QFETCH(QString, expected);
+    AppConfig config;
+    if (!configured.isEmpty()) {
+      config.agreementText = configured;
+      config.childrenPrivacySectionText = configured;
+    }
+    AgreementConsentStore store(&prefs_);
+    if (!cached.isEmpty()) {
+      store.cacheAgreementText(cached);
+      store.cacheChildrenPrivacyText(cached);
+    }
+    const bool builtIn = expected == QLatin1String("builtin");
+    QCOMPARE(store.resolveAgreementText(config), builtIn ? builtInAgreementText() : expected);
+    QCOMPARE(store.resolveChildrenPrivacyText(config), builtIn ? builtInChildrenPrivacyText() : expected);
+  }
+
+  void consentWithBlankTextKeepsTheEarlierCache() {
+    AgreementConsentStore store(&prefs_);
+    store.cacheAgreementText(QStringLiteral("旧文本"));
+    AppConfig config;
+    config.agreementText = QStringLiteral("   ");
+    store.applyConsent(true, config);
+    QCOMPARE(store.loadCachedAgreementText(), std::optional<QString>(QStringLiteral("旧文本")));
+    QVERIFY(store.isAcceptedAgreementVersion(QStringLiteral("2026-09-04")));
+  }
+
   void lastLoginMethodReadsOnlyMemberNames_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<std::optional<LastLoginMethod>>("expected");

@@ -1,6 +1,9 @@
 #include "account/pages/sign_in_widgets.h"
 
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -8,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include "frame/errors/error_views.h"
 
 #include "account/device_stores.h"
 #include "account/pages/account_style.h"
@@ -124,6 +128,53 @@ AgreementConsentRow::AgreementConsentRow(Preferences* preferences, AppConfig con
 
 void AgreementConsentRow::setAccepted(bool accepted) {
   box_->setChecked(accepted);
+}
+
+namespace {
+
+void showReadingDialog(QWidget* parent, const QString& title, const QString& text, const QString& loadingText,
+                       const std::optional<QString>& browserAddress) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* body = new QPlainTextEdit(text.isEmpty() ? loadingText : text);
+  body->setReadOnly(true);
+  if (const QScreen* screen = dialog.screen())
+    body->setMaximumHeight(int(screen->availableGeometry().height() * 0.6));
+  layout->addWidget(body);
+  auto* buttons = new QDialogButtonBox;
+  if (browserAddress) {
+    auto* open =
+        buttons->addButton(QStringLiteral("在浏览器打开隐私政策独立页"), QDialogButtonBox::ActionRole);
+    open->setObjectName(QStringLiteral("open-privacy-policy"));
+    QObject::connect(open, &QPushButton::clicked, &dialog, [&dialog, address = *browserAddress] {
+      const QUrl url(address, QUrl::StrictMode);
+      if (url.isValid() && QDesktopServices::openUrl(url)) {
+        dialog.accept();
+      } else if (QWidget* owner = dialog.parentWidget()) {
+        errors::ErrorToast::show(owner, QStringLiteral("无法打开链接"));
+      }
+    });
+  }
+  auto* close = buttons->addButton(QStringLiteral("知道了"), QDialogButtonBox::AcceptRole);
+  close->setObjectName(QStringLiteral("reading-close"));
+  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog.exec();
+}
+
+}  // namespace
+
+void showAgreementReadingDialog(QWidget* parent, Preferences* preferences, const AppConfig& config) {
+  showReadingDialog(parent, QStringLiteral("用户协议与隐私政策"),
+                    AgreementConsentStore(preferences).resolveAgreementText(config),
+                    QStringLiteral("正在加载协议内容..."), config.privacyPolicyAddress());
+}
+
+void showChildrenPrivacyDialog(QWidget* parent, Preferences* preferences, const AppConfig& config) {
+  showReadingDialog(parent, QStringLiteral("儿童个人信息保护专章"),
+                    AgreementConsentStore(preferences).resolveChildrenPrivacyText(config),
+                    QStringLiteral("正在加载专章内容..."), std::nullopt);
 }
 
 bool confirmSignOut(QWidget* parent) {

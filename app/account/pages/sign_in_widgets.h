@@ -60,6 +60,11 @@ class AgreementConsentRow : public QWidget {
   AppConfig config_;
 };
 
+// The reading dialogs of the me panel: the agreement (with the browser button when a privacy policy
+// address is configured) and the children's section.
+void showAgreementReadingDialog(QWidget* parent, Preferences* preferences, const AppConfig& config);
+void showChildrenPrivacyDialog(QWidget* parent, Preferences* preferences, const AppConfig& config);
+
 // "退出登录" / "确定要退出当前账号吗？": true when the user confirmed.
 bool confirmSignOut(QWidget* parent);
 
