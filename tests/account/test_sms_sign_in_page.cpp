@@ -121,6 +121,16 @@ class TestSmsSignInPage : public QObject {
     QCOMPARE(app_->server.callCount(QStringLiteral("smsIdp"), QStringLiteral("finishLogin")), 0);
   }
 
+  void newCodeRequestForgetsAVerifiedNumber() {
+    startApp();
+    QTRY_VERIFY(phoneField());
+    app_->pending.set(
+        {.phone = kPhone, .verificationCode = QStringLiteral("1"), .loginToken = QStringLiteral("lt-1")});
+    acceptAgreement();
+    requestCode(kPhone);
+    QVERIFY(!app_->pending.state());
+  }
+
   void refusedCodesShowTheirMessage_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("message");
