@@ -98,10 +98,20 @@ VORLEN_ENDPOINT_BEGIN(Cos)
 VORLEN_METHOD(std::optional<QString>(qint64), getSpectrumThemePicSignedUrl, "spectrumId");
 VORLEN_ENDPOINT_END
 
-VORLEN_ENDPOINT(PhoneBind)
+VORLEN_ENDPOINT_BEGIN(PhoneBind)
+VORLEN_METHOD(bool(), isPhoneBound);
+VORLEN_ENDPOINT_END
+
 VORLEN_ENDPOINT(Profile)
 VORLEN_ENDPOINT(SmsAuthUi)
-VORLEN_ENDPOINT(SmsIdp)
+
+VORLEN_ENDPOINT_BEGIN(SmsIdp)
+VORLEN_METHOD(Uuid(QString), startLogin, "phone");
+VORLEN_METHOD(SmsVerifyLoginResult(Uuid, QString), verifyLoginCode, "loginRequestId", "verificationCode");
+VORLEN_METHOD(AuthSuccess(QString, QString, std::optional<QString>), finishLogin, "loginToken", "phone",
+              "password");
+VORLEN_ENDPOINT_END
+
 VORLEN_ENDPOINT(WechatIdp)
 VORLEN_ENDPOINT(AdminAiDebug)
 VORLEN_ENDPOINT(AdminAiPromptContext)
@@ -170,6 +180,14 @@ VORLEN_ENDPOINT(TodoType)
 VORLEN_ENDPOINT_BEGIN(User)
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(std::optional<AuthorBalance>(qint64), getAuthorBalance, "authorPointScale");
+VORLEN_METHOD(std::optional<User>(), findSelf);
+VORLEN_METHOD(std::optional<User>(bool, std::optional<Uuid>, std::optional<QString>, std::optional<QString>,
+                                  std::optional<QString>, std::optional<QString>, std::optional<QString>,
+                                  std::optional<QString>, std::optional<QString>, std::optional<QString>,
+                                  std::optional<Timestamp>, bool, std::optional<QString>),
+              addUser, "isAuthor", "initialAuthorId", "inviteCode", "utmSource", "utmCampaign", "utmContent",
+              "schoolTag", "teacherTag", "trialBatch", "pilotEnrollmentToken", "selfReportedBirthDate",
+              "isGuardianConsented", "agreementVersion");
 VORLEN_ENDPOINT_END
 
 // The endpoints of the sign-in platform's core module, addressed by the module's name ("vorlen_auth_core.")
@@ -178,6 +196,8 @@ class EndpointAuthCoreStatus : public ServerEndpoint {
  public:
   explicit EndpointAuthCoreStatus(ApiClient* client);
   VORLEN_METHOD(bool(), isSignedIn);
+  // Ends this device's session on the server (device sign-out); the caller clears the local session.
+  VORLEN_METHOD(void(), signOutDevice);
 };
 
 class EndpointAuthCoreUserProfileInfo : public ServerEndpoint {

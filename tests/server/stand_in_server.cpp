@@ -1,5 +1,7 @@
 #include "stand_in_server.h"
 
+#include "stand_in_sms.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +63,7 @@ Server::Server(QObject* parent)
                });
   registerBuiltIns();
   registerTelemetry();
+  sms_ = std::make_unique<SmsSignIn>(*this);
 }
 
 Server::~Server() = default;
@@ -194,6 +197,7 @@ void Server::seed(const Json& seed) {
         auth_.addRefreshToken(readString(*rt), id);
     }
   }
+  if (const auto phones = seed.find("phoneUsers"); phones != seed.end()) sms_->seed(*phones);
   if (const auto spectra = seed.find("spectra"); spectra != seed.end()) {
     for (const Json& s : *spectra) {
       SpectrumState state;

@@ -28,6 +28,8 @@ class StandInStreamServer;
 
 namespace vorlen::standin {
 
+class SmsSignIn;
+
 // One call as the server received it.
 struct Call {
   QString endpoint;
@@ -102,6 +104,8 @@ class Server : public QObject {
              Access access = Access::signedIn);
 
   Auth& auth() { return auth_; }
+  // Phone sign-in: codes, phone users, the user calls after a sign-in (stand_in_sms.h).
+  SmsSignIn& sms() { return *sms_; }
   std::map<qint64, SpectrumState>& spectra() { return spectra_; }
   // The method streams at /v1/websocket on the same port.
   StandInStreamServer& streams() { return *streams_; }
@@ -140,6 +144,7 @@ class Server : public QObject {
   std::vector<CrashLog> crashLogs_;
   quint16 port_ = 0;
   Auth auth_;
+  std::unique_ptr<SmsSignIn> sms_;
   std::map<qint64, SpectrumState> spectra_;
   QHash<QString, Route> routes_;
   std::vector<LoggedCall> calls_;

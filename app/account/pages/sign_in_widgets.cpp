@@ -1,0 +1,197 @@
+#include "account/pages/sign_in_widgets.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QUrl>
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include "frame/errors/error_views.h"
+
+#include "account/device_stores.h"
+#include "account/pages/account_style.h"
+
+namespace vorlen::account {
+
+AuthFormScaffold::AuthFormScaffold(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  auto* holder = new QWidget;
+  auto* outer = new QVBoxLayout(holder);
+  outer->setContentsMargins(style::kFormMargin, style::kFormMargin, style::kFormMargin, style::kFormMargin);
+  // The content takes the width first (up to its maximum); the spacers take only what is left over.
+  content->setMaximumWidth(style::kFormMaxWidth);
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout;
+  row->addStretch(0);
+  row->addWidget(content, 1);
+  row->addStretch(0);
+  outer->addStretch();
+  outer->addLayout(row);
+  outer->addStretch();
+  setWidget(holder);
+}
+
+LastLoginBadge::LastLoginBadge(bool shown, QWidget* parent) : QLabel(QStringLiteral("上次登录"), parent) {
+  QFont f = font();
+  f.setPointSize(style::kBadgeFontPt);
+  setFont(f);
+  QColor c = style::roles().foreground;
+  c.setAlphaF(style::kBadgeOpacity);
+  setStyleSheet(QStringLiteral("color: %1;").arg(c.name(QColor::HexArgb)));
+  setVisible(shown);
+}
+
+QWidget* createWechatBrandIcon(QWidget* parent) {
+  auto* icon = new QLabel(parent);
+  icon->setObjectName(QStringLiteral("wechat-brand-icon"));
+  icon->setFixedSize(style::kBrandIconSize, style::kBrandIconSize);
+  icon->setScaledContents(true);
+  icon->setPixmap(QPixmap(QStringLiteral(":/assets/icons/wechat.svg")));
+  return icon;
+}
+
+RememberPasswordCheckbox::RememberPasswordCheckbox(QWidget* parent) : QWidget(parent), box_(new QCheckBox) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* label = new QPushButton(QStringLiteral("记住密码"));
+  label->setFlat(true);
+  row->addWidget(box_);
+  row->addWidget(label);
+  row->addSpacing(style::kRememberSpacing);
+  connect(box_, &QCheckBox::clicked, this, &RememberPasswordCheckbox::changed);
+  connect(label, &QPushButton::clicked, this, [this] { emit changed(!box_->isChecked()); });
+}
+
+void RememberPasswordCheckbox::setValue(bool value) {
+  box_->setChecked(value);
+}
+
+bool RememberPasswordCheckbox::value() const {
+  return box_->isChecked();
+}
+
+namespace {
+
+// The agreement with "我知道了" and "同意并继续"; true when the user agreed.
+bool showAgreementDialog(QWidget* parent, const QString& text) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("用户协议与隐私政策"));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* body = new QPlainTextEdit(text);
+  body->setReadOnly(true);
+  if (const QScreen* screen = dialog.screen())
+    body->setMaximumHeight(int(screen->availableGeometry().height() * 0.6));
+  layout->addWidget(body);
+  auto* buttons = new QDialogButtonBox;
+  auto* close = buttons->addButton(QStringLiteral("我知道了"), QDialogButtonBox::RejectRole);
+  auto* agree = buttons->addButton(QStringLiteral("同意并继续"), QDialogButtonBox::AcceptRole);
+  agree->setDefault(true);
+  close->setObjectName(QStringLiteral("agreement-close"));
+  agree->setObjectName(QStringLiteral("agreement-agree"));
+  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+  QObject::connect(agree, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+AgreementConsentRow::AgreementConsentRow(Preferences* preferences, AppConfig config, QWidget* parent)
+    : QWidget(parent), box_(new QCheckBox), preferences_(preferences), config_(std::move(config)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  box_->setObjectName(QStringLiteral("agreement-check"));
+  auto* text = new QPushButton(QStringLiteral("我已阅读并同意"));
+  text->setFlat(true);
+  auto* link = new QPushButton(QStringLiteral("《用户协议与隐私政策》"));
+  link->setFlat(true);
+  link->setObjectName(QStringLiteral("agreement-link"));
+  link->setStyleSheet(QStringLiteral("color: %1;").arg(style::roles().primary.name()));
+  row->addWidget(box_);
+  row->addWidget(text);
+  row->addWidget(link);
+  row->addStretch();
+  connect(box_, &QCheckBox::clicked, this, [this](bool checked) { emit changed(checked); });
+  connect(text, &QPushButton::clicked, this, [this] { emit changed(!box_->isChecked()); });
+  connect(link, &QPushButton::clicked, this, [this] {
+    const QString agreement = AgreementConsentStore(preferences_).resolveAgreementText(config_);
+    if (showAgreementDialog(this, agreement)) emit changed(true);
+  });
+}
+
+void AgreementConsentRow::setAccepted(bool accepted) {
+  box_->setChecked(accepted);
+}
+
+namespace {
+
+void showReadingDialog(QWidget* parent, const QString& title, const QString& text, const QString& loadingText,
+                       const std::optional<QString>& browserAddress) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* body = new QPlainTextEdit(text.isEmpty() ? loadingText : text);
+  body->setReadOnly(true);
+  if (const QScreen* screen = dialog.screen())
+    body->setMaximumHeight(int(screen->availableGeometry().height() * 0.6));
+  layout->addWidget(body);
+  auto* buttons = new QDialogButtonBox;
+  if (browserAddress) {
+    auto* open =
+        buttons->addButton(QStringLiteral("在浏览器打开隐私政策独立页"), QDialogButtonBox::ActionRole);
+    open->setObjectName(QStringLiteral("open-privacy-policy"));
+    QObject::connect(open, &QPushButton::clicked, &dialog, [&dialog, address = *browserAddress] {
+      const QUrl url(address, QUrl::StrictMode);
+      if (url.isValid() && QDesktopServices::openUrl(url)) {
+        dialog.accept();
+      } else if (QWidget* owner = dialog.parentWidget()) {
+        errors::ErrorToast::show(owner, QStringLiteral("无法打开链接"));
+      }
+    });
+  }
+  auto* close = buttons->addButton(QStringLiteral("知道了"), QDialogButtonBox::AcceptRole);
+  close->setObjectName(QStringLiteral("reading-close"));
+  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog.exec();
+}
+
+}  // namespace
+
+void showAgreementReadingDialog(QWidget* parent, Preferences* preferences, const AppConfig& config) {
+  showReadingDialog(parent, QStringLiteral("用户协议与隐私政策"),
+                    AgreementConsentStore(preferences).resolveAgreementText(config),
+                    QStringLiteral("正在加载协议内容..."), config.privacyPolicyAddress());
+}
+
+void showChildrenPrivacyDialog(QWidget* parent, Preferences* preferences, const AppConfig& config) {
+  showReadingDialog(parent, QStringLiteral("儿童个人信息保护专章"),
+                    AgreementConsentStore(preferences).resolveChildrenPrivacyText(config),
+                    QStringLiteral("正在加载专章内容..."), std::nullopt);
+}
+
+bool confirmSignOut(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("退出登录"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("确定要退出当前账号吗？")));
+  auto* buttons = new QDialogButtonBox;
+  auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  auto* confirm = buttons->addButton(QStringLiteral("退出登录"), QDialogButtonBox::DestructiveRole);
+  confirm->setObjectName(QStringLiteral("confirm-sign-out"));
+  confirm->setIcon(dialog.style()->standardIcon(QStyle::SP_DialogCloseButton));
+  confirm->setStyleSheet(QStringLiteral("color: %1;").arg(style::roles().error.name()));
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace vorlen::account

@@ -1,0 +1,71 @@
+#pragma once
+// The small views every sign-in step shares.
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+
+#include "frame/config/app_config.h"
+#include "frame/prefs/preferences.h"
+
+namespace vorlen::account {
+
+// A scrolling area with 24 points of margin; its content is centred and at most 360 points wide.
+class AuthFormScaffold : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit AuthFormScaffold(QWidget* content, QWidget* parent = nullptr);
+};
+
+// "上次登录" when shown; takes no space otherwise.
+class LastLoginBadge : public QLabel {
+  Q_OBJECT
+ public:
+  explicit LastLoginBadge(bool shown, QWidget* parent = nullptr);
+};
+
+// The WeChat picture, 22 by 22 points ("wechat-brand-icon").
+QWidget* createWechatBrandIcon(QWidget* parent = nullptr);
+
+// A check box, then "记住密码" and 8 points of space; the label toggles too.
+class RememberPasswordCheckbox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RememberPasswordCheckbox(QWidget* parent = nullptr);
+  void setValue(bool value);
+  bool value() const;
+  QCheckBox* checkBox() const { return box_; }
+ signals:
+  void changed(bool value);
+
+ private:
+  QCheckBox* box_;
+};
+
+// Check box, "我已阅读并同意" and the link that opens the agreement.
+class AgreementConsentRow : public QWidget {
+  Q_OBJECT
+ public:
+  AgreementConsentRow(Preferences* preferences, AppConfig config, QWidget* parent = nullptr);
+  void setAccepted(bool accepted);
+  QCheckBox* checkBox() const { return box_; }
+
+ signals:
+  void changed(bool accepted);
+
+ private:
+  QCheckBox* box_;
+  Preferences* preferences_;
+  AppConfig config_;
+};
+
+// The reading dialogs of the me panel: the agreement (with the browser button when a privacy policy
+// address is configured) and the children's section.
+void showAgreementReadingDialog(QWidget* parent, Preferences* preferences, const AppConfig& config);
+void showChildrenPrivacyDialog(QWidget* parent, Preferences* preferences, const AppConfig& config);
+
+// "退出登录" / "确定要退出当前账号吗？": true when the user confirmed.
+bool confirmSignOut(QWidget* parent);
+
+}  // namespace vorlen::account

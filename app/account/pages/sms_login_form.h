@@ -1,0 +1,38 @@
+#pragma once
+// The SMS-code step of the phone sign-in page: phone, code, send / verify / resend, consent, other methods.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QWidget>
+
+#include "account/account_context.h"
+
+namespace vorlen::account {
+
+class PhoneLoginController;
+class AgreementConsentRow;
+
+class SmsLoginForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SmsLoginForm(AccountContext* context, QWidget* parent = nullptr);
+  PhoneLoginController& controller() { return *controller_; }
+
+ private:
+  void sync();
+  void send();
+  void verify();
+
+  AccountContext* context_;
+  PhoneLoginController* controller_;
+  QStackedLayout* stack_;
+  QLineEdit* phone_;
+  QWidget* codeLabel_;
+  QLineEdit* code_;
+  QPushButton* send_;
+  QPushButton* verify_;
+  QPushButton* resend_;
+  AgreementConsentRow* consent_;
+};
+
+}  // namespace vorlen::account

@@ -1,0 +1,89 @@
+#pragma once
+// The common end of every sign-in, the post-login route, the device sign-out and the SMS-code flow.
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "account/account_context.h"
+#include "frame/router/location.h"
+#include "frame/router/route_guards.h"
+
+namespace vorlen::account {
+
+// Where a signed-in user goes: "/bind-phone" or "/pick-user-type" with the return target, the target,
+// or "/"; none while the phone-bound answer or the user's roles are not known yet.
+std::optional<QString> resolvePostLoginRoute(std::optional<bool> userHasRole,
+                                             std::optional<bool> isPhoneBound, const QString& matchedLocation,
+                                             const Location& requested);
+
+// The route guard's inputs as the session, the gate and the app user give them now.
+router::GuardInputs guardInputsOf(const AccountContext& context);
+// Runs the router's redirects again whenever one of those inputs changes.
+void refreshRouterOnAccountChanges(const AccountContext& context, Router* router);
+
+// After a flow stored the session: a forced phone-bound check, then the post-login route for the page
+// (while it is still shown). Never throws.
+QCoro::Task<void> completeSignIn(AccountContext& context, QPointer<QWidget> page);
+
+// Asks the server to end this device's session (vorlen_auth_core.status.signOutDevice), then clears the
+// local session whatever it answered. True when the server call succeeded. Never throws.
+QCoro::Task<bool> signOutDevice(AccountContext& context);
+
+// A verified new number on its way to the password set-up step.
+struct PendingPasswordSetupState {
+  QString phone;
+  QString verificationCode;
+  QString loginToken;
+  bool operator==(const PendingPasswordSetupState&) const = default;
+};
+
+class PendingPasswordSetup : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  const std::optional<PendingPasswordSetupState>& state() const { return state_; }
+  void set(PendingPasswordSetupState state);
+  void clear();
+ signals:
+  void changed();
+
+ private:
+  std::optional<PendingPasswordSetupState> state_;
+};
+
+struct PhoneLoginState {
+  bool agreementAccepted = false;
+  bool isLoading = false;
+  std::optional<Uuid> loginRequestId;
+  bool operator==(const PhoneLoginState&) const = default;
+};
+
+class PhoneLoginController : public QObject {
+  Q_OBJECT
+ public:
+  // Reads the stored consent for the configured agreement version.
+  PhoneLoginController(AccountContext* context, QObject* parent = nullptr);
+
+  const PhoneLoginState& state() const { return state_; }
+  void setAgreementAccepted(bool accepted);
+  // The page is the context of toasts and navigation; results for a page that is gone are dropped.
+  QCoro::Task<void> startLogin(QPointer<QWidget> page, QString phone);
+  QCoro::Task<void> verifyCode(QString code, QPointer<QWidget> page, QString phone);
+
+ signals:
+  void stateChanged();
+
+ private:
+  QCoro::Task<void> finishLogin(QPointer<QWidget> page, QString token, QString phone);
+  void setState(PhoneLoginState state);
+
+  AccountContext* context_;
+  PhoneLoginState state_;
+};
+
+// A short note over the page's window (input checks and confirmations of the sign-in flows).
+void showAccountToast(QWidget* page, const QString& title, const QString& description = {});
+
+}  // namespace vorlen::account

@@ -1,0 +1,67 @@
+#pragma once
+// Phone sign-in of the stand-in server: SMS codes (printed on the console instead of sent), their expiry,
+// attempt and send limits, the phone users it keeps in memory, and the user calls that follow a sign-in.
+#include <QHash>
+#include <QString>
+#include <optional>
+
+#include "records.h"
+#include "runtime/json.h"
+#include "runtime/timestamp.h"
+#include "runtime/uuid.h"
+
+namespace vorlen::standin {
+
+class Server;
+
+class SmsSignIn {
+ public:
+  struct PhoneUser {
+    Uuid authUserId;
+    Uuid userId;
+    bool phoneBound = true;
+    std::optional<Uuid> authorId;
+    std::optional<Uuid> viewerId;
+  };
+
+  // Registers smsIdp, phoneBind, user and the device sign-out on the server.
+  explicit SmsSignIn(Server& server);
+
+  Duration codeLifetime = Duration::fromSeconds(300);
+  // Wrong codes allowed for one request; the next try is refused as too many attempts.
+  int maxWrongCodes = 3;
+  // Codes sent to one number within `sendWindow`; the next request is refused as too many attempts.
+  int maxSendsPerWindow = 5;
+  Duration sendWindow = Duration::fromSeconds(600);
+
+  // A number that already has an account (with an author or reader role when given).
+  PhoneUser& addPhoneUser(const QString& phone, bool author = false, bool viewer = false);
+  const PhoneUser* userOfPhone(const QString& phone) const;
+  // The last code sent to the number (tests read it here; people read the console).
+  std::optional<QString> lastCode(const QString& phone) const;
+  // Seed entries {"phone", "author", "viewer"}: numbers with an account.
+  void seed(const Json& phoneUsers);
+  // Makes every code sent so far expired.
+  void expireCodes();
+  int deviceSignOuts() const { return deviceSignOuts_; }
+
+ private:
+  struct LoginRequest {
+    QString phone;
+    QString code;
+    Timestamp expiresAt;
+    int wrongCodes = 0;
+    bool used = false;
+  };
+  const PhoneUser* userOfAuthUser(const Uuid& authUserId) const;
+
+  Server& server_;
+  QHash<QString, PhoneUser> users_;         // by phone
+  QHash<QString, LoginRequest> requests_;   // by login request id
+  QHash<QString, QString> loginTokens_;     // login token -> phone
+  QHash<QString, QList<Timestamp>> sends_;  // phone -> send times
+  QHash<QString, QString> lastCodes_;
+  int deviceSignOuts_ = 0;
+};
+
+}  // namespace vorlen::standin
