@@ -6,6 +6,11 @@
 #include <QNetworkAccessManager>
 #include <QVBoxLayout>
 
+#include "account/account_context.h"
+#include "account/auth_gate.h"
+#include "account/pages/phone_auth_page.h"
+#include "account/sign_in_flow.h"
+#include "account/user_state.h"
 #include "client_errors.h"
 #include "endpoints.h"
 #include "frame/app_state/app_sources.h"
@@ -25,8 +30,18 @@
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "richtext/media_sources.h"
+#include "secure_store.h"
 
 namespace vorlen {
+
+// The sign-in holders of one run: made once with the client, kept across root container resets.
+struct AccountRuntime {
+  std::unique_ptr<SecureStore> passwords;
+  std::unique_ptr<account::AuthGate> gate;
+  std::unique_ptr<account::UserState> user;
+  account::PendingPasswordSetup pending;
+  account::AccountContext context;
+};
 
 namespace {
 
@@ -145,6 +160,19 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
                                        app_state::appConfigSourceProvider.overrideWithValue(config),
                                        app_state::configReloadProvider.overrideWithValue(reload)};
     root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
+    account_ = std::make_unique<AccountRuntime>();
+    account_->passwords =
+        options_.secureStore ? options_.secureStore() : std::make_unique<KeychainSecureStore>();
+    account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
+    account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
+    account_->context = account::AccountContext{.client = &client_->client(),
+                                                .session = &client_->session(),
+                                                .preferences = &preferences(),
+                                                .secureStore = account_->passwords.get(),
+                                                .config = config,
+                                                .gate = account_->gate.get(),
+                                                .user = account_->user.get(),
+                                                .pendingSetup = &account_->pending};
   };
   s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };
   QPointer<QWidget> view(host);
@@ -177,20 +205,25 @@ void replacePage(std::vector<router::Route>& routes, const QString& name, router
 }
 
 // The pages and guard inputs of the subsystems above the frame.
-RootViewCustomization featureCustomization() {
+RootViewCustomization featureCustomization(account::AccountContext* account) {
   RootViewCustomization c;
-  c.routes = [](router::RouterConfig& config, state::StateContainer& container) {
+  c.routes = [account](router::RouterConfig& config, state::StateContainer& container) {
     state::StateContainer* c = &container;
+    replacePage(config.routes, QStringLiteral("phoneAuth"), [account](const router::RouterState& state) {
+      return account::buildPhoneAuthPage(account, state);
+    });
     replacePage(config.routes, QStringLiteral("home"),
                 [c](const router::RouterState&) -> QWidget* { return new hub::SignedHomePage(*c); });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });
   };
-  c.guardInputs = [](router::GuardInputs& inputs, state::StateContainer& container) {
+  c.guardInputs = [account](router::GuardInputs& inputs, state::StateContainer& container) {
+    inputs = account::guardInputsOf(*account);
     inputs.versionGate = version_gate::currentVersionGateMode(container);
   };
-  c.routerCreated = [](router::Router& router, state::StateContainer& container) {
+  c.routerCreated = [account](router::Router& router, state::StateContainer& container) {
+    account::refreshRouterOnAccountChanges(*account, &router);
     auto* gate = container.watch(version_gate::versionGateProvider, &router);
     QObject::connect(gate, &state::Subscription::changed, &router, [&router] { router.refresh(); });
   };
@@ -201,7 +234,7 @@ RootViewCustomization featureCustomization() {
 
 QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName) {
   return new RootViewHost(runtime.root()->holder(), runtime.client()->session(), platformRouteName,
-                          featureCustomization());
+                          featureCustomization(&runtime.account()->context));
 }
 
 void startApp(QWidget* host) {

@@ -19,6 +19,7 @@ class RootContainerWiring;
 class SecureStore;
 class SessionStreamAuth;
 struct AuthCacheGuardTasks;
+struct AccountRuntime;
 
 // What a run is built from; empty members take the platform's own.
 struct AppRuntimeOptions {
@@ -44,6 +45,7 @@ class AppRuntime {
   AppClient* client() const { return client_.get(); }
   RootContainerWiring* root() const { return root_.get(); }
   MethodStreamClient* streams() const { return streams_.get(); }
+  AccountRuntime* account() const { return account_.get(); }
   QWidget* rootView() const { return rootView_.data(); }
 
   // Whether the stored accepted agreement version is exactly this one.
@@ -58,6 +60,7 @@ class AppRuntime {
   std::unique_ptr<SessionStreamAuth> streamAuth_;
   std::unique_ptr<MethodStreamClient> streams_;
   std::unique_ptr<RootContainerWiring> root_;
+  std::unique_ptr<AccountRuntime> account_;  // the sign-in holders of the run
   QPointer<QWidget> rootView_;
 };
 

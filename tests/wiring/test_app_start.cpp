@@ -104,9 +104,15 @@ class TestAppStart : public QObject {
     QVERIFY(root);
     QCOMPARE(root->parentWidget(), &host);
     QCOMPARE(root->router()->currentLocation(), location);
-    auto* shown = qobject_cast<router::PlaceholderPage*>(root->router()->currentPage());
-    QVERIFY(shown);
-    QCOMPARE(shown->pageName(), page);
+    // Built pages by their class, pages of later subsystems by the placeholder's page name.
+    QWidget* current = root->router()->currentPage();
+    QVERIFY(current);
+    auto* placeholder = qobject_cast<router::PlaceholderPage*>(current);
+    const QString shown =
+        placeholder
+            ? placeholder->pageName()
+            : QString::fromLatin1(current->metaObject()->className()).section(QStringLiteral("::"), -1);
+    QCOMPARE(shown, page);
   }
 
   void versionBelowTheMinimumShowsTheUpdatePage() {
