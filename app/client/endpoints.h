@@ -170,7 +170,9 @@ VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewe
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getPendingAccessRequests);
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(SpectrumProduct)
+VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
+VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(TelemetryAdmin)
 VORLEN_ENDPOINT_BEGIN(Telemetry)
 VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");

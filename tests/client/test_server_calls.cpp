@@ -96,6 +96,23 @@ class TestServerCalls : public QObject {
     client_->setAuthKeyProvider(nullptr);
   }
 
+  void productNodesAnswerNoneOrAProduct() {
+    server_->on(
+        QStringLiteral("spectrumProduct"), QStringLiteral("findProductSpectrumNodes"),
+        [](const standin::Call& call) -> Json {
+          if (call.args["spectrumProductId"] != Json(5)) return Json();
+          return Json::parse(
+              R"({"__className__":"SpectrumProduct","id":5,"name":"p","price":1.5,"discribtion":"",)"
+              R"("authorId":"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d","publishedDisplayOrder":0})");
+        },
+        standin::Access::open);
+    auto& products = client_->endpoints().spectrumProduct;
+    QVERIFY(!run(products.findProductSpectrumNodes(4))->get().has_value());
+    const auto found = run(products.findProductSpectrumNodes(5))->get();
+    QVERIFY(found.has_value());
+    QCOMPARE(found->id, std::optional<qint64>(5));
+  }
+
   void methodWithoutParametersSendsMethodAlone() {
     auto out = run(client_->endpoints().authCore.status.isSignedIn());
     QCOMPARE(out->get(), false);
