@@ -1,9 +1,12 @@
 #pragma once
 // One signed-out app against the stand-in server: the real session wiring, the sign-in module's holders,
 // a router with the sign-in page and the places a sign-in leads to, in a shown window.
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 #include "account/auth_gate.h"
@@ -17,6 +20,22 @@
 #include "stand_in_sms.h"
 
 namespace vorlen::test {
+
+// Clicks the named button of the next modal dialog once it is open.
+inline void clickInNextDialog(const QString& buttonName) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
+      timer->stop();
+      timer->deleteLater();
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  });
+  timer->start();
+}
 
 class MemorySecureStore : public SecureStore {
  public:

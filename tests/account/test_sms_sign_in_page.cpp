@@ -16,22 +16,6 @@ using namespace vorlen::test;
 
 namespace {
 const QString kPhone = QStringLiteral("13800001111");
-
-// Clicks the named button of the next modal dialog once it is open.
-void clickInNextDialog(const QString& buttonName) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog) return;
-    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
-      timer->stop();
-      timer->deleteLater();
-      QTest::mouseClick(button, Qt::LeftButton);
-    }
-  });
-  timer->start();
-}
 }  // namespace
 
 class TestSmsSignInPage : public QObject {

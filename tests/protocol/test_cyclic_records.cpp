@@ -2,25 +2,18 @@
 // crash issues and their notes): they round-trip through JSON and copy without sharing anything.
 #include <QtTest>
 
+#include "protocol_test_support.h"
 #include "records.h"
 
 using namespace vorlen;
+using vorlen::test::errorKind;
+using vorlen::test::j;
 
 namespace {
 
 const Uuid kCase = Uuid::fromText(u"3f1d2c4b-5a69-4788-9a0b-1c2d3e4f5a6b");
 const Uuid kUser = Uuid::fromText(u"4a1d2c4b-5a69-4788-8a0b-1c2d3e4f5a6b");
 const Timestamp kT = Timestamp::fromMilliseconds(1700000000000);
-
-template <class F>
-QString errorKind(F&& f) {
-  try {
-    f();
-  } catch (const ProtocolError& e) {
-    return QString::fromLatin1(e.kind());
-  }
-  return QStringLiteral("ok");
-}
 
 FeedbackCase bareCase(const QString& title) {
   return FeedbackCase{.id = kCase,

@@ -1,26 +1,14 @@
 // Decoding by requested type and by class name.
 #include <QtTest>
 
+#include "protocol_test_support.h"
 #include "records.h"
 
 using namespace vorlen;
+using vorlen::test::errorKind;
+using vorlen::test::j;
 
 namespace {
-
-Json j(const char* text) {
-  return parseJson(QByteArray(text));
-}
-
-template <class F>
-QString errorKind(F&& f, QString* message = nullptr) {
-  try {
-    f();
-  } catch (const ProtocolError& e) {
-    if (message) *message = e.message();
-    return QString::fromLatin1(e.kind());
-  }
-  return QStringLiteral("ok");
-}
 
 std::string prefixed(ProtocolModule m, const char* name) {
   return modulePrefix(m) + name;

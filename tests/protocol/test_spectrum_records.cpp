@@ -1,26 +1,15 @@
 // The spectrum document's records: key order, defaults, optional keys and deep copies.
 #include <QtTest>
 
+#include "protocol_test_support.h"
 #include "records.h"
 #include "spectrum_ops.h"
 
 using namespace vorlen;
+using vorlen::test::errorKind;
+using vorlen::test::j;
 
 namespace {
-
-Json j(const char* text) {
-  return parseJson(QByteArray(text));
-}
-
-template <class F>
-QString errorKind(F&& f) {
-  try {
-    f();
-  } catch (const ProtocolError& e) {
-    return QString::fromLatin1(e.kind());
-  }
-  return QStringLiteral("ok");
-}
 
 std::vector<std::string> keysOf(const Json& object) {
   std::vector<std::string> keys;

@@ -1,29 +1,12 @@
 // Reading and writing single values by their type word.
 #include <QtTest>
 
+#include "protocol_test_support.h"
 #include "records.h"
 
 using namespace vorlen;
-
-namespace {
-
-Json j(const char* text) {
-  return parseJson(QByteArray(text));
-}
-
-// Runs f and returns the kind of the error it throws, or "ok".
-template <class F>
-QString errorKind(F&& f, QString* message = nullptr) {
-  try {
-    f();
-  } catch (const ProtocolError& e) {
-    if (message) *message = e.message();
-    return QString::fromLatin1(e.kind());
-  }
-  return QStringLiteral("ok");
-}
-
-}  // namespace
+using vorlen::test::errorKind;
+using vorlen::test::j;
 
 class ValuesTest : public QObject {
   Q_OBJECT
