@@ -1,7 +1,9 @@
 // The app-wide holders and the social first loads against the stand-in server.
 #include <QtTest>
 
+#include "await_task.h"
 #include "frame/app_state/await_holder.h"
+#include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/app_state/last_login_method.h"
 #include "frame/app_state/server_holders.h"
 #include "frame/app_state/social_holders.h"
@@ -216,6 +218,19 @@ class TestAppState : public QObject {
     const RequestState s = valueOf(*world.container, requestProvider);
     QCOMPARE(s.friendRequests.size(), size_t(2));
     QCOMPARE(s.friendRequests[0].id, std::optional<qint64>(2));
+  }
+
+  void manifestoWaitEndsWhenDismissed() {
+    auto& flag = app_state::FirstUseManifestoFlag::instance();
+    QVERIFY(test::run(app_state::waitForManifestoDismissed(), 1000)->done);
+
+    flag.setVisible(true);
+    auto waiting = test::start(app_state::waitForManifestoDismissed());
+    QCoreApplication::processEvents();
+    QVERIFY(!waiting->done);
+    QTimer::singleShot(0, &flag, [&flag] { flag.setVisible(false); });
+    QVERIFY(test::waitDone(*waiting, 5000));
+    QVERIFY(!app_state::isFirstUseManifestoVisible());
   }
 
   void contacts() {
