@@ -150,6 +150,16 @@ QCoro::Task<SocializesState> SocializesNotifier::build(Ref ref) {
   co_return value;
 }
 
+size_t qHash(const SocializesState& state, size_t seed) {
+  // A contact's own fields; its nested users take part in equality only, which keeps equal states
+  // hashing alike.
+  seed = qHashMulti(seed, QLatin1StringView("SocializesState"), state.contacts.size());
+  for (const Contact& c : state.contacts) {
+    seed = qHashMulti(seed, c.id.has_value(), c.id.value_or(0), c.contactById, c.blocked, c.contactedId);
+  }
+  return qHashMulti(seed, state.contactInited);
+}
+
 const state::AsyncNotifierHolder<SocializesNotifier> socializesProvider(QStringLiteral("socializesProvider"),
                                                                         Life::keepAlive);
 

@@ -78,7 +78,11 @@ extern const state::AsyncNotifierHolder<RequestNotifier> requestProvider;
 struct SocializesState {
   std::vector<Contact> contacts;
   bool contactInited = false;
+
+  // Contacts compare in order and in full.
+  bool operator==(const SocializesState&) const = default;
 };
+size_t qHash(const SocializesState& state, size_t seed = 0);
 class SocializesNotifier : public state::AsyncNotifier<SocializesState> {
  public:
   QCoro::Task<SocializesState> build(state::Ref ref) override;

@@ -1,0 +1,14 @@
+#include "frame/feature_holders/editor_holders.h"
+
+namespace vorlen::feature_holders {
+
+const state::NotifierHolder<EditorJumpTargetNotifier> editorJumpTargetProvider(
+    QStringLiteral("editorJumpTargetProvider"));
+const state::NotifierHolder<ModerationIssueLocateTargetNotifier> moderationIssueLocateTargetProvider(
+    QStringLiteral("moderationIssueLocateTargetProvider"));
+const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvider(
+    QStringLiteral("problemEditorHelpAutoOpenProvider"), state::Life::keepAlive);
+const state::NotifierHolder<HelpAutoOpenNotifier> sectionEditorHelpAutoOpenProvider(
+    QStringLiteral("sectionEditorHelpAutoOpenProvider"), state::Life::keepAlive);
+
+}  // namespace vorlen::feature_holders

@@ -1,0 +1,39 @@
+#pragma once
+// The holders that the problem, lecture and spectrum editors share with their panels: where to jump next
+// and whether a help bubble should open by itself.
+#include <QString>
+#include <optional>
+
+#include "frame/feature_holders/value_notifiers.h"
+#include "frame/values/moderation_locate.h"
+
+namespace vorlen::feature_holders {
+
+// The part of an editor that the todo-list panel asks to show.
+enum class EditorJumpKind {
+  sectionBody,
+  problemContent,
+};
+
+struct EditorJumpTarget {
+  EditorJumpKind kind = EditorJumpKind::sectionBody;
+  std::optional<QString> problemContentId;
+
+  bool operator==(const EditorJumpTarget&) const = default;
+};
+
+class EditorJumpTargetNotifier : public OptionalValueNotifier<EditorJumpTarget> {};
+extern const state::NotifierHolder<EditorJumpTargetNotifier> editorJumpTargetProvider;
+
+// The moderation, violation or flow issue the spectrum editor should take the author to.
+class ModerationIssueLocateTargetNotifier
+    : public OptionalValueNotifier<values::ModerationIssueLocateTarget> {};
+extern const state::NotifierHolder<ModerationIssueLocateTargetNotifier> moderationIssueLocateTargetProvider;
+
+// A positive value asks the editor's help bubble to open itself. Kept alive: it is set before the editor
+// that reads it is shown.
+class HelpAutoOpenNotifier : public DefaultValueNotifier<int, 0> {};
+extern const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvider;
+extern const state::NotifierHolder<HelpAutoOpenNotifier> sectionEditorHelpAutoOpenProvider;
+
+}  // namespace vorlen::feature_holders

@@ -1,0 +1,194 @@
+// Start states of the small feature holders, the admin console's deferred first load, and the two small
+// actions of the report dialog and the node context menu.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "account/sign_in_flow.h"
+#include "frame/feature_holders/admin_help_topic_video.h"
+#include "frame/feature_holders/editor_holders.h"
+#include "frame/feature_holders/node_context_menu.h"
+#include "frame/feature_holders/phone_password_holders.h"
+#include "frame/feature_holders/ugc_report_dialog.h"
+#include "frame/feature_holders/workspace_holders.h"
+#include "frame/state/state.h"
+
+using namespace vorlen;
+using namespace vorlen::feature_holders;
+using state::StateContainer;
+
+namespace {
+
+// Counts the console's loads; the test's load fills the items as the admin page will.
+struct LoadCounter {
+  int loads = 0;
+  state::Override override() {
+    return adminHelpTopicVideoControllerProvider.overrideWith([this] {
+      return std::make_unique<AdminHelpTopicVideoController>([this](AdminHelpTopicVideoController& c) {
+        ++loads;
+        AdminHelpTopicVideoState loaded = c.state();
+        loaded.isLoading = false;
+        c.setState(loaded);
+      });
+    });
+  }
+};
+
+void drainEvents() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class TestFeatureHolders : public QObject {
+  Q_OBJECT
+ private slots:
+  void holdersStartFromTheirInitialStates() {
+    StateContainer container;
+    const AdminHelpTopicVideoState& admin = container.read(adminHelpTopicVideoControllerProvider);
+    QVERIFY(admin.isLoading);
+    QVERIFY(!admin.isSaving && !admin.isUploading);
+    QVERIFY(!admin.errorText && !admin.noticeText);
+    QVERIFY(admin.items.empty());
+
+    QCOMPARE(container.read(phonePasswordResetControllerProvider), PhonePasswordResetState{});
+    QVERIFY(!container.read(phonePasswordResetControllerProvider).isLoading);
+    QVERIFY(!container.read(phonePasswordResetControllerProvider).phone);
+    QVERIFY(!container.read(phonePasswordSetupControllerProvider).isLoading);
+    QVERIFY(!container.read(editorJumpTargetProvider));
+    QVERIFY(!container.read(moderationIssueLocateTargetProvider));
+    QCOMPARE(container.read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
+    QCOMPARE(container.read(problemEditorHelpAutoOpenProvider), 0);
+    QCOMPARE(container.read(sectionEditorHelpAutoOpenProvider), 0);
+
+    const FocusScopeClaim& claim = container.read(focusScopeClaimProvider);
+    QVERIFY(!claim.isActive && !claim.hasFocus);
+    QVERIFY(!claim.owner && !claim.activate && !claim.release);
+
+    // The sign-in flow's pending set-up starts empty as well.
+    QVERIFY(!account::PendingPasswordSetup().state());
+  }
+
+  // A help bubble request survives until the editor that reads it is shown.
+  void helpAutoOpenRequestOutlivesItsSetter() {
+    StateContainer container;
+    container.notifier(problemEditorHelpAutoOpenProvider).set(1);
+    drainEvents();
+    QCOMPARE(container.read(problemEditorHelpAutoOpenProvider), 1);
+    QCOMPARE(container.read(sectionEditorHelpAutoOpenProvider), 0);
+  }
+
+  void adminConsoleShowsLoadingBeforeItsLoadStarts() {
+    LoadCounter counter;
+    StateContainer container({counter.override()});
+    auto* view = new QObject(&container);
+    container.watch(adminHelpTopicVideoControllerProvider, view);
+
+    // The first frame: loading, the load scheduled but not yet run.
+    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
+    QVERIFY(container.notifier(adminHelpTopicVideoControllerProvider).loadStarted());
+    QCOMPARE(counter.loads, 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(counter.loads, 1, 2000);
+    QVERIFY(!container.read(adminHelpTopicVideoControllerProvider).isLoading);
+
+    // Once per controller: a rebuild does not load again.
+    container.invalidate(adminHelpTopicVideoControllerProvider);
+    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
+    drainEvents();
+    QCOMPARE(counter.loads, 1);
+  }
+
+  void adminConsoleGoneBeforeItsLoadDoesNotLoad() {
+    LoadCounter counter;
+    {
+      StateContainer container({counter.override()});
+      container.read(adminHelpTopicVideoControllerProvider);
+      container.dispose();
+    }
+    drainEvents();
+    QCOMPARE(counter.loads, 0);
+  }
+
+  void adminConsoleWithoutLoadStepStaysLoading() {
+    StateContainer container;
+    auto* view = new QObject(&container);
+    container.watch(adminHelpTopicVideoControllerProvider, view);
+    drainEvents();
+    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
+  }
+
+  void holdersStartOverWhenTheRootContainerIsReplaced() {
+    state::RootContainerHolder root([] { return std::vector<state::Override>{}; });
+    StateContainer* first = root.container();
+    auto* view = new QObject(first);
+    first->watch(workspaceRightPaneModeProvider, view);
+    first->watch(moderationIssueLocateTargetProvider, view);
+    first->watch(editorJumpTargetProvider, view);
+    first->notifier(problemEditorHelpAutoOpenProvider).set(2);
+    first->notifier(moderationIssueLocateTargetProvider)
+        .set(values::ModerationIssueLocateTarget{.problemIndex = 3});
+    first->notifier(editorJumpTargetProvider).set({.kind = EditorJumpKind::problemContent});
+    QCOMPARE(first->read(moderationIssueLocateTargetProvider)->problemIndex, 3);
+
+    QSignalSpy changed(&root, &state::RootContainerHolder::containerChanged);
+    root.reset();
+    QCOMPARE(changed.count(), 1);
+    StateContainer* next = root.container();
+    QVERIFY(next != first);
+    QCOMPARE(next->read(problemEditorHelpAutoOpenProvider), 0);
+    QVERIFY(!next->read(moderationIssueLocateTargetProvider));
+    QVERIFY(!next->read(editorJumpTargetProvider));
+    QCOMPARE(next->read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
+    drainEvents();
+  }
+
+  void choosingAReportReasonClearsTheError() {
+    UgcReportDialogModel dialog;
+    QSignalSpy changed(&dialog, &UgcReportDialogModel::changed);
+    QVERIFY(!dialog.validateForSubmit());
+    QCOMPARE(dialog.state().errorText, std::optional<QString>(QStringLiteral("请选择举报原因后再提交。")));
+
+    dialog.selectReason(UgcReportReason::bullying);
+    QCOMPARE(dialog.state().selectedReason, std::optional(UgcReportReason::bullying));
+    QVERIFY(!dialog.state().errorText);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(dialog.validateForSubmit());
+    QVERIFY(!dialog.state().errorText);
+  }
+
+  void nodeMenuAvailability_data() {
+    QTest::addColumn<int>("guardKind");  // 0 none, 1 passes the test on, 2 refuses, 3 allows without asking
+    QTest::addColumn<bool>("testResult");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("testRan");
+    QTest::newRow("no guard, available") << 0 << true << true << true;
+    QTest::newRow("no guard, unavailable") << 0 << false << false << true;
+    QTest::newRow("guard asks the test") << 1 << true << true << true;
+    QTest::newRow("guard asks the test, unavailable") << 1 << false << false << true;
+    QTest::newRow("guard refuses") << 2 << true << false << false;
+    QTest::newRow("guard allows") << 3 << false << true << false;
+  }
+  void nodeMenuAvailability() {
+    QFETCH(int, guardKind);
+    QFETCH(bool, testResult);
+    QFETCH(bool, available);
+    QFETCH(bool, testRan);
+    const ServerNode target{.childrenIds = {}, .title = QStringLiteral("目标"), .problems = {}};
+    std::optional<Uuid> testedNode;
+    const NodeMenuCommand command{kNodeContextMenuCommandIds[1], [&](const ServerNode& node) {
+                                    testedNode = node.id;
+                                    return testResult;
+                                  }};
+    NodeMenuAvailabilityGuard guard;
+    if (guardKind == 1) guard = [](const std::function<bool()>& test) { return test(); };
+    if (guardKind == 2) guard = [](const std::function<bool()>&) { return false; };
+    if (guardKind == 3) guard = [](const std::function<bool()>&) { return true; };
+
+    QCOMPARE(isNodeMenuCommandAvailable(command, target, guard), available);
+    QCOMPARE(testedNode.has_value(), testRan);
+    if (testRan) QCOMPARE(*testedNode, target.id);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFeatureHolders)
+#include "test_feature_holders.moc"
