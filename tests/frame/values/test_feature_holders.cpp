@@ -2,6 +2,7 @@
 // actions of the report dialog and the node context menu.
 #include <QSignalSpy>
 #include <QTest>
+#include <stdexcept>
 
 #include "account/sign_in_flow.h"
 #include "frame/feature_holders/admin_help_topic_video.h"
@@ -107,6 +108,21 @@ class TestFeatureHolders : public QObject {
     }
     drainEvents();
     QCOMPARE(counter.loads, 0);
+  }
+
+  // A failing load ends in the silent report; it must not reach the event loop.
+  void adminConsoleLoadFailureStaysInside() {
+    bool ran = false;
+    StateContainer container({adminHelpTopicVideoControllerProvider.overrideWith([&ran] {
+      return std::make_unique<AdminHelpTopicVideoController>([&ran](AdminHelpTopicVideoController&) {
+        ran = true;
+        throw std::runtime_error("config fetch failed");
+      });
+    })});
+    auto* view = new QObject(&container);
+    container.watch(adminHelpTopicVideoControllerProvider, view);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
   }
 
   void adminConsoleWithoutLoadStepStaysLoading() {
