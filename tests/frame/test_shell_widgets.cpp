@@ -384,6 +384,23 @@ class TestShellWidgets : public QObject {
     QVERIFY(!overlay.startButton()->isVisible());
   }
 
+  void startMayRemoveTheOverlay_data() {
+    QTest::addColumn<bool>("fromStartButton");
+    QTest::newRow("start button") << true;
+    QTest::newRow("play button") << false;
+  }
+  void startMayRemoveTheOverlay() {
+    QFETCH(bool, fromStartButton);
+    FakePlayer player;
+    QPointer<VideoControlsOverlay> overlay;
+    // Restarting playback rebuilds the video view, and the overlay with it.
+    overlay = new VideoControlsOverlay(&player, true, [&overlay] { delete overlay.data(); });
+    QAbstractButton* button = fromStartButton ? static_cast<QAbstractButton*>(overlay->startButton())
+                                              : static_cast<QAbstractButton*>(overlay->playPauseButton());
+    button->click();
+    QVERIFY(!overlay);
+  }
+
   void followsOnlyItsCurrentPlayer() {
     FakePlayer first;
     FakePlayer second;

@@ -17,10 +17,10 @@ QCoro::Task<void> runDetached(QString label, QPointer<QWidget> context,
 }
 }  // namespace
 
-void reportActionFailure(const QString& label, QWidget* context, std::exception_ptr failure,
+void reportActionFailure(const QString& label, const QPointer<QWidget>& context, std::exception_ptr failure,
                          errors::ErrorDisplayMode mode) noexcept {
   try {
-    errors::reportAppError(std::move(failure), std::nullopt, label, mode, QPointer<QWidget>(context));
+    errors::reportAppError(std::move(failure), std::nullopt, label, mode, context);
   } catch (...) {
     // Reporting itself failed: nothing more can be done here.
   }
@@ -28,10 +28,11 @@ void reportActionFailure(const QString& label, QWidget* context, std::exception_
 
 void runGuarded(const QString& label, QWidget* context, const std::function<void()>& action,
                 errors::ErrorDisplayMode mode) noexcept {
+  const QPointer<QWidget> guard(context);
   try {
     if (action) action();
   } catch (...) {
-    reportActionFailure(label, context, std::current_exception(), mode);
+    reportActionFailure(label, guard, std::current_exception(), mode);
   }
 }
 

@@ -12,12 +12,12 @@
 namespace vorlen::shell {
 
 // Runs the action now. The user text shows in the context's window (toast by default) while the context
-// lives; background work passes silent.
+// lives, also when the action deletes it; background work passes silent.
 void runGuarded(const QString& label, QWidget* context, const std::function<void()>& action,
                 errors::ErrorDisplayMode mode = errors::ErrorDisplayMode::toast) noexcept;
 
 // Reports a failure caught at such a boundary.
-void reportActionFailure(const QString& label, QWidget* context, std::exception_ptr failure,
+void reportActionFailure(const QString& label, const QPointer<QWidget>& context, std::exception_ptr failure,
                          errors::ErrorDisplayMode mode = errors::ErrorDisplayMode::toast) noexcept;
 
 // Starts the asynchronous action and returns at once; it runs on by itself, reported the same way.

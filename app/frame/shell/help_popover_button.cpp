@@ -67,8 +67,8 @@ QCoro::Task<void> replayAfterFrame(QPointer<HelpPopoverButton> self,
     showHint(self);
     if (auto shown = state->onHintShown) shown();
   } catch (...) {
-    reportActionFailure(QStringLiteral("HelpPopoverButton.replay"), self, std::current_exception(),
-                        errors::ErrorDisplayMode::silent);
+    reportActionFailure(QStringLiteral("HelpPopoverButton.replay"), QPointer<QWidget>(self.data()),
+                        std::current_exception(), errors::ErrorDisplayMode::silent);
   }
 }
 }  // namespace

@@ -53,7 +53,9 @@ void OrientationGuardOverlay::refresh() {
 }
 
 void OrientationGuardOverlay::showChildAlone() {
-  delete gate_;
+  // Later: this may run inside the gate's own exit button handler.
+  gate_->hide();
+  gate_->deleteLater();
   gate_ = nullptr;
   if (child_) {
     child_->setEnabled(childWasEnabled_);

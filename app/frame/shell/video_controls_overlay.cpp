@@ -43,8 +43,11 @@ VideoControlsOverlay::VideoControlsOverlay(MediaPlayer* player, bool showStartBu
   setObjectName(QStringLiteral("video-controls-overlay"));
   start_ = new VideoStartButton(this);
   start_->setObjectName(QStringLiteral("video-start-button"));
-  connect(start_, &QAbstractButton::clicked, this,
-          [this] { runGuarded(QStringLiteral("VideoControlsOverlay.onStart"), this, onStart_); });
+  connect(start_, &QAbstractButton::clicked, this, [this] {
+    // A copy: starting may rebuild the video view and this overlay with it.
+    const std::function<void()> start = onStart_;
+    runGuarded(QStringLiteral("VideoControlsOverlay.onStart"), this, start);
+  });
 
   strip_ = new ControlStrip(this);
   strip_->setObjectName(QStringLiteral("video-control-strip"));
@@ -123,7 +126,7 @@ void VideoControlsOverlay::onCompleted(bool completed) {
 
 void VideoControlsOverlay::togglePlayback() {
   if (!playing_) {
-    if (onStart_) onStart_();
+    if (const std::function<void()> start = onStart_) start();
   } else if (player_) {
     player_->pause();
   }
