@@ -8,8 +8,7 @@
 
 namespace vorlen::shell {
 
-QCoro::Task<void> openHelpPopover(QWidget* context, const QString& text, const QString& title,
-                                  const QString& topicKey) {
+QCoro::Task<void> openHelpPopover(QWidget* context, QString text, QString title, QString topicKey) {
   auto showing = views::showScopedDialog<bool>(context, [text, title, topicKey]() -> QWidget* {
     auto* body = new views::ThemedLabel(text, views::TextRole::mutedForeground, views::TextSize::body14);
     body->setObjectName(QStringLiteral("text"));

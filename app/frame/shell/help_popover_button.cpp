@@ -119,10 +119,7 @@ void HelpPopoverButton::setOnHintShown(std::function<void()> callback) {
 
 void HelpPopoverButton::tap() {
   startGuarded(QStringLiteral("HelpPopoverButton.onTap"), this,
-               [context = QPointer<QWidget>(this), content = content_]() -> QCoro::Task<void> {
-                 if (!context) return []() -> QCoro::Task<void> { co_return; }();
-                 return openHelpPopover(context, content.text, content.title, content.topicKey);
-               });
+               [this] { return openHelpPopover(this, content_.text, content_.title, content_.topicKey); });
 }
 
 void HelpPopoverButton::keyPressEvent(QKeyEvent* event) {
