@@ -13,7 +13,7 @@ IconTapTarget::IconTapTarget(std::function<void()> onTap, int iconSize, QWidget*
   setCursor(Qt::PointingHandCursor);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* icon = new IconView(AppIcon::chevronForward, iconSize, IconRole::mutedForeground, this);
+  auto* icon = new IconView(AppIcon::help, iconSize, IconRole::mutedForeground, this);
   icon->setMirrorsInRtl(true);
   icon->setAttribute(Qt::WA_TransparentForMouseEvents);
   layout->addWidget(icon, 0, Qt::AlignCenter);

@@ -1,5 +1,5 @@
 #pragma once
-// A small clickable area around a forward icon: the whole box reacts to taps, the pointer is a hand.
+// A small clickable area around the help icon: the whole box reacts to taps, the pointer is a hand.
 #include <QWidget>
 #include <functional>
 

@@ -55,9 +55,31 @@ QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixe
       p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
       p.drawLine(QPointF(s * 0.75, s * 0.25), QPointF(s * 0.25, s * 0.75));
       break;
-    case AppIcon::chevronForward:
-      p.drawLine(QPointF(s * 0.38, s * 0.2), QPointF(s * 0.66, s * 0.5));
-      p.drawLine(QPointF(s * 0.66, s * 0.5), QPointF(s * 0.38, s * 0.8));
+    case AppIcon::help: {
+      p.drawEllipse(box);
+      QPainterPath hook;
+      hook.moveTo(s * 0.38, s * 0.4);
+      hook.cubicTo(s * 0.38, s * 0.26, s * 0.62, s * 0.26, s * 0.62, s * 0.4);
+      hook.cubicTo(s * 0.62, s * 0.5, s * 0.5, s * 0.5, s * 0.5, s * 0.6);
+      p.drawPath(hook);
+      p.drawPoint(QPointF(s * 0.5, s * 0.72));
+      break;
+    }
+    case AppIcon::play: {
+      QPainterPath triangle;
+      triangle.moveTo(s * 0.3, s * 0.18);
+      triangle.lineTo(s * 0.82, s * 0.5);
+      triangle.lineTo(s * 0.3, s * 0.82);
+      triangle.closeSubpath();
+      p.setBrush(color);
+      p.drawPath(triangle);
+      break;
+    }
+    case AppIcon::pause:
+      p.setBrush(color);
+      p.setPen(Qt::NoPen);
+      p.drawRoundedRect(QRectF(s * 0.24, s * 0.18, s * 0.18, s * 0.64), s * 0.03, s * 0.03);
+      p.drawRoundedRect(QRectF(s * 0.58, s * 0.18, s * 0.18, s * 0.64), s * 0.03, s * 0.03);
       break;
     case AppIcon::screenRotation:
       p.drawRoundedRect(QRectF(s * 0.3, s * 0.12, s * 0.4, s * 0.76), s * 0.06, s * 0.06);

@@ -13,7 +13,9 @@ enum class AppIcon {
   user,            // an avatar without image
   arrowBack,       // back navigation
   close,           // close a page
-  chevronForward,  // a tap target that leads on
+  help,            // the info target of a page: a question mark in a circle
+  play,            // start a video (filled)
+  pause,           // pause a video (filled)
   screenRotation,  // turn the device
 };
 

@@ -1,0 +1,552 @@
+// The shell widgets: the orientation guard, the controls over a video, the help button, the badge tone.
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <stdexcept>
+
+#include "await_task.h"
+#include "frame/app_state/first_use_manifesto_flag.h"
+#include "frame/shell/badge_tone.h"
+#include "frame/shell/help_hint_bubble.h"
+#include "frame/shell/help_popover_button.h"
+#include "frame/shell/media_player.h"
+#include "frame/shell/orientation_guard_overlay.h"
+#include "frame/shell/seek_slider.h"
+#include "frame/shell/video_control_buttons.h"
+#include "frame/shell/video_controls_overlay.h"
+#include "frame/views/icon_tap_target.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/landscape_required_gate.h"
+#include "frame/views/modal_overlay.h"
+
+using namespace vorlen::shell;
+using vorlen::Duration;
+using vorlen::app_state::FirstUseManifestoFlag;
+using vorlen::views::AppIcon;
+using vorlen::views::LandscapeRequiredGate;
+
+Q_DECLARE_METATYPE(vorlen::shell::BadgeTone)
+
+namespace {
+
+Duration ms(qint64 value) {
+  return Duration::fromMilliseconds(value);
+}
+
+// Lets every zero timer started so far run (timers of the same interval fire in the order started).
+void flushFrames() {
+  for (int round = 0; round < 2; ++round) {
+    bool fired = false;
+    QTimer sentinel;
+    sentinel.setSingleShot(true);
+    QObject::connect(&sentinel, &QTimer::timeout, [&fired] { fired = true; });
+    sentinel.start(0);
+    QDeadlineTimer deadline(5000);
+    while (!fired && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+}
+
+// A player that records the commands and answers them the way a real one reports back.
+class FakePlayer : public MediaPlayer {
+ public:
+  QStringList commands;
+  bool failPause = false;
+
+  void pause() override {
+    commands << QStringLiteral("pause");
+    if (failPause) throw std::runtime_error("pause failed");
+    emit playingChanged(false);
+  }
+  void seek(Duration position) override {
+    commands << QStringLiteral("seek:%1").arg(position.milliseconds());
+    emit positionChanged(position);
+  }
+};
+
+// A one-shot latch an exit action can wait on.
+class Latch : public QObject {
+  Q_OBJECT
+ signals:
+  void released();
+};
+
+// A window holding the widget under test, shown so that clicks and tooltips reach it.
+struct Window {
+  QWidget window;
+  explicit Window(QWidget* content) {
+    window.resize(800, 600);
+    content->setParent(&window);
+    content->resize(window.size());
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+  }
+  bool exposed = false;
+  QWidget* toast() const { return window.findChild<QWidget*>(QStringLiteral("AppErrorToast")); }
+};
+
+OrientationGuardOverlay* guardOver(QWidget* child, bool applies, OrientationGuardOverlay::ExitAction onExit,
+                                   bool keepChildBehind = true) {
+  auto* overlay = new OrientationGuardOverlay(child, std::move(onExit), QStringLiteral("退出演示"),
+                                              keepChildBehind, true);
+  overlay->setUprightMobileWebCheck([applies] { return applies; });
+  return overlay;
+}
+
+OrientationGuardOverlay::ExitAction exitAwaiting(Latch& latch, int& runs, bool fail = false) {
+  return [&latch, &runs, fail]() -> QCoro::Task<void> {
+    ++runs;
+    co_await qCoro(&latch, &Latch::released);
+    if (fail) throw std::runtime_error("exit failed");
+  };
+}
+
+HelpButtonContent helpContent() {
+  return {QStringLiteral("题型节点编辑页做什么？"), QStringLiteral("在这里编辑题目、答案和解题流程。"),
+          QStringLiteral("node_editor.problem_editor"), QStringLiteral("不熟悉这里？点开看说明"), 16};
+}
+
+}  // namespace
+
+class TestShellWidgets : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { FirstUseManifestoFlag::instance().setVisible(false); }
+
+  // --- Orientation guard ---
+
+  void desktopOverlayIsItsChild_data() {
+    QTest::addColumn<bool>("keepChildBehind");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("presentation, landscape") << true << QSize(800, 400);
+    QTest::newRow("presentation, portrait") << true << QSize(400, 800);
+    QTest::newRow("editor, portrait") << false << QSize(400, 800);
+  }
+  void desktopOverlayIsItsChild() {
+    QFETCH(bool, keepChildBehind);
+    QFETCH(QSize, size);
+    auto* child = new QLineEdit;
+    OrientationGuardOverlay overlay(
+        child, []() -> QCoro::Task<void> { co_return; }, QStringLiteral("退出演示"), keepChildBehind, true);
+    overlay.resize(size);
+    overlay.show();
+    QVERIFY(!overlay.guardApplies());
+    QVERIFY(!overlay.gate());
+    QVERIFY(!overlay.findChild<LandscapeRequiredGate*>());
+    QCOMPARE(overlay.findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{child});
+    QCOMPARE(child->geometry(), overlay.rect());
+    QVERIFY(child->isVisible());
+    QVERIFY(child->isEnabled());
+  }
+
+  void guardCoversChildWhileItApplies_data() {
+    QTest::addColumn<bool>("keepChildBehind");
+    QTest::newRow("kept behind") << true;
+    QTest::newRow("notice alone") << false;
+  }
+  void guardCoversChildWhileItApplies() {
+    QFETCH(bool, keepChildBehind);
+    auto* child = new QLineEdit;
+    bool applies = false;
+    auto* overlay = new OrientationGuardOverlay(
+        child, []() -> QCoro::Task<void> { co_return; }, QStringLiteral("退出演示"), keepChildBehind, true);
+    overlay->setUprightMobileWebCheck([&applies] { return applies; });
+    Window w(overlay);
+    QVERIFY(w.exposed);
+    child->setFocus();
+    QTRY_VERIFY(child->hasFocus());
+
+    applies = true;
+    overlay->refresh();
+    LandscapeRequiredGate* gate = overlay->gate();
+    QVERIFY(gate);
+    QCOMPARE(gate->geometry(), overlay->rect());
+    QCOMPARE(gate->exitButton()->text(), QStringLiteral("退出演示"));
+    QCOMPARE(gate->findChild<QLabel*>(QStringLiteral("title"))->text(),
+             QStringLiteral("当前编辑功能需要横屏使用"));
+    QCOMPARE(child->isVisible(), keepChildBehind);
+    // The page under the notice takes neither focus nor input; the notice is what the pointer meets.
+    QVERIFY(!child->isEnabled());
+    QTRY_VERIFY(!child->hasFocus());
+    QWidget* atCentre = overlay->childAt(overlay->rect().center());
+    QVERIFY(atCentre == gate || gate->isAncestorOf(atCentre));
+
+    applies = false;
+    overlay->refresh();
+    QVERIFY(!overlay->gate());
+    QVERIFY(child->isVisible());
+    QVERIFY(child->isEnabled());
+  }
+
+  void disabledGuardNeverApplies() {
+    OrientationGuardOverlay overlay(
+        new QWidget, []() -> QCoro::Task<void> { co_return; }, QStringLiteral("退出编辑"), false, false);
+    overlay.setUprightMobileWebCheck([] { return true; });
+    QVERIFY(!overlay.guardApplies());
+    QVERIFY(!overlay.gate());
+  }
+
+  void twoQuickExitTapsRunExitOnce() {
+    Latch latch;
+    int runs = 0;
+    auto* overlay = guardOver(new QWidget, true, exitAwaiting(latch, runs));
+    Window w(overlay);
+    QVERIFY(w.exposed);
+    vorlen::views::KitButton* button = overlay->gate()->exitButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto direct = vorlen::test::start(overlay->exit());
+    QVERIFY(direct->done);
+    QCOMPARE(runs, 1);
+    QVERIFY(overlay->exiting());
+    QCOMPARE(button->text(), QStringLiteral("正在退出…"));
+    QVERIFY(!button->isEnabled());
+
+    emit latch.released();
+    QTRY_VERIFY(!overlay->exiting());
+    QCOMPARE(button->text(), QStringLiteral("退出演示"));
+    QVERIFY(button->isEnabled());
+  }
+
+  void failingExitClearsExitingAndPassesTheFailure_data() {
+    QTest::addColumn<bool>("suspends");
+    QTest::newRow("fails at once") << false;
+    QTest::newRow("fails after waiting") << true;
+  }
+  void failingExitClearsExitingAndPassesTheFailure() {
+    QFETCH(bool, suspends);
+    int runs = 0;
+    auto onExit = [&runs, suspends]() -> QCoro::Task<void> {
+      ++runs;
+      if (suspends) {
+        auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(later);
+      }
+      throw std::runtime_error("exit failed");
+    };
+    OrientationGuardOverlay overlay(new QWidget, onExit, QStringLiteral("退出演示"), true, true);
+    overlay.setUprightMobileWebCheck([] { return true; });
+    auto outcome = vorlen::test::run(overlay.exit(), 5000);
+    QVERIFY(outcome->done);
+    const auto* failure = vorlen::test::failureAs<std::runtime_error>(*outcome);
+    QVERIFY(failure);
+    QCOMPARE(QString::fromUtf8(failure->what()), QStringLiteral("exit failed"));
+    QVERIFY(!overlay.exiting());
+    QVERIFY(overlay.gate()->exitButton()->isEnabled());
+    // Ready for another attempt.
+    vorlen::test::run(overlay.exit(), 5000);
+    QCOMPARE(runs, 2);
+  }
+
+  void failedExitTapIsReportedToTheUser() {
+    Latch latch;
+    int runs = 0;
+    auto* overlay = guardOver(new QWidget, true, exitAwaiting(latch, runs, true));
+    Window w(overlay);
+    QVERIFY(w.exposed);
+    QTest::mouseClick(overlay->gate()->exitButton(), Qt::LeftButton);
+    emit latch.released();
+    QTRY_VERIFY(w.toast());
+    QVERIFY(!overlay->exiting());
+  }
+
+  void overlayGoneDuringExitDropsTheOutcome_data() {
+    QTest::addColumn<bool>("fail");
+    QTest::newRow("exit succeeds") << false;
+    QTest::newRow("exit fails") << true;
+  }
+  void overlayGoneDuringExitDropsTheOutcome() {
+    QFETCH(bool, fail);
+    Latch latch;
+    int runs = 0;
+    auto* overlay = guardOver(new QWidget, true, exitAwaiting(latch, runs, fail));
+    auto outcome = vorlen::test::start(overlay->exit());
+    delete overlay;
+    emit latch.released();
+    QVERIFY(vorlen::test::waitDone(*outcome, 5000));
+    QVERIFY(!outcome->error);
+  }
+
+  // --- Video controls ---
+
+  void sliderValue_data() {
+    QTest::addColumn<qint64>("positionUs");
+    QTest::addColumn<qint64>("durationUs");
+    QTest::addColumn<double>("value");
+    QTest::newRow("duration unknown") << qint64(3000000) << qint64(0) << 0.0;
+    QTest::newRow("below a millisecond") << qint64(400) << qint64(900) << 0.0;
+    QTest::newRow("half way") << qint64(5000000) << qint64(10000000) << 0.5;
+    QTest::newRow("whole milliseconds only") << qint64(1999) << qint64(4000) << 0.25;
+    QTest::newRow("past the end") << qint64(12000000) << qint64(10000000) << 1.0;
+    QTest::newRow("before the start") << qint64(-5000) << qint64(10000000) << 0.0;
+  }
+  void sliderValue() {
+    QFETCH(qint64, positionUs);
+    QFETCH(qint64, durationUs);
+    QFETCH(double, value);
+    QCOMPARE(seekSliderValue(Duration::fromMicroseconds(positionUs), Duration::fromMicroseconds(durationUs)),
+             value);
+  }
+
+  void seekTarget_data() {
+    QTest::addColumn<qint64>("durationMs");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("targetMs");
+    QTest::newRow("start") << qint64(60000) << 0.0 << qint64(0);
+    QTest::newRow("end") << qint64(60000) << 1.0 << qint64(60000);
+    QTest::newRow("rounds down") << qint64(10001) << 0.25 << qint64(2500);
+    QTest::newRow("rounds up") << qint64(10003) << 0.25 << qint64(2501);
+  }
+  void seekTarget() {
+    QFETCH(qint64, durationMs);
+    QFETCH(double, value);
+    QFETCH(qint64, targetMs);
+    QCOMPARE(vorlen::shell::seekTarget(ms(durationMs), value).milliseconds(), targetMs);
+  }
+
+  void sliderWaitsForTheDuration() {
+    FakePlayer player;
+    VideoControlsOverlay overlay(&player, false, {});
+    overlay.resize(640, 360);
+    overlay.show();
+    emit player.positionChanged(ms(3000));
+    QCOMPARE(overlay.slider()->value(), 0.0);
+    QVERIFY(!overlay.slider()->isEnabled());
+    // A disabled slider does not seek.
+    QTest::mouseClick(overlay.slider(), Qt::LeftButton);
+    QVERIFY(player.commands.isEmpty());
+
+    emit player.durationChanged(ms(6000));
+    QCOMPARE(overlay.slider()->value(), 0.5);
+    QVERIFY(overlay.slider()->isEnabled());
+  }
+
+  void movingTheSliderSeeks() {
+    FakePlayer player;
+    auto* overlay = new VideoControlsOverlay(&player, false, {});
+    Window w(overlay);
+    QVERIFY(w.exposed);
+    emit player.durationChanged(ms(10000));
+    SeekSlider* slider = overlay->slider();
+    const QPoint at(slider->width() / 4, slider->height() / 2);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+    const qint64 expected = vorlen::shell::seekTarget(ms(10000), slider->valueAt(at.x())).milliseconds();
+    QVERIFY(expected > 0 && expected < 5000);
+    QCOMPARE(player.commands, QStringList{QStringLiteral("seek:%1").arg(expected)});
+    // The thumb shows what the player reports.
+    QCOMPARE(overlay->position(), ms(expected));
+  }
+
+  void videoEndPausesAtTheStart() {
+    FakePlayer player;
+    VideoControlsOverlay overlay(&player, true, {});
+    emit player.durationChanged(ms(8000));
+    emit player.playingChanged(true);
+    emit player.positionChanged(ms(8000));
+    QCOMPARE(overlay.playPauseButton()->glyph(), AppIcon::pause);
+
+    emit player.completedChanged(false);
+    QVERIFY(player.commands.isEmpty());
+    emit player.completedChanged(true);
+    QCOMPARE(player.commands, (QStringList{QStringLiteral("pause"), QStringLiteral("seek:0")}));
+    QVERIFY(!overlay.playing());
+    QCOMPARE(overlay.position(), Duration());
+    QCOMPARE(overlay.slider()->value(), 0.0);
+    QCOMPARE(overlay.playPauseButton()->glyph(), AppIcon::play);
+  }
+
+  void playPauseStartsOrPauses() {
+    FakePlayer player;
+    int starts = 0;
+    VideoControlsOverlay overlay(&player, true, [&starts] { ++starts; });
+    overlay.resize(640, 360);
+    overlay.show();
+    QVERIFY(overlay.startButton()->isVisible());
+    overlay.startButton()->click();
+    QCOMPARE(starts, 1);
+    overlay.playPauseButton()->click();
+    QCOMPARE(starts, 2);
+    QVERIFY(player.commands.isEmpty());
+
+    emit player.playingChanged(true);
+    overlay.playPauseButton()->click();
+    QCOMPARE(starts, 2);
+    QCOMPARE(player.commands, QStringList{QStringLiteral("pause")});
+    QCOMPARE(overlay.playPauseButton()->glyph(), AppIcon::play);
+
+    overlay.setShowStartButton(false);
+    QVERIFY(!overlay.startButton()->isVisible());
+  }
+
+  void startMayRemoveTheOverlay_data() {
+    QTest::addColumn<bool>("fromStartButton");
+    QTest::newRow("start button") << true;
+    QTest::newRow("play button") << false;
+  }
+  void startMayRemoveTheOverlay() {
+    QFETCH(bool, fromStartButton);
+    FakePlayer player;
+    QPointer<VideoControlsOverlay> overlay;
+    // Restarting playback rebuilds the video view, and the overlay with it.
+    overlay = new VideoControlsOverlay(&player, true, [&overlay] { delete overlay.data(); });
+    QAbstractButton* button = fromStartButton ? static_cast<QAbstractButton*>(overlay->startButton())
+                                              : static_cast<QAbstractButton*>(overlay->playPauseButton());
+    button->click();
+    QVERIFY(!overlay);
+  }
+
+  void followsOnlyItsCurrentPlayer() {
+    FakePlayer first;
+    FakePlayer second;
+    auto* overlay = new VideoControlsOverlay(&first, false, {});
+    overlay->setPlayer(&second);
+    emit first.durationChanged(ms(5000));
+    emit first.completedChanged(true);
+    QCOMPARE(overlay->duration(), Duration());
+    QVERIFY(first.commands.isEmpty());
+    emit second.durationChanged(ms(7000));
+    QCOMPARE(overlay->duration(), ms(7000));
+
+    delete overlay;
+    emit second.positionChanged(ms(1000));
+    emit second.completedChanged(true);
+    QVERIFY(second.commands.isEmpty());
+  }
+
+  void failingActionsAreReportedNotThrown() {
+    FakePlayer player;
+    player.failPause = true;
+    auto* overlay = new VideoControlsOverlay(&player, true, [] { throw std::runtime_error("start failed"); });
+    Window w(overlay);
+    QVERIFY(w.exposed);
+    // Background work fails silently.
+    emit player.completedChanged(true);
+    QCOMPARE(player.commands, QStringList{QStringLiteral("pause")});
+    QVERIFY(!w.toast());
+    // A tap's failure reaches the user.
+    overlay->startButton()->click();
+    QTRY_VERIFY(w.toast());
+  }
+
+  // --- Help button ---
+
+  void helpButtonIsAButtonNamedByItsTooltip() {
+    HelpPopoverButton button(helpContent());
+    QCOMPARE(button.toolTip(), QStringLiteral("不熟悉这里？点开看说明"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&button);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Button);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("不熟悉这里？点开看说明"));
+  }
+
+  void tapOpensTheHelpPopover() {
+    auto* button = new HelpPopoverButton(helpContent());
+    Window w(button);
+    QVERIFY(w.exposed);
+    QTest::mouseClick(button->tapTarget(), Qt::LeftButton);
+    QWidget* popover = nullptr;
+    QTRY_VERIFY((popover = w.window.findChild<QWidget*>(QStringLiteral("help-popover"))));
+    QCOMPARE(popover->findChild<QLabel*>(QStringLiteral("title"))->text(),
+             QStringLiteral("题型节点编辑页做什么？"));
+    QCOMPARE(popover->findChild<QLabel*>(QStringLiteral("text"))->text(),
+             QStringLiteral("在这里编辑题目、答案和解题流程。"));
+    QCOMPARE(popover->property("topicKey").toString(), QStringLiteral("node_editor.problem_editor"));
+    popover->findChild<QPushButton*>(QStringLiteral("close"))->click();
+    QTRY_VERIFY(!w.window.findChild<vorlen::views::ModalOverlay*>());
+  }
+
+  void replayHintsOncePerCounterValue_data() {
+    QTest::addColumn<QList<int>>("counters");
+    QTest::addColumn<QList<int>>("hints");
+    QTest::newRow("no guide") << QList<int>{0} << QList<int>{0};
+    QTest::newRow("negative") << QList<int>{-1} << QList<int>{0};
+    QTest::newRow("created raised, raised again") << QList<int>{2, 3} << QList<int>{1, 2};
+    QTest::newRow("same value again") << QList<int>{0, 3, 3} << QList<int>{0, 1, 1};
+    QTest::newRow("back to zero") << QList<int>{1, 0} << QList<int>{1, 1};
+  }
+  void replayHintsOncePerCounterValue() {
+    QFETCH(QList<int>, counters);
+    QFETCH(QList<int>, hints);
+    int handled = 0;
+    int shown = 0;
+    auto* button = new HelpPopoverButton(
+        helpContent(), {counters.first(), [&handled] { ++handled; }, [&shown] { ++shown; }});
+    Window w(button);
+    QVERIFY(w.exposed);
+    for (qsizetype i = 0; i < counters.size(); ++i) {
+      button->setReplayCounter(counters[i]);
+      flushFrames();
+      QCOMPARE(shown, hints[i]);
+      QCOMPARE(handled, hints[i]);
+      if (hints[i] > (i > 0 ? hints[i - 1] : 0)) {
+        QVERIFY(button->hint());
+        QVERIFY(button->hint()->isVisible());
+        QCOMPARE(button->hint()->text(), QStringLiteral("不熟悉这里？点开看说明"));
+        delete button->hint();
+      }
+    }
+    if (shown > 0) QCOMPARE(button->lastReplay(), *std::max_element(counters.begin(), counters.end()));
+  }
+
+  void quickRaisesHintOnceForTheLatestValue() {
+    int shown = 0;
+    auto* button = new HelpPopoverButton(helpContent(), {0, {}, [&shown] { ++shown; }});
+    Window w(button);
+    QVERIFY(w.exposed);
+    button->setReplayCounter(2);
+    button->setReplayCounter(3);
+    flushFrames();
+    QCOMPARE(shown, 1);
+    QCOMPARE(button->lastReplay(), 3);
+  }
+
+  void replayWaitsForTheManifesto() {
+    FirstUseManifestoFlag::instance().setVisible(true);
+    int handled = 0;
+    int shown = 0;
+    auto* button =
+        new HelpPopoverButton(helpContent(), {1, [&handled] { ++handled; }, [&shown] { ++shown; }});
+    Window w(button);
+    QVERIFY(w.exposed);
+    flushFrames();
+    QCOMPARE(handled, 0);
+    QCOMPARE(shown, 0);
+    FirstUseManifestoFlag::instance().setVisible(false);
+    QTRY_COMPARE(shown, 1);
+    QCOMPARE(handled, 1);
+  }
+
+  void replayOfAGoneButtonIsHandledWithoutHint() {
+    int handled = 0;
+    int shown = 0;
+    auto* button =
+        new HelpPopoverButton(helpContent(), {1, [&handled] { ++handled; }, [&shown] { ++shown; }});
+    delete button;
+    flushFrames();
+    QCOMPARE(handled, 1);
+    QCOMPARE(shown, 0);
+  }
+
+  // --- Badge tone ---
+
+  void badgeToneTextForm_data() {
+    QTest::addColumn<BadgeTone>("tone");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("warning") << BadgeTone::warning << QStringLiteral("_BadgeTone.warning");
+    QTest::newRow("error") << BadgeTone::error << QStringLiteral("_BadgeTone.error");
+  }
+  void badgeToneTextForm() {
+    QFETCH(BadgeTone, tone);
+    QFETCH(QString, text);
+    QCOMPARE(textForm(tone), text);
+  }
+};
+
+QTEST_MAIN(TestShellWidgets)
+#include "test_shell_widgets.moc"
