@@ -125,7 +125,13 @@ VORLEN_METHOD(AdminStatus(), getCurrentAdminStatus);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AdminUserBalanceCredit)
 VORLEN_ENDPOINT(AiSpectrum)
-VORLEN_ENDPOINT(Problem)
+VORLEN_ENDPOINT_BEGIN(Problem)
+// Both answer the given problems with their contents filled in.
+VORLEN_METHOD(std::vector<Problem>(std::vector<Problem>, qint64), getOwnedProblemContents, "problems",
+              "spectrumId");
+VORLEN_METHOD(std::vector<Problem>(std::vector<Problem>, qint64), getProductProblemContents, "problems",
+              "spectrumProductId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(FeedbackAdmin)
 VORLEN_ENDPOINT(AdminFeedbackOps)
 VORLEN_ENDPOINT(FeedbackDev)

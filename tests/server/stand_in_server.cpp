@@ -1,5 +1,6 @@
 #include "stand_in_server.h"
 
+#include "stand_in_problems.h"
 #include "stand_in_sms.h"
 
 #include <QDebug>
@@ -209,6 +210,7 @@ void Server::seed(const Json& seed) {
       spectra_[state.id] = state;
     }
   }
+  problemDataOf(*this).seed(seed);
 }
 
 void Server::seedFromFile(const QString& path) {

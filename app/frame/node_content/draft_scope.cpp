@@ -1,0 +1,32 @@
+#include "frame/node_content/draft_scope.h"
+
+#include <unordered_set>
+
+namespace vorlen::node_content {
+
+std::vector<PendingChildLink> pendingLinksOfChain(const PendingChildLinks* scope) {
+  std::vector<PendingChildLink> out;
+  std::unordered_set<const PendingChildLinks*> seen;
+  for (const PendingChildLinks* s = scope; s && seen.insert(s).second; s = s->parent.get()) {
+    out.insert(out.end(), s->records.begin(), s->records.end());
+  }
+  return out;
+}
+
+std::optional<ServerNode> findNodeInPendingLinks(const std::vector<PendingChildLink>& records,
+                                                 const Uuid& nodeId) {
+  for (const PendingChildLink& record : records) {
+    if (record.child.id == nodeId) return record.child;
+  }
+  return std::nullopt;
+}
+
+std::optional<ServerNode> findNodeInScopeOrIndex(const PendingChildLinks* scope, const MindMapIndex* index,
+                                                 const Uuid& nodeId) {
+  if (auto pending = findNodeInPendingLinks(pendingLinksOfChain(scope), nodeId)) return pending;
+  if (!index) return std::nullopt;
+  if (const ServerNode* node = index->nodeById(nodeId)) return *node;
+  return std::nullopt;
+}
+
+}  // namespace vorlen::node_content

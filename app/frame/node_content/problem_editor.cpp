@@ -1,0 +1,55 @@
+#include "frame/node_content/problem_editor.h"
+
+#include "embed_conversion.h"
+#include "frame/node_content/problem_content.h"
+#include "normalisation.h"
+
+namespace vorlen::node_content {
+
+using state::Ref;
+
+void ProblemEditorState::disposeControllers() const {
+  if (contentController) contentController->dispose();
+  if (answerController) answerController->dispose();
+}
+
+ProblemEditorState ProblemEditor::createState(const ProblemContent& content) {
+  ProblemEditorState state;
+  state.content = content;
+  state.contentController =
+      std::make_shared<RichTextController>(richtext::documentFromStoredText(content.content));
+  state.answerController =
+      std::make_shared<RichTextController>(richtext::documentFromStoredText(content.answer));
+  return state;
+}
+
+QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
+  // Disposers end with each computation; only the holder's own disposal releases the live state.
+  ref.onDispose([this] {
+    if (mounted()) return;
+    disposed_ = true;
+    if (current_) current_->disposeControllers();
+    current_.reset();
+  });
+  const ProblemMediaRefresh refresh = ref.read(problemMediaRefreshProvider);
+  ProblemContent stored = args_.problem.content ? *args_.problem.content : ProblemContent{};
+  ProblemContent content = co_await refreshProblemContentMedia(std::move(stored), refresh);
+  const QString stripped = richtext::stripFlowReferenceEmbedsFromJson(content.content);
+  if (stripped != content.content) content.content = stripped;
+
+  ProblemEditorState state = createState(content);
+  // A state that no view will ever get must not keep its controllers.
+  if (disposed_ || !ref.mounted()) {
+    state.disposeControllers();
+  } else {
+    if (current_) current_->disposeControllers();
+    current_ = state;
+  }
+  co_return state;
+}
+
+const state::Family<ProblemEditorArgs, state::AsyncNotifierHolder<ProblemEditor>> problemEditorProvider(
+    QStringLiteral("problemEditorProvider"),
+    [](const ProblemEditorArgs& args) { return std::make_unique<ProblemEditor>(args); });
+
+}  // namespace vorlen::node_content
