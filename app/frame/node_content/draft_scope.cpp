@@ -2,13 +2,18 @@
 
 #include <unordered_set>
 
+#include "frame/values/pending_links_ops.h"
+
 namespace vorlen::node_content {
+
+// Editors write back flows through the shared list operations.
+static_assert(values::DraftScopeLists<PendingChildLinks>);
 
 std::vector<PendingChildLink> pendingLinksOfChain(const PendingChildLinks* scope) {
   std::vector<PendingChildLink> out;
   std::unordered_set<const PendingChildLinks*> seen;
   for (const PendingChildLinks* s = scope; s && seen.insert(s).second; s = s->parent.get()) {
-    out.insert(out.end(), s->records.begin(), s->records.end());
+    out.insert(out.end(), s->pendingChildLinkRecords.begin(), s->pendingChildLinkRecords.end());
   }
   return out;
 }

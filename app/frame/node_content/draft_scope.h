@@ -18,11 +18,13 @@ struct PendingChildLink {
 
 struct PendingChildLinks {
   // Nothing creates these yet, so the list stays empty.
-  std::vector<PendingChildLink> records;
+  std::vector<PendingChildLink> pendingChildLinkRecords;
   std::vector<SolutionFlow> pendingSolutionFlowDrafts;
   std::shared_ptr<PendingChildLinks> parent;
 
-  bool holdsAnything() const { return !records.empty() || !pendingSolutionFlowDrafts.empty(); }
+  bool holdsAnything() const {
+    return !pendingChildLinkRecords.empty() || !pendingSolutionFlowDrafts.empty();
+  }
 };
 
 // The records of the scope and of every scope above it, innermost first; a scope seen twice ends the
