@@ -16,6 +16,8 @@ inline const QColor kNoticeBackground{0xff, 0xff, 0xff};
 inline const QColor kNoticeBorder{0xe4, 0xe4, 0xe7};
 inline const QColor kNoticeAction{0x25, 0x63, 0xeb};
 inline const QColor kNavSelected{0x25, 0x63, 0xeb};
+inline const QColor kNavIdle{0x71, 0x71, 0x7a};
+inline constexpr int kNavIconSize = 24;
 
 inline constexpr int kTabHeaderHeight = 52;
 inline constexpr int kTabHeaderPadding = 12;

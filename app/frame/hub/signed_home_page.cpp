@@ -21,6 +21,7 @@
 #include "frame/errors/app_error.h"
 #include "frame/hub/friend_request_notices.h"
 #include "frame/hub/home_location.h"
+#include "frame/hub/home_tab_icons.h"
 #include "frame/hub/home_tab_pages.h"
 #include "frame/hub/hub_style.h"
 #include "frame/router/router.h"
@@ -64,9 +65,15 @@ void showNoticeCard(QWidget* context, const Notice& notice) {
     action->setStyleSheet(QStringLiteral("color: %1; font-size: %2px")
                               .arg(style::kNoticeAction.name())
                               .arg(style::kNoticeActionPixelSize));
-    QObject::connect(action, &QPushButton::clicked, card, [card, run = notice.action] {
-      if (run) run();
+    QObject::connect(action, &QPushButton::clicked, card, [card, window, run = notice.action] {
       card->deleteLater();
+      try {
+        if (run) run();
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt,
+                               QStringLiteral("SignedHomePage.noticeAction"), errors::ErrorDisplayMode::toast,
+                               window);
+      }
     });
     layout->addWidget(action, 0, Qt::AlignRight);
   }
@@ -147,6 +154,9 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
     auto* button = new QToolButton(bar_);
     button->setText(homeTabs()[size_t(i)].label);
     button->setToolTip(homeTabs()[size_t(i)].description);
+    button->setIcon(homeTabIcon(i, style::kNavIconSize, style::kNavIdle, style::kNavSelected));
+    button->setIconSize(QSize(style::kNavIconSize, style::kNavIconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -158,6 +168,7 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
     barLayout->addWidget(button);
     buttons_.push_back(button);
   }
+  buttons_[2]->installEventFilter(this);
   dot_ = new QLabel(buttons_[2]);
   dot_->setFixedSize(style::kUnreadDotSize, style::kUnreadDotSize);
   dot_->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px")
@@ -187,6 +198,11 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
   rebuild();
 }
 
+SignedHomePage::~SignedHomePage() {
+  // The buttons go after this object's members: they must not call back into it.
+  buttons_[2]->removeEventFilter(this);
+}
+
 void SignedHomePage::rebuild() {
   if (!container_) return;
   const auto* user = container_->peek(app_state::userRecordSourceProvider);
@@ -205,8 +221,22 @@ void SignedHomePage::rebuild() {
   const auto* unread = container_->peek(app_state::unreadNotificationCountProvider);
   const qint64 count = unread && unread->valueOrNull() ? *unread->valueOrNull() : 0;
   dot_->setVisible(count > 0);
-  QToolButton* social = buttons_[2];
-  dot_->move(social->width() - style::kUnreadDotSize - style::kUnreadDotOutset, style::kUnreadDotOutset);
+  placeUnreadDot();
+}
+
+bool SignedHomePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buttons_[2] && event->type() == QEvent::Resize) placeUnreadDot();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SignedHomePage::placeUnreadDot() {
+  // At the top right corner of the social tab's icon, a little beyond it.
+  const QToolButton* social = buttons_[2];
+  const int iconLeft = (social->width() - style::kNavIconSize) / 2;
+  const int content = style::kNavIconSize + social->fontMetrics().height();
+  const int iconTop = std::max(0, (social->height() - content) / 2);
+  dot_->move(iconLeft + style::kNavIconSize + style::kUnreadDotOutset - style::kUnreadDotSize,
+             std::max(0, iconTop - style::kUnreadDotOutset));
 }
 
 void SignedHomePage::onEvent(const ContactEvent& event) {

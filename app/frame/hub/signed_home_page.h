@@ -52,6 +52,7 @@ class SignedHomePage : public QWidget {
   Q_OBJECT
  public:
   SignedHomePage(state::StateContainer& container, HomeServices services = {}, QWidget* parent = nullptr);
+  ~SignedHomePage() override;
 
   bool showsTabs() const;
   int currentTab() const;
@@ -61,9 +62,11 @@ class SignedHomePage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuild();
+  void placeUnreadDot();
   void onEvent(const ContactEvent& event);
   void scheduleArrivalCheck();
   void checkArrival();

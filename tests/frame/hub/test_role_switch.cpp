@@ -61,6 +61,16 @@ class TestRoleSwitch : public QObject {
     QCOMPARE(changes, (std::vector<bool>{false, true}));
   }
 
+  void aFailingOwnerIsReported() {
+    RoleSwitch s(true, [](bool) { throw std::runtime_error("holder gone"); });
+    s.show();
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(R"(^\[RoleSwitch\.onChanged\] \[AppError\].*holder gone)"));
+    press(s);
+    release(s);
+    QVERIFY(!s.pressed());
+  }
+
   void pressShowsTheTooltipAfterTheDelay() {
     RoleSwitch s(true, {});
     s.show();

@@ -254,6 +254,28 @@ class TestSignedHomePage : public QObject {
     QCOMPARE(rec.manifestoIds, calls);
   }
 
+  void aFailingManifestoIsReportedAndTheNextArrivalStillAsks() {
+    SignedInWorld world;
+    auto container = containerWithFeed(world);
+    auto& feed = container->notifier(userFeedHolder);
+    feed.setUser(userWithId(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001")));
+    int calls = 0;
+    HomeServices services = Recorder().services();
+    services.showFirstUseManifesto = [&](QWidget*, const User&) {
+      ++calls;
+      throw std::runtime_error("dialog broke");
+    };
+    QTest::ignoreMessage(
+        QtDebugMsg,
+        QRegularExpression(R"(^\[SignedHomePage\.showFirstUseManifesto\] \[AppError\].*dialog broke)"));
+    SignedHomePage page(*container, services);
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
+    QVERIFY(page.showsTabs());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(R"(showFirstUseManifesto.*dialog broke)"));
+    feed.setUser(userWithId(QStringLiteral("bbbbbbbb-0000-4000-8000-000000000001")));
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 2000);
+  }
+
   void authorTabLinkOpensThePublishedSpectraOnce() {
     SignedInWorld world;
     world.container->notifier(app_state::signedHomePageIndexProvider).set(0);
