@@ -91,8 +91,9 @@ int keyboardInset(const QWidget* page) {
   if (!input || !input->isVisible() || !page || !page->window()) return 0;
   const QRectF keyboard = input->keyboardRectangle();
   if (keyboard.isEmpty()) return 0;
-  const QRect pageOnScreen(page->mapToGlobal(QPoint(0, 0)), page->size());
-  return std::max(0, pageOnScreen.bottom() - int(keyboard.top()));
+  // The platform gives the keyboard in window coordinates.
+  const QRect pageInWindow(page->mapTo(page->window(), QPoint(0, 0)), page->size());
+  return std::max(0, pageInWindow.bottom() - int(keyboard.top()));
 }
 
 const User* userOf(const UserState* state) {
