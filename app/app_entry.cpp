@@ -227,6 +227,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     auto* gate = container.watch(version_gate::versionGateProvider, &router);
     QObject::connect(gate, &state::Subscription::changed, &router, [&router] { router.refresh(); });
   };
+  c.wrapContent = &version_gate::withVersionGate;
   return c;
 }
 

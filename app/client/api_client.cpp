@@ -66,7 +66,12 @@ ApiClient::ApiClient(const QString& serverAddress, ApiClientLimits limits, Plain
   network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient() {
+  // Their replies would otherwise outlive the network manager they belong to.
+  for (const QPointer<HttpExchange>& exchange : exchanges_) {
+    if (exchange) exchange->abandon();
+  }
+}
 
 void ApiClient::attachSessionManager(SessionManager* session) {
   session_ = session;
@@ -133,6 +138,8 @@ QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::opti
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
   auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits_);
+  std::erase_if(exchanges_, [](const QPointer<HttpExchange>& e) { return e.isNull() || e->isDone(); });
+  exchanges_.emplace_back(exchange.get());
   if (!exchange->isDone()) co_await qCoro(exchange.get(), &HttpExchange::done);
   exchange->rethrowIfFailed();
   const int status = exchange->status();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -91,6 +92,8 @@ class ApiClient : public QObject {
   QUrl serverAddress_;
   ApiClientLimits limits_;
   QNetworkAccessManager network_;
+  // The exchanges on the way; a client that goes abandons them before its network manager goes.
+  std::vector<QPointer<HttpExchange>> exchanges_;
   AuthKeyProvider* provider_ = nullptr;
   SessionManager* session_ = nullptr;
   std::unique_ptr<ConnectivityMonitor> connectivity_;

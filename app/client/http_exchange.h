@@ -29,6 +29,9 @@ class HttpExchange : public QObject {
   ~HttpExchange() override;
 
   bool isDone() const { return done_; }
+  // The client is going: drops the reply while its network manager still exists. The exchange never
+  // reports done, so its caller never resumes on a client that is gone.
+  void abandon();
   // Rethrows the failure, if any.
   void rethrowIfFailed() const;
   int status() const { return status_; }

@@ -291,6 +291,34 @@ class TestServerCalls : public QObject {
     QVERIFY(timer.elapsed() < 4000);
   }
 
+  void aClientThatGoesWithACallOnTheWayLeavesItUnanswered_data() {
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("before the request left") << false;
+    QTest::newRow("while the answer is awaited") << true;
+  }
+  void aClientThatGoesWithACallOnTheWayLeavesItUnanswered() {
+    QFETCH(bool, sent);
+    // A server that holds the call until the client is gone.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> socket;
+    connect(&server, &QTcpServer::newConnection, this, [&] { socket = server.nextPendingConnection(); });
+    auto client =
+        std::make_unique<ApiClient>(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()));
+    auto pending = test::start(
+        client->callEndpointJson(QStringLiteral("user"), QStringLiteral("x"), Json::object(), false));
+    if (sent) QTRY_VERIFY_WITH_TIMEOUT(socket && socket->bytesAvailable() > 0, 5000);
+    client.reset();
+    if (sent) {
+      QSignalSpy closed(socket.data(), &QTcpSocket::disconnected);
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4\r\n\r\nnull");
+      QVERIFY(closed.count() > 0 || closed.wait(5000));
+    }
+    // The work the reply had queued runs now; it must find nothing of the client.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QVERIFY(!pending->done);
+  }
+
   void bodyThatStopsArrivingFailsWithinTheBound() {
     ApiClientLimits limits;
     limits.bodyIdle = Duration::fromMilliseconds(200);

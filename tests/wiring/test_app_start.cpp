@@ -79,7 +79,9 @@ class TestAppStart : public QObject {
     keyStore_.clear();
     reporter_ = std::make_unique<CrashReporter>([this] { return support_->path(); },
                                                 CrashDeviceInfo{"Test OS", "testos", "1.0.0"});
+    remote_.answer.reset();
   }
+  void cleanup() { QCoreApplication::setApplicationVersion(QString()); }
 
   void windowShowsTheRouteTheGuardsPick_data() {
     QTest::addColumn<QString>("platformRoute");
@@ -129,6 +131,27 @@ class TestAppStart : public QObject {
     // The decision arrives after the first page; the router follows it.
     QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), QStringLiteral("/update-required"), 5000);
     QVERIFY(qobject_cast<version_gate::UpdateRequiredPage*>(root->router()->currentPage()));
+  }
+
+  void becomingActiveAgainRechecksTheGateAndShowsTheBanner() {
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    auto* prompt = root->findChild<version_gate::UpdateAvailablePrompt*>();
+    QVERIFY(prompt);
+    QVERIFY(root->findChild<version_gate::AppResumeObserver*>());
+    QVERIFY(prompt->isAncestorOf(root->router()->view()));
+    QVERIFY(prompt->banner()->isHidden());
+    // The server now recommends a newer version; the app learns it when it comes back to the front.
+    remote_.answer =
+        Json{{"versionPolicy", {{"minSupportedVersion", "1.0.0"}, {"recommendedVersion", "2.0.0"}}}};
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompt->banner()->isHidden(), kBound);
+    QCOMPARE(root->router()->currentLocation(), QStringLiteral("/phone-auth?step=sms"));
   }
 
   void storedSessionIsRestoredAndChecked() {

@@ -1,5 +1,5 @@
 #pragma once
-// Sizes and colours of the home hub's navigation bar and notices, by role.
+// Sizes, times and colours of the home hub's navigation bar, notices and role switch, by role.
 #include <QColor>
 
 namespace vorlen::hub::style {
@@ -16,5 +16,21 @@ inline const QColor kNoticeBackground{0xff, 0xff, 0xff};
 inline const QColor kNoticeBorder{0xe4, 0xe4, 0xe7};
 inline const QColor kNoticeAction{0x25, 0x63, 0xeb};
 inline const QColor kNavSelected{0x25, 0x63, 0xeb};
+inline const QColor kNavIdle{0x71, 0x71, 0x7a};
+inline constexpr int kNavIconSize = 24;
+
+inline constexpr int kTabHeaderHeight = 52;
+inline constexpr int kTabHeaderPadding = 12;
+
+inline constexpr int kRoleSwitchWidth = 60;
+inline constexpr int kRoleSwitchHeight = 35;
+inline constexpr int kRoleSwitchRadius = 40;
+inline constexpr int kRoleSwitchPadding = 4;
+inline constexpr int kRoleSwitchKnob = 30;
+inline constexpr int kRoleSwitchIcon = 18;
+inline constexpr int kRoleSwitchTransitionMs = 200;
+inline constexpr int kRoleTooltipDelayMs = 500;
+inline constexpr int kRoleTooltipLingerMs = 1500;
+inline constexpr int kRoleTooltipGap = 4;
 
 }  // namespace vorlen::hub::style

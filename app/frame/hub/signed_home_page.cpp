@@ -5,17 +5,27 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/is_author.h"
 #include "frame/app_state/server_holders.h"
 #include "frame/app_state/social_holders.h"
+#include "frame/errors/app_error.h"
 #include "frame/hub/friend_request_notices.h"
+#include "frame/hub/home_location.h"
+#include "frame/hub/home_tab_icons.h"
+#include "frame/hub/home_tab_pages.h"
 #include "frame/hub/hub_style.h"
 #include "frame/router/router.h"
+#include "frame/views/main_app.h"
 
 namespace vorlen::hub {
 
@@ -55,9 +65,15 @@ void showNoticeCard(QWidget* context, const Notice& notice) {
     action->setStyleSheet(QStringLiteral("color: %1; font-size: %2px")
                               .arg(style::kNoticeAction.name())
                               .arg(style::kNoticeActionPixelSize));
-    QObject::connect(action, &QPushButton::clicked, card, [card, run = notice.action] {
-      if (run) run();
+    QObject::connect(action, &QPushButton::clicked, card, [card, window, run = notice.action] {
       card->deleteLater();
+      try {
+        if (run) run();
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt,
+                               QStringLiteral("SignedHomePage.noticeAction"), errors::ErrorDisplayMode::toast,
+                               window);
+      }
     });
     layout->addWidget(action, 0, Qt::AlignRight);
   }
@@ -69,14 +85,25 @@ void showNoticeCard(QWidget* context, const Notice& notice) {
   QTimer::singleShot(style::kNoticeDurationMs, card, &QWidget::deleteLater);
 }
 
-QWidget* placeholderTab(int index) {
-  auto* label = new QLabel(homeTabs()[size_t(index)].label);
-  label->setAlignment(Qt::AlignCenter);
-  return label;
+// The keyboard's share of the page's height, as the platform reports it.
+int keyboardInset(const QWidget* page) {
+  const QInputMethod* input = QGuiApplication::inputMethod();
+  if (!input || !input->isVisible() || !page || !page->window()) return 0;
+  const QRectF keyboard = input->keyboardRectangle();
+  if (keyboard.isEmpty()) return 0;
+  // The platform gives the keyboard in window coordinates.
+  const QRect pageInWindow(page->mapTo(page->window(), QPoint(0, 0)), page->size());
+  return std::max(0, pageInWindow.bottom() - int(keyboard.top()));
 }
 
-HomeServices withDefaults(HomeServices s) {
-  if (!s.tabPage) s.tabPage = placeholderTab;
+const User* userOf(const UserState* state) {
+  const auto* value = state ? state->valueOrNull() : nullptr;
+  return value && *value ? &**value : nullptr;
+}
+
+HomeServices withDefaults(HomeServices s, state::StateContainer& container) {
+  if (!s.tabPage) s.tabPage = [c = &container](int index) { return defaultHomeTabPage(*c, index); };
+  if (!s.bottomInset) s.bottomInset = keyboardInset;
   if (!s.showNotice) s.showNotice = showNoticeCard;
   if (!s.openFriendRequests) {
     s.openFriendRequests = [](QWidget* context) {
@@ -100,7 +127,7 @@ const std::vector<HomeTab>& homeTabs() {
 }
 
 SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices services, QWidget* parent)
-    : QWidget(parent), container_(&container), services_(withDefaults(std::move(services))) {
+    : QWidget(parent), container_(&container), services_(withDefaults(std::move(services), container)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   content_ = new QStackedWidget(this);
@@ -119,60 +146,68 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
   tabsLayout->setContentsMargins(0, 0, 0, 0);
   pages_ = new QStackedWidget(tabs_);
   tabsLayout->addWidget(pages_, 1);
-  auto* bar = new QWidget(tabs_);
-  bar->setFixedHeight(style::kNavBarHeight);
-  auto* barLayout = new QHBoxLayout(bar);
+  bar_ = new QWidget(tabs_);
+  bar_->setObjectName(QStringLiteral("homeNavigationBar"));
+  bar_->setFixedHeight(style::kNavBarHeight);
+  auto* barLayout = new QHBoxLayout(bar_);
   for (int i = 0; i < int(homeTabs().size()); ++i) {
     pages_->addWidget(services_.tabPage(i));
-    auto* button = new QToolButton(bar);
+    auto* button = new QToolButton(bar_);
     button->setText(homeTabs()[size_t(i)].label);
     button->setToolTip(homeTabs()[size_t(i)].description);
+    button->setIcon(homeTabIcon(i, style::kNavIconSize, style::kNavIdle, style::kNavSelected));
+    button->setIconSize(QSize(style::kNavIconSize, style::kNavIconSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCheckable(true);
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(button, &QToolButton::clicked, this, [this, i] {
-      if (container_) container_->notifier(app_state::signedHomePageIndexProvider).set(i);
+      guarded("SignedHomePage.selectTab", true, [this, i] {
+        if (container_) container_->notifier(app_state::signedHomePageIndexProvider).set(i);
+      });
     });
     barLayout->addWidget(button);
     buttons_.push_back(button);
   }
+  buttons_[2]->installEventFilter(this);
   dot_ = new QLabel(buttons_[2]);
   dot_->setFixedSize(style::kUnreadDotSize, style::kUnreadDotSize);
   dot_->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px")
                           .arg(style::kDestructive.name())
                           .arg(style::kUnreadDotSize / 2));
-  tabsLayout->addWidget(bar);
+  tabsLayout->addWidget(bar_);
   content_->addWidget(tabs_);
 
   container.listen(app_state::userRecordSourceProvider, this,
-                   [this](const std::optional<UserState>& previous, const UserState& next) {
-                     const auto* user = next.valueOrNull();
-                     if (!user || !*user) return;
-                     const User* before = previous && previous->valueOrNull() && *previous->valueOrNull()
-                                              ? &**previous->valueOrNull()
-                                              : nullptr;
-                     if (before && before->id && before->id == (*user)->id) return;
-                     services_.showFirstUseManifesto(this, **user);
-                   });
+                   [this](const std::optional<UserState>&, const UserState&) { scheduleArrivalCheck(); });
   container.listen(app_state::eventStreamProvider, this,
                    [this](const auto&, const state::AsyncValue<ContactEvent>& next) {
-                     if (!next.hasError() && !next.isLoading() && next.valueOrNull())
-                       onEvent(*next.valueOrNull());
+                     if (next.hasError() || next.isLoading() || !next.valueOrNull()) return;
+                     const ContactEvent event = *next.valueOrNull();
+                     guarded("SignedHomePage.onEvent", false, [this, &event] { onEvent(event); });
                    });
   for (auto* sub : {container.watch(app_state::userRecordSourceProvider, this),
                     container.watch(app_state::signedHomePageIndexProvider, this),
+                    container.watch(app_state::isAuthorProvider, this),
                     container.watch(app_state::unreadNotificationCountProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
   }
+  // The user already there when the page is built arrives too; the router knows the page's location
+  // once the build is over.
+  scheduleArrivalCheck();
+  QTimer::singleShot(0, this, [this] { rebuild(); });
   rebuild();
+}
+
+SignedHomePage::~SignedHomePage() {
+  // The buttons go after this object's members: they must not call back into it.
+  buttons_[2]->removeEventFilter(this);
 }
 
 void SignedHomePage::rebuild() {
   if (!container_) return;
   const auto* user = container_->peek(app_state::userRecordSourceProvider);
-  const User* record = user && !user->isLoading() && user->valueOrNull() && *user->valueOrNull()
-                           ? &**user->valueOrNull()
-                           : nullptr;
+  const User* record = user && !user->isLoading() ? userOf(user) : nullptr;
   // A user without a role waits here until the guards send it to the role choice.
   const bool ready = user && !user->isLoading() && !user->hasError() && user->valueOrNull() &&
                      (!record || record->authorId || record->viewerId);
@@ -181,11 +216,28 @@ void SignedHomePage::rebuild() {
   const int current = index ? std::clamp(*index, 0, int(buttons_.size()) - 1) : 1;
   pages_->setCurrentIndex(current);
   for (int i = 0; i < int(buttons_.size()); ++i) buttons_[size_t(i)]->setChecked(i == current);
+  // While the keyboard is up the navigation bar gives the page its room.
+  bar_->setVisible(services_.bottomInset(this) <= 0);
+  followAuthorTabLink(user && user->valueOrNull() ? record : nullptr, index ? *index : 1);
   const auto* unread = container_->peek(app_state::unreadNotificationCountProvider);
   const qint64 count = unread && unread->valueOrNull() ? *unread->valueOrNull() : 0;
   dot_->setVisible(count > 0);
-  QToolButton* social = buttons_[2];
-  dot_->move(social->width() - style::kUnreadDotSize - style::kUnreadDotOutset, style::kUnreadDotOutset);
+  placeUnreadDot();
+}
+
+bool SignedHomePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buttons_[2] && event->type() == QEvent::Resize) placeUnreadDot();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SignedHomePage::placeUnreadDot() {
+  // At the top right corner of the social tab's icon, a little beyond it.
+  const QToolButton* social = buttons_[2];
+  const int iconLeft = (social->width() - style::kNavIconSize) / 2;
+  const int content = style::kNavIconSize + social->fontMetrics().height();
+  const int iconTop = std::max(0, (social->height() - content) / 2);
+  dot_->move(iconLeft + style::kNavIconSize + style::kUnreadDotOutset - style::kUnreadDotSize,
+             std::max(0, iconTop - style::kUnreadDotOutset));
 }
 
 void SignedHomePage::onEvent(const ContactEvent& event) {
@@ -217,6 +269,94 @@ void SignedHomePage::onEvent(const ContactEvent& event) {
   }
   if (event.feedbackEvent)
     services_.refreshFeedbackCase(event.feedbackEvent->caseId.text().trimmed().toLower());
+}
+
+void SignedHomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!contentScope_) {
+    if (auto* scope = views::ContentScopeNotifier::of(this)) {
+      contentScope_ = scope;
+      connect(scope, &views::ContentScopeNotifier::changed, this, [this] { rebuild(); });
+    }
+  }
+  rebuild();
+}
+
+void SignedHomePage::scheduleArrivalCheck() {
+  if (arrivalCheckPending_) return;
+  arrivalCheckPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    arrivalCheckPending_ = false;
+    guarded("SignedHomePage.showFirstUseManifesto", false, [this] { checkArrival(); });
+  });
+}
+
+void SignedHomePage::checkArrival() {
+  if (!container_) return;
+  const UserState* state = container_->peek(app_state::userRecordSourceProvider);
+  if (!state || state->isLoading() || state->hasError() || !state->valueOrNull()) return;
+  const User* user = userOf(state);
+  if (!user) {
+    arrivedUserId_.reset();  // signed out: whoever comes next arrives
+    return;
+  }
+  if (arrivedUserId_ && arrivedUserId_ == user->id) return;
+  arrivedUserId_ = user->id;
+  const User arrived = *user;
+  services_.showFirstUseManifesto(this, arrived);
+}
+
+void SignedHomePage::followAuthorTabLink(const User* user, int tab) {
+  const QString location = pageLocationOf(this);
+  if (!opensPublishedSpectra(location)) {
+    handledAuthorTabLocation_.reset();
+    authorTabSyncPending_ = false;
+    return;
+  }
+  const UserState* state = container_->peek(app_state::userRecordSourceProvider);
+  const bool hasValue = state && state->valueOrNull();
+  const bool* isAuthor = container_->peek(app_state::isAuthorProvider);
+  const bool authorSideMissing = user && user->authorId && isAuthor && !*isAuthor;
+  if (!hasValue || !(tab != 1 || authorSideMissing)) return;
+  if (handledAuthorTabLocation_ == location || authorTabSyncPending_) return;
+  authorTabSyncPending_ = true;
+  QTimer::singleShot(
+      0, this, [this] { guarded("SignedHomePage.authorTab", false, [this] { carryOutAuthorTabLink(); }); });
+}
+
+void SignedHomePage::carryOutAuthorTabLink() {
+  // Pending until the steps are done: the holders they set rebuild the page at once, and that rebuild
+  // must not schedule the link again.
+  const auto done = qScopeGuard([this] { authorTabSyncPending_ = false; });
+  const QString location = pageLocationOf(this);
+  if (!container_ || !opensPublishedSpectra(location) || handledAuthorTabLocation_ == location) return;
+  if (container_->read(app_state::signedHomePageIndexProvider) != 1) {
+    container_->notifier(app_state::signedHomePageIndexProvider).set(1);
+  }
+  const UserState* state = container_->peek(app_state::userRecordSourceProvider);
+  const User* user = userOf(state);
+  if (user && user->authorId && !container_->read(app_state::isAuthorProvider)) {
+    container_->notifier(app_state::isAuthorProvider).set(true);
+  }
+  const bool hasValue = state && state->valueOrNull();
+  const bool authorSide = !user || !user->authorId || container_->read(app_state::isAuthorProvider);
+  if (hasValue && container_->read(app_state::signedHomePageIndexProvider) == 1 && authorSide) {
+    handledAuthorTabLocation_ = location;
+  }
+}
+
+void SignedHomePage::guarded(const char* label, bool userAction, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt, QString::fromLatin1(label),
+                           userAction ? errors::ErrorDisplayMode::toast : errors::ErrorDisplayMode::silent,
+                           userAction ? window() : nullptr);
+  }
+}
+
+bool SignedHomePage::navigationBarShown() const {
+  return !bar_->isHidden();
 }
 
 bool SignedHomePage::showsTabs() const {

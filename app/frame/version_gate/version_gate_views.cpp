@@ -8,6 +8,7 @@
 
 #include "frame/app_state/app_sources.h"
 #include "frame/app_state/await_holder.h"
+#include "frame/errors/app_error.h"
 #include "frame/version_gate/version_gate_holders.h"
 #include "frame/version_gate/version_gate_style.h"
 
@@ -21,11 +22,16 @@ const VersionGateDecision* currentDecision(state::StateContainer* container) {
   return value ? value->valueOrNull() : nullptr;
 }
 
-// Runs a detached task; a failure ends here, never in the event loop.
-QCoro::Task<void> detached(QCoro::Task<void> task) {
+// Runs a detached task; a failure ends here, reported, never in the event loop. Without a context the
+// report is silent (background work).
+QCoro::Task<void> detached(QCoro::Task<void> task, QString label, QPointer<QWidget> context = nullptr) {
+  const bool silent = context.isNull();
   try {
     co_await std::move(task);
   } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt, label,
+                           silent ? errors::ErrorDisplayMode::silent : errors::ErrorDisplayMode::toast,
+                           context ? context->window() : nullptr);
   }
 }
 
@@ -64,7 +70,8 @@ UpdateRequiredPage::UpdateRequiredPage(state::StateContainer& container, UpdateR
   error_->setStyleSheet(QStringLiteral("color: %1").arg(style::kErrorText.name()));
   layout->addWidget(error_);
   layout->addStretch();
-  connect(button_, &QPushButton::clicked, this, [this] { detached(startUpdate()); });
+  connect(button_, &QPushButton::clicked, this,
+          [this] { detached(startUpdate(), QStringLiteral("UpdateRequiredPage.startUpdate"), this); });
   connect(container.watch(versionGateProvider, this), &state::Subscription::changed, this,
           [this] { rebuild(); });
   rebuild();
@@ -129,10 +136,12 @@ UpdateAvailablePrompt::UpdateAvailablePrompt(state::StateContainer& container, Q
   connect(update_, &QPushButton::clicked, this, [this] {
     const VersionGateDecision* d = currentDecision(container_);
     if (!d || !d->requirement) return;
-    const AppConfig config = container_->read(app_state::appConfigSourceProvider);
-    detached([](UpdateRunner run, UpdateRequirement r, std::optional<QString> url) -> QCoro::Task<void> {
-      co_await run(std::move(r), std::move(url));
-    }(run_, *d->requirement, config.supportUrl));
+    const AppConfig* config = container_->peek(app_state::appConfigSourceProvider);
+    detached(
+        [](UpdateRunner run, UpdateRequirement r, std::optional<QString> url) -> QCoro::Task<void> {
+          co_await run(std::move(r), std::move(url));
+        }(run_, *d->requirement, config ? config->supportUrl : std::nullopt),
+        QStringLiteral("UpdateAvailablePrompt.update"), this);
   });
   // "Later" only rebuilds: the banner stays while the gate prompts.
   connect(later, &QPushButton::clicked, this, [this] { rebuild(); });
@@ -155,8 +164,18 @@ AppResumeObserver::AppResumeObserver(state::StateContainer& container, QWidget* 
     const bool resumed = next == Qt::ApplicationActive && last_ != Qt::ApplicationActive;
     last_ = next;
     if (!resumed || !container_) return;
-    detached(container_->notifier(versionGateProvider).recheck());
+    try {
+      detached(container_->notifier(versionGateProvider).recheck(),
+               QStringLiteral("AppResumeObserver.recheck"));
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt,
+                             QStringLiteral("AppResumeObserver.recheck"), errors::ErrorDisplayMode::silent);
+    }
   });
+}
+
+QWidget* withVersionGate(state::StateContainer& container, QWidget* content) {
+  return new AppResumeObserver(container, new UpdateAvailablePrompt(container, content));
 }
 
 }  // namespace vorlen::version_gate

@@ -70,4 +70,7 @@ class AppResumeObserver : public QWidget {
   Qt::ApplicationState last_;
 };
 
+// The app-wide views of the gate around the routed content: the resume check outside, the banner inside.
+QWidget* withVersionGate(state::StateContainer& container, QWidget* content);
+
 }  // namespace vorlen::version_gate

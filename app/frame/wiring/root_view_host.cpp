@@ -5,7 +5,6 @@
 #include "frame/helpers/app_log.h"
 #include "frame/router/app_routes.h"
 #include "frame/state/container.h"
-#include "frame/views/app_root_scope.h"
 #include "frame/views/main_app.h"
 #include "session_manager.h"
 
@@ -50,7 +49,7 @@ void RootViewHost::rebuild(state::StateContainer* container) {
   router_ = new router::Router(std::move(config), this);
   if (customization_.routerCreated) customization_.routerCreated(*router_, *container);
   // The application view: theme, page stack and the router's pages.
-  scopeLayout->addWidget(views::buildRootView(container, router_, scope_));
+  scopeLayout->addWidget(new views::MainApp(container, router_, customization_.wrapContent, scope_));
   layout()->addWidget(scope_);
   router_->start();
   appLog(QStringLiteral("ℹ️ [RootViewHost] showing ") + router_->currentLocation());

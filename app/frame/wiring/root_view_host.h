@@ -23,6 +23,8 @@ struct RootViewCustomization {
   std::function<void(router::GuardInputs&, state::StateContainer&)> guardInputs;
   // Runs once the router of a container exists (to refresh it when those holders change).
   std::function<void(router::Router&, state::StateContainer&)> routerCreated;
+  // The app-wide views around the routed pages (the version gate's resume check and banner).
+  std::function<QWidget*(state::StateContainer&, QWidget* content)> wrapContent;
 };
 
 class RootViewHost : public QWidget {

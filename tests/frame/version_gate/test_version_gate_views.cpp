@@ -1,11 +1,16 @@
-// The update page's busy state and error text, and the banner shown only while the gate prompts.
+// The update page's busy state and error text, the banner shown only while the gate prompts, the
+// recheck when the application becomes active again, and the gate's views in the application view.
 #include <qcoro/qcorosignal.h>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include "frame/app_state/app_sources.h"
+#include "frame/router/router.h"
+#include "frame/version_gate/version_gate_holders.h"
 #include "frame/version_gate/version_gate_views.h"
+#include "frame/views/main_app.h"
+#include "frame/views/page_navigator.h"
 
 using namespace vorlen;
 using namespace vorlen::version_gate;
@@ -17,6 +22,33 @@ std::unique_ptr<state::StateContainer> containerWith(const char* policy) {
   c.versionPolicy = VersionPolicy::fromJson(parseJson(policy));
   return std::make_unique<state::StateContainer>(
       std::vector<state::Override>{app_state::appConfigSourceProvider.overrideWithValue(c)});
+}
+
+AppConfig configWith(const char* policy) {
+  AppConfig c;
+  c.versionPolicy = VersionPolicy::fromJson(parseJson(policy));
+  return c;
+}
+
+// Start-up allows; the configuration loaded again recommends an update.
+struct ResumeWorld {
+  int reloads = 0;
+  std::unique_ptr<state::StateContainer> container;
+  ResumeWorld() {
+    app_state::ConfigReload reload = [this]() -> QCoro::Task<AppConfig> {
+      ++reloads;
+      co_return configWith(R"({"minSupportedVersion":"0.5.0","recommendedVersion":"1.5.0"})");
+    };
+    container = std::make_unique<state::StateContainer>(
+        std::vector<state::Override>{app_state::appConfigSourceProvider.overrideWithValue(
+                                         configWith(R"({"minSupportedVersion":"0.5.0"})")),
+                                     app_state::configReloadProvider.overrideWithValue(reload)});
+  }
+  VersionGateMode mode() { return currentVersionGateMode(*container); }
+};
+
+void becomes(Qt::ApplicationState state) {
+  emit qGuiApp->applicationStateChanged(state);
 }
 
 // An update run that ends when the test says so.
@@ -93,6 +125,62 @@ class TestVersionGateViews : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(run.runs, 1, 5000);
       emit run.finish();
     }
+  }
+
+  void resumeRechecksTheGate() {
+    ResumeWorld world;
+    std::unique_ptr<QWidget> gate(withVersionGate(*world.container, new QLabel(QStringLiteral("content"))));
+    auto* prompt = gate->findChild<UpdateAvailablePrompt*>();
+    QVERIFY(qobject_cast<AppResumeObserver*>(gate.get()));
+    QVERIFY(prompt);
+    QTRY_VERIFY_WITH_TIMEOUT(world.container->peek(versionGateProvider)->valueOrNull(), 5000);
+    QCOMPARE(world.mode(), VersionGateMode::allow);
+    QVERIFY(prompt->banner()->isHidden());
+    becomes(Qt::ApplicationInactive);
+    becomes(Qt::ApplicationSuspended);
+    QCOMPARE(world.reloads, 0);
+    becomes(Qt::ApplicationActive);
+    QTRY_COMPARE_WITH_TIMEOUT(world.mode(), VersionGateMode::softPrompt, 5000);
+    QCOMPARE(world.reloads, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompt->banner()->isHidden(), 5000);
+    becomes(Qt::ApplicationActive);  // still active: no return
+    QCOMPARE(world.reloads, 1);
+  }
+
+  void aFailedRecheckKeepsTheDecision() {
+    ResumeWorld world;
+    world.container = std::make_unique<state::StateContainer>(
+        std::vector<state::Override>{app_state::appConfigSourceProvider.overrideWithValue(
+                                         configWith(R"({"minSupportedVersion":"2.0.0"})")),
+                                     app_state::configReloadProvider.overrideWithValue(
+                                         app_state::ConfigReload([]() -> QCoro::Task<AppConfig> {
+                                           throw std::runtime_error("offline");
+                                           co_return AppConfig{};
+                                         }))});
+    AppResumeObserver observer(*world.container, new QLabel);
+    QTRY_COMPARE_WITH_TIMEOUT(world.mode(), VersionGateMode::hardBlock, 5000);
+    becomes(Qt::ApplicationInactive);
+    becomes(Qt::ApplicationActive);
+    QTRY_VERIFY_WITH_TIMEOUT(!world.container->peek(versionGateProvider)->isLoading(), 5000);
+    QCOMPARE(world.mode(), VersionGateMode::hardBlock);
+  }
+
+  void theApplicationViewWrapsItsPagesInTheGate() {
+    ResumeWorld world;
+    router::RouterConfig config;
+    config.routes = {router::Route::page(QStringLiteral("home"), QStringLiteral("/"),
+                                         [](const router::RouterState&) { return new QLabel; })};
+    auto* router = new router::Router(config);
+    views::MainApp app(world.container.get(), router, &withVersionGate);
+    router->start();
+    auto* observer = app.findChild<AppResumeObserver*>();
+    auto* prompt = app.findChild<UpdateAvailablePrompt*>();
+    QVERIFY(observer && prompt);
+    QVERIFY(observer->isAncestorOf(prompt));
+    QVERIFY(prompt->isAncestorOf(app.navigator()));
+    QVERIFY(app.navigator()->isAncestorOf(router->view()));
+    QVERIFY(app.contentScope());
+    QCOMPARE(views::ContentScopeNotifier::of(router->currentPage()), app.contentScope());
   }
 };
 

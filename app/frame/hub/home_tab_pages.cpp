@@ -1,0 +1,142 @@
+#include "frame/hub/home_tab_pages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "frame/app_state/app_sources.h"
+#include "frame/app_state/is_author.h"
+#include "frame/hub/home_location.h"
+#include "frame/hub/hub_style.h"
+#include "frame/hub/role_switch.h"
+#include "frame/hub/signed_home_page.h"
+#include "frame/router/router.h"
+
+namespace vorlen::hub {
+
+namespace {
+
+bool signedInUserIsAuthor(state::StateContainer& container) {
+  const auto* user = container.peek(app_state::userRecordSourceProvider);
+  const auto* record = user ? user->valueOrNull() : nullptr;
+  return record && *record && (*record)->authorId;
+}
+
+bool authorSide(state::StateContainer& container) {
+  const bool* side = container.peek(app_state::isAuthorProvider);
+  return side ? *side : true;
+}
+
+QWidget* titledPage(QWidget* header, QWidget* body) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (header) layout->addWidget(header);
+  layout->addWidget(body, 1);
+  return page;
+}
+
+QLabel* centredLabel(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+RoleTabHeader::RoleTabHeader(state::StateContainer& container, const QString& title,
+                             std::function<void(bool)> afterChange, QWidget* parent)
+    : QWidget(parent), container_(&container) {
+  setObjectName(QStringLiteral("homeTabHeader"));
+  setFixedHeight(style::kTabHeaderHeight);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(style::kTabHeaderPadding, 0, style::kTabHeaderPadding, 0);
+  auto* label = new QLabel(title, this);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  row->addWidget(label);
+  row->addStretch();
+  switch_ = new RoleSwitch(
+      authorSide(container),
+      [this, afterChange](bool isAuthor) {
+        if (!container_) return;
+        container_->notifier(app_state::isAuthorProvider).set(isAuthor);
+        if (afterChange) afterChange(isAuthor);
+      },
+      this);
+  row->addWidget(switch_);
+  for (auto* sub : {container.watch(app_state::userRecordSourceProvider, this),
+                    container.watch(app_state::isAuthorProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
+  }
+  rebuild();
+}
+
+RoleSwitch* RoleTabHeader::roleSwitch() const {
+  return switch_->isHidden() ? nullptr : switch_;
+}
+
+void RoleTabHeader::rebuild() {
+  if (!container_) return;
+  switch_->setVisible(signedInUserIsAuthor(*container_));
+  switch_->setValue(authorSide(*container_));
+}
+
+SpectraTabPlaceholder::SpectraTabPlaceholder(state::StateContainer& container, QWidget* parent)
+    : QWidget(parent), container_(&container) {
+  setObjectName(QStringLiteral("spectraTab"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  header_ = new RoleTabHeader(
+      container, homeTabs()[1].label,
+      [this](bool isAuthor) {
+        // The reader side has no published list: the link parameter goes, so the hub does not bring it back.
+        const QString location = pageLocationOf(this);
+        if (isAuthor || !opensPublishedSpectra(location)) return;
+        if (auto* router = router::Router::of(this)) router->go(withoutPublishedAuthorTab(location));
+      },
+      this);
+  layout->addWidget(header_);
+  content_ = centredLabel(QString());
+  content_->setObjectName(QStringLiteral("spectraTabContent"));
+  layout->addWidget(content_, 1);
+  connect(container.watch(app_state::isAuthorProvider, this), &state::Subscription::changed, this,
+          [this] { rebuild(); });
+  rebuild();
+}
+
+QString SpectraTabPlaceholder::contentText() const {
+  return content_->text();
+}
+
+void SpectraTabPlaceholder::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  rebuild();  // the location is known once the page is in its router
+}
+
+void SpectraTabPlaceholder::rebuild() {
+  if (!container_) return;
+  const bool author = signedInUserIsAuthor(*container_) && authorSide(*container_);
+  if (!author) {
+    content_->setText(QStringLiteral("我的题谱"));
+  } else if (opensPublishedSpectra(pageLocationOf(this))) {
+    content_->setText(QStringLiteral("已发布的题谱"));
+  } else {
+    content_->setText(QStringLiteral("作者工作台"));
+  }
+}
+
+QWidget* defaultHomeTabPage(state::StateContainer& container, int index) {
+  const QString& label = homeTabs()[size_t(index)].label;
+  switch (index) {
+    case 0:
+      return titledPage(new RoleTabHeader(container, label), centredLabel(label));
+    case 1:
+      return new SpectraTabPlaceholder(container);
+    default:
+      return titledPage(nullptr, centredLabel(label));
+  }
+}
+
+}  // namespace vorlen::hub

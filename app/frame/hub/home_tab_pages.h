@@ -1,0 +1,56 @@
+#pragma once
+// The frame's own pages of the three home tabs, until the data, spectra and social features bring
+// theirs. The data and spectra tabs carry the header the real pages will have: the tab's title and, for
+// a user with an author id, the role switch bound to isAuthorProvider.
+#include <QWidget>
+
+#include "frame/state/state.h"
+
+class QLabel;
+
+namespace vorlen::hub {
+
+class RoleSwitch;
+
+class RoleTabHeader : public QWidget {
+  Q_OBJECT
+ public:
+  // afterChange runs once isAuthorProvider holds the side the user chose.
+  RoleTabHeader(state::StateContainer& container, const QString& title,
+                std::function<void(bool isAuthor)> afterChange = {}, QWidget* parent = nullptr);
+
+  // Null while the user has no author id.
+  RoleSwitch* roleSwitch() const;
+
+ private:
+  void rebuild();
+
+  QPointer<state::StateContainer> container_;
+  RoleSwitch* switch_;
+};
+
+// The spectra tab: the author's workspace, the published spectra (the authorTab link) or the reader's
+// spectra, by side and location.
+class SpectraTabPlaceholder : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpectraTabPlaceholder(state::StateContainer& container, QWidget* parent = nullptr);
+
+  RoleTabHeader* header() const { return header_; }
+  QString contentText() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void rebuild();
+
+  QPointer<state::StateContainer> container_;
+  RoleTabHeader* header_;
+  QLabel* content_;
+};
+
+// The page of a tab by index (data, spectra, social).
+QWidget* defaultHomeTabPage(state::StateContainer& container, int index);
+
+}  // namespace vorlen::hub
