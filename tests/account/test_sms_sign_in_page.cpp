@@ -223,7 +223,7 @@ class TestSmsSignInPage : public QObject {
     startApp();
     QTRY_VERIFY(phoneField());
     clickInNextDialog(button);
-    QTest::mouseClick(app_->find<QPushButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
+    QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
     QCOMPARE(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked(), ticked);
     QCOMPARE(app_->preferences.contains(QStringLiteral("accepted_agreement_version")), ticked);
   }
