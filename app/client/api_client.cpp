@@ -66,7 +66,13 @@ ApiClient::ApiClient(const QString& serverAddress, ApiClientLimits limits, Plain
   network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient() {
+  // A reply is owned by its exchange, which lives in the frame of the waiting call: one that outlived
+  // the network manager would use it after it is gone. The calls stay unanswered.
+  for (const QPointer<HttpExchange>& exchange : inFlight_) {
+    if (exchange) exchange->abandon();
+  }
+}
 
 void ApiClient::attachSessionManager(SessionManager* session) {
   session_ = session;
@@ -133,6 +139,8 @@ QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::opti
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
   auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits_);
+  std::erase_if(inFlight_, [](const QPointer<HttpExchange>& e) { return e.isNull() || e->isDone(); });
+  inFlight_.emplace_back(exchange.get());
   if (!exchange->isDone()) co_await qCoro(exchange.get(), &HttpExchange::done);
   exchange->rethrowIfFailed();
   const int status = exchange->status();

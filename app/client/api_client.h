@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -95,6 +96,8 @@ class ApiClient : public QObject {
   SessionManager* session_ = nullptr;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<Endpoints> endpoints_;
+  // The exchanges of calls under way; their replies must go before the network manager does.
+  std::vector<QPointer<HttpExchange>> inFlight_;
 };
 
 template <class R>

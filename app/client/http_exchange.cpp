@@ -41,10 +41,20 @@ HttpExchange::HttpExchange(QNetworkReply* reply, const ApiClientLimits& limits, 
 }
 
 HttpExchange::~HttpExchange() {
-  if (!reply_->isFinished()) {
+  if (reply_ && !reply_->isFinished()) {
     reply_->disconnect(this);
     reply_->abort();
   }
+}
+
+void HttpExchange::abandon() {
+  for (QTimer* t : {&connectTimer_, &statusTimer_, &idleTimer_, &totalTimer_}) t->stop();
+  if (!reply_) return;
+  reply_->disconnect(this);
+  if (!reply_->isFinished()) reply_->abort();
+  delete reply_;
+  reply_ = nullptr;
+  done_ = true;
 }
 
 void HttpExchange::rethrowIfFailed() const {

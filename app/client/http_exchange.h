@@ -31,6 +31,9 @@ class HttpExchange : public QObject {
   bool isDone() const { return done_; }
   // Rethrows the failure, if any.
   void rethrowIfFailed() const;
+  // Aborts and deletes the reply now, without an answer: done() never fires. For a client that goes
+  // while the call is under way.
+  void abandon();
   int status() const { return status_; }
   const QByteArray& body() const { return body_; }
 
