@@ -33,12 +33,24 @@ inline constexpr int kManifestoPaddingV = 12;
 inline constexpr int kManifestoParagraphGap = 12;
 inline constexpr int kManifestoLineHeight = 160;  // per cent
 
+// Text fields: a rounded outline in the theme's border colour (primary while focused) around the
+// card colour, so that they show on dark as well.
+inline constexpr int kFieldPaddingH = 8;
+inline constexpr int kFieldPaddingV = 6;
+inline constexpr double kFieldRadius = 6;
+inline constexpr double kFieldBorderWidth = 1;
+
+// The agreement dialog's width; its text takes at most 60 per cent of the screen's height.
+inline constexpr int kAgreementDialogWidth = 520;
+
 // Theme roles and the palette entries that carry them.
 inline constexpr QPalette::ColorRole kForeground = QPalette::WindowText;
 inline constexpr QPalette::ColorRole kMutedForeground = QPalette::PlaceholderText;
 inline constexpr QPalette::ColorRole kPrimary = QPalette::Highlight;
 inline constexpr QPalette::ColorRole kOnPrimary = QPalette::HighlightedText;
 inline constexpr QPalette::ColorRole kLink = QPalette::Link;
+inline constexpr QPalette::ColorRole kFieldBackground = QPalette::Base;
+inline constexpr QPalette::ColorRole kFieldBorder = QPalette::Mid;
 // The box outline: the muted text colour, which keeps its contrast on both backgrounds (the border
 // colour is too faint on dark).
 inline constexpr QPalette::ColorRole kCheckBoxOutline = QPalette::PlaceholderText;

@@ -56,6 +56,34 @@ void LastLoginBadge::paintEvent(QPaintEvent*) {
   painter.drawText(contentsRect(), int(alignment()), text());
 }
 
+FormField::FormField(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  setTextMargins(style::kFieldPaddingH, style::kFieldPaddingV, style::kFieldPaddingH, style::kFieldPaddingV);
+}
+
+QSize FormField::sizeHint() const {
+  return QLineEdit::sizeHint() + QSize(0, 2 * int(style::kFieldBorderWidth));
+}
+
+void FormField::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(style::kFieldBackground));
+    painter.drawRoundedRect(QRectF(rect()), style::kFieldRadius, style::kFieldRadius);
+  }
+  QLineEdit::paintEvent(event);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPalette::ColorRole border = hasFocus() ? style::kPrimary : style::kFieldBorder;
+  painter.setPen(QPen(palette().color(border), style::kFieldBorderWidth));
+  painter.setBrush(Qt::NoBrush);
+  const double inset = style::kFieldBorderWidth / 2;
+  painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), style::kFieldRadius,
+                          style::kFieldRadius);
+}
+
 TextButton::TextButton(const QString& text, QPalette::ColorRole role, QWidget* parent)
     : QAbstractButton(parent), role_(role) {
   setText(text);
@@ -164,7 +192,10 @@ namespace {
 // theme instead.
 void takePageTheme(QDialog& dialog, const QWidget* page) {
   if (!page) return;
-  dialog.setPalette(page->palette());
+  // An inherited palette carries no roles of its own: mark every role as set, or the window ignores it.
+  QPalette palette = page->palette();
+  palette.setResolveMask(~QPalette::ResolveMask(0));
+  dialog.setPalette(palette);
   dialog.setFont(page->font());
 }
 
@@ -189,6 +220,7 @@ bool showAgreementDialog(QWidget* parent, const QString& text) {
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
   QObject::connect(agree, &QPushButton::clicked, &dialog, &QDialog::accept);
   layout->addWidget(buttons);
+  dialog.resize(style::kAgreementDialogWidth, dialog.sizeHint().height());
   return dialog.exec() == QDialog::Accepted;
 }
 

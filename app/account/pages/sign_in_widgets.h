@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,17 @@ class LastLoginBadge : public QLabel {
   Q_OBJECT
  public:
   explicit LastLoginBadge(bool shown, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A single-line text field drawn from the theme's roles.
+class FormField : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit FormField(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

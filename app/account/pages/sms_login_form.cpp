@@ -12,6 +12,7 @@
 #include "frame/router/phone_flow.h"
 #include "frame/router/route_guards.h"
 #include "frame/router/router.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::account {
 
@@ -36,27 +37,26 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   column->addWidget(intro);
 
   column->addWidget(new QLabel(QStringLiteral("手机号")));
-  phone_ = new QLineEdit;
+  phone_ = new FormField;
   phone_->setObjectName(QStringLiteral("phone-field"));
   phone_->setPlaceholderText(QStringLiteral("请输入手机号"));
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   column->addWidget(phone_);
   codeLabel_ = new QLabel(QStringLiteral("验证码"));
   column->addWidget(codeLabel_);
-  code_ = new QLineEdit;
+  code_ = new FormField;
   code_->setObjectName(QStringLiteral("code-field"));
   code_->setPlaceholderText(QStringLiteral("请输入验证码"));
   code_->setInputMethodHints(Qt::ImhDigitsOnly);
   column->addWidget(code_);
 
   auto* buttons = new QHBoxLayout;
-  send_ = new QPushButton(QStringLiteral("发送验证码"));
+  send_ = new views::KitButton(QStringLiteral("发送验证码"), views::ButtonVariant::primary);
   send_->setObjectName(QStringLiteral("send-code"));
-  verify_ = new QPushButton(QStringLiteral("验证验证码"));
+  verify_ = new views::KitButton(QStringLiteral("验证验证码"), views::ButtonVariant::primary);
   verify_->setObjectName(QStringLiteral("verify-code"));
-  resend_ = new QPushButton(QStringLiteral("重新发送"));
+  resend_ = new views::KitButton(QStringLiteral("重新发送"), views::ButtonVariant::outline);
   resend_->setObjectName(QStringLiteral("resend-code"));
-  resend_->setFlat(true);
   buttons->addWidget(send_, 1);
   buttons->addWidget(verify_, 1);
   smsBadge_ = new LastLoginBadge(false);
@@ -76,7 +76,7 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   passwordBadge_->setObjectName(QStringLiteral("last-login-password"));
   others->addWidget(passwordBadge_);
   others->addStretch();
-  auto* wechat = new QPushButton(QStringLiteral("微信一键登录"));
+  auto* wechat = new views::KitButton(QStringLiteral("微信一键登录"), views::ButtonVariant::outline);
   wechat->setObjectName(QStringLiteral("wechat-button"));
   others->addWidget(createWechatBrandIcon());
   others->addWidget(wechat);
