@@ -112,6 +112,10 @@ QWidget* createFirstUseManifestoDialog(QWidget* context) {
   body->setFrameShape(QFrame::NoFrame);
   body->setWidgetResizable(true);
   body->setWidget(text);
+  // The overlay may sit above the theme scope: the text takes the theme's colours itself, on the card.
+  body->setPalette(theme.qtPalette());
+  body->viewport()->setAutoFillBackground(false);
+  text->setAutoFillBackground(false);
   body->setMaximumSize(style::kManifestoMaxWidth, style::kManifestoMaxHeight);
   body->setMinimumWidth(std::min(style::kManifestoMaxWidth, style::kManifestoMinWidth));
   auto* start = new views::KitButton(QStringLiteral("开始创作"), views::ButtonVariant::primary);

@@ -17,21 +17,12 @@
 #include "frame/errors/error_views.h"
 #include "frame/router/route_guards.h"
 #include "frame/theme/theme_scope.h"
+#include "screenshots.h"
 #include "server_connection.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 
 namespace vorlen::test {
-
-// Saves a picture of the widget as <name>.png when VORLEN_SCREENSHOT_DIR names a folder: a way to look
-// at the pages after a change.
-inline void screenshot(QWidget* widget, const QString& name) {
-  const QString dir = qEnvironmentVariable("VORLEN_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QCoreApplication::processEvents();
-  if (!widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")))
-    qWarning() << "could not save the screenshot" << name;
-}
 
 // Clicks the named button of the next modal dialog once it is open (after a picture of it, when named).
 inline void clickInNextDialog(const QString& buttonName, const QString& screenshotName = {}) {

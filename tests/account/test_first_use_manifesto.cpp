@@ -10,6 +10,7 @@
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/state/state.h"
 #include "frame/views/modal_overlay.h"
+#include "screenshots.h"
 
 Q_DECLARE_METATYPE(vorlen::User)
 
@@ -78,6 +79,7 @@ class TestFirstUseManifesto : public QObject {
     QVERIFY(dialogs().isEmpty());  // after the frame, not during the call
     QTRY_COMPARE(dialogs().size(), 1);
     QVERIFY(flag_.visible());
+    test::screenshot(page_.get(), QStringLiteral("first-use-manifesto"));
     // Only its button closes it: not a click beside it, not Escape.
     QTest::mouseClick(page_->findChild<views::ModalOverlay*>(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::keyClick(page_->findChild<views::ModalOverlay*>(), Qt::Key_Escape);
