@@ -2,6 +2,7 @@
 
 #include "account/user_state.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/errors/app_error.h"
 
 namespace vorlen::account {
 
@@ -20,7 +21,12 @@ AccountContext& contextOf(const Ref& ref) {
 template <class Object, class Signal>
 void recomputeOn(const Ref& ref, Object* object, Signal signal) {
   const QMetaObject::Connection connection = QObject::connect(object, signal, object, [ref] {
-    if (ref.mounted()) ref.invalidateSelf();
+    try {
+      if (ref.mounted()) ref.invalidateSelf();
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, ref.holderName(),
+                             errors::ErrorDisplayMode::silent);
+    }
   });
   ref.onDispose([connection] { QObject::disconnect(connection); });
 }
