@@ -7,8 +7,11 @@
 #include <QVBoxLayout>
 
 #include "account/account_context.h"
+#include "account/account_holders.h"
+#include "account/app_user_gate.h"
 #include "account/auth_gate.h"
 #include "account/pages/phone_auth_page.h"
+#include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
 #include "client_errors.h"
@@ -142,9 +145,15 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   s.loadMergedAppConfig = [loader] { return loader->loadMergedAppConfig(); };
 
   s.createApiClient = [this](const QString& serverUrl) {
+    // The remembered passwords' store comes first: the client's password-cache guard works on it.
+    account_ = std::make_unique<AccountRuntime>();
+    account_->passwords =
+        options_.secureStore ? options_.secureStore() : std::make_unique<KeychainSecureStore>();
     ApiClientOptions options;
     options.secureStore = options_.secureStore;
-    if (options_.guardTasks) options.guardTasks = options_.guardTasks();
+    options.guardTasks = options_.guardTasks
+                             ? options_.guardTasks()
+                             : account::passwordCacheGuardTasks(&preferences(), account_->passwords.get());
     client_ = vorlen::createApiClient(serverUrl, std::move(options));
     streamAuth_ = std::make_unique<SessionStreamAuth>(client_->client());
     streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
@@ -159,10 +168,6 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
                                        app_state::serverAccessProvider.overrideWithValue(access),
                                        app_state::appConfigSourceProvider.overrideWithValue(config),
                                        app_state::configReloadProvider.overrideWithValue(reload)};
-    root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
-    account_ = std::make_unique<AccountRuntime>();
-    account_->passwords =
-        options_.secureStore ? options_.secureStore() : std::make_unique<KeychainSecureStore>();
     account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
     account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
     account_->context = account::AccountContext{.client = &client_->client(),
@@ -173,6 +178,8 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
                                                 .gate = account_->gate.get(),
                                                 .user = account_->user.get(),
                                                 .pendingSetup = &account_->pending};
+    for (auto& o : account::accountRootOverrides(&account_->context)) extra.push_back(std::move(o));
+    root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
   };
   s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };
   QPointer<QWidget> view(host);
@@ -212,8 +219,9 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("phoneAuth"), [account](const router::RouterState& state) {
       return account::buildPhoneAuthPage(account, state);
     });
-    replacePage(config.routes, QStringLiteral("home"),
-                [c](const router::RouterState&) -> QWidget* { return new hub::SignedHomePage(*c); });
+    replacePage(config.routes, QStringLiteral("home"), [c, account](const router::RouterState&) -> QWidget* {
+      return new account::AppUserGate(account, new hub::SignedHomePage(*c));
+    });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });

@@ -129,12 +129,19 @@ std::optional<LastLoginMethod> LastLoginMethodStore::read() const {
   return std::nullopt;
 }
 
+LastLoginMethodChanges& LastLoginMethodChanges::instance() {
+  static LastLoginMethodChanges changes;
+  return changes;
+}
+
 void LastLoginMethodStore::save(LastLoginMethod method) {
   try {
     prefs_->setValue(QString::fromLatin1(kKey), QString::fromLatin1(kMethodNames[int(method)]));
   } catch (const std::exception& e) {
     qWarning().noquote() << QStringLiteral("保存上次登录方式失败: ") + QString::fromUtf8(e.what());
+    return;
   }
+  emit LastLoginMethodChanges::instance().saved();
 }
 
 std::optional<QString> AgreementConsentStore::loadAcceptedVersion() const {

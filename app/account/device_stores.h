@@ -2,6 +2,7 @@
 // What the sign-in pages keep on this device: the numbers used for password sign-in with their
 // remembered passwords (those only in the key store), the last sign-in method and the agreement consent.
 #include <qcoro/qcorotask.h>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -49,11 +50,21 @@ class SavedPhoneAccounts {
 
 enum class LastLoginMethod { sms, wechat, password };
 
+// Tells the views that show the last sign-in method that a new one was saved.
+class LastLoginMethodChanges : public QObject {
+  Q_OBJECT
+ public:
+  static LastLoginMethodChanges& instance();
+ signals:
+  void saved();
+};
+
 class LastLoginMethodStore {
  public:
   static constexpr const char* kKey = "last_login_method_v1";
   explicit LastLoginMethodStore(Preferences* preferences) : prefs_(preferences) {}
   std::optional<LastLoginMethod> read() const;
+  // Announced through LastLoginMethodChanges.
   void save(LastLoginMethod method);
 
  private:

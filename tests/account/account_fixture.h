@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <map>
 
 #include "account/auth_gate.h"
@@ -15,22 +16,25 @@
 #include "account/user_state.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/route_guards.h"
+#include "frame/theme/theme_scope.h"
+#include "screenshots.h"
 #include "server_connection.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 
 namespace vorlen::test {
 
-// Clicks the named button of the next modal dialog once it is open.
-inline void clickInNextDialog(const QString& buttonName) {
+// Clicks the named button of the next modal dialog once it is open (after a picture of it, when named).
+inline void clickInNextDialog(const QString& buttonName, const QString& screenshotName = {}) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
+  QObject::connect(timer, &QTimer::timeout, [timer, buttonName, screenshotName] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog) return;
     if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
       timer->stop();
       timer->deleteLater();
+      if (!screenshotName.isEmpty()) screenshot(dialog, screenshotName);
       QTest::mouseClick(button, Qt::LeftButton);
     }
   });
@@ -65,6 +69,8 @@ struct AccountApp {
   account::PendingPasswordSetup pending;
   std::unique_ptr<router::Router> router;
   QMainWindow window;
+  // The pages sit in a theme scope as in the app; the app's default is dark.
+  bool dark = false;
 
   // Listens; the app itself starts with start().
   AccountApp() {
@@ -112,7 +118,12 @@ struct AccountApp {
     rc.initialLocation = initialLocation;
     router = std::make_unique<router::Router>(rc);
     account::refreshRouterOnAccountChanges(context, router.get());
-    window.setCentralWidget(router->view());
+    const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
+    auto* scope = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
+    auto* layout = new QVBoxLayout(scope);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router->view());
+    window.setCentralWidget(scope);
     window.resize(800, 600);
     window.show();
     router->start();
@@ -138,6 +149,7 @@ struct AccountApp {
     for (auto* toast : window.findChildren<errors::ErrorToast*>()) out << toast->text();
     return out;
   }
+  void screenshot(const QString& name) { test::screenshot(&window, name); }
   void clearToasts() {
     for (auto* toast : window.findChildren<errors::ErrorToast*>()) delete toast;
   }

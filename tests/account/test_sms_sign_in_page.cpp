@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "account/device_stores.h"
 #include "account_fixture.h"
@@ -16,6 +17,18 @@ using namespace vorlen::test;
 
 namespace {
 const QString kPhone = QStringLiteral("13800001111");
+
+// WCAG contrast ratio of two colours (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 }  // namespace
 
 class TestSmsSignInPage : public QObject {
@@ -223,7 +236,7 @@ class TestSmsSignInPage : public QObject {
     startApp();
     QTRY_VERIFY(phoneField());
     clickInNextDialog(button);
-    QTest::mouseClick(app_->find<QPushButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
+    QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
     QCOMPARE(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked(), ticked);
     QCOMPARE(app_->preferences.contains(QStringLiteral("accepted_agreement_version")), ticked);
   }
@@ -276,6 +289,74 @@ class TestSmsSignInPage : public QObject {
     auto* form = app_->find<QWidget>(QStringLiteral("sms-form"));
     QVERIFY(form);
     QTRY_COMPARE(form->width(), formWidth);
+  }
+
+  void lastLoginBadgeFollowsWhileThePageIsOpen() {
+    startApp();
+    QTRY_VERIFY(phoneField());
+    const auto shown = [this](const char* name) {
+      auto* badge = app_->find<QWidget>(QString::fromLatin1(name));
+      return badge && badge->isVisible();
+    };
+    QVERIFY(!shown("last-login-sms") && !shown("last-login-password") && !shown("last-login-wechat"));
+    account::LastLoginMethodStore(&app_->preferences).save(account::LastLoginMethod::password);
+    QVERIFY(shown("last-login-password"));
+    QVERIFY(!shown("last-login-sms"));
+    account::LastLoginMethodStore(&app_->preferences).save(account::LastLoginMethod::wechat);
+    QVERIFY(shown("last-login-wechat"));
+    QVERIFY(!shown("last-login-password"));
+  }
+
+  void consentBoxStandsOutOnBothThemes_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void consentBoxStandsOutOnBothThemes() {
+    QFETCH(bool, dark);
+    app_->dark = dark;
+    startApp();
+    QTRY_VERIFY(phoneField());
+    auto* box = app_->find<QCheckBox>(QStringLiteral("agreement-check"));
+    const QPalette& p = box->palette();
+    const QColor background = p.color(QPalette::Window);
+    // Unticked: the outline against the page; ticked: the filled box against the page and the check on it.
+    QVERIFY2(contrast(p.color(QPalette::PlaceholderText), background) >= 3.0, "outline too faint");
+    QVERIFY2(contrast(p.color(QPalette::Highlight), background) >= 3.0, "filled box too faint");
+    QVERIFY2(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)) >= 3.0,
+             "check too faint");
+    // And the pixels say so: the unticked box's outline differs from the page around it.
+    const QImage image = box->grab().toImage();
+    const QRect outline((box->width() - 18) / 2, (box->height() - 18) / 2, 18, 18);
+    const QColor edge = image.pixelColor(outline.left(), outline.center().y());
+    QVERIFY2(contrast(edge, background) >= 2.0,
+             qPrintable(edge.name() + QStringLiteral(" on ") + background.name()));
+  }
+
+  // With VORLEN_SCREENSHOT_DIR set, leaves pictures of the steps there.
+  void signInPagesInPictures_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void signInPagesInPictures() {
+    QFETCH(bool, dark);
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    app_->server.sms().addPhoneUser(kPhone, true);
+    app_->dark = dark;
+    account::LastLoginMethodStore(&app_->preferences).save(account::LastLoginMethod::sms);
+    startApp();
+    QTRY_VERIFY(phoneField());
+    app_->screenshot(QStringLiteral("phone-entry-") + theme);
+    clickInNextDialog(QStringLiteral("agreement-agree"), QStringLiteral("consent-dialog-") + theme);
+    QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
+    QVERIFY(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked());
+    requestCode(kPhone);
+    app_->clearToasts();
+    app_->screenshot(QStringLiteral("code-step-") + theme);
+    typeCodeAndEnter(QStringLiteral("000000x"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->toasts().isEmpty(), 10000);
+    app_->screenshot(QStringLiteral("error-message-") + theme);
   }
 
   void untickingClearsConsentAndDeclaration() {

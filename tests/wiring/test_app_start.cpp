@@ -8,6 +8,7 @@
 #include "app_entry.h"
 #include "await_task.h"
 #include "config_fakes.h"
+#include "frame/app_state/app_sources.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/prefs/preferences.h"
 #include "frame/router/placeholder_page.h"
@@ -188,6 +189,50 @@ class TestAppStart : public QObject {
     QCOMPARE(root->router()->currentLocation(), QStringLiteral("/phone-auth?step=sms"));
     // The old container goes once the current work is done.
     QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), kBound);
+  }
+
+  void signedInUserReachesTheAppWideUserRecord() {
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    const auto userOf = [&app]() -> std::optional<Uuid> {
+      const auto& value = app->root()->holder().container()->read(app_state::userRecordSourceProvider);
+      const std::optional<User>* user = value.valueOrNull();
+      if (value.isLoading() || !user || !*user) return std::nullopt;
+      return (*user)->authUserId;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(userOf(), std::optional<Uuid>(kAuthor), kBound);
+    QVERIFY(test::run(app->client()->session().updateSignedInUser(std::nullopt))->done);
+    const auto& after = app->root()->holder().container()->read(app_state::userRecordSourceProvider);
+    QVERIFY(!after.isLoading() && after.valueOrNull() && !*after.valueOrNull());
+  }
+
+  void rememberedPasswordFollowsTheSignedInAccount() {
+    const QString phone = QStringLiteral("13600006666");
+    const QString prefix = QStringLiteral("phone_acct:") + phone;
+    preferences_.setValue(QStringLiteral("phone_saved_accounts"), QStringList{phone});
+    preferences_.setValue(prefix + QStringLiteral(":remember"), true);
+    keyStore_.insert(prefix + QStringLiteral(":password"), QStringLiteral("secret"));
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTRY_COMPARE_WITH_TIMEOUT(preferences_.getString(prefix + QStringLiteral(":auth_user_id")),
+                              std::optional<QString>(kAuthor.text()), kBound);
+    // The guard is installed with the client, before the stored session is restored: the restore binds.
+    QVERIFY(log.lines.contains(QStringLiteral("[AuthCacheGuard] password cache bound to authUserId=") +
+                               kAuthor.text()));
+    // Signing out counts as a switch: the password is forgotten, the number stays listed.
+    QVERIFY(test::run(app->client()->session().updateSignedInUser(std::nullopt))->done);
+    QTRY_VERIFY_WITH_TIMEOUT(!keyStore_.contains(prefix + QStringLiteral(":password")), kBound);
+    QTRY_COMPARE(preferences_.getBool(prefix + QStringLiteral(":remember")), std::optional<bool>(false));
+    QVERIFY(!preferences_.contains(prefix + QStringLiteral(":auth_user_id")));
+    QCOMPARE(preferences_.getStringList(QStringLiteral("phone_saved_accounts")),
+             std::optional<QStringList>(QStringList{phone}));
   }
 
   void crashFilesOfEarlierRunsAreUploadedAndRemoved() {

@@ -1,7 +1,9 @@
 #pragma once
-// Sizes and colours of the sign-in pages, by role. Colours come through the theme seam below until the
-// shared theme is wired in.
+// Sizes and colours of the sign-in pages, by role. The colours are the theme's: the enclosing theme scope
+// hands them down through the Qt palette, so each role names the palette entry that carries it and views
+// read it when they paint (a theme change repaints them).
 #include <QColor>
+#include <QPalette>
 
 namespace vorlen::account::style {
 
@@ -14,16 +16,43 @@ inline constexpr int kRememberSpacing = 8;
 inline constexpr int kBrandIconSize = 22;
 inline constexpr int kFadeMs = 300;
 
-// Theme roles the pages use.
-struct Roles {
-  QColor primary{0x25, 0x63, 0xeb};
-  QColor foreground{0x11, 0x18, 0x27};
-  QColor mutedForeground{0x6b, 0x72, 0x80};
-  QColor error{0xdc, 0x26, 0x26};
-};
-inline const Roles& roles() {
-  static const Roles r;
-  return r;
-}
+// The consent box: a square with a visible outline on light and dark, filled with the primary colour
+// and a check in the colour on primary once ticked.
+inline constexpr int kCheckBoxSize = 18;
+inline constexpr double kCheckBoxRadius = 4;
+inline constexpr double kCheckBoxBorderWidth = 1.5;
+inline constexpr double kCheckMarkWidth = 2;
+inline constexpr int kCheckBoxLabelGap = 6;
+
+// The first-use welcome dialog.
+inline constexpr int kManifestoMaxWidth = 600;
+inline constexpr int kManifestoMinWidth = 420;
+inline constexpr int kManifestoMaxHeight = 540;
+inline constexpr int kManifestoPaddingH = 16;
+inline constexpr int kManifestoPaddingV = 12;
+inline constexpr int kManifestoParagraphGap = 12;
+inline constexpr int kManifestoLineHeight = 160;  // per cent
+
+// Text fields: a rounded outline in the theme's border colour (primary while focused) around the
+// card colour, so that they show on dark as well.
+inline constexpr int kFieldPaddingH = 8;
+inline constexpr int kFieldPaddingV = 6;
+inline constexpr double kFieldRadius = 6;
+inline constexpr double kFieldBorderWidth = 1;
+
+// The agreement dialog's width; its text takes at most 60 per cent of the screen's height.
+inline constexpr int kAgreementDialogWidth = 520;
+
+// Theme roles and the palette entries that carry them.
+inline constexpr QPalette::ColorRole kForeground = QPalette::WindowText;
+inline constexpr QPalette::ColorRole kMutedForeground = QPalette::PlaceholderText;
+inline constexpr QPalette::ColorRole kPrimary = QPalette::Highlight;
+inline constexpr QPalette::ColorRole kOnPrimary = QPalette::HighlightedText;
+inline constexpr QPalette::ColorRole kLink = QPalette::Link;
+inline constexpr QPalette::ColorRole kFieldBackground = QPalette::Base;
+inline constexpr QPalette::ColorRole kFieldBorder = QPalette::Mid;
+// The box outline: the muted text colour, which keeps its contrast on both backgrounds (the border
+// colour is too faint on dark).
+inline constexpr QPalette::ColorRole kCheckBoxOutline = QPalette::PlaceholderText;
 
 }  // namespace vorlen::account::style

@@ -1,7 +1,9 @@
 #pragma once
 // The small views every sign-in step shares.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
@@ -18,11 +20,53 @@ class AuthFormScaffold : public QScrollArea {
   explicit AuthFormScaffold(QWidget* content, QWidget* parent = nullptr);
 };
 
-// "上次登录" when shown; takes no space otherwise.
+// "上次登录" when shown; takes no space otherwise. Drawn in the text colour at 45 per cent.
 class LastLoginBadge : public QLabel {
   Q_OBJECT
  public:
   explicit LastLoginBadge(bool shown, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A single-line text field drawn from the theme's roles.
+class FormField : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit FormField(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A flat button that is only its text, in a colour role of the theme (the link colour by default).
+class TextButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit TextButton(const QString& text, QPalette::ColorRole role = QPalette::Link,
+                      QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPalette::ColorRole role_;
+};
+
+// The consent box, drawn from the theme's roles so that it stands out on light and dark alike.
+class ConsentCheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit ConsentCheckBox(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
 };
 
 // The WeChat picture, 22 by 22 points ("wechat-brand-icon").

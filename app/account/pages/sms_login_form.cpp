@@ -12,6 +12,7 @@
 #include "frame/router/phone_flow.h"
 #include "frame/router/route_guards.h"
 #include "frame/router/router.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::account {
 
@@ -32,35 +33,35 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   auto* intro =
       new QLabel(QStringLiteral("输入手机号并验证即可登录或注册；新手机号验码通过后将进入设密页完成注册。"));
   intro->setWordWrap(true);
-  intro->setStyleSheet(QStringLiteral("color: %1;").arg(style::roles().mutedForeground.name()));
+  intro->setForegroundRole(style::kMutedForeground);
   column->addWidget(intro);
 
   column->addWidget(new QLabel(QStringLiteral("手机号")));
-  phone_ = new QLineEdit;
+  phone_ = new FormField;
   phone_->setObjectName(QStringLiteral("phone-field"));
   phone_->setPlaceholderText(QStringLiteral("请输入手机号"));
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   column->addWidget(phone_);
   codeLabel_ = new QLabel(QStringLiteral("验证码"));
   column->addWidget(codeLabel_);
-  code_ = new QLineEdit;
+  code_ = new FormField;
   code_->setObjectName(QStringLiteral("code-field"));
   code_->setPlaceholderText(QStringLiteral("请输入验证码"));
   code_->setInputMethodHints(Qt::ImhDigitsOnly);
   column->addWidget(code_);
 
-  const auto last = LastLoginMethodStore(context_->preferences).read();
   auto* buttons = new QHBoxLayout;
-  send_ = new QPushButton(QStringLiteral("发送验证码"));
+  send_ = new views::KitButton(QStringLiteral("发送验证码"), views::ButtonVariant::primary);
   send_->setObjectName(QStringLiteral("send-code"));
-  verify_ = new QPushButton(QStringLiteral("验证验证码"));
+  verify_ = new views::KitButton(QStringLiteral("验证验证码"), views::ButtonVariant::primary);
   verify_->setObjectName(QStringLiteral("verify-code"));
-  resend_ = new QPushButton(QStringLiteral("重新发送"));
+  resend_ = new views::KitButton(QStringLiteral("重新发送"), views::ButtonVariant::outline);
   resend_->setObjectName(QStringLiteral("resend-code"));
-  resend_->setFlat(true);
   buttons->addWidget(send_, 1);
   buttons->addWidget(verify_, 1);
-  buttons->addWidget(new LastLoginBadge(last == LastLoginMethod::sms));
+  smsBadge_ = new LastLoginBadge(false);
+  smsBadge_->setObjectName(QStringLiteral("last-login-sms"));
+  buttons->addWidget(smsBadge_);
   buttons->addWidget(resend_);
   column->addLayout(buttons);
 
@@ -68,17 +69,20 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   column->addWidget(consent_);
 
   auto* others = new QHBoxLayout;
-  auto* passwordLink = new QPushButton(QStringLiteral("手机号密码登录"));
-  passwordLink->setFlat(true);
+  auto* passwordLink = new TextButton(QStringLiteral("手机号密码登录"));
   passwordLink->setObjectName(QStringLiteral("password-link"));
   others->addWidget(passwordLink);
-  others->addWidget(new LastLoginBadge(last == LastLoginMethod::password));
+  passwordBadge_ = new LastLoginBadge(false);
+  passwordBadge_->setObjectName(QStringLiteral("last-login-password"));
+  others->addWidget(passwordBadge_);
   others->addStretch();
-  auto* wechat = new QPushButton(QStringLiteral("微信一键登录"));
+  auto* wechat = new views::KitButton(QStringLiteral("微信一键登录"), views::ButtonVariant::outline);
   wechat->setObjectName(QStringLiteral("wechat-button"));
   others->addWidget(createWechatBrandIcon());
   others->addWidget(wechat);
-  others->addWidget(new LastLoginBadge(last == LastLoginMethod::wechat));
+  wechatBadge_ = new LastLoginBadge(false);
+  wechatBadge_->setObjectName(QStringLiteral("last-login-wechat"));
+  others->addWidget(wechatBadge_);
   column->addLayout(others);
 
   auto* loading = new QWidget;
@@ -106,7 +110,7 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   });
   connect(code_, &QLineEdit::returnPressed, this, &SmsLoginForm::verify);
   connect(consent_, &AgreementConsentRow::changed, controller_, &PhoneLoginController::setAgreementAccepted);
-  connect(passwordLink, &QPushButton::clicked, this, [this] {
+  connect(passwordLink, &TextButton::clicked, this, [this] {
     Router* r = Router::of(this);
     const RouterState* state = r ? r->stateOf(this) : nullptr;
     if (r) {
@@ -117,7 +121,17 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   connect(wechat, &QPushButton::clicked, this,
           [this] { showAccountToast(this, QStringLiteral("微信登录暂不可用")); });
   connect(controller_, &PhoneLoginController::stateChanged, this, &SmsLoginForm::sync);
+  connect(&LastLoginMethodChanges::instance(), &LastLoginMethodChanges::saved, this,
+          &SmsLoginForm::showLastLoginMethod);
+  showLastLoginMethod();
   sync();
+}
+
+void SmsLoginForm::showLastLoginMethod() {
+  const auto last = LastLoginMethodStore(context_->preferences).read();
+  smsBadge_->setVisible(last == LastLoginMethod::sms);
+  passwordBadge_->setVisible(last == LastLoginMethod::password);
+  wechatBadge_->setVisible(last == LastLoginMethod::wechat);
 }
 
 void SmsLoginForm::sync() {

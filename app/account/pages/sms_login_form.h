@@ -22,6 +22,7 @@ class SmsLoginForm : public QWidget {
   void sync();
   void send();
   void verify();
+  void showLastLoginMethod();
 
   AccountContext* context_;
   PhoneLoginController* controller_;
@@ -33,6 +34,9 @@ class SmsLoginForm : public QWidget {
   QPushButton* verify_;
   QPushButton* resend_;
   AgreementConsentRow* consent_;
+  QWidget* smsBadge_;
+  QWidget* passwordBadge_;
+  QWidget* wechatBadge_;
 };
 
 }  // namespace vorlen::account
