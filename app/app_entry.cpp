@@ -10,6 +10,7 @@
 #include "account/account_holders.h"
 #include "account/app_user_gate.h"
 #include "account/auth_gate.h"
+#include "account/first_use_manifesto.h"
 #include "account/pages/phone_auth_page.h"
 #include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
@@ -220,7 +221,11 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
       return account::buildPhoneAuthPage(account, state);
     });
     replacePage(config.routes, QStringLiteral("home"), [c, account](const router::RouterState&) -> QWidget* {
-      return new account::AppUserGate(account, new hub::SignedHomePage(*c));
+      hub::HomeServices services;
+      services.showFirstUseManifesto = [](QWidget* context, const User& user) {
+        account::showFirstUseManifestoOnce(context, user);
+      };
+      return new account::AppUserGate(account, new hub::SignedHomePage(*c, std::move(services)));
     });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);

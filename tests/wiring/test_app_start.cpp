@@ -1,6 +1,7 @@
 // The whole start of the app against the in-process stand-in server: configuration from a temporary
 // bundle, preferences and crash files in temporary folders, the key store in memory.
 #include <QDir>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "await_task.h"
 #include "config_fakes.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/prefs/preferences.h"
 #include "frame/router/placeholder_page.h"
@@ -20,6 +22,7 @@
 #include "memory_secure_store.h"
 #include "method_stream_client.h"
 #include "stand_in_server.h"
+#include "stand_in_sms.h"
 #include "stand_in_stream_server.h"
 #include "stream_endpoints.h"
 
@@ -207,6 +210,30 @@ class TestAppStart : public QObject {
     QVERIFY(test::run(app->client()->session().updateSignedInUser(std::nullopt))->done);
     const auto& after = app->root()->holder().container()->read(app_state::userRecordSourceProvider);
     QVERIFY(!after.isLoading() && after.valueOrNull() && !*after.valueOrNull());
+  }
+
+  void authorArrivingHomeIsWelcomed() {
+    const auto& phoneAuthor = server_->sms().addPhoneUser(QStringLiteral("13800001111"), /*author=*/true);
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(phoneAuthor.authUserId).toJson().dump()));
+    QWidget host;
+    host.resize(1200, 800);
+    auto app = runtime();
+    start(*app, host);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), QStringLiteral("/"), kBound);
+    QPushButton* begin = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (begin = host.findChild<QPushButton*>(QStringLiteral("manifesto-start"))) && begin->isVisible(),
+        kBound);
+    QVERIFY(app_state::isFirstUseManifestoVisible());
+    QTest::mouseClick(begin, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!app_state::isFirstUseManifestoVisible(), kBound);
+    const QStringList keys = preferences_.keys();
+    QVERIFY(std::any_of(keys.cbegin(), keys.cend(), [](const QString& key) {
+      return key.startsWith(QStringLiteral("first_use_manifesto_shown_"));
+    }));
   }
 
   void rememberedPasswordFollowsTheSignedInAccount() {
