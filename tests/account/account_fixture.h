@@ -65,6 +65,8 @@ struct AccountApp {
   account::PendingPasswordSetup pending;
   std::unique_ptr<router::Router> router;
   QMainWindow window;
+  // Real pages that replace the named stand-ins of the route table.
+  std::map<QString, router::PageBuilder> pages;
 
   // Listens; the app itself starts with start().
   AccountApp() {
@@ -106,6 +108,9 @@ struct AccountApp {
         router::Route::page(QStringLiteral("pickUserType"), QStringLiteral("/pick-user-type"),
                             named(QStringLiteral("pick"))),
     };
+    for (auto& route : rc.routes) {
+      if (const auto page = pages.find(route.name); page != pages.end()) route.builder = page->second;
+    }
     rc.redirect = [this](const router::RouterState& s) {
       return router::appRouterRedirect({s.uri, s.matchedLocation}, account::guardInputsOf(context));
     };
