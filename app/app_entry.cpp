@@ -12,6 +12,7 @@
 #include "account/auth_gate.h"
 #include "account/first_use_manifesto.h"
 #include "account/pages/phone_auth_page.h"
+#include "account/pages/pick_user_type_page.h"
 #include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
@@ -220,6 +221,10 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("phoneAuth"), [account](const router::RouterState& state) {
       return account::buildPhoneAuthPage(account, state);
     });
+    replacePage(config.routes, QStringLiteral("pickUserType"),
+                [account, c](const router::RouterState& state) {
+                  return account::buildPickUserTypePage(account, *c, state);
+                });
     replacePage(config.routes, QStringLiteral("home"), [c, account](const router::RouterState&) -> QWidget* {
       hub::HomeServices services;
       services.showFirstUseManifesto = [](QWidget* context, const User& user) {

@@ -13,6 +13,8 @@
 
 namespace vorlen::account {
 
+struct MinorDeclarationRecord;
+
 // Trimmed and lower-cased: the form used in keys and in the list.
 QString normalizePhone(const QString& phone);
 
@@ -86,6 +88,8 @@ class AgreementConsentStore {
   std::optional<QString> loadCachedChildrenPrivacyText() const;
   // Consent, both cached texts and the minor's declaration.
   void clearAll();
+  // The five minor_declaration_* keys, in their fixed order; a failure is logged and stops the writes.
+  void saveMinorDeclaration(const MinorDeclarationRecord& record);
   bool isAcceptedAgreementVersion(const QString& version) const { return loadAcceptedVersion() == version; }
   // The consent switch of the sign-in forms.
   void applyConsent(bool accepted, const AppConfig& config);

@@ -62,7 +62,7 @@ void reportFlowError(const QString& label, const QPointer<QWidget>& page) {
 router::GuardInputs guardInputsOf(const AccountContext& context) {
   router::GuardInputs inputs;
   inputs.signedIn = context.session->signedInUser().has_value();
-  inputs.userStateHasValue = context.user->hasValue();
+  inputs.userStateHasValue = context.user->hasValueOrKeptUser();
   inputs.user = rolesOf(*context.user);
   inputs.isPhoneBound = context.gate->state().isPhoneBound;
   return inputs;

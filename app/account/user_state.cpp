@@ -37,8 +37,9 @@ QCoro::Task<std::optional<User>> UserState::addUser(bool isAuthor, NewUserOption
   const std::optional<User> before = user_;
   const bool beforeLoading = loading_;
   const std::exception_ptr beforeError = error_;
-  // A reader becoming an author stays visible while the call runs.
-  const bool keep = isAuthor && user_ && user_->viewerId && !user_->authorId;
+  // The user stays visible while the call runs (a reader becoming an author, and an account without a
+  // role on the user-type page): the route guard must not leave the page that waits for the answer.
+  const bool keep = user_.has_value();
   const quint64 generation = ++generation_;
   if (!keep) user_.reset();
   loading_ = true;

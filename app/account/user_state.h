@@ -31,6 +31,8 @@ class UserState : public QObject {
   std::exception_ptr error() const { return error_; }
   // True once a fetch (or a sign-out) settled the value.
   bool hasValue() const { return !loading_ && !error_; }
+  // A settled value, or a user kept visible while a reload or a creation runs.
+  bool hasValueOrKeptUser() const { return hasValue() || user_.has_value(); }
   // Fetches the user again (the "重试" of the pending view).
   void invalidate();
 

@@ -71,6 +71,8 @@ struct AccountApp {
   QMainWindow window;
   // The pages sit in a theme scope as in the app; the app's default is dark.
   bool dark = false;
+  // Real pages that replace the named stand-ins of the route table.
+  std::map<QString, router::PageBuilder> pages;
 
   // Listens; the app itself starts with start().
   AccountApp() {
@@ -112,6 +114,9 @@ struct AccountApp {
         router::Route::page(QStringLiteral("pickUserType"), QStringLiteral("/pick-user-type"),
                             named(QStringLiteral("pick"))),
     };
+    for (auto& route : rc.routes) {
+      if (const auto page = pages.find(route.name); page != pages.end()) route.builder = page->second;
+    }
     rc.redirect = [this](const router::RouterState& s) {
       return router::appRouterRedirect({s.uri, s.matchedLocation}, account::guardInputsOf(context));
     };

@@ -118,7 +118,10 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
       if (u.authUserId == *call.authUserId) user = &u;
     }
     if (!user) throw Failure(404, "{}");
-    if (arg<bool>(call, "isAuthor")) {
+    const bool author = arg<bool>(call, "isAuthor");
+    // The first role comes with the registration's details; a reader adding the author role sends none.
+    if (!user->authorId && !user->viewerId) recordRegistration(*user, call, author);
+    if (author) {
       if (!user->authorId) user->authorId = Uuid::generate();
     } else if (!user->viewerId) {
       user->viewerId = Uuid::generate();
@@ -135,6 +138,35 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
               ++deviceSignOuts_;
               return Json();
             });
+}
+
+void SmsSignIn::recordRegistration(PhoneUser& user, const Call& call, bool author) {
+  const auto refused = [](const QString& message) {
+    return Failure::record(
+        400, ServerException{.message = message, .errorType = ErrorType::InvalidOperationError});
+  };
+  const auto inviteCode = arg<std::optional<QString>>(call, "inviteCode");
+  if (inviteCode && !inviteCodes.contains(*inviteCode)) throw refused(QStringLiteral("邀请码无效或已过期"));
+  const auto birthDate = arg<std::optional<Timestamp>>(call, "selfReportedBirthDate");
+  const auto version = arg<std::optional<QString>>(call, "agreementVersion");
+  const bool consented = arg<bool>(call, "isGuardianConsented");
+  const Timestamp now = Timestamp::now();
+  user.registration =
+      RegistrationAttribution{.authUserId = user.authUserId,
+                              .registeredRole = author ? RegisteredRole::author : RegisteredRole::viewer,
+                              .inviteCode = inviteCode,
+                              .utmContent = arg<std::optional<QString>>(call, "utmContent"),
+                              .registeredAt = now};
+  if (birthDate) {
+    user.declaration = MinorDeclaration{
+        .authUserId = user.authUserId,
+        .selfReportedBirthDate = *birthDate,
+        .consentType = consented ? MinorConsentType::guardianConfirmed : MinorConsentType::selfDeclared,
+        .isGuardianConsented = consented,
+        .agreementVersion = version.value_or(QString()),
+        .declaredAt = now,
+        .source = QStringLiteral("client")};
+  }
 }
 
 SmsSignIn::PhoneUser& SmsSignIn::addPhoneUser(const QString& phone, bool author, bool viewer) {

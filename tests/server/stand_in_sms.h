@@ -3,6 +3,7 @@
 // attempt and send limits, the phone users it keeps in memory, and the user calls that follow a sign-in.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "records.h"
@@ -13,6 +14,7 @@
 namespace vorlen::standin {
 
 class Server;
+struct Call;
 
 class SmsSignIn {
  public:
@@ -22,6 +24,9 @@ class SmsSignIn {
     bool phoneBound = true;
     std::optional<Uuid> authorId;
     std::optional<Uuid> viewerId;
+    // What the first role's creation sent.
+    std::optional<RegistrationAttribution> registration;
+    std::optional<MinorDeclaration> declaration;
   };
 
   // Registers smsIdp, phoneBind, user and the device sign-out on the server.
@@ -32,6 +37,8 @@ class SmsSignIn {
   int maxWrongCodes = 3;
   // Codes sent to one number within `sendWindow`; the next request is refused as too many attempts.
   int maxSendsPerWindow = 5;
+  // Invite codes a new user may give; any other non-empty code is refused.
+  QStringList inviteCodes{QStringLiteral("VORLEN2026")};
   Duration sendWindow = Duration::fromSeconds(600);
 
   // A number that already has an account (with an author or reader role when given).
@@ -54,6 +61,8 @@ class SmsSignIn {
     bool used = false;
   };
   const PhoneUser* userOfAuthUser(const Uuid& authUserId) const;
+  // Refuses an unknown invite code; keeps the attribution and the minor's declaration.
+  void recordRegistration(PhoneUser& user, const Call& call, bool author);
 
   Server& server_;
   QHash<QString, PhoneUser> users_;         // by phone
