@@ -83,6 +83,10 @@ class PhoneLoginController : public QObject {
   PhoneLoginState state_;
 };
 
+// The error conversion reads exception records thrown as decoded values; the client throws them inside
+// WireException, so the flows take them out before reporting.
+std::exception_ptr unwrapWireRecord(std::exception_ptr error);
+
 // A short note over the page's window (input checks and confirmations of the sign-in flows).
 void showAccountToast(QWidget* page, const QString& title, const QString& description = {});
 

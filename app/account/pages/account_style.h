@@ -13,6 +13,12 @@ inline constexpr double kBadgeOpacity = 0.45;
 inline constexpr int kRememberSpacing = 8;
 inline constexpr int kBrandIconSize = 22;
 inline constexpr int kFadeMs = 300;
+// Password forms: notes a step smaller than body text, the rule list's rows and its animations.
+inline constexpr int kHeaderFontDelta = 6;
+inline constexpr int kNoteFontDelta = -1;
+inline constexpr int kRuleRowSpacing = 4;
+inline constexpr int kRuleAnimationMs = 300;
+inline constexpr int kPasswordHelperFontDelta = -2;
 
 // Theme roles the pages use.
 struct Roles {
