@@ -147,21 +147,16 @@ QCoro::Task<void> PhonePasswordLoginController::submit(QPointer<QWidget> page, Q
     if (page) co_await completeSignIn(*context, page);
   } catch (...) {
     if (page) {
-      const std::exception_ptr error = unwrapWireRecord(std::current_exception());
-      bool wrongPassword = false;
-      try {
-        std::rethrow_exception(error);
-      } catch (const SmsLoginException& e) {
-        wrongPassword = e.reason == SmsLoginExceptionReason::invalid;
-      } catch (...) {
-      }
+      const std::exception_ptr error = std::current_exception();
+      const auto refusal = wireRecordOf<SmsLoginException>(error);
+      const bool wrongPassword = refusal && refusal->reason == SmsLoginExceptionReason::invalid;
       if (wrongPassword) {
         errors::ValidationAppError(errors::AppErrorCode::invalidCredentials,
                                    QStringLiteral("SmsLoginException: invalid"),
                                    QStringLiteral("账号或密码错误，请检查后重试"), error)
             .present(label, ErrorDisplayMode::toast, page);
       } else {
-        reportAppError(error, std::nullopt, label, ErrorDisplayMode::toast, page);
+        reportAppError(unwrapWireRecord(error), std::nullopt, label, ErrorDisplayMode::toast, page);
       }
     }
   }

@@ -58,17 +58,6 @@ bool busyIn(const Container& container) {
   return s && s->busy;
 }
 
-template <class E>
-std::optional<E> recordOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const E& e) {
-    return e;
-  } catch (...) {
-  }
-  return std::nullopt;
-}
-
 void showNoticeDialog(QWidget* page, const QString& title, const QString& body) {
   auto* dialog = new QDialog(page->window());
   dialog->setObjectName(QStringLiteral("same-password-dialog"));
@@ -228,10 +217,10 @@ QCoro::Task<void> PhonePasswordResetFlow::finish(AccountContext* context, Contai
     }
     co_return;
   } catch (...) {
-    const std::exception_ptr error = unwrapWireRecord(std::current_exception());
+    const std::exception_ptr error = std::current_exception();
     setBusy(container, false);
     if (!page) co_return;
-    const auto refusal = recordOf<SmsPasswordResetException>(error);
+    const auto refusal = wireRecordOf<SmsPasswordResetException>(error);
     if (refusal && refusal->reason == SmsPasswordResetExceptionReason::samePassword) {
       // Never through the error helper: the user only picks another password.
       showSamePasswordNotice(context, page);
@@ -241,7 +230,7 @@ QCoro::Task<void> PhonePasswordResetFlow::finish(AccountContext* context, Contai
                                  QStringLiteral("重置信息已失效，请返回重新开始"), error)
           .present(label, ErrorDisplayMode::toast, page);
     } else {
-      reportAppError(error, std::nullopt, label, ErrorDisplayMode::toast, page);
+      reportAppError(unwrapWireRecord(error), std::nullopt, label, ErrorDisplayMode::toast, page);
     }
   }
 }

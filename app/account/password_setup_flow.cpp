@@ -25,13 +25,8 @@ void setBusy(const QPointer<state::StateContainer>& container, bool busy) {
 }
 
 bool isInvalidLogin(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const SmsLoginException& e) {
-    return e.reason == SmsLoginExceptionReason::invalid;
-  } catch (...) {
-  }
-  return false;
+  const auto refusal = wireRecordOf<SmsLoginException>(error);
+  return refusal && refusal->reason == SmsLoginExceptionReason::invalid;
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ QCoro::Task<void> finishPasswordSetup(AccountContext* context, QPointer<state::S
     signedIn = true;
     if (page) co_await completeSignIn(*context, page);
   } catch (...) {
-    const std::exception_ptr error = unwrapWireRecord(std::current_exception());
+    const std::exception_ptr error = std::current_exception();
     if (page && !signedIn) {
       const QString label = QStringLiteral("PhonePasswordSetupController.finishPasswordSetup");
       if (isInvalidLogin(error)) {
@@ -74,7 +69,7 @@ QCoro::Task<void> finishPasswordSetup(AccountContext* context, QPointer<state::S
                                    QStringLiteral("短信验证已失效，请返回重新获取验证码"), error)
             .present(label, ErrorDisplayMode::toast, page);
       } else {
-        reportAppError(error, std::nullopt, label, ErrorDisplayMode::toast, page);
+        reportAppError(unwrapWireRecord(error), std::nullopt, label, ErrorDisplayMode::toast, page);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <map>
 
 #include "account/auth_gate.h"
@@ -15,6 +16,7 @@
 #include "account/user_state.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/route_guards.h"
+#include "frame/state/state.h"
 #include "server_connection.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
@@ -64,6 +66,8 @@ struct AccountApp {
   std::unique_ptr<account::UserState> user;
   account::PendingPasswordSetup pending;
   std::unique_ptr<router::Router> router;
+  // The app's state container, around the pages as in the app.
+  state::StateContainer container;
   QMainWindow window;
 
   // Listens; the app itself starts with start().
@@ -112,7 +116,11 @@ struct AccountApp {
     rc.initialLocation = initialLocation;
     router = std::make_unique<router::Router>(rc);
     account::refreshRouterOnAccountChanges(context, router.get());
-    window.setCentralWidget(router->view());
+    auto* scope = new state::StateScope(&container);
+    auto* scopeLayout = new QVBoxLayout(scope);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    scopeLayout->addWidget(router->view());
+    window.setCentralWidget(scope);
     window.resize(800, 600);
     window.show();
     router->start();

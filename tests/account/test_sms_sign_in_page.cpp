@@ -230,21 +230,26 @@ class TestSmsSignInPage : public QObject {
 
   void stepChoosesTheForm_data() {
     QTest::addColumn<QString>("location");
-    QTest::addColumn<bool>("smsForm");
-    QTest::newRow("no step") << "/phone-auth" << true;
-    QTest::newRow("unknown step") << "/phone-auth?step=bogus" << true;
-    QTest::newRow("sms") << "/phone-auth?step=sms" << true;
-    QTest::newRow("password") << "/phone-auth?step=password" << false;
-    QTest::newRow("reset") << "/phone-auth?step=reset" << false;
+    QTest::addColumn<QString>("form");
+    QTest::newRow("no step") << "/phone-auth"
+                             << "sms-form";
+    QTest::newRow("unknown step") << "/phone-auth?step=bogus"
+                                  << "sms-form";
+    QTest::newRow("sms") << "/phone-auth?step=sms"
+                         << "sms-form";
+    QTest::newRow("password") << "/phone-auth?step=password"
+                              << "password-login-form";
+    QTest::newRow("reset") << "/phone-auth?step=reset"
+                           << "password-reset-form";
   }
   void stepChoosesTheForm() {
     QFETCH(QString, location);
-    QFETCH(bool, smsForm);
+    QFETCH(QString, form);
     startApp(location);
     auto* page = qobject_cast<account::PhoneAuthPage*>(app_->router->currentPage());
     QVERIFY(page);
     QCOMPARE(page->view(), account::PhoneAuthPage::View::form);
-    QCOMPARE(phoneField() != nullptr, smsForm);
+    QTRY_VERIFY(page->findChild<QWidget*>(form));
   }
 
   void signedInWithUnknownAccountStateStillShowsTheResetForm() {
