@@ -269,6 +269,11 @@ class TestPasswordSignInPages : public QObject {
     QTest::mouseClick(button("verify-code"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(field("password-field"), 10000);
     QVERIFY(!field("phone-field")->isEnabled());
+    // The sign-in page below still holds the remembered password; this form's rules start afresh.
+    QTRY_COMPARE(shown<QWidget>(QStringLiteral("password-rule-5"))->findChild<QCheckBox*>()->isChecked(),
+                 true);
+    QVERIFY(!shown<QWidget>(QStringLiteral("password-rule-0"))->findChild<QCheckBox*>()->isChecked());
+    QVERIFY(!button("password-submit")->isEnabled());
     saveScreenshot(app_->window, QStringLiteral("password-reset"));
     app_->clearToasts();
 

@@ -65,10 +65,6 @@ PasswordSetupForm::PasswordSetupForm(AccountContext* context, state::StateContai
   auto* watch = container->watch(feature_holders::phonePasswordSetupControllerProvider, this);
   connect(watch, &state::Subscription::changed, this, &PasswordSetupForm::sync);
   sync();
-  // The rules show what the field already holds once the form is on screen.
-  QTimer::singleShot(0, this, [this] {
-    if (!newPassword_->field()->text().isEmpty()) newPassword_->field()->validate();
-  });
 }
 
 void PasswordSetupForm::sync() {

@@ -1,14 +1,17 @@
 #include "account/pages/password_widgets.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <array>
 
 #include "account/pages/account_style.h"
+#include "frame/errors/app_error.h"
 #include "frame/feature_holders/phone_password_holders.h"
 #include "frame/values/input_formatters.h"
 #include "frame/values/line_edit_formatting.h"
@@ -105,6 +108,15 @@ PasswordInputField::PasswordInputField(state::StateContainer* container, const Q
   });
   // Connected after the formatter, so the rules see the kept text.
   connect(field_, &QLineEdit::textEdited, this, [this] { validate(); });
+  // The rules are shared by every password form; a form that lingers below this one (a page left on
+  // the stack) must not pass its password's result on. After the frame, so a filled-in text counts.
+  QTimer::singleShot(0, this, [this] {
+    if (field_->text().isEmpty()) {
+      withRules([](feature_holders::PasswordValidation& rules) { rules.reset(); });
+    } else {
+      validate();
+    }
+  });
 }
 
 void PasswordInputField::setPassword(const QString& text) {
@@ -113,7 +125,18 @@ void PasswordInputField::setPassword(const QString& text) {
 }
 
 void PasswordInputField::validate() {
-  if (container_) container_->notifier(passwordValidationProvider).validate(field_->text());
+  withRules([text = field_->text()](feature_holders::PasswordValidation& rules) { rules.validate(text); });
+}
+
+void PasswordInputField::withRules(const std::function<void(feature_holders::PasswordValidation&)>& change) {
+  if (!container_) return;
+  try {
+    change(container_->notifier(passwordValidationProvider));
+  } catch (...) {
+    // Called from slots: a container that is being disposed takes nothing, and nothing escapes.
+    qWarning().noquote() << QStringLiteral("[PasswordInputField] rules not updated: ") +
+                                errors::AppError::from(std::current_exception())->message();
+  }
 }
 
 PasswordRuleChecklist::PasswordRuleChecklist(state::StateContainer* container, QWidget* parent)

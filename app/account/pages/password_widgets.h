@@ -6,13 +6,20 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 #include "frame/state/state.h"
+
+namespace vorlen::feature_holders {
+class PasswordValidation;
+}
 
 namespace vorlen::account {
 
 // Label, the field (hidden behind "•" until the eye button shows it) and "仅支持英文半角字符". Every
 // edit is kept to half-width characters and re-evaluates the password rules; text set from code is not,
-// so the forms that fill it call validate() themselves.
+// so the forms that fill it call validate() themselves. A new field starts the rules afresh after the
+// frame: from the initial state, or from the text already in it.
 class PasswordInputField : public QWidget {
   Q_OBJECT
  public:
@@ -25,6 +32,7 @@ class PasswordInputField : public QWidget {
   void validate();
 
  private:
+  void withRules(const std::function<void(feature_holders::PasswordValidation&)>& change);
   QPointer<state::StateContainer> container_;
   QLineEdit* field_;
   QToolButton* eye_;

@@ -49,6 +49,7 @@ class PasswordValidation : public state::Notifier<values::PasswordValidationStat
  public:
   values::PasswordValidationState build(state::Ref) override { return values::kInitialPasswordValidation; }
   void validate(const QString& text) { setState(values::checkPasswordRules(text)); }
+  void reset() { setState(values::kInitialPasswordValidation); }
 };
 extern const state::NotifierHolder<PasswordValidation> passwordValidationProvider;
 
