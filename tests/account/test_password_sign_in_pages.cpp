@@ -13,6 +13,7 @@
 #include "account/pages/password_login_form.h"
 #include "account/password_login.h"
 #include "account_fixture.h"
+#include "frame/feature_holders/phone_password_holders.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -103,6 +104,20 @@ class TestPasswordSignInPages : public QObject {
     QCOMPARE(account::LastLoginMethodStore(&app_->preferences).read(), account::LastLoginMethod::sms);
     // The set-up keeps no saved account: that belongs to the password sign-in.
     QVERIFY(account::SavedPhoneAccounts(&app_->preferences, &app_->passwords).listPhones().isEmpty());
+  }
+
+  void setupWithAnExpiredLoginTokenSaysSo() {
+    app_->pending.set({.phone = kPhone,
+                       .verificationCode = QStringLiteral("123456"),
+                       .loginToken = QStringLiteral("lt-expired")});
+    startApp(QStringLiteral("/phone-auth?step=setup"));
+    submitPassword(kPassword);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->toasts(),
+                              QStringList{QStringLiteral("短信验证已失效，请返回重新获取验证码")}, 10000);
+    QCOMPARE(app_->location(), QStringLiteral("/phone-auth?step=setup"));
+    QVERIFY(!app_->connection->session().signedInUser());
+    QVERIFY(app_->pending.state());
+    QTRY_VERIFY(button("password-submit"));  // the form is back for another try
   }
 
   void setupWithoutAVerifiedNumberGoesBackToTheCodeStep() {
@@ -336,6 +351,28 @@ class TestPasswordSignInPages : public QObject {
     // Back on the reset step later, the flow starts from the number again.
     app_->router->go(QStringLiteral("/phone-auth?step=reset"));
     QTRY_VERIFY(button("send-code"));
+  }
+
+  void leavingTheResetPageDuringARequestShowsNothingAndNeverABusyPage() {
+    app_->server.onRaw(
+        QStringLiteral("smsIdp"), QStringLiteral("startPasswordReset"),
+        [](const standin::Call&) {
+          return standin::Response{.body = dumpJson(Json(Uuid::generate().text().toStdString())),
+                                   .delayMs = 300};
+        },
+        standin::Access::open);
+    startApp(QStringLiteral("/phone-auth?step=reset"));
+    typeInto("phone-field", kPhone);
+    QTest::mouseClick(button("send-code"), Qt::LeftButton);
+    const auto& reset = feature_holders::phonePasswordResetControllerProvider;
+    QTRY_VERIFY(app_->container.read(reset).busy);
+    app_->router->go(QStringLiteral("/phone-auth?step=password"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->container.read(reset).busy, 10000);
+    QVERIFY(app_->container.read(reset).resetRequestId);
+    QVERIFY(app_->toasts().isEmpty());
+    app_->router->go(QStringLiteral("/phone-auth?step=reset"));
+    QTRY_VERIFY(button("verify-code"));
+    QVERIFY(!shown<QWidget>(QStringLiteral("password-reset-busy")));
   }
 
   void aResetLeftHalfWayIsFoundInTheSameStep() {
