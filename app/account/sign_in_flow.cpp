@@ -40,8 +40,13 @@ std::optional<QString> acceptedReturnTo(QWidget* page) {
   return router::safeReturnTo(state->uri);
 }
 
-// The error conversion reads exception records thrown as decoded values; the client throws them inside
-// WireException, so they are taken out here first.
+void reportFlowError(const QString& label, const QPointer<QWidget>& page) {
+  reportAppError(unwrapWireRecord(std::current_exception()), std::nullopt, label, ErrorDisplayMode::toast,
+                 page);
+}
+
+}  // namespace
+
 std::exception_ptr unwrapWireRecord(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -51,13 +56,6 @@ std::exception_ptr unwrapWireRecord(std::exception_ptr error) {
   }
   return error;
 }
-
-void reportFlowError(const QString& label, const QPointer<QWidget>& page) {
-  reportAppError(unwrapWireRecord(std::current_exception()), std::nullopt, label, ErrorDisplayMode::toast,
-                 page);
-}
-
-}  // namespace
 
 router::GuardInputs guardInputsOf(const AccountContext& context) {
   router::GuardInputs inputs;

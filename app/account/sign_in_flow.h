@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "account/account_context.h"
+#include "client_errors.h"
 #include "frame/router/location.h"
 #include "frame/router/route_guards.h"
 
@@ -82,6 +83,24 @@ class PhoneLoginController : public QObject {
   AccountContext* context_;
   PhoneLoginState state_;
 };
+
+// The error conversion reads exception records thrown as decoded values; the client throws them inside
+// WireException, so the flows take them out before reporting.
+std::exception_ptr unwrapWireRecord(std::exception_ptr error);
+
+// The exception record R behind a failure, whether thrown bare or inside WireException.
+template <class R>
+std::optional<R> wireRecordOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const R& record) {
+    return record;
+  } catch (const WireException& e) {
+    if (const R* record = e.record().template get<R>()) return *record;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
 
 // A short note over the page's window (input checks and confirmations of the sign-in flows).
 void showAccountToast(QWidget* page, const QString& title, const QString& description = {});

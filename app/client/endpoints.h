@@ -103,13 +103,20 @@ VORLEN_METHOD(bool(), isPhoneBound);
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT(Profile)
-VORLEN_ENDPOINT(SmsAuthUi)
+VORLEN_ENDPOINT_BEGIN(SmsAuthUi)
+VORLEN_METHOD(SmsSamePasswordBanner(), getSamePasswordBanner);
+VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(SmsIdp)
 VORLEN_METHOD(Uuid(QString), startLogin, "phone");
 VORLEN_METHOD(SmsVerifyLoginResult(Uuid, QString), verifyLoginCode, "loginRequestId", "verificationCode");
 VORLEN_METHOD(AuthSuccess(QString, QString, std::optional<QString>), finishLogin, "loginToken", "phone",
               "password");
+VORLEN_METHOD(AuthSuccess(QString, QString), loginWithPassword, "phone", "password");
+VORLEN_METHOD(Uuid(QString), startPasswordReset, "phone");
+VORLEN_METHOD(SmsVerifyPasswordResetResult(Uuid, QString), verifyPasswordResetCode, "resetRequestId",
+              "verificationCode");
+VORLEN_METHOD(void(QString, QString, QString), finishPasswordReset, "resetToken", "phone", "password");
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT(WechatIdp)

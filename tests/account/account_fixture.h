@@ -16,6 +16,7 @@
 #include "account/user_state.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/route_guards.h"
+#include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
 #include "screenshots.h"
 #include "server_connection.h"
@@ -68,6 +69,8 @@ struct AccountApp {
   std::unique_ptr<account::UserState> user;
   account::PendingPasswordSetup pending;
   std::unique_ptr<router::Router> router;
+  // The app's state container, around the pages as in the app.
+  state::StateContainer container;
   QMainWindow window;
   // The pages sit in a theme scope as in the app; the app's default is dark.
   bool dark = false;
@@ -123,11 +126,15 @@ struct AccountApp {
     rc.initialLocation = initialLocation;
     router = std::make_unique<router::Router>(rc);
     account::refreshRouterOnAccountChanges(context, router.get());
+    auto* scope = new state::StateScope(&container);
+    auto* scopeLayout = new QVBoxLayout(scope);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
     const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
-    auto* scope = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
-    auto* layout = new QVBoxLayout(scope);
+    auto* themed = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
+    auto* layout = new QVBoxLayout(themed);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(router->view());
+    scopeLayout->addWidget(themed);
     window.setCentralWidget(scope);
     window.resize(800, 600);
     window.show();

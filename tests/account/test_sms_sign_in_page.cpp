@@ -18,17 +18,6 @@ using namespace vorlen::test;
 namespace {
 const QString kPhone = QStringLiteral("13800001111");
 
-// WCAG contrast ratio of two colours (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 }  // namespace
 
 class TestSmsSignInPage : public QObject {
@@ -243,21 +232,26 @@ class TestSmsSignInPage : public QObject {
 
   void stepChoosesTheForm_data() {
     QTest::addColumn<QString>("location");
-    QTest::addColumn<bool>("smsForm");
-    QTest::newRow("no step") << "/phone-auth" << true;
-    QTest::newRow("unknown step") << "/phone-auth?step=bogus" << true;
-    QTest::newRow("sms") << "/phone-auth?step=sms" << true;
-    QTest::newRow("password") << "/phone-auth?step=password" << false;
-    QTest::newRow("reset") << "/phone-auth?step=reset" << false;
+    QTest::addColumn<QString>("form");
+    QTest::newRow("no step") << "/phone-auth"
+                             << "sms-form";
+    QTest::newRow("unknown step") << "/phone-auth?step=bogus"
+                                  << "sms-form";
+    QTest::newRow("sms") << "/phone-auth?step=sms"
+                         << "sms-form";
+    QTest::newRow("password") << "/phone-auth?step=password"
+                              << "password-login-form";
+    QTest::newRow("reset") << "/phone-auth?step=reset"
+                           << "password-reset-form";
   }
   void stepChoosesTheForm() {
     QFETCH(QString, location);
-    QFETCH(bool, smsForm);
+    QFETCH(QString, form);
     startApp(location);
     auto* page = qobject_cast<account::PhoneAuthPage*>(app_->router->currentPage());
     QVERIFY(page);
     QCOMPARE(page->view(), account::PhoneAuthPage::View::form);
-    QCOMPARE(phoneField() != nullptr, smsForm);
+    QTRY_VERIFY(page->findChild<QWidget*>(form));
   }
 
   void signedInWithUnknownAccountStateStillShowsTheResetForm() {

@@ -1,8 +1,10 @@
 // The stand-in's phone sign-in. Codes go to the console: the stand-in has no SMS gateway.
 #include "stand_in_sms.h"
 
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <algorithm>
 
 #include "runtime/modules.h"
 #include "stand_in_server.h"
@@ -32,6 +34,19 @@ QString randomDigits(int count) {
   return out;
 }
 
+Failure resetRefused(SmsPasswordResetExceptionReason reason) {
+  return Failure::record(400, SmsPasswordResetException{.reason = reason});
+}
+
+QByteArray digestOf(const QString& password, const QByteArray& salt) {
+  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, 10000, 32);
+}
+
+bool meetsPasswordPolicy(const QString& password) {
+  if (password.size() < 8) return false;
+  return std::all_of(password.begin(), password.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
+}
+
 }  // namespace
 
 SmsSignIn::SmsSignIn(Server& server) : server_(server) {
@@ -41,17 +56,12 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
       [this](const Call& call) {
         const QString phone = arg<QString>(call, "phone").trimmed();
         if (phone.isEmpty()) throw loginRefused(SmsLoginExceptionReason::invalid);
-        const Timestamp now = Timestamp::now();
-        QList<Timestamp>& sent = sends_[phone];
-        sent.removeIf([&](const Timestamp& t) { return now - t > sendWindow; });
-        if (sent.size() >= maxSendsPerWindow) throw loginRefused(SmsLoginExceptionReason::tooManyAttempts);
-        sent.append(now);
+        if (!takeSend(phone)) throw loginRefused(SmsLoginExceptionReason::tooManyAttempts);
         const Uuid requestId = Uuid::generate();
-        const QString code = randomDigits(6);
-        requests_.insert(requestId.text(),
-                         LoginRequest{.phone = phone, .code = code, .expiresAt = now + codeLifetime});
-        lastCodes_.insert(phone, code);
-        QTextStream(stdout) << "[StandIn] SMS code for " << phone << ": " << code << Qt::endl;
+        const QString code = sendCode(phone);
+        requests_.insert(
+            requestId.text(),
+            LoginRequest{.phone = phone, .code = code, .expiresAt = Timestamp::now() + codeLifetime});
         return Json(requestId.text().toStdString());
       },
       Access::open);
@@ -87,11 +97,16 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
         // A new number registers only together with its first password.
         if (!users_.contains(phone) && !password)
           throw loginRefused(SmsLoginExceptionReason::passwordRequired);
+        if (password && !meetsPasswordPolicy(*password))
+          throw loginRefused(SmsLoginExceptionReason::policyViolation);
         loginTokens_.erase(it);
         if (!users_.contains(phone)) addPhoneUser(phone);
+        if (password) setPassword(phone, *password);
         return server_.auth().issueSession(users_.value(phone).authUserId).toJson();
       },
       Access::open);
+
+  registerPasswordMethods();
 
   server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"), [this](const Call& call) {
     const PhoneUser* user = userOfAuthUser(*call.authUserId);
@@ -169,6 +184,106 @@ void SmsSignIn::recordRegistration(PhoneUser& user, const Call& call, bool autho
   }
 }
 
+void SmsSignIn::registerPasswordMethods() {
+  const QString sms = QStringLiteral("smsIdp");
+  server_.on(
+      sms, QStringLiteral("loginWithPassword"),
+      [this](const Call& call) {
+        const QString phone = arg<QString>(call, "phone").trimmed();
+        const QString password = arg<QString>(call, "password");
+        // An unknown number and a wrong password answer alike.
+        if (!users_.contains(phone)) throw loginRefused(SmsLoginExceptionReason::invalid);
+        if (!hasPassword(phone)) throw loginRefused(SmsLoginExceptionReason::passwordRequired);
+        if (!passwordMatches(phone, password)) throw loginRefused(SmsLoginExceptionReason::invalid);
+        return server_.auth().issueSession(users_.value(phone).authUserId).toJson();
+      },
+      Access::open);
+
+  server_.on(
+      sms, QStringLiteral("startPasswordReset"),
+      [this](const Call& call) {
+        const QString phone = arg<QString>(call, "phone").trimmed();
+        if (phone.isEmpty()) throw resetRefused(SmsPasswordResetExceptionReason::invalid);
+        if (!takeSend(phone)) throw resetRefused(SmsPasswordResetExceptionReason::tooManyAttempts);
+        // Every number gets a request id, so the answer does not tell which numbers have an account.
+        const Uuid requestId = Uuid::generate();
+        resetRequests_.insert(requestId.text(),
+                              ResetRequest{.phone = phone,
+                                           .code = users_.contains(phone) ? sendCode(phone) : QString(),
+                                           .expiresAt = Timestamp::now() + codeLifetime});
+        return Json(requestId.text().toStdString());
+      },
+      Access::open);
+
+  server_.on(
+      sms, QStringLiteral("verifyPasswordResetCode"),
+      [this](const Call& call) {
+        const QString requestId = arg<Uuid>(call, "resetRequestId").text();
+        const QString code = arg<QString>(call, "verificationCode").trimmed();
+        const auto it = resetRequests_.find(requestId);
+        if (it == resetRequests_.end() || it->used)
+          throw resetRefused(SmsPasswordResetExceptionReason::invalid);
+        if (Timestamp::now() >= it->expiresAt) throw resetRefused(SmsPasswordResetExceptionReason::expired);
+        if (it->wrongCodes >= maxWrongCodes)
+          throw resetRefused(SmsPasswordResetExceptionReason::tooManyAttempts);
+        if (it->code.isEmpty() || code != it->code) {
+          ++it->wrongCodes;
+          throw resetRefused(SmsPasswordResetExceptionReason::invalid);
+        }
+        it->used = true;
+        if (!hasPassword(it->phone)) {
+          return SmsVerifyPasswordResetResult{.blockedReason =
+                                                  SmsPasswordResetBlockedReason::passwordNotSetYet}
+              .toJson();
+        }
+        const QString token = QStringLiteral("rt-") + randomDigits(24);
+        resetTokens_.insert(token, it->phone);
+        return SmsVerifyPasswordResetResult{.resetToken = token}.toJson();
+      },
+      Access::open);
+
+  server_.on(
+      sms, QStringLiteral("finishPasswordReset"),
+      [this](const Call& call) {
+        const QString token = arg<QString>(call, "resetToken");
+        const QString phone = arg<QString>(call, "phone").trimmed();
+        const QString password = arg<QString>(call, "password");
+        const auto it = resetTokens_.find(token);
+        if (it == resetTokens_.end() || *it != phone)
+          throw resetRefused(SmsPasswordResetExceptionReason::invalid);
+        if (!meetsPasswordPolicy(password))
+          throw resetRefused(SmsPasswordResetExceptionReason::policyViolation);
+        // The token stays valid after a refusal, so the user can choose another password.
+        if (passwordMatches(phone, password))
+          throw resetRefused(SmsPasswordResetExceptionReason::samePassword);
+        resetTokens_.erase(it);
+        setPassword(phone, password);
+        return Json();
+      },
+      Access::open);
+
+  server_.on(
+      QStringLiteral("smsAuthUi"), QStringLiteral("getSamePasswordBanner"),
+      [this](const Call&) { return samePasswordBanner.toJson(); }, Access::open);
+}
+
+void SmsSignIn::setPassword(const QString& phone, const QString& password) {
+  StoredPassword stored;
+  stored.salt.resize(16);
+  QRandomGenerator::system()->generate(stored.salt.begin(), stored.salt.end());
+  stored.digest = digestOf(password, stored.salt);
+  passwords_.insert(phone.trimmed(), stored);
+}
+
+bool SmsSignIn::hasPassword(const QString& phone) const {
+  return passwords_.contains(phone.trimmed());
+}
+
+bool SmsSignIn::passwordMatches(const QString& phone, const QString& password) const {
+  const auto it = passwords_.find(phone.trimmed());
+  return it != passwords_.end() && digestOf(password, it->salt) == it->digest;
+}
+
 SmsSignIn::PhoneUser& SmsSignIn::addPhoneUser(const QString& phone, bool author, bool viewer) {
   PhoneUser user{.authUserId = Uuid::generate(), .userId = Uuid::generate()};
   if (author) user.authorId = Uuid::generate();
@@ -205,6 +320,23 @@ std::optional<QString> SmsSignIn::lastCode(const QString& phone) const {
 void SmsSignIn::expireCodes() {
   const Timestamp past = Timestamp::now() + Duration::fromSeconds(-1);
   for (LoginRequest& request : requests_) request.expiresAt = past;
+  for (ResetRequest& request : resetRequests_) request.expiresAt = past;
+}
+
+bool SmsSignIn::takeSend(const QString& phone) {
+  const Timestamp now = Timestamp::now();
+  QList<Timestamp>& sent = sends_[phone];
+  sent.removeIf([&](const Timestamp& t) { return now - t > sendWindow; });
+  if (sent.size() >= maxSendsPerWindow) return false;
+  sent.append(now);
+  return true;
+}
+
+QString SmsSignIn::sendCode(const QString& phone) {
+  const QString code = randomDigits(6);
+  lastCodes_.insert(phone, code);
+  QTextStream(stdout) << "[StandIn] SMS code for " << phone << ": " << code << Qt::endl;
+  return code;
 }
 
 }  // namespace vorlen::standin

@@ -1,6 +1,7 @@
 #pragma once
 // Phone sign-in of the stand-in server: SMS codes (printed on the console instead of sent), their expiry,
 // attempt and send limits, the phone users it keeps in memory, and the user calls that follow a sign-in.
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ class SmsSignIn {
     std::optional<MinorDeclaration> declaration;
   };
 
-  // Registers smsIdp, phoneBind, user and the device sign-out on the server.
+  // Registers smsIdp, smsAuthUi, phoneBind, user and the device sign-out on the server.
   explicit SmsSignIn(Server& server);
 
   Duration codeLifetime = Duration::fromSeconds(300);
@@ -52,7 +53,30 @@ class SmsSignIn {
   void expireCodes();
   int deviceSignOuts() const { return deviceSignOuts_; }
 
+  // SMS passwords: kept only as a salted PBKDF2 digest, never logged.
+  void setPassword(const QString& phone, const QString& password);
+  bool hasPassword(const QString& phone) const;
+  bool passwordMatches(const QString& phone, const QString& password) const;
+  // What smsAuthUi.getSamePasswordBanner answers.
+  SmsSamePasswordBanner samePasswordBanner{.enabled = false};
+
  private:
+  struct StoredPassword {
+    QByteArray salt;
+    QByteArray digest;
+  };
+  struct ResetRequest {
+    QString phone;
+    QString code;  // empty when the number has no account: no code was sent
+    Timestamp expiresAt;
+    int wrongCodes = 0;
+    bool used = false;
+  };
+  void registerPasswordMethods();
+  // Reserves one code for the number within the send window; false past the limit.
+  bool takeSend(const QString& phone);
+  QString sendCode(const QString& phone);
+
   struct LoginRequest {
     QString phone;
     QString code;
@@ -70,6 +94,9 @@ class SmsSignIn {
   QHash<QString, QString> loginTokens_;     // login token -> phone
   QHash<QString, QList<Timestamp>> sends_;  // phone -> send times
   QHash<QString, QString> lastCodes_;
+  QHash<QString, StoredPassword> passwords_;    // by phone
+  QHash<QString, ResetRequest> resetRequests_;  // by reset request id
+  QHash<QString, QString> resetTokens_;         // reset token -> phone
   int deviceSignOuts_ = 0;
 };
 

@@ -15,6 +15,12 @@ inline constexpr double kBadgeOpacity = 0.45;
 inline constexpr int kRememberSpacing = 8;
 inline constexpr int kBrandIconSize = 22;
 inline constexpr int kFadeMs = 300;
+// Password forms: notes a step smaller than body text, the rule list's rows and its animations.
+inline constexpr int kHeaderFontDelta = 6;
+inline constexpr int kNoteFontDelta = -1;
+inline constexpr int kRuleRowSpacing = 4;
+inline constexpr int kRuleAnimationMs = 300;
+inline constexpr int kPasswordHelperFontDelta = -2;
 
 // The consent box: a square with a visible outline on light and dark, filled with the primary colour
 // and a check in the colour on primary once ticked.
@@ -49,6 +55,8 @@ inline constexpr QPalette::ColorRole kMutedForeground = QPalette::PlaceholderTex
 inline constexpr QPalette::ColorRole kPrimary = QPalette::Highlight;
 inline constexpr QPalette::ColorRole kOnPrimary = QPalette::HighlightedText;
 inline constexpr QPalette::ColorRole kLink = QPalette::Link;
+// The theme's destructive colour: failures shown in place.
+inline constexpr QPalette::ColorRole kError = QPalette::BrightText;
 inline constexpr QPalette::ColorRole kFieldBackground = QPalette::Base;
 inline constexpr QPalette::ColorRole kFieldBorder = QPalette::Mid;
 // The box outline: the muted text colour, which keeps its contrast on both backgrounds (the border

@@ -9,6 +9,7 @@
 
 #include "account/auth_gate.h"
 #include "account/pages/account_style.h"
+#include "account/pages/password_step_host.h"
 #include "account/pages/sign_in_widgets.h"
 #include "account/pages/sms_login_form.h"
 #include "account/sign_in_flow.h"
@@ -95,8 +96,7 @@ QWidget* PhoneAuthPage::buildForm() {
   if (screen_ == router::PhoneFlowScreen::smsLogin) {
     content = new SmsLoginForm(context_);
   } else {
-    // The password, reset and set-up steps arrive with the password sign-in.
-    content = new QLabel(QStringLiteral("该页面暂不可用"));
+    content = new PasswordStepHost(context_, screen_);
   }
   return new AuthFormScaffold(content);
 }

@@ -52,9 +52,9 @@ class TestFeatureHolders : public QObject {
     QVERIFY(admin.items.empty());
 
     QCOMPARE(container.read(phonePasswordResetControllerProvider), PhonePasswordResetState{});
-    QVERIFY(!container.read(phonePasswordResetControllerProvider).isLoading);
+    QVERIFY(!container.read(phonePasswordResetControllerProvider).busy);
     QVERIFY(!container.read(phonePasswordResetControllerProvider).phone);
-    QVERIFY(!container.read(phonePasswordSetupControllerProvider).isLoading);
+    QVERIFY(!container.read(phonePasswordSetupControllerProvider).busy);
     QVERIFY(!container.read(editorJumpTargetProvider));
     QVERIFY(!container.read(moderationIssueLocateTargetProvider));
     QCOMPARE(container.read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
