@@ -9,6 +9,7 @@
 #include "account/account_context.h"
 #include "account/auth_gate.h"
 #include "account/pages/phone_auth_page.h"
+#include "account/pages/settings_page.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
 #include "client_errors.h"
@@ -212,6 +213,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("phoneAuth"), [account](const router::RouterState& state) {
       return account::buildPhoneAuthPage(account, state);
     });
+    replacePage(config.routes, QStringLiteral("settings"),
+                [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });
     replacePage(config.routes, QStringLiteral("home"),
                 [c](const router::RouterState&) -> QWidget* { return new hub::SignedHomePage(*c); });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {

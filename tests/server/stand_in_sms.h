@@ -44,6 +44,8 @@ class SmsSignIn {
   // Makes every code sent so far expired.
   void expireCodes();
   int deviceSignOuts() const { return deviceSignOuts_; }
+  // Forgets the number of a destroyed account: it signs in again as a new number.
+  void removeAccount(const Uuid& authUserId);
 
  private:
   struct LoginRequest {
