@@ -1,5 +1,7 @@
 #include "app_entry.h"
 
+#include "account_runtime.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLayout>
@@ -34,15 +36,6 @@
 #include "secure_store.h"
 
 namespace vorlen {
-
-// The sign-in holders of one run: made once with the client, kept across root container resets.
-struct AccountRuntime {
-  std::unique_ptr<SecureStore> passwords;
-  std::unique_ptr<account::AuthGate> gate;
-  std::unique_ptr<account::UserState> user;
-  account::PendingPasswordSetup pending;
-  account::AccountContext context;
-};
 
 namespace {
 
