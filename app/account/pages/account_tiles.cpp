@@ -29,6 +29,10 @@ ActionTile::ActionTile(QWidget* leading, const QString& title, const QString& su
     : QAbstractButton(parent), subtitle_(subtitle) {
   setText(title);
   setAccessibleName(title);
+  // Labels inside draw with the text role that goes with this background: a button's would be
+  // ButtonText, which the themed labels do not set.
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -90,6 +94,24 @@ void ActionTile::paintEvent(QPaintEvent*) {
   }
 }
 
+namespace {
+// The rounded outline around a group's rows, in the theme's border colour.
+class GroupOutline : public QFrame {
+ public:
+  GroupOutline() { setObjectName(QStringLiteral("tile-group-box")); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(st::colorsOf(this).border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), st::kGroupRadius,
+                            st::kGroupRadius);
+  }
+};
+}  // namespace
+
 TileGroup::TileGroup(const QString& title, QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -99,16 +121,11 @@ TileGroup::TileGroup(const QString& title, QWidget* parent) : QWidget(parent) {
     heading->setObjectName(QStringLiteral("group-title"));
     column->addWidget(heading);
   }
-  box_ = new QFrame;
-  box_->setObjectName(QStringLiteral("tile-group-box"));
+  box_ = new GroupOutline;
   rows_ = new QVBoxLayout(box_);
   rows_->setContentsMargins(2, 2, 2, 2);
   rows_->setSpacing(0);
   column->addWidget(box_);
-  const auto& c = st::colorsOf(this);
-  box_->setStyleSheet(QStringLiteral("QFrame#tile-group-box { border: 1px solid %1; border-radius: %2px; }")
-                          .arg(c.border.name())
-                          .arg(st::kGroupRadius));
 }
 
 void TileGroup::addTile(QWidget* tile) {
