@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -47,11 +48,20 @@ ActionTile* entry(const QString& name, QStyle::StandardPixmap icon, const QStrin
   return tile;
 }
 
+// A one-pixel line in the theme's border colour.
+class Divider : public QWidget {
+ public:
+  Divider() {
+    setObjectName(QStringLiteral("me-panel-divider"));
+    setFixedHeight(1);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), st::colorsOf(this).border); }
+};
+
 QWidget* divider() {
-  auto* line = new QFrame;
-  line->setFrameShape(QFrame::HLine);
-  line->setObjectName(QStringLiteral("me-panel-divider"));
-  return line;
+  return new Divider;
 }
 
 QWidget* countBadge(int count) {
