@@ -152,6 +152,53 @@ class TestMePanel : public QObject {
     QCOMPARE(seenOwner.data(), page);
   }
 
+  void completedRechargeRefreshesTheBalance_data() {
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("completed") << true << "余额：200.00";
+    QTest::newRow("closed without recharge") << false << "余额：123.45";
+  }
+  void completedRechargeRefreshesTheBalance() {
+    QFETCH(bool, completed);
+    QFETCH(QString, shown);
+    app_->signIn(kPhone, true, false);
+    app_->start();
+    int opened = 0;
+    account::MePanelHooks hooks;
+    hooks.recharge = [&](QWidget*) -> QCoro::Task<std::optional<bool>> {
+      ++opened;
+      standin::socialDataOf(app_->server).balance->balance = 20000;
+      co_return completed;
+    };
+    account::MePanel* panel = app_->openPanel(hooks);
+    const auto total = [panel] {
+      auto* label = panel->findChild<QLabel*>(QStringLiteral("balance-total"));
+      return label ? label->text() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(total(), QStringLiteral("余额：123.45"), kBound);
+    const int loads = app_->server.callCount(QStringLiteral("user"), QStringLiteral("getAuthorBalance"));
+    click(QStringLiteral("me-recharge"));
+    QTRY_COMPARE(opened, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        app_->server.callCount(QStringLiteral("user"), QStringLiteral("getAuthorBalance")),
+        loads + (completed ? 1 : 0), kBound);
+    QTRY_COMPARE_WITH_TIMEOUT(total(), shown, kBound);
+  }
+
+  void aboutDialogOpensAndCloses() {
+    app_->signIn(kPhone, false, true);
+    app_->start();
+    app_->openPanel();
+    click(QStringLiteral("me-about"));
+    QPushButton* close = nullptr;
+    QTRY_VERIFY((close = app_->find<QPushButton>(QStringLiteral("dialog-close"))) != nullptr);
+    QVERIFY(app_->find<QWidget>(QStringLiteral("about-scroll")));
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(!app_->find<QPushButton>(QStringLiteral("dialog-close")));
+    // The panel stays open under it.
+    QVERIFY(app_->host->findChild<account::MePanel*>());
+  }
+
   void signOutReturnsToTheSignInPage() {
     app_->signIn(kPhone, true, false);
     app_->start();
