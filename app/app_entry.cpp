@@ -1,5 +1,7 @@
 #include "app_entry.h"
 
+#include "account_runtime.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLayout>
@@ -13,6 +15,7 @@
 #include "account/first_use_manifesto.h"
 #include "account/pages/phone_auth_page.h"
 #include "account/pages/pick_user_type_page.h"
+#include "account/pages/settings_page.h"
 #include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
@@ -38,15 +41,6 @@
 #include "secure_store.h"
 
 namespace vorlen {
-
-// The sign-in holders of one run: made once with the client, kept across root container resets.
-struct AccountRuntime {
-  std::unique_ptr<SecureStore> passwords;
-  std::unique_ptr<account::AuthGate> gate;
-  std::unique_ptr<account::UserState> user;
-  account::PendingPasswordSetup pending;
-  account::AccountContext context;
-};
 
 namespace {
 
@@ -232,6 +226,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
       };
       return new account::AppUserGate(account, new hub::SignedHomePage(*c, std::move(services)));
     });
+    replacePage(config.routes, QStringLiteral("settings"),
+                [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });

@@ -102,7 +102,10 @@ VORLEN_ENDPOINT_BEGIN(PhoneBind)
 VORLEN_METHOD(bool(), isPhoneBound);
 VORLEN_ENDPOINT_END
 
-VORLEN_ENDPOINT(Profile)
+VORLEN_ENDPOINT_BEGIN(Profile)
+// Subject to the server's content moderation: a refused name comes back as a ServerException.
+VORLEN_METHOD(bool(QString), changeMyName, "newName");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SmsAuthUi)
 VORLEN_METHOD(SmsSamePasswordBanner(), getSamePasswordBanner);
 VORLEN_ENDPOINT_END
@@ -182,6 +185,7 @@ VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(qint64), getSpectrumAccesses, "s
 VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewerId");
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getPendingAccessRequests);
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
+VORLEN_METHOD(std::vector<AccountBenefitVoucher>(), listMyBenefitVouchers);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
 VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");
@@ -196,6 +200,9 @@ VORLEN_ENDPOINT_BEGIN(User)
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(std::optional<AuthorBalance>(qint64), getAuthorBalance, "authorPointScale");
 VORLEN_METHOD(std::optional<User>(), findSelf);
+VORLEN_METHOD(InviteBindStatusResult(), getInviteBindStatus);
+// Destroys the signed-in account; the caller clears the local session afterwards.
+VORLEN_METHOD(bool(), deleteAccount);
 VORLEN_METHOD(std::optional<User>(bool, std::optional<Uuid>, std::optional<QString>, std::optional<QString>,
                                   std::optional<QString>, std::optional<QString>, std::optional<QString>,
                                   std::optional<QString>, std::optional<QString>, std::optional<QString>,

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "runtime/modules.h"
+#include "stand_in_account.h"
 #include "stand_in_server.h"
 
 namespace vorlen::standin {
@@ -116,6 +117,7 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
   server.on(QStringLiteral("user"), QStringLiteral("findSelf"), [this](const Call& call) {
     const Uuid authUserId = *call.authUserId;
     User user{.authUserId = authUserId};
+    user.userProfile = accountDataOf(server_).profileOf(authUserId);
     if (const PhoneUser* phoneUser = userOfAuthUser(authUserId)) {
       user.id = phoneUser->userId;
       user.authorId = phoneUser->authorId;
@@ -302,6 +304,10 @@ const SmsSignIn::PhoneUser* SmsSignIn::userOfAuthUser(const Uuid& authUserId) co
     if (user.authUserId == authUserId) return &user;
   }
   return nullptr;
+}
+
+void SmsSignIn::removeAccount(const Uuid& authUserId) {
+  users_.removeIf([&](const auto& entry) { return entry.value().authUserId == authUserId; });
 }
 
 void SmsSignIn::seed(const Json& phoneUsers) {

@@ -52,6 +52,8 @@ class SmsSignIn {
   // Makes every code sent so far expired.
   void expireCodes();
   int deviceSignOuts() const { return deviceSignOuts_; }
+  // Forgets the number of a destroyed account: it signs in again as a new number.
+  void removeAccount(const Uuid& authUserId);
 
   // SMS passwords: kept only as a salted PBKDF2 digest, never logged.
   void setPassword(const QString& phone, const QString& password);

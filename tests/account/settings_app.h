@@ -1,0 +1,166 @@
+#pragma once
+// The whole app against the stand-in server, signed in as a phone user of a given role: the real start-up,
+// root view, router and theme, preferences in an INI file that outlives a run, the key store in memory.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "account/account_context.h"
+#include "account/pages/me_panel.h"
+#include "account/user_state.h"
+#include "account_runtime.h"
+#include "app_entry.h"
+#include "await_task.h"
+#include "config_fakes.h"
+#include "frame/crash/crash_reporter.h"
+#include "frame/errors/error_views.h"
+#include "frame/prefs/settings_preferences.h"
+#include "frame/wiring/app_client.h"
+#include "frame/wiring/root_view_host.h"
+#include "memory_secure_store.h"
+#include "stand_in_account.h"
+#include "stand_in_server.h"
+#include "stand_in_sms.h"
+
+namespace vorlen::test {
+
+inline constexpr int kBound = 10000;
+
+struct SettingsApp {
+  standin::Server server;
+  FakeAssetBundle assets;
+  FakeRemoteConfigFetcher remote;
+  QTemporaryDir folder;
+  std::unique_ptr<SettingsPreferences> preferences;
+  QHash<QString, QString> keyStore;
+  std::unique_ptr<CrashReporter> reporter;
+  std::unique_ptr<AppRuntime> app;
+  std::unique_ptr<QWidget> host;
+
+  SettingsApp() {
+    server.setLogging(false);
+    QVERIFY(server.listen());
+    setConfig(Json::object());
+    reporter = std::make_unique<CrashReporter>([this] { return folder.path(); },
+                                               CrashDeviceInfo{"Test OS", "testos", "1.0.0"});
+    openPreferences();
+  }
+  ~SettingsApp() { stop(); }
+
+  // The configuration bundled with the app, over the server address and the accepted agreement.
+  void setConfig(Json extra) {
+    Json config{{"apiUrl", server.url().toStdString()}, {"agreementVersion", "2026-09-04"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) config[it.key()] = it.value();
+    assets.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+  }
+  void openPreferences() {
+    preferences = std::make_unique<SettingsPreferences>(folder.filePath(QStringLiteral("preferences.ini")));
+    preferences->setValue(QStringLiteral("accepted_agreement_version"), QStringLiteral("2026-09-04"));
+  }
+
+  // A phone user with the roles, whose session the next start restores.
+  standin::SmsSignIn::PhoneUser& signIn(const QString& phone, bool author, bool viewer) {
+    auto& user = server.sms().addPhoneUser(phone, author, viewer);
+    keyStore.insert(QString::fromLatin1(SessionStore::kKey),
+                    toQString(server.auth().issueSession(user.authUserId).toJson().dump()));
+    return user;
+  }
+
+  // Starts the app and waits until the signed-in user is loaded and the first page is up.
+  void start(const QString& location = QStringLiteral("/")) {
+    AppRuntimeOptions options;
+    options.assets = &assets;
+    options.remoteConfig = &remote;
+    options.preferences = preferences.get();
+    options.crashReporter = reporter.get();
+    options.secureStore = [this] { return std::make_unique<MemorySecureStore>(&keyStore); };
+    app = std::make_unique<AppRuntime>(options);
+    host = std::make_unique<QWidget>();
+    host->resize(1000, 720);
+    StartupServices services = app->startupServices(host.get());
+    services.installErrorHooks = nullptr;
+    auto outcome = run(runStartup(std::move(services)), kBound);
+    QVERIFY(outcome->done);
+    outcome->get();
+    QTRY_VERIFY_WITH_TIMEOUT(account().user->user().has_value(), kBound);
+    if (location != QStringLiteral("/")) router()->go(location);
+    QTRY_COMPARE_WITH_TIMEOUT(router()->currentLocation(), location, kBound);
+  }
+  // Ends the run; the calls still under way end with it before the next run starts.
+  void stop() {
+    if (app) {
+      // Let the answers still under way arrive: a run torn down with calls in flight breaks the next one.
+      QSignalSpy answered(&server, &standin::Server::callHandled);
+      while (answered.wait(200)) {
+      }
+    }
+    app.reset();
+    host.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+
+  account::AccountContext& account() const { return app->account()->context; }
+  RootViewHost* root() const { return qobject_cast<RootViewHost*>(app->rootView()); }
+  router::Router* router() const { return root()->router(); }
+  QString location() const { return router()->currentLocation(); }
+
+  // Opens the me panel from the current page, as the header's account button does.
+  account::MePanel* openPanel(account::MePanelHooks hooks = {}) {
+    account::openMePanel(router()->currentPage(), &account(), std::move(hooks));
+    waitForPanel();
+    return host->findChild<account::MePanel*>();
+  }
+  void waitForPanel() { QTRY_VERIFY_WITH_TIMEOUT(host->findChild<account::MePanel*>(), kBound); }
+
+  template <class W>
+  W* find(const QString& name) const {
+    return host->findChild<W*>(name);
+  }
+  QStringList toasts() const {
+    QStringList out;
+    for (auto* toast : host->findChildren<errors::ErrorToast*>()) out << toast->text();
+    return out;
+  }
+  void clearToasts() {
+    for (auto* toast : host->findChildren<errors::ErrorToast*>()) delete toast;
+  }
+  // Saves a picture of the widget when VORLEN_SCREENSHOT_DIR names a folder.
+  static void screenshot(QWidget* widget, const QString& name) {
+    const QString dir = qEnvironmentVariable("VORLEN_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !widget) return;
+    widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+};
+
+// Types the text key by key, also characters that have no key of their own (QTest::keyClicks takes ASCII).
+inline void typeText(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// Clicks the named button of the next modal dialog once it is open.
+inline void clickInNextModalDialog(const QString& buttonName) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
+      timer->stop();
+      timer->deleteLater();
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  });
+  timer->start();
+}
+
+}  // namespace vorlen::test
