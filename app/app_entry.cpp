@@ -13,6 +13,7 @@
 #include "account/app_user_gate.h"
 #include "account/auth_gate.h"
 #include "account/first_use_manifesto.h"
+#include "account/pages/me_panel.h"
 #include "account/pages/phone_auth_page.h"
 #include "account/pages/pick_user_type_page.h"
 #include "account/pages/settings_page.h"
@@ -224,6 +225,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
       services.showFirstUseManifesto = [](QWidget* context, const User& user) {
         account::showFirstUseManifestoOnce(context, user);
       };
+      services.openAccountMenu = [account](QWidget* button) { account::openMePanel(button, account); };
       return new account::AppUserGate(account, new hub::SignedHomePage(*c, std::move(services)));
     });
     replacePage(config.routes, QStringLiteral("settings"),

@@ -236,6 +236,32 @@ class TestAppStart : public QObject {
     }));
   }
 
+  void accountButtonOpensTheMePanelAndItsSettings() {
+    const auto& phoneReader =
+        server_->sms().addPhoneUser(QStringLiteral("13800002222"), false, /*viewer=*/true);
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(phoneReader.authUserId).toJson().dump()));
+    QWidget host;
+    host.resize(1200, 800);
+    auto app = runtime();
+    start(*app, host);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), QStringLiteral("/"), kBound);
+    // Each tab's header has the button; the one of the tab on screen is pressed.
+    const auto shown = [&host](const char* name) -> QWidget* {
+      for (QWidget* w : host.findChildren<QWidget*>(QString::fromLatin1(name))) {
+        if (w->isVisible()) return w;
+      }
+      return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown("homeAccountButton"), kBound);
+    QTest::mouseClick(shown("homeAccountButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shown("me-settings"), kBound);
+    QTest::mouseClick(shown("me-settings"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), QStringLiteral("/settings"), kBound);
+  }
+
   void rememberedPasswordFollowsTheSignedInAccount() {
     const QString phone = QStringLiteral("13600006666");
     const QString prefix = QStringLiteral("phone_acct:") + phone;

@@ -11,6 +11,7 @@
 #include "account/benefit_holders.h"
 #include "account/format_hundredths.h"
 #include "account/pages/account_tiles.h"
+#include "account/pages/become_author_dialog.h"
 #include "account/pages/settings_style.h"
 #include "account/pages/sign_in_widgets.h"
 #include "account/sign_in_flow.h"
@@ -79,6 +80,12 @@ QCoro::Task<void> openMePanel(QWidget* context, AccountContext* account, MePanel
   QPointer<QWidget> owner(context);
   try {
     QPointer<state::StateContainer> container = owner ? state::StateScope::containerOf(owner) : nullptr;
+    if (!hooks.becomeAuthor) {
+      // The panel is the page the dialog closes; the confirmation shows over the page that opened it.
+      hooks.becomeAuthor = [account, container](QWidget* panel, QWidget* opener) {
+        return showBecomeAuthorDialog(panel, container, account, opener, 1);
+      };
+    }
     if (container) {
       // Start the loads; what they bring (or their failures) shows in the panel.
       container->peek(inviteBindStatusProvider);

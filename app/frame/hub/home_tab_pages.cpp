@@ -2,15 +2,18 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "frame/app_state/app_sources.h"
 #include "frame/app_state/is_author.h"
+#include "frame/errors/app_error.h"
 #include "frame/hub/home_location.h"
 #include "frame/hub/hub_style.h"
 #include "frame/hub/role_switch.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/router/router.h"
+#include "frame/views/icons.h"
 
 namespace vorlen::hub {
 
@@ -73,6 +76,31 @@ RoleTabHeader::RoleTabHeader(state::StateContainer& container, const QString& ti
   rebuild();
 }
 
+QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QStringLiteral("homeAccountButton"));
+  button->setAutoRaise(true);
+  button->setToolTip(QStringLiteral("我的"));
+  button->setAccessibleName(QStringLiteral("我的"));
+  button->setIconSize(QSize(style::kAccountIconSize, style::kAccountIconSize));
+  button->setIcon(views::iconOf(views::AppIcon::user, style::kAccountIconSize,
+                                button->palette().color(QPalette::WindowText)));
+  QObject::connect(button, &QToolButton::clicked, button, [button, open = std::move(open)] {
+    try {
+      open(button);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("HomePage.openAccount"),
+                             errors::ErrorDisplayMode::toast, button);
+    }
+  });
+  return button;
+}
+
+void RoleTabHeader::addAccountButton(OpenAccountMenu open) {
+  if (auto* row = qobject_cast<QHBoxLayout*>(layout()))
+    row->insertWidget(0, createAccountButton(std::move(open), this));
+}
+
 RoleSwitch* RoleTabHeader::roleSwitch() const {
   return switch_->isHidden() ? nullptr : switch_;
 }
@@ -127,15 +155,31 @@ void SpectraTabPlaceholder::rebuild() {
   }
 }
 
-QWidget* defaultHomeTabPage(state::StateContainer& container, int index) {
+QWidget* defaultHomeTabPage(state::StateContainer& container, int index, OpenAccountMenu openAccount) {
   const QString& label = homeTabs()[size_t(index)].label;
   switch (index) {
-    case 0:
-      return titledPage(new RoleTabHeader(container, label), centredLabel(label));
-    case 1:
-      return new SpectraTabPlaceholder(container);
-    default:
-      return titledPage(nullptr, centredLabel(label));
+    case 0: {
+      auto* header = new RoleTabHeader(container, label);
+      if (openAccount) header->addAccountButton(std::move(openAccount));
+      return titledPage(header, centredLabel(label));
+    }
+    case 1: {
+      auto* page = new SpectraTabPlaceholder(container);
+      if (openAccount) page->header()->addAccountButton(std::move(openAccount));
+      return page;
+    }
+    default: {
+      QWidget* header = nullptr;
+      if (openAccount) {
+        header = new QWidget;
+        header->setFixedHeight(style::kTabHeaderHeight);
+        auto* row = new QHBoxLayout(header);
+        row->setContentsMargins(style::kTabHeaderPadding, 0, style::kTabHeaderPadding, 0);
+        row->addWidget(createAccountButton(std::move(openAccount), header));
+        row->addStretch();
+      }
+      return titledPage(header, centredLabel(label));
+    }
   }
 }
 

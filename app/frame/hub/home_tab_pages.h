@@ -3,14 +3,22 @@
 // theirs. The data and spectra tabs carry the header the real pages will have: the tab's title and, for
 // a user with an author id, the role switch bound to isAuthorProvider.
 #include <QWidget>
+#include <functional>
 
 #include "frame/state/state.h"
 
 class QLabel;
+class QToolButton;
 
 namespace vorlen::hub {
 
 class RoleSwitch;
+
+// Opens the account menu from the button that was pressed.
+using OpenAccountMenu = std::function<void(QWidget* button)>;
+
+// The account button at the leading end of a home page's header ("homeAccountButton").
+QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent = nullptr);
 
 class RoleTabHeader : public QWidget {
   Q_OBJECT
@@ -21,6 +29,8 @@ class RoleTabHeader : public QWidget {
 
   // Null while the user has no author id.
   RoleSwitch* roleSwitch() const;
+  // Puts the account button before the title.
+  void addAccountButton(OpenAccountMenu open);
 
  private:
   void rebuild();
@@ -50,7 +60,8 @@ class SpectraTabPlaceholder : public QWidget {
   QLabel* content_;
 };
 
-// The page of a tab by index (data, spectra, social).
-QWidget* defaultHomeTabPage(state::StateContainer& container, int index);
+// The page of a tab by index (data, spectra, social); with an account menu, each header starts with the
+// account button.
+QWidget* defaultHomeTabPage(state::StateContainer& container, int index, OpenAccountMenu openAccount = {});
 
 }  // namespace vorlen::hub

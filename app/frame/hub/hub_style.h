@@ -21,6 +21,8 @@ inline constexpr int kNavIconSize = 24;
 
 inline constexpr int kTabHeaderHeight = 52;
 inline constexpr int kTabHeaderPadding = 12;
+// The account button at the leading end of a tab header.
+inline constexpr int kAccountIconSize = 24;
 
 inline constexpr int kRoleSwitchWidth = 60;
 inline constexpr int kRoleSwitchHeight = 35;

@@ -102,7 +102,11 @@ const User* userOf(const UserState* state) {
 }
 
 HomeServices withDefaults(HomeServices s, state::StateContainer& container) {
-  if (!s.tabPage) s.tabPage = [c = &container](int index) { return defaultHomeTabPage(*c, index); };
+  if (!s.tabPage) {
+    s.tabPage = [c = &container, open = s.openAccountMenu](int index) {
+      return defaultHomeTabPage(*c, index, open);
+    };
+  }
   if (!s.bottomInset) s.bottomInset = keyboardInset;
   if (!s.showNotice) s.showNotice = showNoticeCard;
   if (!s.openFriendRequests) {

@@ -35,6 +35,8 @@ struct Notice {
 struct HomeServices {
   // The page of a tab; the frame's own pages by default.
   std::function<QWidget*(int index)> tabPage;
+  // The account menu, opened from the account button of the frame's own tab pages; none: no button.
+  std::function<void(QWidget* button)> openAccountMenu;
   // Shows a notice over the page's window.
   std::function<void(QWidget* context, const Notice& notice)> showNotice;
   std::function<void(QWidget* context)> openFriendRequests;
