@@ -139,20 +139,7 @@ QCoro::Task<void> PhonePasswordResetFlow::verify(AccountContext* context, Contai
                                                  QPointer<QWidget> page, QString code, QString phone) {
   const auto current = stateIn(container);
   if (!current || current->busy) co_return;
-  if (!current->resetRequestId) {
-    showAccountToast(page, QStringLiteral("请先发送验证码"));
-    co_return;
-  }
-  phone = phone.trimmed();
-  if (phone.isEmpty()) {
-    showAccountToast(page, QStringLiteral("请输入手机号"));
-    co_return;
-  }
-  code = code.trimmed();
-  if (code.isEmpty()) {
-    showAccountToast(page, QStringLiteral("请输入验证码"));
-    co_return;
-  }
+  if (!takeCodeStepInput(page, current->resetRequestId.has_value(), phone, code)) co_return;
   const auto requestId = Uuid::parse(*current->resetRequestId);
   setBusy(container, true);
   try {

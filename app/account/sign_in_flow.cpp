@@ -166,23 +166,22 @@ QCoro::Task<void> PhoneLoginController::startLogin(QPointer<QWidget> page, QStri
   setState(done);
 }
 
+bool takeCodeStepInput(QWidget* page, bool codeSent, QString& phone, QString& code) {
+  phone = phone.trimmed();
+  code = code.trimmed();
+  const QString missing = !codeSent         ? QStringLiteral("请先发送验证码")
+                          : phone.isEmpty() ? QStringLiteral("请输入手机号")
+                          : code.isEmpty()  ? QStringLiteral("请输入验证码")
+                                            : QString();
+  if (missing.isEmpty()) return true;
+  showAccountToast(page, missing);
+  return false;
+}
+
 QCoro::Task<void> PhoneLoginController::verifyCode(QString code, QPointer<QWidget> page, QString phone) {
   QPointer<PhoneLoginController> self(this);
   if (state_.isLoading) co_return;
-  if (!state_.loginRequestId) {
-    showAccountToast(page, QStringLiteral("请先发送验证码"));
-    co_return;
-  }
-  phone = phone.trimmed();
-  if (phone.isEmpty()) {
-    showAccountToast(page, QStringLiteral("请输入手机号"));
-    co_return;
-  }
-  code = code.trimmed();
-  if (code.isEmpty()) {
-    showAccountToast(page, QStringLiteral("请输入验证码"));
-    co_return;
-  }
+  if (!takeCodeStepInput(page, state_.loginRequestId.has_value(), phone, code)) co_return;
   PhoneLoginState loading = state_;
   loading.isLoading = true;
   setState(loading);

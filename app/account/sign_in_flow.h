@@ -105,4 +105,8 @@ std::optional<R> wireRecordOf(const std::exception_ptr& error) {
 // A short note over the page's window (input checks and confirmations of the sign-in flows).
 void showAccountToast(QWidget* page, const QString& title, const QString& description = {});
 
+// The phone and code of a code step, trimmed; false, after a toast saying what is missing, when the code
+// was not sent yet or either field is blank.
+bool takeCodeStepInput(QWidget* page, bool codeSent, QString& phone, QString& code);
+
 }  // namespace vorlen::account
