@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <coroutine>
 
 #include "connectivity_monitor.h"
 #include "endpoints.h"
@@ -140,7 +141,11 @@ QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::opti
   auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits_);
   std::erase_if(exchanges_, [](const QPointer<HttpExchange>& e) { return e.isNull() || e->isDone(); });
   exchanges_.emplace_back(exchange.get());
+  const std::weak_ptr<int> alive = life_;
   if (!exchange->isDone()) co_await qCoro(exchange.get(), &HttpExchange::done);
+  // The answer came, but the client went before this call resumed: its callers belong to the client's
+  // run, so they are not resumed (as for the calls the client abandons when it goes).
+  if (alive.expired()) co_await std::suspend_always{};
   exchange->rethrowIfFailed();
   const int status = exchange->status();
   const QString text = decodeUtf8(exchange->body());

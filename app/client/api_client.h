@@ -94,6 +94,8 @@ class ApiClient : public QObject {
   QNetworkAccessManager network_;
   // The exchanges on the way; a client that goes abandons them before its network manager goes.
   std::vector<QPointer<HttpExchange>> exchanges_;
+  // Expires with the client; calls resuming after it went stop there.
+  std::shared_ptr<int> life_ = std::make_shared<int>();
   AuthKeyProvider* provider_ = nullptr;
   SessionManager* session_ = nullptr;
   std::unique_ptr<ConnectivityMonitor> connectivity_;

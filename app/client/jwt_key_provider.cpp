@@ -43,7 +43,10 @@ JwtKeyProvider::JwtKeyProvider(CurrentSignIn current, StoreSignIn store, Endpoin
 JwtKeyProvider::~JwtKeyProvider() = default;
 
 QCoro::Task<std::optional<QString>> JwtKeyProvider::authorizationValue() {
+  const std::weak_ptr<int> alive = life_;
   co_await refresh(false);
+  // The client went while the refresh ran: there is no session to read any more.
+  if (alive.expired()) co_return std::nullopt;
   co_return bearerValueOf(current_());
 }
 
@@ -54,10 +57,11 @@ QCoro::Task<AuthKeyRefreshResult> JwtKeyProvider::refresh(bool force) {
   }
   auto mine = std::make_shared<InFlight>();
   inFlight_ = mine;
+  const std::weak_ptr<int> alive = life_;
   const AuthKeyRefreshResult result = co_await run(force);
   mine->result = result;
   mine->done = true;
-  if (inFlight_ == mine) inFlight_.reset();
+  if (!alive.expired() && inFlight_ == mine) inFlight_.reset();
   emit mine->finished();
   co_return result;
 }
@@ -69,7 +73,9 @@ QCoro::Task<AuthKeyRefreshResult> JwtKeyProvider::run(bool force) {
     // The same refused session: do not ask the server again.
     result = AuthKeyRefreshResult::failedUnauthorized;
   } else {
+    const std::weak_ptr<int> alive = life_;
     result = co_await attempt(force);
+    if (alive.expired()) co_return AuthKeyRefreshResult::failedOther;
   }
   lastValue_ = bearerValueOf(current_());
   lastResult_ = result;
@@ -85,7 +91,9 @@ QCoro::Task<AuthKeyRefreshResult> JwtKeyProvider::attempt(bool force) {
   if (!signIn || !signIn->refreshToken) co_return AuthKeyRefreshResult::skipped;
   bool refused = false;
   try {
+    const std::weak_ptr<int> alive = life_;
     AuthSuccess renewed = co_await endpoint_->refreshAccessToken(*signIn->refreshToken);
+    if (alive.expired()) co_return AuthKeyRefreshResult::failedOther;
     co_await store_(std::move(renewed));
     co_return AuthKeyRefreshResult::success;
   } catch (const std::exception& error) {
@@ -118,8 +126,9 @@ QCoro::Task<std::optional<QString>> CrossTabJwtAuthKeyProvider::authorizationVal
 
 QCoro::Task<AuthKeyRefreshResult> CrossTabJwtAuthKeyProvider::refresh(bool force) {
   const std::optional<AuthSuccess> before = current_();
+  const std::weak_ptr<int> alive = life_;
   const AuthKeyRefreshResult result = co_await jwt().refresh(force);
-  if (result != AuthKeyRefreshResult::failedUnauthorized) co_return result;
+  if (result != AuthKeyRefreshResult::failedUnauthorized || alive.expired()) co_return result;
 
   // Another window may have renewed the session with the refresh token this one just spent.
   try {
@@ -128,6 +137,7 @@ QCoro::Task<AuthKeyRefreshResult> CrossTabJwtAuthKeyProvider::refresh(bool force
     qWarning().noquote() << "[CrossTabJwtAuthKeyProvider] failed to reload the stored session:"
                          << error.what();
   }
+  if (alive.expired()) co_return result;
   const std::optional<AuthSuccess> after = current_();
   if (after) {
     const bool newToken = !after->token.isEmpty() && (!before || after->token != before->token);

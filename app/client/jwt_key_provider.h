@@ -50,6 +50,8 @@ class JwtKeyProvider : public AuthKeyProvider {
   std::shared_ptr<InFlight> inFlight_;
   std::optional<QString> lastValue_;
   std::optional<AuthKeyRefreshResult> lastResult_;
+  // Expires with the provider: a refresh that resumes after the client went touches nothing of it.
+  std::shared_ptr<int> life_ = std::make_shared<int>();
 };
 
 // Wraps the JWT provider for a session that other windows of the same account may refresh too: a refused
@@ -78,6 +80,7 @@ class CrossTabJwtAuthKeyProvider : public AuthKeyProvider {
   Action reload_;
   Action exhausted_;
   std::unique_ptr<JwtKeyProvider> jwt_;
+  std::shared_ptr<int> life_ = std::make_shared<int>();
 };
 
 }  // namespace vorlen

@@ -92,12 +92,6 @@ struct SettingsApp {
   }
   // Ends the run; the calls still under way end with it before the next run starts.
   void stop() {
-    if (app) {
-      // Let the answers still under way arrive: a run torn down with calls in flight breaks the next one.
-      QSignalSpy answered(&server, &standin::Server::callHandled);
-      while (answered.wait(200)) {
-      }
-    }
     app.reset();
     host.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
