@@ -122,7 +122,12 @@ VORLEN_METHOD(SmsVerifyPasswordResetResult(Uuid, QString), verifyPasswordResetCo
 VORLEN_METHOD(void(QString, QString, QString), finishPasswordReset, "resetToken", "phone", "password");
 VORLEN_ENDPOINT_END
 
-VORLEN_ENDPOINT(WechatIdp)
+VORLEN_ENDPOINT_BEGIN(WechatIdp)
+VORLEN_METHOD(WechatWebLoginSessionInit(), createWechatWebLoginSession);
+VORLEN_METHOD(AuthSuccess(QString, QString), consumeWechatWebLoginTicket, "sessionSecret", "ticketId");
+VORLEN_METHOD(WechatCodeLoginResult(QString, bool), finishWechatAccountChoice, "choiceId", "enterExisting");
+VORLEN_METHOD(WechatCodeLoginResult(QString), loginByCode, "code");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AdminAiDebug)
 VORLEN_ENDPOINT(AdminAiPromptContext)
 VORLEN_ENDPOINT(AdminDrillCalibration)

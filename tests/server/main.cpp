@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "stand_in_server.h"
+#include "stand_in_wechat.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
 
   QTextStream err(stderr);
   vorlen::standin::Server server;
+  vorlen::standin::WechatSignIn wechat(server);
   server.auth().accessLifetime = vorlen::Duration::fromSeconds(parser.value(lifetimeOption).toLongLong());
   try {
     if (parser.isSet(seedOption)) server.seedFromFile(parser.value(seedOption));

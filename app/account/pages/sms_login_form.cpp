@@ -9,6 +9,7 @@
 #include "account/pages/account_style.h"
 #include "account/pages/sign_in_widgets.h"
 #include "account/sign_in_flow.h"
+#include "account/wechat_sign_in.h"
 #include "frame/router/phone_flow.h"
 #include "frame/router/route_guards.h"
 #include "frame/router/router.h"
@@ -118,8 +119,9 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
                                       state ? router::safeReturnTo(state->uri) : std::nullopt));
     }
   });
-  connect(wechat, &QPushButton::clicked, this,
-          [this] { showAccountToast(this, QStringLiteral("微信登录暂不可用")); });
+  connect(wechat, &QPushButton::clicked, this, [this] {
+    WechatLoginController::of(this, context_)->signIn(controller_->state().agreementAccepted, this);
+  });
   connect(controller_, &PhoneLoginController::stateChanged, this, &SmsLoginForm::sync);
   connect(&LastLoginMethodChanges::instance(), &LastLoginMethodChanges::saved, this,
           &SmsLoginForm::showLastLoginMethod);
