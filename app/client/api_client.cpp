@@ -120,14 +120,21 @@ QCoro::Task<QByteArray> ApiClient::callForBody(QString endpoint, QString method,
   }
   // A call without the header cannot gain from a refresh; the refresh call itself is one of them.
   if (!authenticated || !provider_ || !provider_->canRefresh()) std::rethrow_exception(unauthorized);
+  const std::weak_ptr<int> alive = life_;
   const AuthKeyRefreshResult refreshed = co_await provider_->refresh(false);
+  if (alive.expired()) co_await std::suspend_always{};
   if (refreshed != AuthKeyRefreshResult::success) std::rethrow_exception(unauthorized);
   co_return co_await attempt(url, body, authenticated);
 }
 
 QCoro::Task<QByteArray> ApiClient::attempt(QUrl url, QByteArray body, bool authenticated) {
   std::optional<QString> authorization;
-  if (authenticated && provider_) authorization = co_await provider_->authorizationValue();
+  if (authenticated && provider_) {
+    const std::weak_ptr<int> alive = life_;
+    authorization = co_await provider_->authorizationValue();
+    // The client went while the key was fetched: as with its abandoned calls, the caller is not resumed.
+    if (alive.expired()) co_await std::suspend_always{};
+  }
   co_return co_await postCall(std::move(url), std::move(body), std::move(authorization));
 }
 
