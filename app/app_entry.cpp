@@ -13,6 +13,7 @@
 #include "account/app_user_gate.h"
 #include "account/auth_gate.h"
 #include "account/first_use_manifesto.h"
+#include "account/pages/bind_phone_page.h"
 #include "account/pages/me_panel.h"
 #include "account/pages/phone_auth_page.h"
 #include "account/pages/pick_user_type_page.h"
@@ -215,6 +216,9 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     state::StateContainer* c = &container;
     replacePage(config.routes, QStringLiteral("phoneAuth"), [account](const router::RouterState& state) {
       return account::buildPhoneAuthPage(account, state);
+    });
+    replacePage(config.routes, QStringLiteral("bindPhone"), [account](const router::RouterState& state) {
+      return account::buildBindPhonePage(account, state);
     });
     replacePage(config.routes, QStringLiteral("pickUserType"),
                 [account, c](const router::RouterState& state) {

@@ -100,6 +100,11 @@ VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(PhoneBind)
 VORLEN_METHOD(bool(), isPhoneBound);
+VORLEN_METHOD(Uuid(QString), startBindPhone, "phone");
+VORLEN_METHOD(SmsVerifyBindResultV2(Uuid, QString), verifyBindCodeV2, "bindRequestId", "verificationCode");
+// Signs in as the number's existing account when the decision is bindAndLogin and the number has one.
+VORLEN_METHOD(AuthSuccess(QString, QString, SmsBindFinishDecision, std::optional<Uuid>), finishBindPhoneV2,
+              "bindToken", "phone", "decision", "expectedConflictOwnerAuthUserId");
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(Profile)

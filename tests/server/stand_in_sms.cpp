@@ -108,6 +108,7 @@ SmsSignIn::SmsSignIn(Server& server) : server_(server) {
       Access::open);
 
   registerPasswordMethods();
+  registerPhoneBindMethods();
 
   server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"), [this](const Call& call) {
     const PhoneUser* user = userOfAuthUser(*call.authUserId);
@@ -327,6 +328,7 @@ void SmsSignIn::expireCodes() {
   const Timestamp past = Timestamp::now() + Duration::fromSeconds(-1);
   for (LoginRequest& request : requests_) request.expiresAt = past;
   for (ResetRequest& request : resetRequests_) request.expiresAt = past;
+  for (BindRequest& request : bindRequests_) request.expiresAt = past;
 }
 
 bool SmsSignIn::takeSend(const QString& phone) {

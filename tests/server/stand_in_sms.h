@@ -62,6 +62,9 @@ class SmsSignIn {
   // What smsAuthUi.getSamePasswordBanner answers.
   SmsSamePasswordBanner samePasswordBanner{.enabled = false};
 
+  // Phone binding: numbers whose existing account cannot be switched to, with the reason given.
+  QHash<QString, SmsBindAndLoginDisabledReason> bindAndLoginBlocked;
+
  private:
   struct StoredPassword {
     QByteArray salt;
@@ -75,6 +78,21 @@ class SmsSignIn {
     bool used = false;
   };
   void registerPasswordMethods();
+  void registerPhoneBindMethods();
+  struct BindRequest {
+    Uuid authUserId;  // the account that asked
+    QString phone;
+    QString code;
+    Timestamp expiresAt;
+    int wrongCodes = 0;
+    bool used = false;
+  };
+  struct BindToken {
+    Uuid authUserId;
+    QString phone;
+  };
+  QHash<QString, BindRequest> bindRequests_;  // by bind request id
+  QHash<QString, BindToken> bindTokens_;      // by bind token
   // Reserves one code for the number within the send window; false past the limit.
   bool takeSend(const QString& phone);
   QString sendCode(const QString& phone);
