@@ -59,6 +59,12 @@ class TestAppStart : public QObject {
     return std::make_unique<AppRuntime>(options);
   }
 
+  // A session of the account in the key store, as a run that signed in leaves it.
+  void storeSession(const Uuid& authUserId) {
+    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
+                     toQString(server_->auth().issueSession(authUserId).toJson().dump()));
+  }
+
   // The real sequence, without the process-wide error hooks (they belong to the program, not the test).
   void start(AppRuntime& app, QWidget& host) {
     StartupServices services = app.startupServices(&host);
@@ -159,8 +165,7 @@ class TestAppStart : public QObject {
   }
 
   void storedSessionIsRestoredAndChecked() {
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    storeSession(kAuthor);
     test::LogCapture log;
     QWidget host;
     auto app = runtime();
@@ -174,8 +179,7 @@ class TestAppStart : public QObject {
   }
 
   void signOutRebuildsTheRootOnAFreshContainer() {
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    storeSession(kAuthor);
     test::LogCapture log;
     QWidget host;
     auto app = runtime();
@@ -195,8 +199,7 @@ class TestAppStart : public QObject {
   }
 
   void signedInUserReachesTheAppWideUserRecord() {
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    storeSession(kAuthor);
     QWidget host;
     auto app = runtime();
     start(*app, host);
@@ -214,8 +217,7 @@ class TestAppStart : public QObject {
 
   void authorArrivingHomeIsWelcomed() {
     const auto& phoneAuthor = server_->sms().addPhoneUser(QStringLiteral("13800001111"), /*author=*/true);
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(phoneAuthor.authUserId).toJson().dump()));
+    storeSession(phoneAuthor.authUserId);
     QWidget host;
     host.resize(1200, 800);
     auto app = runtime();
@@ -239,8 +241,7 @@ class TestAppStart : public QObject {
   void accountButtonOpensTheMePanelAndItsSettings() {
     const auto& phoneReader =
         server_->sms().addPhoneUser(QStringLiteral("13800002222"), false, /*viewer=*/true);
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(phoneReader.authUserId).toJson().dump()));
+    storeSession(phoneReader.authUserId);
     QWidget host;
     host.resize(1200, 800);
     auto app = runtime();
@@ -268,8 +269,7 @@ class TestAppStart : public QObject {
     preferences_.setValue(QStringLiteral("phone_saved_accounts"), QStringList{phone});
     preferences_.setValue(prefix + QStringLiteral(":remember"), true);
     keyStore_.insert(prefix + QStringLiteral(":password"), QStringLiteral("secret"));
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    storeSession(kAuthor);
     test::LogCapture log;
     QWidget host;
     auto app = runtime();
@@ -319,8 +319,7 @@ class TestAppStart : public QObject {
   }
 
   void streamsReachTheServersWebSocket() {
-    keyStore_.insert(QString::fromLatin1(SessionStore::kKey),
-                     toQString(server_->auth().issueSession(kAuthor).toJson().dump()));
+    storeSession(kAuthor);
     test::LogCapture log;
     QWidget host;
     auto app = runtime();

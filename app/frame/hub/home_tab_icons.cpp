@@ -4,53 +4,45 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "frame/views/icons.h"
+
 namespace vorlen::hub {
 
 namespace {
 
 QPixmap draw(int index, int size, const QColor& color) {
   constexpr qreal kRatio = 2.0;  // sharp on high-density screens, scaled down elsewhere
-  QPixmap pixmap(QSize(size, size) * kRatio);
-  pixmap.setDevicePixelRatio(kRatio);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const qreal s = size;
-  QPen pen(color, std::max<qreal>(1.5, s / 12));
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  switch (index) {
-    case 0:  // bars over a base line
-      p.drawLine(QPointF(s * 0.14, s * 0.86), QPointF(s * 0.86, s * 0.86));
-      p.drawLine(QPointF(s * 0.3, s * 0.72), QPointF(s * 0.3, s * 0.5));
-      p.drawLine(QPointF(s * 0.5, s * 0.72), QPointF(s * 0.5, s * 0.22));
-      p.drawLine(QPointF(s * 0.7, s * 0.72), QPointF(s * 0.7, s * 0.38));
-      break;
-    case 1: {  // a root with two children
-      const qreal r = s * 0.11;
-      const QPointF root(s * 0.5, s * 0.22), left(s * 0.24, s * 0.76), right(s * 0.76, s * 0.76);
-      p.drawLine(QPointF(root.x(), root.y() + r), QPointF(root.x(), s * 0.5));
-      p.drawLine(QPointF(left.x(), s * 0.5), QPointF(right.x(), s * 0.5));
-      p.drawLine(QPointF(left.x(), s * 0.5), QPointF(left.x(), left.y() - r));
-      p.drawLine(QPointF(right.x(), s * 0.5), QPointF(right.x(), right.y() - r));
-      for (const QPointF& c : {root, left, right}) p.drawEllipse(c, r, r);
-      break;
+  return views::drawLineIcon(size, color, kRatio, [index](QPainter& p, qreal s) {
+    switch (index) {
+      case 0:  // bars over a base line
+        p.drawLine(QPointF(s * 0.14, s * 0.86), QPointF(s * 0.86, s * 0.86));
+        p.drawLine(QPointF(s * 0.3, s * 0.72), QPointF(s * 0.3, s * 0.5));
+        p.drawLine(QPointF(s * 0.5, s * 0.72), QPointF(s * 0.5, s * 0.22));
+        p.drawLine(QPointF(s * 0.7, s * 0.72), QPointF(s * 0.7, s * 0.38));
+        break;
+      case 1: {  // a root with two children
+        const qreal r = s * 0.11;
+        const QPointF root(s * 0.5, s * 0.22), left(s * 0.24, s * 0.76), right(s * 0.76, s * 0.76);
+        p.drawLine(QPointF(root.x(), root.y() + r), QPointF(root.x(), s * 0.5));
+        p.drawLine(QPointF(left.x(), s * 0.5), QPointF(right.x(), s * 0.5));
+        p.drawLine(QPointF(left.x(), s * 0.5), QPointF(left.x(), left.y() - r));
+        p.drawLine(QPointF(right.x(), s * 0.5), QPointF(right.x(), right.y() - r));
+        for (const QPointF& c : {root, left, right}) p.drawEllipse(c, r, r);
+        break;
+      }
+      default: {  // a speech bubble
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(s * 0.14, s * 0.18, s * 0.72, s * 0.52), s * 0.14, s * 0.14);
+        p.drawPath(bubble);
+        QPainterPath tail;
+        tail.moveTo(s * 0.34, s * 0.7);
+        tail.lineTo(s * 0.3, s * 0.86);
+        tail.lineTo(s * 0.5, s * 0.7);
+        p.drawPath(tail);
+        break;
+      }
     }
-    default: {  // a speech bubble
-      QPainterPath bubble;
-      bubble.addRoundedRect(QRectF(s * 0.14, s * 0.18, s * 0.72, s * 0.52), s * 0.14, s * 0.14);
-      p.drawPath(bubble);
-      QPainterPath tail;
-      tail.moveTo(s * 0.34, s * 0.7);
-      tail.lineTo(s * 0.3, s * 0.86);
-      tail.lineTo(s * 0.5, s * 0.7);
-      p.drawPath(tail);
-      break;
-    }
-  }
-  return pixmap;
+  });
 }
 
 }  // namespace

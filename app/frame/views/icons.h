@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
+#include <functional>
+
+class QPainter;
 
 namespace vorlen::views {
 
@@ -20,6 +23,11 @@ enum class AppIcon {
 };
 
 QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+
+// A transparent square of `size` points with a painter set up for line icons (round pen in the colour,
+// no fill); `draw` gets the painter and the size.
+QPixmap drawLineIcon(int size, const QColor& color, qreal devicePixelRatio,
+                     const std::function<void(QPainter& p, qreal s)>& draw);
 QIcon iconOf(AppIcon icon, int size, const QColor& color);
 
 }  // namespace vorlen::views
