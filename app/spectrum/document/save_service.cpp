@@ -28,8 +28,7 @@ using state::StateError;
 
 namespace {
 
-constexpr int kSaveRetryMs = 5000;
-constexpr int kMaxSaveRetries = 3;
+constexpr int kLongestSaveRetryMs = 60 * 1000;
 
 bool canSaveAndSync(state::StateContainer& container) {
   return container.read(mindmapEditorCapabilitiesProvider).canSaveAndSync;
@@ -270,7 +269,7 @@ QCoro::Task<void> MindmapSaveService::save(QPointer<QWidget> context) {
 QCoro::Task<void> MindmapSaveService::commitNodeEdit(ServerNode node, std::vector<SolutionFlow> flows,
                                                      QPointer<QWidget> context) {
   auto self = shared_from_this();
-  if (!container_) co_return;
+  if (!container_ || refusesEdits(context)) co_return;
   if (!flows.empty()) {
     const std::optional<EditMindmapState> state = readEditorState();
     IdSet children;
@@ -315,6 +314,13 @@ bool MindmapSaveService::syncEnabled() const {
       .needsRemoteSync;
 }
 
+bool MindmapSaveService::refusesEdits(QPointer<QWidget> context) const {
+  const std::optional<EditMindmapState> state = readEditorState();
+  if (!state || !state->isSyncing) return false;
+  toast(context, QStringLiteral("同步进行中，请稍候"));
+  return true;
+}
+
 void MindmapSaveService::clearSyncingFlag() {
   std::optional<EditMindmapState> state = readEditorState();
   if (!state || !state->isSyncing) return;
@@ -323,10 +329,11 @@ void MindmapSaveService::clearSyncingFlag() {
 }
 
 void MindmapSaveService::scheduleSaveRetry() {
-  if (saveRetries_ >= kMaxSaveRetries) return;
+  // Until it succeeds, each wait twice as long as the one before, up to a minute.
+  const int delay = std::min(kLongestSaveRetryMs, saveRetryDelayMs << std::min(saveRetries_, 10));
   ++saveRetries_;
   std::weak_ptr<MindmapSaveService> weak = weak_from_this();
-  QTimer::singleShot(kSaveRetryMs * saveRetries_, [weak] {
+  QTimer::singleShot(delay, [weak] {
     std::shared_ptr<MindmapSaveService> self = weak.lock();
     if (!self) return;
     [](std::shared_ptr<MindmapSaveService> service) -> QCoro::Task<void> {
@@ -408,18 +415,20 @@ QCoro::Task<void> MindmapSaveService::sync(QPointer<QWidget> context, bool force
     synced = withProblemPaths(synced, outcome.solutionFlows);
     editMindmap()->resetHistory({document}, true, std::make_shared<const Spectrum>(std::move(synced)), false,
                                 outcome.violationMarkers);
+    bool savedAfterSync = true;
     try {
       co_await saveLocal(true);
     } catch (...) {
       // The server holds the edits; the local copy is written again shortly.
+      savedAfterSync = false;
       toast(context, QStringLiteral("同步成功，但写入本地缓存失败，将自动重试：") +
                          errorText(std::current_exception()));
-      if (readEditorState()) markForLocalWrite();
       scheduleSaveRetry();
     }
     if (!container_) co_return;
     editMindmap()->editedNodeIds.clear();
-    co_await container_->notifier(editMindmapInitProvider).load();
+    // A cache that missed the synced copy is not consulted: it would read as a conflict.
+    co_await container_->notifier(editMindmapInitProvider).load(!savedAfterSync);
     toast(context, QStringLiteral("同步成功"));
     co_await media->flushPending();
   } catch (const SpectrumIntegrityException& e) {

@@ -67,6 +67,11 @@ class MindmapSaveService : public std::enable_shared_from_this<MindmapSaveServic
 
   bool saveEnabled() const;
   bool syncEnabled() const;
+  // A sync runs: edits now would be lost when its answer replaces the document.
+  bool refusesEdits(QPointer<QWidget> context) const;
+
+  // Before the first retry of a local save that failed after a sync; each further one waits twice as long.
+  int saveRetryDelayMs = 5000;
 
  private:
   EditMindmap* editMindmap() const;
