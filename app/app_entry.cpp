@@ -27,6 +27,7 @@
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/helpers/app_log.h"
+#include "frame/hub/home_tab_pages.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/startup/error_hooks.h"
@@ -41,6 +42,8 @@
 #include "method_stream_failure.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
+#include "spectrum/workspace/home_spectra_tab.h"
+#include "spectrum/workspace/mindmap_route_scope.h"
 
 namespace vorlen {
 
@@ -230,7 +233,18 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
         account::showFirstUseManifestoOnce(context, user);
       };
       services.openAccountMenu = [account](QWidget* button) { account::openMePanel(button, account); };
+      services.tabPage = [c, account](int index) -> QWidget* {
+        auto openAccount = [account](QWidget* button) { account::openMePanel(button, account); };
+        if (index == 1) return new workspace::HomeSpectraTab(*c, openAccount);
+        return hub::defaultHomeTabPage(*c, index, openAccount);
+      };
       return new account::AppUserGate(account, new hub::SignedHomePage(*c, std::move(services)));
+    });
+    replacePage(config.routes, QStringLiteral("mindmapEdit"), [c](const router::RouterState& state) {
+      return workspace::buildMindmapEditorPage(*c, state);
+    });
+    replacePage(config.routes, QStringLiteral("mindmapErrata"), [c](const router::RouterState& state) {
+      return workspace::buildMindmapErrataPage(*c, state);
     });
     replacePage(config.routes, QStringLiteral("settings"),
                 [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });

@@ -21,6 +21,7 @@ namespace vorlen::test {
 class RecordingToasts : public spectrum::MindmapToasts {
  public:
   QStringList shown;
+  QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
   void show(const QPointer<QWidget>&, const QString& title, const QString& description) override {
     shown << (description.isEmpty() ? title : title + u'|' + description);
   }

@@ -93,7 +93,7 @@ class TestSaveSync : public QObject {
                 .needUpdate = true});
     app.mindmap().insertChildNode(1, question, parent->id);
     QVERIFY(test::run(app.service().sync(nullptr))->done);
-    QCOMPARE(app.toasts->shown.last(), QStringLiteral("同步成功"));
+    QCOMPARE(app.toasts->last(), QStringLiteral("同步成功"));
     QVERIFY(storedHasTitle(host, QStringLiteral("运动学")));
     QVERIFY(storedHasTitle(host, QStringLiteral("新精讲")));
     QCOMPARE(host.server.spectra()[1].version, qint64(4));
@@ -180,7 +180,7 @@ class TestSaveSync : public QObject {
     QWidget page;
     const auto run = test::run(app.service().sync(&page));
     QVERIFY(run->done);
-    QCOMPARE(app.toasts->shown.last(), toast);
+    QCOMPARE(app.toasts->last(), toast);
     QCOMPARE(host.server.callCount("node", "sync"), sent);
     QVERIFY(!app.state().isSyncing);
     QVERIFY(!storedHasTitle(host, QStringLiteral("运动学")));
@@ -196,7 +196,7 @@ class TestSaveSync : public QObject {
     QCOMPARE(app.toasts->shown, QStringList{QStringLiteral("暂无需要同步的内容")});
     QVERIFY(!app.state().isSyncing);
     QVERIFY(test::run(app.service().sync(nullptr, true))->done);
-    QCOMPARE(app.toasts->shown.last(), QStringLiteral("同步成功"));
+    QCOMPARE(app.toasts->last(), QStringLiteral("同步成功"));
   }
 
   void aFailedCacheWriteIsShownAndNothingIsMarkedSaved() {
@@ -206,7 +206,7 @@ class TestSaveSync : public QObject {
     editTree(app);
     QVERIFY(QDir().mkpath(app.cache().fileFor(1) + QStringLiteral(".tmp")));
     QVERIFY(test::run(app.service().save(nullptr))->done);
-    QVERIFY(app.toasts->shown.last().startsWith(QStringLiteral("保存到本地失败：")));
+    QVERIFY(app.toasts->last().startsWith(QStringLiteral("保存到本地失败：")));
     QVERIFY(!app.state().savedLocally);
     QVERIFY(app.service().saveEnabled());
   }
@@ -223,7 +223,7 @@ class TestSaveSync : public QObject {
     QVERIFY(test::run(app.service().sync(nullptr))->done);
     QVERIFY(storedHasTitle(host, QStringLiteral("运动学")));
     QVERIFY(app.toasts->shown.filter(QStringLiteral("同步成功，但写入本地缓存失败")).size() == 1);
-    QCOMPARE(app.toasts->shown.last(), QStringLiteral("同步成功"));
+    QCOMPARE(app.toasts->last(), QStringLiteral("同步成功"));
     QVERIFY(QDir(blocker).removeRecursively());
     QTRY_VERIFY_WITH_TIMEOUT(
         test::run(app.cache().read(1))->get()->spectrumVersion == std::optional<qint64>(4), 5000);
@@ -241,7 +241,7 @@ class TestSaveSync : public QObject {
     const ServerNode node = *nodeTitled(app.state(), QStringLiteral("单调"));
     QVERIFY(test::run(app.service().commitNodeEdit(retitled(node, QStringLiteral("迟到的修改")), {}, nullptr))
                 ->done);
-    QCOMPARE(app.toasts->shown.last(), QStringLiteral("同步进行中，请稍候"));
+    QCOMPARE(app.toasts->last(), QStringLiteral("同步进行中，请稍候"));
     QVERIFY(test::waitDone(*syncing));
     QVERIFY(!nodeTitled(app.state(), QStringLiteral("迟到的修改")));
   }
@@ -270,7 +270,7 @@ class TestSaveSync : public QObject {
     editTree(app);
     host.documents().nextSyncError = SyncErrorCode::insufficientBalance;
     QVERIFY(test::run(app.service().sync(nullptr))->done);
-    QCOMPARE(app.toasts->shown.last(), QStringLiteral("余额不足，请充值后重试同步"));
+    QCOMPARE(app.toasts->last(), QStringLiteral("余额不足，请充值后重试同步"));
   }
 
   void balanceMessagesWriteHundredths() {

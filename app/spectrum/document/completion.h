@@ -10,14 +10,18 @@ class Completion : public QObject {
   Q_OBJECT
  public:
   bool isDone() const { return done_; }
+  // Only the first call counts: a waiter hears one end.
   void finish() {
+    if (done_) return;
     done_ = true;
     emit finished();
   }
   // Returns at once when done already.
   QCoro::Task<void> wait() {
     if (done_) co_return;
-    co_await qCoro(this, &Completion::finished);
+    // A named awaiter: GCC 12 may destroy a temporary one twice across the suspension.
+    auto ended = qCoro(this, &Completion::finished);
+    co_await ended;
   }
 
  signals:

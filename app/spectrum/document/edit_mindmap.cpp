@@ -1,7 +1,7 @@
 #include "spectrum/document/edit_mindmap.h"
 
-#include "frame/app_state/await_holder.h"
 #include "frame/feature_holders/workspace_holders.h"
+#include "spectrum/document/completion.h"
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/flow_topology.h"
@@ -60,8 +60,11 @@ QCoro::Task<EditMindmapState> EditMindmap::build(state::Ref ref) {
     if (!session.isLoading() && session.valueOrNull()) copy = *session.valueOrNull();
   }
   if (!copy) {
-    copy = co_await app_state::awaitHolderValue(ref.container(), editMindmapInitProvider);
-    if (!ref.mounted()) throw StateError(QStringLiteral("The working document was rebuilt"));
+    // The session's next value rebuilds this holder; this build only waits to end.
+    auto rebuilt = std::make_shared<Completion>();
+    ref.onDispose([rebuilt] { rebuilt->finish(); });
+    co_await rebuilt->wait();
+    throw StateError(QStringLiteral("The working document was rebuilt"));
   }
   const EditSpectrum& loaded = copy->editSpectrum;
   if (!loaded.spectrum) throw StateError(QStringLiteral("The loaded edit copy has no spectrum"));

@@ -20,6 +20,11 @@ const MindMapIndex& EditMindmapState::index() const {
   return *cache_->index;
 }
 
+std::shared_ptr<const MindMapIndex> EditMindmapState::sharedIndex() const {
+  index();
+  return cache_->index;
+}
+
 const ServerNode* EditMindmapState::nodeById(const Uuid& id) const {
   if (const MindMapIndex* built = builtIndex()) {
     if (const ServerNode* node = built->nodeById(id)) return node;

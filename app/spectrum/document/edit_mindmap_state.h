@@ -34,6 +34,8 @@ class EditMindmapState {
   // The index of the document over the spectrum; built at most once per document and spectrum, also
   // across copies that keep both. Fails as MindMapIndex::build does.
   const MindMapIndex& index() const;
+  // The same index, shared, for views that keep it.
+  std::shared_ptr<const MindMapIndex> sharedIndex() const;
   // The index when it has been built already; never builds it.
   const MindMapIndex* builtIndex() const;
   // Through the built index when it holds the id, else a scan of the document's nodes.

@@ -10,7 +10,6 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/router.h"
-#include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
@@ -18,6 +17,7 @@
 #include "spectrum/document/completion.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/editor_route.h"
+#include "spectrum/document/notice_dialog.h"
 
 namespace vorlen::spectrum {
 
@@ -55,19 +55,9 @@ QWidget* progressDialogContent() {
 }
 
 QCoro::Task<void> showLockConflictDialog(QPointer<QWidget> context) {
-  auto showing = views::showScopedDialog<bool>(context, [] {
-    auto* body =
-        new views::ThemedLabel(QStringLiteral("检测到题谱在打开后未被关闭，目前题库仍处于锁定状态。"),
-                               views::TextRole::mutedForeground, views::TextSize::body14);
-    body->setWordWrap(true);
-    auto* ok = new views::KitButton(QStringLiteral("确定"), views::ButtonVariant::primary);
-    ok->setObjectName(QStringLiteral("ok"));
-    QObject::connect(ok, &QPushButton::clicked, ok, [ok] { views::closeScopedDialog(ok, true); });
-    auto* dialog = new views::KitDialog(QStringLiteral("无法编辑"), body, {ok});
-    dialog->setObjectName(QStringLiteral("mindmapLockConflictDialog"));
-    return dialog;
-  });
-  co_await std::move(showing);
+  co_await showNoticeDialog(context, QStringLiteral("无法编辑"),
+                            QStringLiteral("检测到题谱在打开后未被关闭，目前题库仍处于锁定状态。"),
+                            QStringLiteral("确定"), QStringLiteral("mindmapLockConflictDialog"));
 }
 
 void toastIfMounted(const QPointer<QWidget>& context, const QString& text) {

@@ -7,16 +7,13 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/app_error.h"
 #include "frame/helpers/app_log.h"
-#include "frame/views/kit_button.h"
-#include "frame/views/kit_dialog.h"
-#include "frame/views/scoped_dialogs.h"
-#include "frame/views/themed_label.h"
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/flow_topology.h"
 #include "spectrum/document/local_cache.h"
 #include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/sync_coordinator.h"
 #include "spectrum/document/sync_plan.h"
@@ -57,17 +54,9 @@ bool userStillLoading(state::StateContainer& container) {
 }
 
 QCoro::Task<void> showReaderPaymentNotice(QPointer<QWidget> context) {
-  if (!context) co_return;
-  auto showing = views::showScopedDialog<bool>(context, [] {
-    auto* body =
-        new views::ThemedLabel(QStringLiteral("目前暂不开放读者应用内付费功能，仅作者可付费并购买服务"),
-                               views::TextRole::mutedForeground, views::TextSize::body14);
-    body->setWordWrap(true);
-    auto* ok = new views::KitButton(QStringLiteral("知道了"), views::ButtonVariant::primary);
-    QObject::connect(ok, &QPushButton::clicked, ok, [ok] { views::closeScopedDialog(ok, true); });
-    return new views::KitDialog(QStringLiteral("暂不支持"), body, {ok});
-  });
-  co_await std::move(showing);
+  co_await showNoticeDialog(context, QStringLiteral("暂不支持"),
+                            QStringLiteral("目前暂不开放读者应用内付费功能，仅作者可付费并购买服务"),
+                            QStringLiteral("知道了"));
 }
 
 }  // namespace

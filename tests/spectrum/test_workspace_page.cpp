@@ -1,0 +1,186 @@
+// The workspace page by mouse and keyboard against the stand-in: the tree of the spectrum, new nodes
+// through the placement sheet, renaming, order changes and deletion with undo and redo, and the save and
+// sync keys.
+#include <QMenu>
+#include <QtTest>
+
+#include "spectrum/workspace/node_actions.h"
+#include "workspace_fixture.h"
+
+using namespace vorlen;
+using namespace vorlen::spectrum;
+using vorlen::test::AuthorApp;
+using vorlen::test::nodeTitled;
+using vorlen::test::StandInHost;
+using vorlen::test::WorkspaceWindow;
+
+namespace {
+
+QStringList childTitles(const EditMindmapState& state, const QString& parent) {
+  QStringList out;
+  for (const Uuid& id : nodeTitled(state, parent)->childrenIds) {
+    out << workspace::plainTitleOf(*state.nodeById(id));
+  }
+  return out;
+}
+
+QAction* menuAction(QMenu* menu, const QString& name) {
+  for (QAction* action : menu->findChildren<QAction*>()) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class TestWorkspacePage : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theTreeOfTheSpectrumIsShown() {
+    for (const bool dark : {false, true}) {
+      StandInHost host;
+      AuthorApp app(host.server, host.folder.path());
+      WorkspaceWindow w(app, dark);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      QCOMPARE(page->statusLabel()->text(), QStringLiteral("已同步"));
+      QCOMPARE(page->tree()->layout().cards.size(), app.state().document->nodes.size());
+      test::screenshot(&w.window,
+                       dark ? QStringLiteral("mindmap-editor-dark") : QStringLiteral("mindmap-editor-light"));
+    }
+  }
+
+  void aChildAddedByKeysIsSavedAndSynced() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app);
+    QVERIFY(w.page());
+    QVERIFY(w.clickNode(nodeTitled(app.state(), QStringLiteral("最值"))->id));
+    w.key(Qt::Key_Tab);
+    QVERIFY(w.waitForOverlay());
+    test::screenshot(&w.window, QStringLiteral("mindmap-placement-sheet-light"));
+    QVERIFY(w.pickKind(QStringLiteral("section")));
+    QVERIFY(w.enterTitle(QStringLiteral("补充方法")));
+    QTRY_COMPARE_WITH_TIMEOUT(childTitles(app.state(), QStringLiteral("最值")),
+                              (QStringList{"配方", "补充方法"}), 5000);
+    QCOMPARE(w.page()->statusLabel()->text(), QStringLiteral("未保存"));
+    w.key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(app.toasts->last(), QStringLiteral("已保存到本地"), 5000);
+    QCOMPARE(w.page()->statusLabel()->text(), QStringLiteral("已保存（未同步）"));
+    w.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(app.toasts->last(), QStringLiteral("同步成功"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.page()->statusLabel()->text(), QStringLiteral("已同步"), 5000);
+    bool stored = false;
+    for (const ServerNode& node : host.stored(1).nodes)
+      stored = stored || node.title.contains(QStringLiteral("补充方法"));
+    QVERIFY(stored);
+  }
+
+  void renamingWithUndoAndRedo() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app);
+    QVERIFY(w.page());
+    const Uuid id = nodeTitled(app.state(), QStringLiteral("运动"))->id;
+    QVERIFY(w.clickNode(id, Qt::LeftButton, true));
+    QVERIFY(w.enterTitle(QStringLiteral("运动学")));
+    QTRY_COMPARE_WITH_TIMEOUT(workspace::plainTitleOf(*app.state().nodeById(id)), QStringLiteral("运动学"),
+                              5000);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(workspace::plainTitleOf(*app.state().nodeById(id)), QStringLiteral("运动"));
+    w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(workspace::plainTitleOf(*app.state().nodeById(id)), QStringLiteral("运动学"));
+    // F2 renames the selected node as well.
+    w.key(Qt::Key_F2);
+    QVERIFY(w.enterTitle(QStringLiteral("动力学")));
+    QTRY_COMPARE_WITH_TIMEOUT(workspace::plainTitleOf(*app.state().nodeById(id)), QStringLiteral("动力学"),
+                              5000);
+  }
+
+  void theNodeMenuChangesOrderAndDeletes() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app);
+    QVERIFY(w.page());
+    const ServerNode* section = nodeTitled(app.state(), QStringLiteral("单调"));
+    const ServerNode* parent = nodeTitled(app.state(), QStringLiteral("函数"));
+    const workspace::TreeSelection target{section->id, parent->id};
+    QMenu* menu = w.page()->buildNodeMenu(target);
+    // A lecture node takes no children.
+    QVERIFY(!menuAction(menu, QStringLiteral("node.addChild")));
+    QVERIFY(!menuAction(menu, QStringLiteral("node.addParent")));
+    menuAction(menu, QStringLiteral("order_1"))->trigger();
+    QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"最值", "单调"}));
+    menu = w.page()->buildNodeMenu(target);
+    menuAction(menu, QStringLiteral("node.delete"))->trigger();
+    QVERIFY(w.waitForOverlay());
+    test::screenshot(&w.window, QStringLiteral("mindmap-delete-sheet-light"));
+    w.overlay()->findChild<QCheckBox*>(QStringLiteral("toRecycleBin"))->click();
+    QVERIFY(!w.overlay()->findChild<QCheckBox*>(QStringLiteral("toPasteBoard"))->isChecked());
+    w.overlay()->findChild<QPushButton*>(QStringLiteral("removeNode"))->click();
+    QVERIFY(w.waitForOverlay(false));
+    QTRY_COMPARE_WITH_TIMEOUT(childTitles(app.state(), QStringLiteral("函数")), QStringList{"最值"}, 5000);
+    QVERIFY(containsId(app.state().document->removedNodeIds, section->id));
+    QVERIFY(!w.page()->tree()->layout().cardOf(section->id));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"最值", "单调"}));
+  }
+
+  void aParentAndARootAreAddedFromTheMenuAndTheBar() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app, true);
+    QVERIFY(w.page());
+    const Uuid root = nodeTitled(app.state(), QStringLiteral("运动"))->id;
+    QMenu* menu = w.page()->buildNodeMenu({root, std::nullopt});
+    menuAction(menu, QStringLiteral("node.addParent"))->trigger();
+    QVERIFY(w.waitForOverlay());
+    QVERIFY(!w.overlay()->findChild<QComboBox*>(QStringLiteral("placementPosition")));
+    QVERIFY(w.pickKind(QStringLiteral("directory")));
+    QVERIFY(w.enterTitle(QStringLiteral("力学")));
+    QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(app.state(), QStringLiteral("力学")), 5000);
+    const EditMindmapState s = app.state();
+    QCOMPARE(childTitles(s, QStringLiteral("力学")), QStringList{"运动"});
+    QCOMPARE(workspace::plainTitleOf(*s.nodeById(s.document->rootNodeOrder.back())), QStringLiteral("力学"));
+    QTest::mouseClick(w.page()->findChild<QPushButton*>(QStringLiteral("mindmap-add-root-button")),
+                      Qt::LeftButton);
+    QVERIFY(w.waitForOverlay());
+    auto* position = w.overlay()->findChild<QComboBox*>(QStringLiteral("placementPosition"));
+    QCOMPARE(position->count(), 3);
+    QCOMPARE(position->itemText(2), QStringLiteral("末尾"));
+    test::screenshot(&w.window, QStringLiteral("mindmap-placement-sheet-dark"));
+    position->setCurrentIndex(0);
+    QVERIFY(w.pickKind(QStringLiteral("problem")));
+    QVERIFY(w.enterTitle(QStringLiteral("新的第一题")));
+    QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(app.state(), QStringLiteral("新的第一题")), 5000);
+    const EditMindmapState after = app.state();
+    QCOMPARE(workspace::plainTitleOf(*after.nodeById(after.document->rootNodeOrder.front())),
+             QStringLiteral("新的第一题"));
+  }
+
+  void editsWhileSyncingAreRefused() {
+    StandInHost host;
+    host.documents().syncDelayMs = 500;
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app);
+    QVERIFY(w.page());
+    const Uuid id = nodeTitled(app.state(), QStringLiteral("运动"))->id;
+    QVERIFY(w.clickNode(id));
+    w.key(Qt::Key_Tab);
+    QVERIFY(w.pickKind(QStringLiteral("section")));
+    QVERIFY(w.enterTitle(QStringLiteral("要同步的")));
+    QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(app.state(), QStringLiteral("要同步的")), 5000);
+    w.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(host.server.callCount("node", "sync") == 1, 5000);
+    w.key(Qt::Key_Tab);
+    QCOMPARE(app.toasts->last(), QStringLiteral("同步进行中，请稍候"));
+    QVERIFY(!w.overlay());
+    QTRY_COMPARE_WITH_TIMEOUT(app.toasts->last(), QStringLiteral("同步成功"), 5000);
+  }
+};
+
+QTEST_MAIN(TestWorkspacePage)
+#include "test_workspace_page.moc"
