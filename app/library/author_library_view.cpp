@@ -22,6 +22,7 @@
 #include "library/spectrum_list.h"
 #include "plain_text.h"
 #include "spectrum/document/guarded_open.h"
+#include "spectrum/document/notice_dialog.h"
 
 namespace vorlen::library {
 
@@ -37,17 +38,17 @@ QCoro::Task<std::optional<NewSpectrum>> askForNewSpectrum(QWidget* context) {
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* name = new QLineEdit(body);
-    name->setObjectName(QStringLiteral("newSpectrumName"));
-    name->setPlaceholderText(QStringLiteral("题谱标题"));
+    layout->setSpacing(style::kFieldSpacing);
+    QLineEdit* name =
+        spectrum::dialogTextField(QStringLiteral("题谱标题"), QStringLiteral("newSpectrumName"), body);
     name->setMinimumWidth(style::kFieldWidth);
-    auto* description = new QLineEdit(body);
-    description->setObjectName(QStringLiteral("newSpectrumDescription"));
-    description->setPlaceholderText(QStringLiteral("题谱描述（可选）"));
+    QLineEdit* description = spectrum::dialogTextField(QStringLiteral("题谱描述（可选）"),
+                                                       QStringLiteral("newSpectrumDescription"), body);
     auto* problem =
         new views::ThemedLabel(QString(), views::TextRole::destructive, views::TextSize::small12, body);
     problem->setObjectName(QStringLiteral("newSpectrumProblem"));
-    problem->hide();
+    // Its line is kept from the start, so that the dialog need not grow when it speaks.
+    problem->setMinimumHeight(problem->fontMetrics().height());
     layout->addWidget(name);
     layout->addWidget(description);
     layout->addWidget(problem);
@@ -62,7 +63,6 @@ QCoro::Task<std::optional<NewSpectrum>> askForNewSpectrum(QWidget* context) {
     auto accept = [name, description, problem] {
       if (name->text().trimmed().isEmpty()) {
         problem->setText(QStringLiteral("题谱标题不能为空"));
-        problem->show();
         name->setFocus();
         return;
       }
@@ -111,6 +111,10 @@ SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString
     layout->addWidget(text);
   }
   layout->addStretch();
+}
+
+int SpectrumCard::heightForWidth(int width) const {
+  return std::max(style::kCardMinHeight, QWidget::heightForWidth(width));
 }
 
 void SpectrumCard::setSelected(bool selected) {

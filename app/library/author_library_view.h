@@ -47,6 +47,7 @@ class SpectrumCard : public QWidget {
   qint64 spectrumId() const { return spectrumId_; }
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
+  int heightForWidth(int width) const override;
 
  signals:
   void clicked(qint64 spectrumId);

@@ -8,5 +8,6 @@ inline constexpr int kCardSpacing = 6;
 inline constexpr int kCardMinHeight = 84;
 inline constexpr int kDescriptionLines = 3;
 inline constexpr int kFieldWidth = 320;
+inline constexpr int kFieldSpacing = 8;
 
 }  // namespace vorlen::library::style

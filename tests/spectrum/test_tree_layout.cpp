@@ -99,12 +99,17 @@ class TestTreeLayout : public QObject {
   }
 
   void aRelayoutMeasuresOnlyTheChangedCard() {
-    test::Tree t = parseTree("A(B C) D");
+    const test::Tree t = parseTree("A(B C) D");
     MindmapLayoutEngine engine;
-    layoutOf(t, true, &engine);
+    spectrum::NodeList nodes = spectrum::shareNodes(t.nodes);
+    engine.layout(spectrum::MindMapIndex::build(nodes, t.roots, true), {});
     QCOMPARE(engine.measuredCards(), 4);
-    t.node("C").title = QStringLiteral("一个长得多的标题，比原来的宽");
-    const MindmapLayout again = layoutOf(t, true, &engine);
+    // The next document shares every node but the edited one.
+    ServerNode c = *nodes[2];
+    QCOMPARE(c.id, idOf("C"));
+    c.title = QStringLiteral("一个长得多的标题，比原来的宽");
+    nodes[2] = spectrum::shareNode(c);
+    const MindmapLayout again = engine.layout(spectrum::MindMapIndex::build(nodes, t.roots, true), {});
     QCOMPARE(engine.measuredCards(), 5);
     QVERIFY(cardRect(again, "C").width() > cardRect(again, "B").width());
   }
@@ -113,8 +118,8 @@ class TestTreeLayout : public QObject {
     test::Tree t = parseTree("A");
     t.node("A").title = QString(200, u'题');
     const MindmapLayout layout = layoutOf(t);
-    QCOMPARE(layout.cards.front().lines.size(), 2);
-    QVERIFY(layout.cards.front().lines[1].endsWith(QChar(0x2026)));
+    QCOMPARE(layout.cards.front().text->lines.size(), 2);
+    QVERIFY(layout.cards.front().text->lines[1].endsWith(QChar(0x2026)));
     test::Tree blank = parseTree("A");
     blank.node("A").title = QString();
     QVERIFY(layoutOf(blank).cards.front().untitled);

@@ -18,6 +18,25 @@
 
 namespace vorlen::test {
 
+// The window's light or dark theme with the app's state scope inside; returns the scope's layout.
+inline QVBoxLayout* themedScope(QWidget& window, AuthorApp& app, bool dark, theme::ThemeScope*& theme,
+                                state::StateScope*& scope) {
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  theme = new theme::ThemeScope(
+      theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
+                      theme::Brightness::light),
+      &window);
+  layout->addWidget(theme);
+  auto* inner = new QVBoxLayout(theme);
+  inner->setContentsMargins(0, 0, 0, 0);
+  scope = new state::StateScope(app.container.get(), theme);
+  inner->addWidget(scope);
+  auto* scoped = new QVBoxLayout(scope);
+  scoped->setContentsMargins(0, 0, 0, 0);
+  return scoped;
+}
+
 struct WorkspaceWindow {
   QWidget window;
   theme::ThemeScope* theme;
@@ -26,19 +45,8 @@ struct WorkspaceWindow {
 
   WorkspaceWindow(AuthorApp& app, bool dark = false) {
     window.resize(1200, 760);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    theme = new theme::ThemeScope(
-        theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
-                        theme::Brightness::light),
-        &window);
-    layout->addWidget(theme);
-    auto* inner = new QVBoxLayout(theme);
-    inner->setContentsMargins(0, 0, 0, 0);
-    scope = new state::StateScope(app.container.get(), theme);
-    inner->addWidget(scope);
-    auto* scoped = new QVBoxLayout(scope);
-    scoped->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* scoped = themedScope(window, app, dark, theme, scope);
+
     workspace::EditorRouteValues values;
     values.spectrumId = 1;
     values.editorSessionId = Uuid::generate().text();

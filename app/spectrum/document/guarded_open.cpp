@@ -191,6 +191,10 @@ QCoro::Task<void> runGuardedMindmapOpen(QPointer<QWidget> context,
   }
 }
 
+bool guardedOpenInFlight(qint64 spectrumId) {
+  return opensInFlight().count(spectrumId) != 0;
+}
+
 QCoro::Task<void> navigateToMindmapEditGuarded(QPointer<QWidget> context,
                                                std::shared_ptr<MindmapOpenLockChecker> checker,
                                                qint64 spectrumId, GuardedOpenOptions options) {

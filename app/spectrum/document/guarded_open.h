@@ -64,6 +64,9 @@ QCoro::Task<void> runGuardedMindmapOpen(QPointer<QWidget> context,
                                         std::shared_ptr<MindmapOpenLockChecker> checker, qint64 spectrumId,
                                         GuardedOpenOptions options);
 
+// Whether an open of the spectrum runs now.
+bool guardedOpenInFlight(qint64 spectrumId);
+
 // Before the progress dialog shows.
 inline constexpr int kOpenProgressDelayMs = 500;
 

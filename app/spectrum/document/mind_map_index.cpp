@@ -68,6 +68,8 @@ MindMapIndex MindMapIndex::build(const NodeList& nodes, const IdList& rootNodeOr
       index.rootEdges_.push_back(MindMapEdge{node->id, std::nullopt, int(index.rootEdges_.size()) + 1});
     }
   }
+  index.byAddress_.reserve(index.entries_.size());
+  for (const auto& [id, entry] : index.entries_) index.byAddress_.emplace(entry.node.get(), &entry);
   for (const NodePtr& node : nodes) {
     for (const Problem& problem : node->problems) {
       std::optional<Uuid> key = problem.contentId;
@@ -91,6 +93,11 @@ NodePtr MindMapIndex::nodePtrById(const Uuid& id) const {
 const NodeList& MindMapIndex::childrenOf(const Uuid& id) const {
   const auto it = entries_.find(id);
   return it == entries_.end() ? kNoNodes : it->second.children;
+}
+
+const NodeList& MindMapIndex::childrenOf(const ServerNode* node) const {
+  const auto it = byAddress_.find(node);
+  return it == byAddress_.end() ? kNoNodes : it->second->children;
 }
 
 const NodeList& MindMapIndex::parentsOf(const Uuid& id) const {

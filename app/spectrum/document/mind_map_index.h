@@ -36,6 +36,8 @@ class MindMapIndex {
   bool contains(const Uuid& id) const { return entries_.count(id) != 0; }
   // Empty for an unknown id.
   const NodeList& childrenOf(const Uuid& id) const;
+  // The same for a node of this index, found by its address (no hashing of its id).
+  const NodeList& childrenOf(const ServerNode* node) const;
   const NodeList& parentsOf(const Uuid& id) const;
   const std::vector<MindMapEdge>& childEdgesUnder(const Uuid& id) const;
   const std::vector<MindMapEdge>& rootEdges() const { return rootEdges_; }
@@ -54,6 +56,7 @@ class MindMapIndex {
   };
   NodeList nodes_;
   std::unordered_map<Uuid, Entry> entries_;
+  std::unordered_map<const ServerNode*, const Entry*> byAddress_;
   std::vector<MindMapEdge> rootEdges_;
   std::unordered_map<Uuid, Uuid> nodeIdByContentId_;
 };

@@ -22,7 +22,7 @@ HomeSpectraTab::HomeSpectraTab(state::StateContainer& container,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   header_ = new hub::RoleTabHeader(
-      container, hub::homeTabs()[1].label,
+      container, QStringLiteral("我的题谱"),
       [this](bool isAuthor) {
         // The reader side has no published list: the link parameter goes.
         const QString location = hub::pageLocationOf(this);

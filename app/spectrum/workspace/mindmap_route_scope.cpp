@@ -108,11 +108,13 @@ void MindmapEditorRouteScope::transfer() {
   if (inStep()) return;
   try {
     state::StateContainer& c = *container_;
+    // The session id first and the spectrum last: the session rebuilds on each change, and a build with
+    // the new spectrum but the old session id would take the lock under the wrong id.
+    c.notifier(spectrum::routeEditorSessionIdProvider).set(values_.editorSessionId);
+    c.notifier(spectrum::routePublishedSpectrumVersionProvider).set(values_.publishedSpectrumVersion);
+    c.notifier(spectrum::routeSpectrumProductIdProvider).set(values_.spectrumProductId);
     c.notifier(spectrum::routeMindmapEditorModeProvider).set(values_.mode);
     c.notifier(spectrum::routeSpectrumIdProvider).set(values_.spectrumId);
-    c.notifier(spectrum::routeSpectrumProductIdProvider).set(values_.spectrumProductId);
-    c.notifier(spectrum::routePublishedSpectrumVersionProvider).set(values_.publishedSpectrumVersion);
-    c.notifier(spectrum::routeEditorSessionIdProvider).set(values_.editorSessionId);
     // A new session starts without the old one's selection.
     spectrum::clearWorkspaceSelection(c);
   } catch (...) {

@@ -1,7 +1,7 @@
 #include "spectrum/workspace/mindmap_tree_layout.h"
 
 #include <QFontMetricsF>
-#include <unordered_set>
+#include <algorithm>
 
 #include "plain_text.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
@@ -42,6 +42,7 @@ void MindmapLayoutEngine::setFonts(const QFont& titleFont, const QFont& indexFon
   indexFont_ = indexFont;
   indexFont_.setPixelSize(s::kIndexPixelSize);
   cards_.clear();
+  drawn_.clear();
 }
 
 void MindmapLayoutEngine::setFontsIfChanged(const QFont& titleFont, const QFont& indexFont) {
@@ -51,22 +52,34 @@ void MindmapLayoutEngine::setFontsIfChanged(const QFont& titleFont, const QFont&
   if (title != titleFont_ || index != indexFont_) setFonts(titleFont, indexFont);
 }
 
-const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& node,
-                                                           NodeSyncVisualState state) {
-  QString title = plainTitleOf(node);
-  const auto found = cards_.find(node.id);
-  if (found != cards_.end() && found->second.state == state && found->second.title == title)
-    return found->second;
+const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& node, NodeSyncVisualState state,
+                                                           size_t slot) {
+  Card* hinted = slot < drawn_.size() && drawn_[slot] && drawn_[slot]->node == &node ? drawn_[slot] : nullptr;
+  if (!hinted) {
+    const auto found = cards_.find(&node);
+    if (found != cards_.end()) hinted = &found->second;
+  }
+  if (hinted && hinted->state == state && hinted->rawTitle == node.title) {
+    if (hinted->usedIn != layouts_) ++usedCards_;
+    hinted->usedIn = layouts_;
+    if (slot < drawn_.size()) drawn_[slot] = hinted;
+    return *hinted;
+  }
+  ++usedCards_;
   ++measured_;
   Card card;
-  card.title = title;
+  card.usedIn = layouts_;
+  card.node = &node;
+  card.rawTitle = node.title;
   card.state = state;
+  QString title = plainTitleOf(node);
   card.untitled = title.isEmpty();
   if (card.untitled) title = QStringLiteral("未命名节点");
   const QFontMetricsF metrics(titleFont_);
   const double limit = s::kCardMaxTextWidth;
+  auto text = std::make_shared<CardText>();
   if (metrics.horizontalAdvance(title) <= limit) {
-    card.lines = QStringList{title};
+    text->lines = QStringList{title};
   } else {
     // The longest start that fits, then the rest shortened with an ellipsis.
     int low = 1, high = int(title.size());
@@ -78,15 +91,37 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
         high = mid - 1;
       }
     }
-    card.lines = QStringList{title.left(low), metrics.elidedText(title.mid(low), Qt::ElideRight, limit)};
+    text->lines = QStringList{title.left(low), metrics.elidedText(title.mid(low), Qt::ElideRight, limit)};
   }
   double textWidth = 0;
-  for (const QString& line : card.lines) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+  for (const QString& line : text->lines) {
+    textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    QStaticText prepared(line);
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.prepare(QTransform(), titleFont_);
+    text->prepared.push_back(std::move(prepared));
+  }
+  card.text = std::move(text);
   if (state == NodeSyncVisualState::unsavedDraft) textWidth += s::kDraftIconSize + s::kDraftIconGap;
-  card.size =
-      QSizeF(std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
-             std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + card.lines.size() * metrics.lineSpacing()));
-  return cards_.insert_or_assign(node.id, std::move(card)).first->second;
+  card.size = QSizeF(
+      std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
+      std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + card.text->lines.size() * metrics.lineSpacing()));
+  Card& kept = cards_.insert_or_assign(&node, std::move(card)).first->second;
+  if (slot < drawn_.size()) drawn_[slot] = &kept;
+  return kept;
+}
+
+double MindmapLayoutEngine::indexWidth(int number) {
+  if (number < 0) return 0;
+  if (size_t(number) >= indexWidths_.size()) {
+    const QFontMetricsF metrics(indexFont_);
+    const size_t from = indexWidths_.size();
+    indexWidths_.resize(size_t(number) + 1);
+    for (size_t n = from; n < indexWidths_.size(); ++n) {
+      indexWidths_[n] = metrics.horizontalAdvance(QString::number(qulonglong(n)));
+    }
+  }
+  return indexWidths_[size_t(number)];
 }
 
 namespace {
@@ -96,13 +131,14 @@ enum class Column { none, right, below };
 // One node as drawn at one place of the tree, measured relative to its own top-left corner.
 struct Block {
   const ServerNode* node = nullptr;
-  std::optional<Uuid> parent;
+  const ServerNode* parent = nullptr;  // none for a root
   int position = 1;
   bool guideItem = false;  // a guide node inside a child column: its row and its own axis, no padding
   double extraBottom = 0;
   // The row.
   double rowW = 0, rowH = 0, cardX = 0, cardY = 0, indexW = 0;
   QSizeF cardSize;
+  const MindmapLayoutEngine::Card* card = nullptr;
   // The children.
   Column column = Column::none;
   std::vector<int> kids;
@@ -115,13 +151,16 @@ struct Block {
 
 class Builder {
  public:
-  Builder(const MindMapIndex& index, const LayoutOptions& options, const QFontMetricsF& indexMetrics,
-          std::function<QSizeF(const ServerNode&, NodeSyncVisualState)> cardSize)
-      : index_(index), options_(options), indexMetrics_(indexMetrics), cardSize_(std::move(cardSize)) {}
+  Builder(std::vector<Block>& blocks, const MindMapIndex& index, const LayoutOptions& options,
+          MindmapLayoutEngine& engine, double indexHeight)
+      : blocks(blocks), index_(index), options_(options), engine_(engine), indexHeight_(indexHeight) {
+    blocks.clear();
+    blocks.reserve(index.nodes().size() + 16);
+  }
 
-  std::vector<Block> blocks;
+  std::vector<Block>& blocks;
 
-  int measure(const ServerNode& node, std::optional<Uuid> parent, int position, bool guideItem,
+  int measure(const ServerNode& node, const ServerNode* parent, int position, bool guideItem,
               double extraBottom) {
     const int at = int(blocks.size());
     blocks.emplace_back();
@@ -132,21 +171,21 @@ class Builder {
       b.position = position;
       b.guideItem = guideItem;
       b.extraBottom = extraBottom;
-      measureRow(b);
+      measureRow(b, size_t(at));
     }
     const bool directory = node.kind == ServerNodeKind::directory;
     // A node on its own path is a leaf here: its children are drawn where the path began.
-    const bool cycle = path_.count(node.id) != 0;
-    const spectrum::NodeList& children = cycle ? kNone : index_.childrenOf(node.id);
+    const bool cycle = std::find(path_.begin(), path_.end(), &node) != path_.end();
+    const spectrum::NodeList& children = cycle ? kNone : index_.childrenOf(&node);
     if (!children.empty()) {
-      path_.insert(node.id);
+      path_.push_back(&node);
       std::vector<int> kids;
       int i = 0;
       for (const spectrum::NodePtr& child : children) {
         const bool guide = child->kind == ServerNodeKind::directory;
-        kids.push_back(measure(*child, node.id, ++i, guide, guide && !directory ? s::kGuideChildBottom : 0));
+        kids.push_back(measure(*child, &node, ++i, guide, guide && !directory ? s::kGuideChildBottom : 0));
       }
-      path_.erase(node.id);
+      path_.pop_back();
       Block& b = blocks[size_t(at)];
       b.kids = std::move(kids);
       b.column = directory ? Column::below : Column::right;
@@ -157,18 +196,19 @@ class Builder {
   }
 
  private:
-  void measureRow(Block& b) {
+  void measureRow(Block& b, size_t slot) {
     NodeSyncVisualState state =
         options_.syncStateOf ? options_.syncStateOf(*b.node) : NodeSyncVisualState::synced;
-    b.cardSize = cardSize_(*b.node, state);
+    b.card = &engine_.card(*b.node, state, slot);
+    b.cardSize = b.card->size;
     double x = s::kMarkerSize + s::kMarkerGap;
     if (options_.showIndex) {
-      b.indexW = indexMetrics_.horizontalAdvance(QString::number(b.position));
+      b.indexW = engine_.indexWidth(b.position);
       x += b.indexW + s::kIndexGap;
     }
     b.cardX = x;
     b.rowW = x + b.cardSize.width();
-    b.rowH = std::max({b.cardSize.height(), s::kMarkerSize, indexMetrics_.height()});
+    b.rowH = std::max({b.cardSize.height(), s::kMarkerSize, indexHeight_});
     b.cardY = (b.rowH - b.cardSize.height()) / 2;
   }
 
@@ -229,9 +269,9 @@ class Builder {
   static inline const spectrum::NodeList kNone{};
   const MindMapIndex& index_;
   const LayoutOptions& options_;
-  const QFontMetricsF& indexMetrics_;
-  std::function<QSizeF(const ServerNode&, NodeSyncVisualState)> cardSize_;
-  std::unordered_set<Uuid> path_;
+  MindmapLayoutEngine& engine_;
+  double indexHeight_;
+  std::vector<const ServerNode*> path_;  // from the root down to the node being measured
 };
 
 class Emitter {
@@ -250,7 +290,10 @@ class Emitter {
           IndexItem{QRectF(rowLeft + s::kMarkerSize + s::kMarkerGap, rowTop, b.indexW, b.rowH), b.position});
     }
     const QRectF cardRect(rowLeft + b.cardX, rowTop + b.cardY, b.cardSize.width(), b.cardSize.height());
-    cards_.push_back({cardRect, b.node, b.parent});
+    const MindmapLayoutEngine::Card& c = *b.card;
+    CardItem& card = out_.cards.emplace_back(
+        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled});
+    if (b.parent) card.parentId = b.parent->id;
     if (b.column == Column::none) return;
     const double colLeft = ox + b.colX, colTop = oy + b.colY;
     const size_t n = b.kids.size();
@@ -299,13 +342,6 @@ class Emitter {
     }
   }
 
-  struct PlacedCard {
-    QRectF rect;
-    const ServerNode* node;
-    std::optional<Uuid> parent;
-  };
-  std::vector<PlacedCard> cards_;
-
  private:
   const std::vector<Block>& blocks_;
   MindmapLayout& out_;
@@ -314,19 +350,30 @@ class Emitter {
 
 }  // namespace
 
+// What a layout builds and drops, kept so that the next one finds its memory in place.
+struct LayoutScratch {
+  std::vector<Block> blocks;
+};
+
+MindmapLayoutEngine::~MindmapLayoutEngine() = default;
+
 MindmapLayout MindmapLayoutEngine::layout(const MindMapIndex& index, const LayoutOptions& options) {
   MindmapLayout out;
-  const QFontMetricsF indexMetrics(indexFont_);
-  auto cardSize = [this](const ServerNode& node, NodeSyncVisualState state) {
-    return card(node, state).size;
-  };
-  Builder builder(index, options, indexMetrics, cardSize);
+  ++layouts_;
+  usedCards_ = 0;
+  if (!scratch_) scratch_ = std::make_unique<LayoutScratch>();
+  Builder builder(scratch_->blocks, index, options, *this, QFontMetricsF(indexFont_).height());
   std::vector<int> roots;
   int position = 0;
   for (const spectrum::NodePtr& root : index.roots()) {
-    roots.push_back(builder.measure(*root, std::nullopt, ++position, false, 0));
+    roots.push_back(builder.measure(*root, nullptr, ++position, false, 0));
   }
   Emitter emitter(builder.blocks, out, options);
+  const size_t count = builder.blocks.size();
+  out.markers.reserve(count);
+  out.indexes.reserve(options.showIndex ? count : 0);
+  out.connectors.reserve(count);
+  out.cards.reserve(count);
   double y = s::kTreePadding, width = 0;
   for (int root : roots) {
     emitter.place(root, s::kTreePadding, y);
@@ -334,12 +381,14 @@ MindmapLayout MindmapLayoutEngine::layout(const MindMapIndex& index, const Layou
     width = std::max(width, builder.blocks[size_t(root)].w);
   }
   out.size = roots.empty() ? QSizeF() : QSizeF(width + 2 * s::kTreePadding, y + s::kTreePadding);
-  out.cards.reserve(emitter.cards_.size());
-  for (const auto& placed : emitter.cards_) {
-    const Card& c = cards_.at(placed.node->id);
-    out.cards.push_back(CardItem{placed.rect, placed.node->id, placed.parent, placed.node->kind, c.state,
-                                 c.lines, c.untitled});
+  // Cards of nodes that are gone are dropped (their texts live on in the layouts that show them), once
+  // they are as many as the cards in use: a sweep per layout would cost as much as the layout.
+  // Slots past this layout's blocks would keep cards that the sweep may drop.
+  drawn_.resize(count);
+  if (cards_.size() > 2 * usedCards_ + 64) {
+    std::erase_if(cards_, [this](const auto& entry) { return entry.second.usedIn != layouts_; });
   }
+
   return out;
 }
 

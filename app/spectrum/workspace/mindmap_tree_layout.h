@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -19,13 +21,19 @@ namespace vorlen::workspace {
 
 enum class ConnectorShape { first, straight, last };
 
+// A card's title as shown: at most two lines, laid out once for painting.
+struct CardText {
+  QStringList lines;
+  std::vector<QStaticText> prepared;
+};
+
 struct CardItem {
   QRectF rect;
   Uuid nodeId;
   std::optional<Uuid> parentId;  // none for a root
   ServerNodeKind kind = ServerNodeKind::problem;
   spectrum::NodeSyncVisualState syncState = spectrum::NodeSyncVisualState::synced;
-  QStringList lines;  // the title as shown, at most two lines
+  std::shared_ptr<const CardText> text;
   bool untitled = false;
 };
 
@@ -72,9 +80,14 @@ struct LayoutOptions {
   std::function<spectrum::NodeSyncVisualState(const ServerNode&)> syncStateOf;
 };
 
+struct LayoutScratch;
+
 class MindmapLayoutEngine {
  public:
   explicit MindmapLayoutEngine(QFont titleFont = QFont(), QFont indexFont = QFont());
+  ~MindmapLayoutEngine();
+  MindmapLayoutEngine(const MindmapLayoutEngine&) = delete;
+  MindmapLayoutEngine& operator=(const MindmapLayoutEngine&) = delete;
 
   MindmapLayout layout(const spectrum::MindMapIndex& index, const LayoutOptions& options);
   void setFonts(const QFont& titleFont, const QFont& indexFont);
@@ -84,19 +97,31 @@ class MindmapLayoutEngine {
   // Cards measured, for tests of the cache.
   int measuredCards() const { return measured_; }
 
- private:
   struct Card {
-    QString title;
+    QString rawTitle;  // the stored title, compared before it is read again
     spectrum::NodeSyncVisualState state;
     QSizeF size;
-    QStringList lines;
+    std::shared_ptr<const CardText> text;
     bool untitled = false;
+    quint64 usedIn = 0;  // the last layout that drew it
+    const ServerNode* node = nullptr;
   };
-  const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state);
+  // The node's card, measured when its title or look changed. The slot is the node's place in the
+  // drawing order: the card drawn there last time is tried first.
+  const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state, size_t slot = SIZE_MAX);
+  double indexWidth(int number);
 
+ private:
   QFont titleFont_;
   QFont indexFont_;
-  std::unordered_map<Uuid, Card> cards_;
+  // By the node object: nodes that did not change are the same objects in the next document. A
+  // reused address is checked by the title and the look before its card is used.
+  std::unordered_map<const ServerNode*, Card> cards_;
+  std::vector<double> indexWidths_;
+  std::vector<Card*> drawn_;  // the cards of the last layout in drawing order
+  std::unique_ptr<LayoutScratch> scratch_;
+  quint64 layouts_ = 0;
+  size_t usedCards_ = 0;  // by the current layout
   int measured_ = 0;
 };
 

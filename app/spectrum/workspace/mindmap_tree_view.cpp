@@ -34,11 +34,11 @@ void paintMarker(QPainter& p, const MarkerItem& m, const QColor& colour) {
   const QPointF c = m.rect.center();
   switch (m.kind) {
     case ServerNodeKind::section: {
-      p.save();
-      p.translate(c);
-      p.rotate(45);
-      p.drawRoundedRect(QRectF(-3.9, -3.9, 7.8, 7.8), 2, 2);
-      p.restore();
+      // The 7.8 square turned by 45 degrees.
+      const double r = 7.8 / std::sqrt(2.0);
+      const QPointF diamond[] = {c + QPointF(0, -r), c + QPointF(r, 0), c + QPointF(0, r),
+                                 c + QPointF(-r, 0)};
+      p.drawPolygon(diamond, 4);
       break;
     }
     case ServerNodeKind::directory:
@@ -78,6 +78,19 @@ void paintConnector(QPainter& p, const ConnectorItem& c) {
   p.drawPath(path);
 }
 
+// An upright or level line as the band it covers, cut to the exposed area: a trunk may run the whole height
+// of the map, and the painter would stroke all of it for every strip it paints.
+void fillBand(QPainter& p, const QPointF& from, const QPointF& to, double width, const QColor& colour,
+              const QRectF& exposed) {
+  const double half = width / 2;
+  const QRectF band =
+      from.x() == to.x()
+          ? QRectF(from.x() - half, std::min(from.y(), to.y()), width, std::abs(to.y() - from.y()))
+          : QRectF(std::min(from.x(), to.x()), from.y() - half, std::abs(to.x() - from.x()), width);
+  const QRectF shown = band.intersected(exposed);
+  if (!shown.isEmpty()) p.fillRect(shown, colour);
+}
+
 void paintDraftIcon(QPainter& p, const QRectF& box, const QColor& colour) {
   // A pencil: a slanted body and its tip.
   p.save();
@@ -107,6 +120,21 @@ MindmapTreeView::MindmapTreeView(QWidget* parent) : QAbstractScrollArea(parent) 
 }
 
 MindmapTreeView::~MindmapTreeView() = default;
+
+const QStaticText& MindmapTreeView::indexText(int number, const QFont& font) const {
+  if (indexFont_ != font) {
+    indexTexts_.clear();
+    indexFont_ = font;
+  }
+  if (size_t(number) >= indexTexts_.size()) indexTexts_.resize(size_t(number) + 1);
+  QStaticText& text = indexTexts_[size_t(number)];
+  if (text.text().isEmpty()) {
+    text.setText(QString::number(number));
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font);
+  }
+  return text;
+}
 
 void MindmapTreeView::setIndex(std::shared_ptr<const spectrum::MindMapIndex> index, LayoutOptions options) {
   index_ = std::move(index);
@@ -203,18 +231,39 @@ void MindmapTreeView::scrollContentsBy(int, int) {
 
 void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QColor lineColour = theme.colors.mutedForeground;
-  lineColour.setAlphaF(s::kLineOpacity);
+  // The branch colour at its opacity over the background, as one solid colour: solid fills are plain copies
+  // for the painter, and lines crossing one another do not darken.
+  const QColor& under = theme.colors.background;
+  const QColor& over = theme.colors.mutedForeground;
+  const auto mixed = [](double a, double b) { return a + (b - a) * s::kLineOpacity; };
+  const QColor lineColour =
+      QColor::fromRgbF(float(mixed(under.redF(), over.redF())), float(mixed(under.greenF(), over.greenF())),
+                       float(mixed(under.blueF(), over.blueF())));
+  // Trunks, axes and straight connectors are upright or level: they are filled bands without antialiasing.
+  p.setRenderHint(QPainter::Antialiasing, false);
   for (const LineItem& line : layout_.lines) {
+    if (line.from.x() == line.to.x() || line.from.y() == line.to.y()) {
+      fillBand(p, line.from, line.to, line.width, lineColour, exposed);
+    }
+  }
+  for (const ConnectorItem& c : layout_.connectors) {
+    if (c.shape != ConnectorShape::straight || !exposed.intersects(c.rect)) continue;
+    const double midY = c.rect.top() + s::kConnectorHeight / 2;
+    fillBand(p, QPointF(c.rect.left(), midY), QPointF(c.rect.right(), midY), s::kTrunkWidth, lineColour,
+             exposed);
+  }
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(lineColour, s::kTrunkWidth, Qt::SolidLine, Qt::FlatCap));
+  for (const LineItem& line : layout_.lines) {
+    if (line.from.x() == line.to.x() || line.from.y() == line.to.y()) continue;
     if (!exposed.intersects(QRectF(line.from, line.to).normalized().adjusted(-2, -2, 2, 2))) continue;
     p.setPen(QPen(lineColour, line.width, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(line.from, line.to);
   }
-  p.setBrush(Qt::NoBrush);
   p.setPen(QPen(lineColour, s::kTrunkWidth, Qt::SolidLine, Qt::FlatCap));
   for (const ConnectorItem& c : layout_.connectors) {
-    if (exposed.intersects(c.rect)) paintConnector(p, c);
+    if (c.shape != ConnectorShape::straight && exposed.intersects(c.rect)) paintConnector(p, c);
   }
   for (const MarkerItem& m : layout_.markers) {
     if (exposed.intersects(m.rect)) paintMarker(p, m, kindColour(theme, m.kind));
@@ -225,7 +274,9 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
   p.setFont(indexFont);
   p.setPen(theme.colors.mutedForeground);
   for (const IndexItem& i : layout_.indexes) {
-    if (exposed.intersects(i.rect)) p.drawText(i.rect, Qt::AlignCenter, QString::number(i.number));
+    if (!exposed.intersects(i.rect)) continue;
+    const QStaticText& number = indexText(i.number, indexFont);
+    p.drawStaticText(QPointF(i.rect.left(), i.rect.center().y() - number.size().height() / 2), number);
   }
   QFont titleFont = theme.font(theme.typography.body);
   titleFont.setPixelSize(s::kTitlePixelSize);
@@ -239,7 +290,7 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
     p.drawRoundedRect(card.rect.adjusted(0.5, 0.5, -0.5, -0.5), s::kCardRadius, s::kCardRadius);
     double textLeft = card.rect.left() + s::kCardPaddingX;
     const double lineHeight = metrics.lineSpacing();
-    const double textTop = card.rect.center().y() - card.lines.size() * lineHeight / 2;
+    const double textTop = card.rect.center().y() - double(card.text->prepared.size()) * lineHeight / 2;
     if (card.syncState == NodeSyncVisualState::unsavedDraft) {
       paintDraftIcon(p,
                      QRectF(textLeft, card.rect.center().y() - s::kDraftIconSize / 2, s::kDraftIconSize,
@@ -248,8 +299,9 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
       textLeft += s::kDraftIconSize + s::kDraftIconGap;
     }
     p.setPen(card.untitled ? theme.colors.mutedForeground : theme.colors.foreground);
-    for (int i = 0; i < card.lines.size(); ++i) {
-      p.drawText(QPointF(textLeft, textTop + i * lineHeight + metrics.ascent()), card.lines[i]);
+    const auto& lines = card.text->prepared;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      p.drawStaticText(QPointF(textLeft, textTop + double(i) * lineHeight), lines[i]);
     }
     if (selection_ && selection_->nodeId == card.nodeId && selection_->parentId == card.parentId) {
       p.setPen(QPen(theme.colors.primary, s::kSelectionWidth));

@@ -68,6 +68,7 @@ class MindmapTreeView : public QAbstractScrollArea {
   void updateScrollBars();
   void placePlaceholder();
   std::optional<TreeSelection> neighbour(int key) const;
+  const QStaticText& indexText(int number, const QFont& font) const;
 
   std::shared_ptr<const spectrum::MindMapIndex> index_;
   MindmapLayoutEngine engine_;
@@ -75,6 +76,8 @@ class MindmapTreeView : public QAbstractScrollArea {
   std::optional<TreeSelection> selection_;
   QPointer<QWidget> placeholder_;
   double scale_ = 1.0;
+  mutable std::vector<QStaticText> indexTexts_;
+  mutable QFont indexFont_;
   std::optional<QPoint> dragFrom_;
   bool dragged_ = false;
 };

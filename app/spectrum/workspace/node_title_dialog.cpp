@@ -7,6 +7,7 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "frame/views/scoped_dialogs.h"
+#include "spectrum/document/notice_dialog.h"
 #include "spectrum/workspace/workspace_style.h"
 
 namespace vorlen::workspace {
@@ -17,9 +18,9 @@ QString titleDeltaOf(const QString& plainTitle) {
 
 QCoro::Task<std::optional<QString>> editNodeTitle(QWidget* context, QString currentTitle) {
   auto showing = views::showScopedDialog<QString>(context, [currentTitle]() -> QWidget* {
-    auto* field = new QLineEdit(currentTitle);
-    field->setObjectName(QStringLiteral("nodeTitleField"));
-    field->setPlaceholderText(QStringLiteral("节点标题"));
+    QLineEdit* field =
+        spectrum::dialogTextField(QStringLiteral("节点标题"), QStringLiteral("nodeTitleField"));
+    field->setText(currentTitle);
     field->setMinimumWidth(style::kTitleFieldWidth);
     field->selectAll();
     auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
