@@ -3,6 +3,7 @@
 #include "embed_conversion.h"
 #include "frame/node_content/problem_content.h"
 #include "normalisation.h"
+#include "richtext/builders/embed_builder_lists.h"
 
 namespace vorlen::node_content {
 
@@ -13,9 +14,20 @@ void ProblemEditorState::disposeControllers() const {
   if (answerController) answerController->dispose();
 }
 
+richtext::editor::EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& content) {
+  std::vector<richtext::MediaRecord> records;
+  for (const CosIndex& index : content.cosIndexes) {
+    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
+  }
+  // The removal of media and the dialogs behind the taps come with their views.
+  const auto media = richtext::builders::mediaEmbedBuilders(std::nullopt, records, {}, {});
+  return richtext::builders::editableProblemEmbedBuilders({}, media, records, {});
+}
+
 ProblemEditorState ProblemEditor::createState(const ProblemContent& content) {
   ProblemEditorState state;
   state.content = content;
+  state.embedBuilders = editableEmbedBuilders(content);
   state.contentController =
       std::make_shared<RichTextController>(richtext::documentFromStoredText(content.content));
   state.answerController =
