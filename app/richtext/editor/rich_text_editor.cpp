@@ -129,7 +129,9 @@ void RichTextEditor::onReadOnlyChanged() {
     host_->rebuildViews();
     relayoutAt(-1);
   }
+  // A read-only view selects and copies with mouse and keys but shows no caret.
   if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setCursorWidth(readOnly ? 0 : 1);
 }
 
 bool RichTextEditor::isReadOnlyView() const {
