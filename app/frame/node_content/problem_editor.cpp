@@ -4,6 +4,7 @@
 #include "frame/node_content/problem_content.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
+#include "richtext/clipboard/paste_pipeline.h"
 
 namespace vorlen::node_content {
 
@@ -29,9 +30,9 @@ ProblemEditorState ProblemEditor::createState(const ProblemContent& content) {
   state.content = content;
   state.embedBuilders = editableEmbedBuilders(content);
   state.contentController =
-      std::make_shared<RichTextController>(richtext::documentFromStoredText(content.content));
+      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.content));
   state.answerController =
-      std::make_shared<RichTextController>(richtext::documentFromStoredText(content.answer));
+      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.answer));
   return state;
 }
 

@@ -24,6 +24,16 @@ class ClipboardBridge {
   virtual QCoro::Task<void> writePlainText(QString text) = 0;
 };
 
+// A read whose failure counts as an absent flavour.
+template <typename T>
+QCoro::Task<std::optional<T>> readOrNothing(QCoro::Task<std::optional<T>> read) {
+  try {
+    co_return co_await read;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
 // The clipboard of the process: the system's, unless a test set another.
 ClipboardBridge& clipboardBridge();
 // Nothing restores the system's.

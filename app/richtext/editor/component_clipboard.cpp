@@ -12,15 +12,6 @@ InternalCopy& internalCopy() {
   return copy;
 }
 
-template <typename T>
-QCoro::Task<std::optional<T>> readOrNothing(QCoro::Task<std::optional<T>> read) {
-  try {
-    co_return co_await read;
-  } catch (...) {
-    co_return std::nullopt;
-  }
-}
-
 bool usable(const QPointer<RichTextController>& controller) {
   return controller && !controller->isDisposed();
 }

@@ -160,8 +160,8 @@ void ConvertedDeltaBuilder::startCell(qint64 colspan, qint64 rowspan) {
 }
 
 void ConvertedDeltaBuilder::cellText(const QString& text, const Json& attributes) {
-  if (!table_) return;
-  if (table_->rows.empty() || table_->rows.back().cells.empty()) startCell(1, 1);
+  // Text between rows and cells (the markup's own white space) belongs to no cell.
+  if (!table_ || table_->rows.empty() || table_->rows.back().cells.empty()) return;
   std::vector<TableRun>& runs = table_->rows.back().cells.back().runs;
   bool pending = false;
   QString cleaned = collapsed(text, pending, false);

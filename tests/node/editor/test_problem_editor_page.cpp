@@ -5,18 +5,25 @@
 #include <QtTest>
 
 #include "await_task.h"
+#include "clipboard_test_helpers.h"
 #include "fake_clipboard.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/error_message_view.h"
+#include "math_embed.h"
 #include "node/editor/problem_editor_page.h"
 #include "normalisation.h"
 #include "plain_text.h"
 #include "richtext/builders/embed_builder_lists.h"
+#include "richtext/clipboard/clipboard_text.h"
+#include "richtext/clipboard/paste_pipeline.h"
+#include "richtext/clipboard/rich_copy.h"
+#include "richtext/editor/component_clipboard.h"
 #include "screenshots.h"
 #include "signed_in_world.h"
+#include "table_embed.h"
 
 using namespace vorlen;
 using namespace vorlen::node_editor;
@@ -90,6 +97,15 @@ struct PageWindow {
   }
 };
 
+// Selects the first line of the editor and answers its end.
+int selectFirstLine(RichTextEditor* editor) {
+  QTextCursor line = editor->textCursor();
+  line.setPosition(0);
+  line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  editor->setTextCursor(line);
+  return line.position();
+}
+
 int objectCount(QTextDocument* document) {
   int count = 0;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -100,6 +116,25 @@ int objectCount(QTextDocument* document) {
     }
   }
   return count;
+}
+
+QString clipboardFixture(const char* name) {
+  QFile file(QStringLiteral(VORLEN_SOURCE_DIR "/tests/richtext/clipboard/fixtures/") +
+             QString::fromLatin1(name));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture");
+  return QString::fromUtf8(file.readAll());
+}
+
+std::optional<QString> templateIdOf(const richtext::Delta& delta, int embedIndex) {
+  int seen = 0;
+  for (const auto& op : delta.ops()) {
+    if (!op.isEmbedInsert()) continue;
+    if (seen++ == embedIndex) {
+      const auto math = richtext::mathEmbedDataOf(op.embed());
+      return math ? math->templateId : std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 int embedCount(const richtext::Delta& delta) {
@@ -165,12 +200,9 @@ class ProblemEditorPageTest : public QObject {
     RichTextEditor* answer = shown.page->answerEditor();
     RichTextController* from = content->controller();
     // The first line: text and three formulas.
-    QTextCursor line = content->textCursor();
-    line.setPosition(0);
-    line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    content->setTextCursor(line);
+    const int lineEnd = selectFirstLine(content);
     QTest::keyClick(content, Qt::Key_C, Qt::ControlModifier);
-    const richtext::Delta copied = from->slice(0, line.position());
+    const richtext::Delta copied = from->slice(0, lineEnd);
     QCOMPARE(embedCount(copied), 3);
     QTextCursor caret = answer->textCursor();
     caret.setPosition(0);
@@ -183,6 +215,97 @@ class ProblemEditorPageTest : public QObject {
     // The answer is prepared as every final answer: its formulas get template ids of their own.
     QCOMPARE(richtext::documentPlainText(answer->controller()->document()),
              richtext::documentPlainText(storedDocument(kRichQuestion, "answer")));
+  }
+
+  // With the rich copy installed, a paste within five minutes brings back the copied Delta, its formulas
+  // with template ids of their own.
+  void aRichCopyComesBackWithFreshTemplateIds() {
+    SignedInWorld world;
+    seed(world);
+    test::FakeClipboard clipboard;
+    PageWindow shown(world, kRichQuestion, false);
+    QVERIFY(shown.waitForEditors());
+    RichTextEditor* content = shown.page->contentEditor();
+    RichTextController* controller = content->controller();
+    auto bindings = content->keyBindings();
+    richtext::clipboard::RichCopyAction action;
+    action.controller = controller;
+    bindings.actions = std::map<richtext::editor::EditorIntent, richtext::editor::IntentAction>{
+        {richtext::editor::EditorIntent::copy, action.asIntentAction()}};
+    content->setKeyBindings(bindings);
+
+    const int lineEnd = selectFirstLine(content);
+    QTest::keyClick(content, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(clipboard.html.has_value());
+    QVERIFY(clipboard.html->contains(QStringLiteral("vor_len-quill-proof-v1")));
+    const richtext::Delta copied = controller->slice(0, lineEnd);
+    QTextCursor end = content->textCursor();
+    end.setPosition(content->document()->characterCount() - 1);
+    content->setTextCursor(end);
+    const qint64 at = end.position();
+    QTest::keyClick(content, Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(controller->length(), qint64(content->document()->characterCount()));
+    const richtext::Delta pasted = controller->slice(at, at + copied.length());
+    QCOMPARE(richtext::documentPlainText(pasted), richtext::documentPlainText(copied));
+    QCOMPARE(embedCount(pasted), 3);
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(templateIdOf(pasted, i));
+      QVERIFY(templateIdOf(pasted, i) != templateIdOf(copied, i));
+    }
+  }
+
+  void clipboardsOfOtherProgramsPasteAsCleanDelta_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("markdown");
+    QTest::newRow("a browser page") << "browser_page.html" << false;
+    QTest::newRow("an office document") << "office_document.html" << false;
+    QTest::newRow("Markdown") << "notes.md" << true;
+  }
+  void clipboardsOfOtherProgramsPasteAsCleanDelta() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, markdown);
+    SignedInWorld world;
+    seed(world);
+    test::FakeClipboard clipboard;
+    const QString text = clipboardFixture(fixture.toLatin1().constData());
+    (markdown ? clipboard.markdown : clipboard.html) = text;
+    clipboard.text = QStringLiteral("plain fallback");
+    PageWindow shown(world, kPhysicsQuestion, false);
+    QVERIFY(shown.waitForEditors());
+    RichTextEditor* content = shown.page->contentEditor();
+    QTextCursor start = content->textCursor();
+    start.setPosition(0);
+    content->setTextCursor(start);
+    const qint64 before = content->controller()->length();
+    QTest::keyClick(content, Qt::Key_V, Qt::ControlModifier);
+    const richtext::Delta converted =
+        markdown ? richtext::editor::deltaFromMarkdown(text) : richtext::editor::deltaFromClipboardHtml(text);
+    QTRY_COMPARE(content->controller()->length(), before + converted.length());
+    QCOMPARE(test::withFixedTableIds(content->controller()->slice(0, converted.length())),
+             test::withFixedTableIds(converted));
+  }
+
+  void aFormulaOnlyFieldTakesOnlyFormulas() {
+    test::FakeClipboard clipboard;
+    clipboard.html = QStringLiteral(
+        "<p>见 <img src=\"https://a.test/p.png\"> 与 [[math:y]]</p><table><tr><td>1</td></tr></table>");
+    clipboard.text = QStringLiteral("见 与 [[math:y]]");
+    clipboard.image = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    richtext::PasteEmbedPolicy policy;
+    policy.allowedEmbedTypes = QSet<QString>{QStringLiteral("math")};
+    auto controller = richtext::clipboard::createRichTextController(richtext::emptyDocument(), {{}, policy});
+    RichTextEditor field(controller.get());
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(controller->length() > 1);
+    QCOMPARE(embedCount(controller->document()), 1);
+    QCOMPARE(richtext::documentPlainText(controller->document()), QStringLiteral("见  与 [[math:y]]\n\n"));
+    // Image bytes alone bring no image either.
+    clipboard.clear();
+    clipboard.image = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    const qint64 length = controller->length();
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(controller->length(), length);
   }
 
   void theRouteOpensTheQuestion_data() {
