@@ -11,6 +11,7 @@
 #include "await_task.h"
 #include "embed_forms.h"
 #include "fake_clipboard.h"
+#include "richtext/editor/clipboard_bridge.h"
 #include "richtext/editor/component_clipboard.h"
 #include "richtext/editor/document_projection.h"
 #include "richtext/editor/embed_objects.h"
@@ -487,6 +488,19 @@ class RichTextEditorTest : public QObject {
     clipboard.text = QStringLiteral("other");
     test::run(pasteIntoSelection(&controller))->get();
     QCOMPARE(controller.document(), dq("[{'insert':'x'},{'insert':{'image':'p'}},{'insert':'otherb\\n'}]"));
+  }
+
+  // The system clipboard keeps the HTML of a copy beside the text written after it.
+  void theSystemClipboardKeepsHtmlBesideItsText() {
+    SystemClipboardBridge bridge;
+    test::run(bridge.writeHtml(QStringLiteral("<p>rich</p>")))->get();
+    test::run(bridge.writePlainText(QStringLiteral("rich")))->get();
+    QVERIFY(test::run(bridge.readHtml())->get()->contains(QStringLiteral("<p>rich</p>")));
+    QCOMPARE(test::run(bridge.readPlainText())->get(), std::optional(QStringLiteral("rich")));
+    // A later plain copy replaces both.
+    test::run(bridge.writePlainText(QStringLiteral("plain")))->get();
+    QVERIFY(!test::run(bridge.readHtml())->get());
+    QVERIFY(!test::run(bridge.readImage())->get());
   }
 
   void aDisposedControllerLeavesAnEmptyBox() {
