@@ -205,7 +205,8 @@ void RichTextEditor::showControllerSelection() {
 }
 
 void RichTextEditor::onCursorMoved() {
-  if (guard_ || !controller_ || inContentsChange_) return;
+  // While the text document waits to be written anew, its caret says nothing about the controller's.
+  if (guard_ || !controller_ || inContentsChange_ || rebuildPending_ || revertPending()) return;
   const QTextCursor cursor = textCursor();
   controller_->updateSelection({cursor.anchor(), cursor.position(), TextAffinity::downstream},
                                ChangeSource::user);
@@ -229,7 +230,12 @@ void RichTextEditor::onControllerChanged(const DocumentChange& change) {
     scheduleFlush();
     return;
   }
-  flushFixups();
+  if (rebuildPending_ || !fixups_.empty()) {
+    // What waits was measured against the document before this change: written anew, with it.
+    rebuildPending_ = true;
+    flushFixups();
+    return;
+  }
   Guard guard(this);
   for (const LeafRef& leaf : change.removedEmbeds) host_->forget(leaf->id());
   if (change.wholeReplace) {
@@ -251,11 +257,14 @@ void RichTextEditor::addFixup(Fixup fixup, qint64 at, qint64 delta) {
   scheduleFlush();
 }
 
+bool RichTextEditor::revertPending() const {
+  return std::any_of(fixups_.begin(), fixups_.end(),
+                     [](const Fixup& f) { return f.revertDocumentLength.has_value(); });
+}
+
 void RichTextEditor::onContentsChange(int position, int removed, int added) {
   if (guard_ || !controller_) return;
-  const bool revertPending = std::any_of(fixups_.begin(), fixups_.end(),
-                                         [](const Fixup& f) { return f.revertDocumentLength.has_value(); });
-  if (rebuildPending_ || revertPending) {
+  if (rebuildPending_ || revertPending()) {
     rebuildPending_ = true;
     scheduleFlush();
     return;

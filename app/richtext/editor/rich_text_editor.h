@@ -94,6 +94,7 @@ class RichTextEditor : public QTextEdit {
   void scheduleFlush();
   // Records a fixup; those already waiting move with an edit of delta units at the position.
   void addFixup(Fixup fixup, qint64 at, qint64 delta);
+  bool revertPending() const;
   bool handleEditingKey(QKeyEvent* event);
   FormatBase formatBase() const;
   void startTask(QCoro::Task<void> task, const char* label);

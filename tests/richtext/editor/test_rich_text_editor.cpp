@@ -223,6 +223,26 @@ class RichTextEditorTest : public QObject {
     expectProjection(editor);
   }
 
+  // A listener that edits in answer to typing (as a "/todo" trigger does) is shown too.
+  void aChangeMadeInAnswerToTypingIsShown() {
+    RichTextController controller(dq("[{'insert':'ab\\n'}]"));
+    RichTextEditor editor(&controller);
+    QObject::connect(&controller, &RichTextController::changed, &controller,
+                     [&controller](const DocumentChange& c) {
+                       if (c.source != ChangeSource::user) return;
+                       const qint64 at = controller.document().toJsonText().indexOf(QStringLiteral("/x"));
+                       if (at >= 0) controller.replaceText(at - 12, 2, QStringLiteral("[x]"));
+                     });
+    select(editor, 2, 2);
+    QTest::keyClicks(&editor, QStringLiteral("/x"));
+    QCoreApplication::processEvents();
+    QCOMPARE(controller.document(), dq("[{'insert':'ab[x]\\n'}]"));
+    expectProjection(editor);
+    QTest::keyClicks(&editor, QStringLiteral("y"));
+    QCOMPARE(controller.document(), dq("[{'insert':'ab[x]y\\n'}]"));
+    expectProjection(editor);
+  }
+
   void anEditTheControllerRefusesLeavesTheProjection() {
     RichTextController controller(dq("[{'insert':'kept'},{'insert':{'image':'p'}},{'insert':'\\n'}]"));
     controller.setReadOnly(true);
