@@ -22,6 +22,65 @@ inline QChar nameOf(const Uuid& id) {
   return QChar(u'A' + id.text().right(2).toInt(nullptr, 16) - 10);
 }
 
+// JSON written with ' for " and ` for an escaped quote inside a nested JSON text, so that fixtures stay
+// plain string literals.
+inline QString sqn(const char* text) {
+  QString out = QString::fromUtf8(text);
+  out.replace(u'\'', u'"');
+  out.replace(u'`', QStringLiteral("\\\""));
+  return out;
+}
+
+// Clues are named by lower-case letters.
+inline Uuid clueIdOf(QChar name) {
+  return Uuid::fromText(QStringLiteral("00000000-0000-4000-8000-1000000000%1")
+                            .arg(name.unicode() - u'a' + 10, 2, 16, QLatin1Char('0')));
+}
+inline QChar clueNameOf(const QString& idText) {
+  return QChar(u'a' + idText.right(2).toInt(nullptr, 16) - 10);
+}
+
+// The current clue embed, its payload written as the editor writes it.
+inline Json clueEmbedOf(QChar clue) {
+  Json payload = Json::object();
+  payload["id"] = toStdString(clueIdOf(clue).text());
+  payload["plainText"] = "x";
+  payload["text"] = "x";
+  payload["contentDelta"] = nullptr;
+  Json insert = Json::object();
+  insert["proposition"] = payload.dump();
+  return insert;
+}
+
+// A Delta text from space-separated pieces: "#x" is an embed of clue x, "$" an image, anything else
+// text. It ends with a line break.
+inline QString clueDelta(const QString& pieces) {
+  Json ops = Json::array();
+  for (const QString& piece : pieces.split(u' ', Qt::SkipEmptyParts)) {
+    Json op = Json::object();
+    if (piece.startsWith(u'#')) {
+      op["insert"] = clueEmbedOf(piece.at(1));
+    } else if (piece == u"$") {
+      op["insert"] = Json{{"image", "cos://x"}};
+    } else {
+      op["insert"] = toStdString(piece);
+    }
+    ops.push_back(op);
+  }
+  ops.push_back(Json{{"insert", "\n"}});
+  return toQString(ops.dump());
+}
+
+inline SolutionProposition clueFrom(QChar name, const QString& text = QStringLiteral("线索")) {
+  return SolutionProposition{.id = clueIdOf(name), .text = text, .linkedSegmentIds = {}};
+}
+
+inline std::vector<Uuid> clueIds(const QString& names) {
+  std::vector<Uuid> ids;
+  for (const QChar name : names) ids.push_back(clueIdOf(name));
+  return ids;
+}
+
 inline QString textDelta(const QString& text) {
   return QStringLiteral(R"([{"insert":"%1\n"}])").arg(text);
 }

@@ -3,10 +3,12 @@
 #include "flow/model/clue_embed_controllers.h"
 #include "flow/model/clue_embed_edits.h"
 #include "flow/model/clue_embeds.h"
+#include "flow_fixtures.h"
 #include "test_helpers.h"
 
 using namespace vorlen;
 using namespace vorlen::flow;
+using flow_fixtures::sqn;
 using vorlen::richtext::compactJson;
 
 namespace {
@@ -18,13 +20,6 @@ QString payloadText(const char* id) {
 
 QString idsText(const std::vector<QString>& ids) {
   return QStringList(ids.begin(), ids.end()).join(u',');
-}
-
-// As sq, with ` for an escaped quote inside a nested JSON text.
-QString sqn(const char* text) {
-  QString out = sq(text);
-  out.replace(u'`', QStringLiteral("\\\""));
-  return out;
 }
 
 QString deepList(int depth) {
