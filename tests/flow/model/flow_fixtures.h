@@ -32,12 +32,13 @@ inline QString sqn(const char* text) {
 }
 
 // Clues are named by lower-case letters.
+// Clue ids differ in their first eight characters, which messages quote.
 inline Uuid clueIdOf(QChar name) {
-  return Uuid::fromText(QStringLiteral("00000000-0000-4000-8000-1000000000%1")
-                            .arg(name.unicode() - u'a' + 10, 2, 16, QLatin1Char('0')));
+  return Uuid::fromText(QString::number(name.unicode() - u'a' + 10, 16).rightJustified(2, u'0') +
+                        QStringLiteral("000000-0000-4000-8000-100000000000"));
 }
 inline QChar clueNameOf(const QString& idText) {
-  return QChar(u'a' + idText.right(2).toInt(nullptr, 16) - 10);
+  return QChar(u'a' + idText.left(2).toInt(nullptr, 16) - 10);
 }
 
 // The current clue embed, its payload written as the editor writes it.
