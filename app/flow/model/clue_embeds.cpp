@@ -2,6 +2,7 @@
 
 #include "embed_forms.h"
 #include "json_util.h"
+#include "text_scan_memo.h"
 
 namespace vorlen::flow {
 
@@ -21,6 +22,26 @@ std::optional<Json> customEmbedObject(const Json& insert) {
   }
   return std::nullopt;
 }
+
+namespace {
+
+std::vector<QString> clueIdsOf(const QString& text) {
+  std::vector<QString> ids;
+  const std::optional<Json> decoded = decodeJson(text);
+  if (!decoded) return ids;
+  const std::optional<DeltaOpsOfJson> ops = deltaOpsOfJson(*decoded);
+  if (!ops) return ids;
+  for (const Json& op : *ops->ops) {
+    const Json* insert = member(op, "insert");
+    if (!insert || insert->is_null() || insert->is_string()) continue;
+    const std::optional<Json> payload = propositionEmbedPayload(*insert);
+    if (!payload) continue;
+    if (std::optional<QString> id = embedDataId(*payload)) ids.push_back(std::move(*id));
+  }
+  return ids;
+}
+
+}  // namespace
 
 bool textMayHoldClueEmbed(const QString& text) {
   // A key can only hide from this test behind a \u escape.
@@ -93,20 +114,8 @@ std::optional<QString> embedDataId(const Json& payload) {
 }
 
 std::vector<QString> deltaJsonOpsToIdList(const std::optional<QString>& text) {
-  std::vector<QString> ids;
-  if (!text || text->trimmed().isEmpty() || !textMayHoldClueEmbed(*text)) return ids;
-  const std::optional<Json> decoded = decodeJson(*text);
-  if (!decoded) return ids;
-  const std::optional<DeltaOpsOfJson> ops = deltaOpsOfJson(*decoded);
-  if (!ops) return ids;
-  for (const Json& op : *ops->ops) {
-    const Json* insert = member(op, "insert");
-    if (!insert || insert->is_null() || insert->is_string()) continue;
-    const std::optional<Json> payload = propositionEmbedPayload(*insert);
-    if (!payload) continue;
-    if (std::optional<QString> id = embedDataId(*payload)) ids.push_back(std::move(*id));
-  }
-  return ids;
+  if (!text || !textMayHoldClueEmbed(*text)) return {};
+  return rememberedScan(&TextScanMemo::clueIds, *text, [&] { return clueIdsOf(*text); });
 }
 
 bool customCarriesProposition(const Json& insert) {

@@ -8,6 +8,7 @@
 #include "flow_steps.h"
 #include "normalisation.h"
 #include "plain_text.h"
+#include "text_scan_memo.h"
 #include "value_hash.h"
 
 namespace vorlen::flow {
@@ -304,9 +305,11 @@ std::vector<StrayPropositionReference> findStrayPropositionReferences(const Solu
 
 std::optional<QString> nonBlankDeltaJson(const std::optional<QString>& text) {
   if (!text || text->trimmed().isEmpty()) return std::nullopt;
-  const QString json = richtext::documentFromStoredText(*text).toJsonText();
-  if (richtext::deltaPlainTextWithPlaceholders(json).trimmed().isEmpty()) return std::nullopt;
-  return json;
+  return rememberedScan(&TextScanMemo::nonBlankDeltas, *text, [&]() -> std::optional<QString> {
+    const QString json = richtext::documentFromStoredText(*text).toJsonText();
+    if (richtext::deltaPlainTextWithPlaceholders(json).trimmed().isEmpty()) return std::nullopt;
+    return json;
+  });
 }
 
 std::optional<QString> propositionDisplayText(const SolutionProposition& clue) {
@@ -318,7 +321,8 @@ std::optional<QString> propositionDisplayText(const SolutionProposition& clue) {
 
 QString deltaPlainTextOrEmpty(const std::optional<QString>& text) {
   if (!text || text->trimmed().isEmpty()) return QString();
-  return richtext::deltaPlainTextWithPlaceholders(*text).trimmed();
+  return rememberedScan(&TextScanMemo::plainTexts, *text,
+                        [&] { return richtext::deltaPlainTextWithPlaceholders(*text).trimmed(); });
 }
 
 }  // namespace vorlen::flow

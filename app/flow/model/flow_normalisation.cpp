@@ -144,16 +144,38 @@ std::optional<SolutionFlow> restrictSegmentPropositionIds(const SolutionFlow& fl
 std::optional<SolutionFlow> pruneOrphanPropositions(const SolutionFlow& flow) {
   if (!flow.propositionLedger || flow.propositionLedger->empty())
     return restrictSegmentPropositionIds(flow, {});
+  const std::vector<SolutionProposition>& ledger = *flow.propositionLedger;
   const PropositionRefIndex refs(flow);
-  std::vector<SolutionProposition> kept;
-  IdSet keptIds;
-  for (const SolutionProposition& clue : *flow.propositionLedger) {
-    if (clue.isUnplacedDraft.value_or(false) || refs.isReferenced(clue.id.text())) {
-      kept.push_back(clue);
-      keptIds.insert(clue.id);
+  // A reference from the content of a clue that goes goes with it, so the pruning repeats until it keeps
+  // what it kept before: a flow pruned once is not pruned further by a second normalisation.
+  std::vector<bool> keep(ledger.size(), true);
+  for (bool changed = true; changed;) {
+    IdSet remaining;
+    for (size_t i = 0; i < ledger.size(); ++i) {
+      if (keep[i]) remaining.insert(ledger[i].id);
+    }
+    changed = false;
+    for (size_t i = 0; i < ledger.size(); ++i) {
+      if (!keep[i] || ledger[i].isUnplacedDraft.value_or(false)) continue;
+      const std::vector<PropositionRef> used = refs.refsOf(ledger[i].id.text());
+      const bool referenced = std::any_of(used.begin(), used.end(), [&](const PropositionRef& ref) {
+        return ref.source != PropositionRefSourceType::ledgerEmbedRef ||
+               (ref.hostPropId && remaining.contains(*ref.hostPropId));
+      });
+      if (!referenced) {
+        keep[i] = false;
+        changed = true;
+      }
     }
   }
-  if (kept.size() == flow.propositionLedger->size()) return restrictSegmentPropositionIds(flow, keptIds);
+  std::vector<SolutionProposition> kept;
+  IdSet keptIds;
+  for (size_t i = 0; i < ledger.size(); ++i) {
+    if (!keep[i]) continue;
+    kept.push_back(ledger[i]);
+    keptIds.insert(ledger[i].id);
+  }
+  if (kept.size() == ledger.size()) return restrictSegmentPropositionIds(flow, keptIds);
   const SolutionFlow pruned = withParts(flow, std::nullopt, std::optional(std::optional(std::move(kept))));
   std::optional<SolutionFlow> restricted = restrictSegmentPropositionIds(pruned, keptIds);
   return restricted ? std::move(restricted) : std::optional(pruned);

@@ -5,6 +5,7 @@
 #include "flow_normalisation.h"
 #include "flow_validation.h"
 #include "revision.h"
+#include "text_scan_memo.h"
 
 namespace vorlen::flow {
 
@@ -43,6 +44,8 @@ std::vector<QString> SolutionFlowCheck::messages() const {
 }
 
 CheckedFlow checkFlowForSave(const SolutionFlow& flow, const FlowCheckContext& context) {
+  // Both checks and the normalisation read the same texts.
+  const TextScanMemo memo;
   const SolutionFlowCheck asHandedIn = SolutionFlowCheck::of(flow, context.childNodeIds);
   std::optional<SolutionFlow> normalized = normalizeSolutionFlow(flow);
   SolutionFlow saved = normalized ? std::move(*normalized) : flow;

@@ -107,6 +107,29 @@ class FlowNormalisationTest : public QObject {
     QCOMPARE(listings(*pruneOrphanPropositions(noLedger)), QStringLiteral("A:- B:"));
   }
 
+  // A clue used only in the content of a clue that goes is no longer used: it goes in the same pruning,
+  // so that a second normalisation finds nothing to do. Clues that only use each other stay.
+  void pruningReachesAFixedPoint() {
+    SolutionFlow flow = flowFrom("A");
+    SolutionProposition unused = clueFrom('h');
+    unused.contentDelta = clueDelta("#c");
+    SolutionProposition usedByUnused = clueFrom('c');
+    usedByUnused.contentDelta = clueDelta("#b");
+    SolutionProposition a = clueFrom('a');
+    a.contentDelta = clueDelta("#b");
+    SolutionProposition b = clueFrom('b');
+    b.contentDelta = clueDelta("#a");
+    flow.propositionLedger = {unused, usedByUnused, a, b, clueFrom('x')};
+    flow.segments[0].derivationDelta = clueDelta("#x");
+    const std::optional<SolutionFlow> pruned = pruneOrphanPropositions(flow);
+    QVERIFY(pruned);
+    QCOMPARE(ledgerNames(*pruned), QStringLiteral("abx"));
+    QVERIFY(!pruneOrphanPropositions(*pruned));
+    const std::optional<SolutionFlow> normalised = normalizeSolutionFlow(flow);
+    QVERIFY(normalised);
+    QVERIFY(!normalizeSolutionFlow(*normalised));
+  }
+
   void restrictingKeepsOrderWhenNothingGoes() {
     SolutionFlow flow = flowFrom("A B");
     flow.segments[0].propositionIds = clueIds("ba");
