@@ -72,7 +72,10 @@ std::optional<Json> migrateLegacyEmbedOps(const Json& ops) {
   bool changed = false;
   for (const Json& op : ops) {
     const Json* insert = member(op, "insert");
-    if (!insert || !insert->is_object() || !customCarriesProposition(*insert)) {
+    // A custom embed whose clue is null has nothing to move out; splitting it would leave it as it was
+    // and add a copy of its other data at every migration.
+    if (!insert || !insert->is_object() || !customCarriesProposition(*insert) ||
+        !propositionEmbedPayload(*insert)) {
       rewritten.push_back(op);
       continue;
     }
@@ -86,8 +89,7 @@ std::optional<Json> migrateLegacyEmbedOps(const Json& ops) {
       rewritten.push_back(std::move(copy));
     }
   }
-  // A custom value that carries a null clue reads back as it was.
-  if (!changed || rewritten == ops) return std::nullopt;
+  if (!changed) return std::nullopt;
   return rewritten;
 }
 

@@ -73,17 +73,21 @@ std::optional<SolutionSegment> migratedSegment(const SolutionSegment& segment) {
   return migrated;
 }
 
-// The flow with some of its parts replaced; the others are copied as they are.
-SolutionFlow withParts(const SolutionFlow& flow, std::optional<std::vector<SolutionSegment>> segments,
-                       std::optional<std::optional<std::vector<SolutionProposition>>> ledger,
-                       std::optional<std::vector<SolutionSegmentEdge>> edges = std::nullopt) {
+// Replacements for some parts of a flow; an empty member keeps that part as it is.
+struct FlowParts {
+  std::optional<std::vector<SolutionSegment>> segments;
+  std::optional<std::vector<SolutionSegmentEdge>> edges;
+  std::optional<std::vector<SolutionProposition>> ledger;
+};
+
+SolutionFlow withParts(const SolutionFlow& flow, FlowParts parts) {
   return SolutionFlow{.id = flow.id,
                       .scopeKind = flow.scopeKind,
                       .scopeRefId = flow.scopeRefId,
-                      .segments = segments ? std::move(*segments) : flow.segments,
-                      .edges = edges ? std::move(*edges) : flow.edges,
+                      .segments = parts.segments ? std::move(*parts.segments) : flow.segments,
+                      .edges = parts.edges ? std::move(*parts.edges) : flow.edges,
                       .refs = flow.refs,
-                      .propositionLedger = ledger ? std::move(*ledger) : flow.propositionLedger};
+                      .propositionLedger = parts.ledger ? std::move(parts.ledger) : flow.propositionLedger};
 }
 
 bool containsId(const std::vector<Uuid>& ids, const Uuid& id) {
@@ -120,8 +124,7 @@ std::optional<SolutionFlow> migrateLegacyPropositionEmbeds(const SolutionFlow& f
     }
   }
   if (!segments && !ledger) return std::nullopt;
-  return withParts(flow, std::move(segments),
-                   ledger ? std::optional(std::optional(std::move(*ledger))) : std::nullopt);
+  return withParts(flow, {.segments = std::move(segments), .ledger = std::move(ledger)});
 }
 
 std::optional<SolutionFlow> restrictSegmentPropositionIds(const SolutionFlow& flow, const IdSet& clueIds) {
@@ -138,7 +141,7 @@ std::optional<SolutionFlow> restrictSegmentPropositionIds(const SolutionFlow& fl
     (*segments)[i].propositionIds = kept.empty() ? std::nullopt : std::optional(sortedById(std::move(kept)));
   }
   if (!segments) return std::nullopt;
-  return withParts(flow, std::move(segments), std::nullopt);
+  return withParts(flow, {.segments = std::move(segments)});
 }
 
 std::optional<SolutionFlow> pruneOrphanPropositions(const SolutionFlow& flow) {
@@ -176,7 +179,7 @@ std::optional<SolutionFlow> pruneOrphanPropositions(const SolutionFlow& flow) {
     keptIds.insert(ledger[i].id);
   }
   if (kept.size() == ledger.size()) return restrictSegmentPropositionIds(flow, keptIds);
-  const SolutionFlow pruned = withParts(flow, std::nullopt, std::optional(std::optional(std::move(kept))));
+  const SolutionFlow pruned = withParts(flow, {.ledger = std::move(kept)});
   std::optional<SolutionFlow> restricted = restrictSegmentPropositionIds(pruned, keptIds);
   return restricted ? std::move(restricted) : std::optional(pruned);
 }
@@ -292,8 +295,7 @@ std::optional<SolutionFlow> normalizePropositionLedger(const SolutionFlow& flow)
     (*ledger)[c].isUnplacedDraft = draft;
   }
   if (!segments && !ledger) return prunedFlow;
-  return withParts(g, std::move(segments),
-                   ledger ? std::optional(std::optional(std::move(*ledger))) : std::nullopt);
+  return withParts(g, {.segments = std::move(segments), .ledger = std::move(ledger)});
 }
 
 std::optional<SolutionFlow> normalizeSolutionFlow(const SolutionFlow& flow, bool syncLinks) {
@@ -332,8 +334,8 @@ std::optional<SolutionFlow> normalizeSolutionFlow(const SolutionFlow& flow, bool
   }
   const bool edgesChanged = edges != tidied.edges;
   if (!segments && !edgesChanged) return ledgered;
-  return withParts(tidied, std::move(segments), std::nullopt,
-                   edgesChanged ? std::optional(std::move(edges)) : std::nullopt);
+  return withParts(tidied, {.segments = std::move(segments),
+                            .edges = edgesChanged ? std::optional(std::move(edges)) : std::nullopt});
 }
 
 }  // namespace vorlen::flow

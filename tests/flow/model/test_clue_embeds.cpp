@@ -130,6 +130,7 @@ class ClueEmbedsTest : public QObject {
         << sq("[{'insert':{'proposition':'P'}},{'insert':{'custom':'{}'}}]") << "";
     QTest::newRow("formula stands") << sqn("[{'insert':{'custom':'{`math`:`proposition`}'}}]") << "";
     QTest::newRow("undecodable stands") << QStringLiteral("[{\"insert\":{\"custom\":{\"proposition\"") << "";
+    QTest::newRow("null clue stands") << sqn("[{'insert':{'custom':'{`proposition`:null,`k`:1}'}}]") << "";
     QTest::newRow("blank stands") << "  "
                                   << "";
     QTest::newRow("empty ops stand") << sq("{'ops':[],'custom':'proposition'}") << "";

@@ -2,8 +2,14 @@
 // the save gate passes passes again in its normal form with the same warnings.
 #include <QtTest>
 
+#include <random>
+
+#include "flow/model/clue_embed_edits.h"
 #include "flow/model/flow_normalisation.h"
+#include "flow/model/flow_pruning.h"
 #include "flow/model/flow_save_check.h"
+#include "flow/model/flow_steps.h"
+#include "flow_fixtures.h"
 #include "flow_spectrum.h"
 
 using namespace vorlen;
@@ -40,6 +46,61 @@ class FlowChecksGeneratedTest : public QObject {
     }
     // The spectrum holds both kinds.
     QVERIFY(passed > 100 && blocked > 10 && warned > 10);
+  }
+
+  // Fields replaced by hostile texts: every function still answers, and the gate still holds.
+  void hostileTextsNeverBreakTheChecks() {
+    const QString deep = QString(700, u'[') + QString(700, u']');
+    const QStringList hostile{
+        QString(),
+        QStringLiteral("   "),
+        QStringLiteral("[{\"insert\":{\"proposition\""),
+        deep,
+        QStringLiteral("null"),
+        flow_fixtures::sqn("{'ops':5}"),
+        flow_fixtures::sqn("[{'insert':{'proposition':5}}]"),
+        flow_fixtures::sqn("[{'insert':{'proposition':{'id':{'x':1}}}}]"),
+        flow_fixtures::sqn("[{'insert':{'proposition':'[1,2]'}},{'insert':{'proposition':'`x`'}}]"),
+        flow_fixtures::sqn("[{'insert':{'custom':'{`proposition`:null,`k`:1}'}}]"),
+        flow_fixtures::sqn("[{'insert':{'custom':{'proposition':{'id':' '}}}},7,'x',{'retain':-1}]"),
+        flow_fixtures::sqn("{'ops':[{'insert':{'custom':'") + deep + QStringLiteral("'}}]}"),
+        QString(QChar(0xD800)) + QStringLiteral("proposition"),
+    };
+    const Spectrum spectrum = bench::makeFlowSpectrum(40, 6);
+    std::mt19937 rng(5);
+    const auto pick = [&] { return hostile[qsizetype(rng() % unsigned(hostile.size()))]; };
+    for (SolutionFlow flow : *spectrum.problemPaths) {
+      for (SolutionSegment& segment : flow.segments) {
+        for (std::optional<QString>* field : {&segment.derivationDelta, &segment.outputDelta,
+                                              &segment.currentConditionsDelta, &segment.narrativeDelta}) {
+          if (rng() % 2) *field = pick();
+        }
+        for (SolutionMatchClaim& claim : segment.matchClaims) {
+          for (SolutionEvidenceStage& stage : claim.stages) {
+            for (SolutionEvidenceItem& evidence : stage.evidences) evidence.premiseDelta = pick();
+          }
+        }
+      }
+      for (SolutionProposition& clue : *flow.propositionLedger) clue.contentDelta = pick();
+      try {
+        const FlowSaveCheckResult result = checkFlowsForSave({}, {flow});
+        const SolutionFlow& saved = result.normalizedFlows.front();
+        QVERIFY(!normalizeSolutionFlow(saved));
+        QVERIFY(findStrayPropositionReferences(saved).empty());
+        orderSegmentsByDepth(pruneDanglingFlowRefs(saved).flowOr(saved));
+        buildStepLabels(saved);
+        for (const QString& text : hostile) {
+          stripPropositionEmbeds(text, {flow.propositionLedger->front().id.text()});
+          migrateLegacyEmbedsInDeltaJson(text);
+          reinsertEmbedAtTransformedOffset(
+              text,
+              PropositionEmbedLocation{
+                  .docOffset = 1, .removedOp = Json{{"insert", Json::object()}}, .capturedDeltaJson = text});
+        }
+      } catch (const std::exception& e) {
+        QFAIL(e.what());
+      }
+    }
   }
 };
 

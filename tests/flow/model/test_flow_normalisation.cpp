@@ -73,6 +73,15 @@ class FlowNormalisationTest : public QObject {
     QCOMPARE(migrated->segments[0], flow.segments[0]);
     QCOMPARE((*migrated->propositionLedger)[0], (*flow.propositionLedger)[0]);
     QVERIFY(!migrateLegacyPropositionEmbeds(*migrated));
+
+    // A change in the segments alone keeps the ledger, and one in the ledger alone keeps the segments.
+    SolutionFlow segmentOnly = flowFrom("A");
+    segmentOnly.segments[0].derivationDelta = legacyDelta();
+    segmentOnly.propositionLedger = {clueFrom('y')};
+    QCOMPARE(migrateLegacyPropositionEmbeds(segmentOnly)->propositionLedger, segmentOnly.propositionLedger);
+    SolutionFlow ledgerOnly = flowFrom("A");
+    ledgerOnly.propositionLedger = {clue};
+    QCOMPARE(migrateLegacyPropositionEmbeds(ledgerOnly)->segments, ledgerOnly.segments);
   }
 
   void pruning() {
@@ -181,6 +190,17 @@ class FlowNormalisationTest : public QObject {
     QCOMPARE((*normalised->propositionLedger)[3].isUnplacedDraft, std::optional(true));
     QCOMPARE((*normalised->propositionLedger)[4].isUnplacedDraft, std::optional(false));
     QVERIFY(!normalizePropositionLedger(*normalised));
+
+    // Only a segment gains a listing: the ledger stays as it was.
+    SolutionFlow listedLater = flowFrom("A");
+    SolutionProposition known = clueFrom('k');
+    known.linkedSegmentIds = {idOf('A')};
+    listedLater.propositionLedger = {known};
+    listedLater.segments[0].derivationDelta = clueDelta("#k");
+    const std::optional<SolutionFlow> listed = normalizePropositionLedger(listedLater);
+    QVERIFY(listed);
+    QCOMPARE(listed->propositionLedger, listedLater.propositionLedger);
+    QCOMPARE(listings(*listed), QStringLiteral("A:k"));
   }
 
   void emptyLedgerRemovesEveryListing() {
