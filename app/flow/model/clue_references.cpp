@@ -6,10 +6,10 @@
 #include "clue_embeds.h"
 #include "flow_graph.h"
 #include "flow_steps.h"
+#include "frame/values/hash_values.h"
 #include "normalisation.h"
 #include "plain_text.h"
 #include "text_scan_memo.h"
-#include "value_hash.h"
 
 namespace vorlen::flow {
 
@@ -113,8 +113,8 @@ QString PropositionRef::toString() const {
 }
 
 size_t qHash(const PropositionRef& ref, size_t seed) {
-  return hashFields(seed, ref.propId, ref.stepKey, ref.segId, ref.field, ref.source, ref.stagePath,
-                    ref.evidenceIndex, ref.hostPropId, ref.deltaOcc);
+  return values::hashValues(seed, ref.propId, ref.stepKey, ref.segId, ref.field, ref.source, ref.stagePath,
+                            ref.evidenceIndex, ref.hostPropId, ref.deltaOcc);
 }
 
 void collectSegmentPropositionRefs(const SolutionSegment& segment, std::vector<PropositionRef>& refs) {

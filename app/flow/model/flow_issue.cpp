@@ -1,6 +1,6 @@
 #include "flow_issue.h"
 
-#include "value_hash.h"
+#include "frame/values/hash_values.h"
 
 namespace vorlen::flow {
 
@@ -15,8 +15,8 @@ SolutionFlowIssueLocator SolutionFlowIssueLocator::forFlow(const SolutionFlow& f
 }
 
 size_t qHash(const SolutionFlowIssueLocator& locator, size_t seed) {
-  return hashFields(seed, locator.nodeId, locator.problemContentId, locator.scopeKind, locator.scopeRefId,
-                    locator.segmentId, locator.stepKey, locator.fieldPath);
+  return values::hashValues(seed, locator.nodeId, locator.problemContentId, locator.scopeKind,
+                            locator.scopeRefId, locator.segmentId, locator.stepKey, locator.fieldPath);
 }
 
 SolutionFlowIssue SolutionFlowIssue::warning(const SolutionFlow& flow, const QString& message,
@@ -29,7 +29,7 @@ SolutionFlowIssue SolutionFlowIssue::warning(const SolutionFlow& flow, const QSt
 }
 
 size_t qHash(const SolutionFlowIssue& issue, size_t seed) {
-  return hashFields(seed, issue.message, issue.source, issue.severity, issue.locator);
+  return values::hashValues(seed, issue.message, issue.source, issue.severity, issue.locator);
 }
 
 }  // namespace vorlen::flow
