@@ -5,9 +5,9 @@
 
 #include "clue_embeds.h"
 #include "delta.h"
-#include "richtext/editor/rich_text_controller.h"
 #include "id_index.h"
 #include "json_util.h"
+#include "richtext/editor/rich_text_controller.h"
 
 namespace vorlen::flow {
 
