@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
-#include <list>
 
 #include "math_font.h"
 #include "math_layout.h"
@@ -30,33 +30,39 @@ size_t qHash(const Key& k, size_t seed = 0) {
   return qHashMulti(seed, k.latex, k.size, k.color, k.display);
 }
 
-// Least recently used results are dropped first.
+// Least recently used results are dropped first, an eighth of the entries at a time.
 class Cache {
  public:
   const TexResult* find(const Key& key) {
-    auto it = index_.find(key);
-    if (it == index_.end()) return nullptr;
-    entries_.splice(entries_.begin(), entries_, *it);
-    return &entries_.front().second;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->used = ++clock_;
+    return &it->result;
   }
-  const TexResult& insert(Key key, TexResult result) {
-    entries_.emplace_front(key, std::move(result));
-    index_.insert(std::move(key), entries_.begin());
-    if (entries_.size() > kCacheCapacity) {
-      index_.remove(entries_.back().first);
-      entries_.pop_back();
-    }
-    return entries_.front().second;
+  TexResult insert(Key key, TexResult result) {
+    if (size_t(entries_.size()) >= kCacheCapacity) dropOldest(kCacheCapacity / 8);
+    entries_.insert(std::move(key), {result, ++clock_});
+    return result;
   }
-  void clear() {
-    index_.clear();
-    entries_.clear();
-  }
+  void clear() { entries_.clear(); }
   int size() const { return int(entries_.size()); }
 
  private:
-  std::list<std::pair<Key, TexResult>> entries_;
-  QHash<Key, std::list<std::pair<Key, TexResult>>::iterator> index_;
+  struct Entry {
+    TexResult result;
+    quint64 used;
+  };
+  void dropOldest(size_t count) {
+    std::vector<quint64> stamps;
+    stamps.reserve(size_t(entries_.size()));
+    for (const Entry& e : entries_) stamps.push_back(e.used);
+    std::nth_element(stamps.begin(), stamps.begin() + qsizetype(count - 1), stamps.end());
+    const quint64 limit = stamps[count - 1];
+    entries_.removeIf([limit](const auto& it) { return it.value().used <= limit; });
+  }
+
+  QHash<Key, Entry> entries_;
+  quint64 clock_ = 0;
 };
 
 Cache& cache() {
