@@ -198,6 +198,19 @@ class TexLayoutTest : public QObject {
     setTextFontFamilies({"Noto Sans CJK SC"});
     QCOMPARE(typesetCacheSize(), 0);
   }
+
+  void aFullCacheDropsWhatWasUsedLongestAgo() {
+    clearTypesetCache();
+    for (int i = 0; i < 2048; ++i) typeset(QString::number(i), 10, Qt::black);
+    typeset("0", 10, Qt::black);  // used again: now the newest
+    typeset("x", 10, Qt::black);  // one more: the oldest eighth goes
+    QCOMPARE(typesetCacheSize(), 2048 - 256 + 1);
+    typeset("0", 10, Qt::black);
+    typeset("2047", 10, Qt::black);
+    QCOMPARE(typesetCacheSize(), 2048 - 256 + 1);  // both were kept
+    typeset("1", 10, Qt::black);
+    QCOMPARE(typesetCacheSize(), 2048 - 256 + 2);  // it was dropped
+  }
 };
 
 QTEST_MAIN(TexLayoutTest)
