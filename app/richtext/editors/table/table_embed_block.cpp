@@ -137,6 +137,12 @@ void TableEmbedBlockView::rebuild() {
   rebuilding_ = false;
 }
 
+void TableEmbedBlockView::setTextStyle(const std::optional<TableTextStyle>& style) {
+  if (style == options_.textStyle) return;
+  options_.textStyle = style;
+  rebuild();
+}
+
 int TableEmbedBlockView::heightForWidth(int width) const {
   return layout() ? layout()->totalHeightForWidth(width) : 0;
 }

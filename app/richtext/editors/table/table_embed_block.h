@@ -33,6 +33,9 @@ class TableEmbedBlockView : public QWidget {
   TableEmbedBlockView(const QString& embedType, const Json& embedData, Options options,
                       QWidget* parent = nullptr);
 
+  // The surrounding text's style (its size is set to 14); the parts are built again when it changes.
+  void setTextStyle(const std::optional<TableTextStyle>& style);
+
   const std::optional<TableEmbedData>& table() const { return table_; }
   EditAccess editAccess() const { return access_; }
   // The parts shown; null when absent.

@@ -108,6 +108,20 @@ class TableEmbedBlockTest : public QObject {
     QCOMPARE(broken.block->tableView()->layoutKind(), TableLayoutKind::fallback);
   }
 
+  void theSurroundingTextStyleAppliesAtSize14() {
+    auto s = show("table", tableData(test::kUniformTable), {});
+    TableTextStyle serif;
+    serif.family = "DejaVu Serif";
+    serif.size = 30;
+    serif.color = QColor(10, 20, 30);
+    s.block->setTextStyle(serif);
+    QCOMPARE(s.block->caption()->font().family(), QString("DejaVu Serif"));
+    QCOMPARE(s.block->caption()->font().pixelSize(), 14);
+    auto* frame = s.block->tableView()->cellFrames()[0];
+    auto* content = qobject_cast<TableCellContentView*>(frame->child());
+    QCOMPARE(qobject_cast<TableTextRunView*>(content->runViews()[0])->textStyle().color, QColor(10, 20, 30));
+  }
+
   void customFormTablesAreReadToo() {
     Json inner = Json::object();
     inner["table"] = tableData(test::kMergedTable);
