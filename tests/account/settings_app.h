@@ -16,6 +16,7 @@
 #include "app_entry.h"
 #include "await_task.h"
 #include "config_fakes.h"
+#include "dialogs.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/errors/error_views.h"
 #include "frame/prefs/settings_preferences.h"
@@ -141,20 +142,9 @@ inline void typeText(QWidget* widget, const QString& text) {
   }
 }
 
-// Clicks the named button of the next modal dialog once it is open.
+// Clicks the named button of the next dialog once it is open.
 inline void clickInNextModalDialog(const QString& buttonName) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog) return;
-    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
-      timer->stop();
-      timer->deleteLater();
-      QTest::mouseClick(button, Qt::LeftButton);
-    }
-  });
-  timer->start();
+  clickInNextDialog(buttonName);
 }
 
 }  // namespace vorlen::test

@@ -40,10 +40,10 @@ void pickInNextDatePicker(int monthsLater) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, monthsLater] {
-    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* dialog = openDialogNamed(QStringLiteral("birth-date-dialog"));
     auto* calendar =
         dialog ? dialog->findChild<QCalendarWidget*>(QStringLiteral("birth-date-calendar")) : nullptr;
-    if (!calendar) return;
+    if (!calendar || !calendar->isVisible()) return;
     timer->stop();
     timer->deleteLater();
     auto* days = calendar->findChild<QTableView*>();
@@ -98,6 +98,8 @@ class TestRegistration : public QObject {
   void pickBirthDate(int monthsLater) {
     pickInNextDatePicker(monthsLater);
     click(find<QPushButton>("birth-date-field"));
+    QTRY_VERIFY(openDialogNamed(QStringLiteral("birth-date-dialog")));
+    QVERIFY(dialogsSettled());
   }
   void saveScreenshot(const QString& name) {
     const QString dir = qEnvironmentVariable("VORLEN_SCREENSHOT_DIR");

@@ -226,6 +226,8 @@ class TestSmsSignInPage : public QObject {
     QTRY_VERIFY(phoneField());
     clickInNextDialog(button);
     QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
+    QTRY_VERIFY(openDialogNamed(QStringLiteral("agreement-dialog")));
+    QVERIFY(dialogsSettled());
     QCOMPARE(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked(), ticked);
     QCOMPARE(app_->preferences.contains(QStringLiteral("accepted_agreement_version")), ticked);
   }
@@ -344,7 +346,7 @@ class TestSmsSignInPage : public QObject {
     app_->screenshot(QStringLiteral("phone-entry-") + theme);
     clickInNextDialog(QStringLiteral("agreement-agree"), QStringLiteral("consent-dialog-") + theme);
     QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
-    QVERIFY(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked());
+    QTRY_VERIFY(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked());
     requestCode(kPhone);
     app_->clearToasts();
     app_->screenshot(QStringLiteral("code-step-") + theme);
