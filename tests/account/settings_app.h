@@ -71,8 +71,9 @@ struct SettingsApp {
     return user;
   }
 
-  // Starts the app and waits until the signed-in user is loaded and the first page is up.
-  void start(const QString& location = QStringLiteral("/")) {
+  // Starts the app and waits until the signed-in user is loaded (when one is signed in) and the page at
+  // the location is up.
+  void start(const QString& location = QStringLiteral("/"), bool signedIn = true) {
     AppRuntimeOptions options;
     options.assets = &assets;
     options.remoteConfig = &remote;
@@ -87,8 +88,8 @@ struct SettingsApp {
     auto outcome = run(runStartup(std::move(services)), kBound);
     QVERIFY(outcome->done);
     outcome->get();
-    QTRY_VERIFY_WITH_TIMEOUT(account().user->user().has_value(), kBound);
-    if (location != QStringLiteral("/")) router()->go(location);
+    if (signedIn) QTRY_VERIFY_WITH_TIMEOUT(account().user->user().has_value(), kBound);
+    if (location != router()->currentLocation()) router()->go(location);
     QTRY_COMPARE_WITH_TIMEOUT(router()->currentLocation(), location, kBound);
   }
   // Ends the run; the calls still under way end with it before the next run starts.

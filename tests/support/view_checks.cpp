@@ -120,6 +120,13 @@ Look lookOf(const QWidget* w) {
 
 // Whether the text needs more room than the widget has at its font.
 std::optional<QString> clippedText(const QWidget* w) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+    // A field scrolls its text sideways, but it must be tall enough for a line of it.
+    const int needed = edit->minimumSizeHint().height();
+    if (needed > edit->height() + kTolerance)
+      return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(edit->height());
+    return std::nullopt;
+  }
   if (const auto* label = qobject_cast<const QLabel*>(w)) {
     if (label->wordWrap()) {
       const int needed = label->heightForWidth(label->width());
@@ -205,7 +212,11 @@ QString ViewReport::text() const {
 
 ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
   ViewReport report;
-  QCoreApplication::processEvents();
+  // Layouts settle in rounds (a wrapped text's height, then its parents'): judge the settled page.
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
   report.picture = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // The picture may be larger than the widget on a scaled screen: measure in its pixels.
   const qreal scale = root->width() > 0 ? qreal(report.picture.width()) / root->width() : 1.0;
@@ -231,8 +242,10 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
     } else {
       ++report.iconsChecked;
     }
-    // Disabled controls may fade; everything that can be used must read.
+    // Disabled controls may fade; everything that can be used must read. A box scrolled mostly out of
+    // sight shows too little to judge.
     if (!w->isEnabled()) continue;
+    if (visible.height() * 2 < w->height() || visible.width() * 2 < w->width()) continue;
     QRect area = toPixels(visible) & whole;
     double ratio = 1.0;
     QColor background;

@@ -55,10 +55,11 @@ double contrast(const QColor& a, const QColor& b);
 
 }  // namespace vorlen::test
 
-// Fails the test function with the list of faults.
-#define VORLEN_CHECK_VIEW(root, name, ...)                                                         \
-  do {                                                                                             \
-    const ::vorlen::test::ViewReport vorlenReport_ =                                               \
-        ::vorlen::test::checkAndSaveView((root), QStringLiteral(name), ##__VA_ARGS__);             \
-    QVERIFY2(vorlenReport_.ok(), qPrintable(QStringLiteral(name) + u'\n' + vorlenReport_.text())); \
+// Fails the test function with the list of faults; `name` is the picture's name (a QString).
+#define VORLEN_CHECK_VIEW(root, name, ...)                                                \
+  do {                                                                                    \
+    const QString vorlenName_ = (name);                                                   \
+    const ::vorlen::test::ViewReport vorlenReport_ =                                      \
+        ::vorlen::test::checkAndSaveView((root), vorlenName_, ##__VA_ARGS__);             \
+    QVERIFY2(vorlenReport_.ok(), qPrintable(vorlenName_ + u'\n' + vorlenReport_.text())); \
   } while (false)

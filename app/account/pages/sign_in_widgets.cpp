@@ -24,10 +24,36 @@
 
 namespace vorlen::account {
 
+namespace {
+
+// The scrolled widget of the scaffold. Its layout would measure wrapped texts at the full width, while
+// the form is at most 360 wide: the height it asks for is that of the form at the width it really gets,
+// so no row of the form is squeezed.
+class ScaffoldHolder : public QWidget {
+ public:
+  explicit ScaffoldHolder(QWidget* content) : content_(content) {}
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const int inner = std::min(width - 2 * style::kFormMargin, style::kFormMaxWidth);
+    const int form =
+        content_->hasHeightForWidth() ? content_->heightForWidth(inner) : content_->sizeHint().height();
+    return std::max(form, content_->minimumSizeHint().height()) + 2 * style::kFormMargin;
+  }
+  QSize minimumSizeHint() const override {
+    const QSize inner = QWidget::minimumSizeHint();
+    return {inner.width(), heightForWidth(std::max(width(), inner.width()))};
+  }
+
+ private:
+  QWidget* content_;
+};
+
+}  // namespace
+
 AuthFormScaffold::AuthFormScaffold(QWidget* content, QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
-  auto* holder = new QWidget;
+  auto* holder = new ScaffoldHolder(content);
   auto* outer = new QVBoxLayout(holder);
   outer->setContentsMargins(style::kFormMargin, style::kFormMargin, style::kFormMargin, style::kFormMargin);
   // The content takes the width first (up to its maximum); the spacers take only what is left over.
