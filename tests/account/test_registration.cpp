@@ -249,10 +249,15 @@ class TestRegistration : public QObject {
     QVERIFY(!find<QWidget>("guardian-consent-check")->isVisible());
     QVERIFY(!find<QWidget>("minor-note")->isVisible());
     QVERIFY(!submitButton()->isEnabled());
+    const QRect authorSlot = find<QWidget>("author-card")->geometry();
     click(find<QWidget>("reader-card"));
     QVERIFY(submitButton()->isEnabled());
     QTest::keyClicks(find<QLineEdit>("invite-code-field"), QStringLiteral("   "));
     QTRY_COMPARE(find<account::RoleCard>("reader-card")->scale(), 1.2);
+    // The chosen card grows inside its own slot: its neighbour stays where it was.
+    QCOMPARE(find<QWidget>("author-card")->geometry(), authorSlot);
+    const QFrame* face = find<account::RoleCard>("reader-card")->face();
+    QVERIFY(find<QWidget>("reader-card")->rect().contains(face->geometry()));
     saveScreenshot(QStringLiteral("reader"));
     click(submitButton());
 
