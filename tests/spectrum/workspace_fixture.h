@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "../account/screenshots.h"
 #include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/modal_overlay.h"
+#include "screenshots.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "spectrum_world.h"

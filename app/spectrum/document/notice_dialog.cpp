@@ -1,7 +1,5 @@
 #include "spectrum/document/notice_dialog.h"
 
-#include "frame/views/kit_button.h"
-#include "frame/views/kit_dialog.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 
@@ -26,16 +24,18 @@ QLineEdit* dialogTextField(const QString& placeholder, const QString& objectName
 QCoro::Task<void> showNoticeDialog(QPointer<QWidget> context, QString title, QString text, QString button,
                                    QString objectName) {
   if (!context) co_return;
-  auto showing = views::showScopedDialog<bool>(context, [title, text, button, objectName]() -> QWidget* {
-    auto* body = new views::ThemedLabel(text, views::TextRole::mutedForeground, views::TextSize::body14);
-    body->setWordWrap(true);
-    auto* ok = new views::KitButton(button, views::ButtonVariant::primary);
-    ok->setObjectName(QStringLiteral("ok"));
-    QObject::connect(ok, &QPushButton::clicked, ok, [ok] { views::closeScopedDialog(ok, true); });
-    auto* dialog = new views::KitDialog(title, body, {ok});
-    if (!objectName.isEmpty()) dialog->setObjectName(objectName);
-    return dialog;
-  });
+  auto showing = views::showActionDialog(
+      context, title,
+      [text]() -> QWidget* {
+        auto* body = new views::ThemedLabel(text, views::TextRole::mutedForeground, views::TextSize::body14);
+        body->setWordWrap(true);
+        return body;
+      },
+      {views::DialogAction{.label = button,
+                           .variant = views::ButtonVariant::primary,
+                           .value = true,
+                           .objectName = QStringLiteral("ok")}},
+      objectName);
   co_await std::move(showing);
 }
 
