@@ -1,6 +1,7 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
@@ -26,6 +27,7 @@ void Server::registerBuiltIns() {
   registerSocialEndpoints(*this);
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
+  registerMediaEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

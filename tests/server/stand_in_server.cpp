@@ -48,6 +48,12 @@ Server::Server(QObject* parent)
     }
   });
   http_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    for (const auto& [prefix, handler] : pathHandlers_) {
+      if (request.url().path().startsWith(prefix)) {
+        handler(request, std::move(responder));
+        return;
+      }
+    }
     if (request.method() != QHttpServerRequest::Method::Post) {
       responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
       return;
@@ -93,6 +99,10 @@ void Server::on(const QString& endpoint, const QString& method, Handler handler,
 
 void Server::onRaw(const QString& endpoint, const QString& method, RawHandler handler, Access access) {
   routes_.insert(routeKey(endpoint, method), Route{std::move(handler), access});
+}
+
+void Server::onPathPrefix(const QString& prefix, PathHandler handler) {
+  pathHandlers_.emplace_back(prefix, std::move(handler));
 }
 
 int Server::callCount(const QString& endpoint, const QString& method) const {
