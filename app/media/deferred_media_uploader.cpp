@@ -90,7 +90,12 @@ QCoro::Task<void> DeferredMediaUploader::flushPending() {
     if (!next_) next_ = std::make_shared<Run>();
     mine = next_;
   }
-  if (!mine->done) co_await qCoro(mine.get(), &Run::finished);
+  if (!mine->done) {
+    // Awaiters and tasks are named locals throughout: GCC 12 may destroy a temporary one twice across
+    // the suspension.
+    auto finished = qCoro(mine.get(), &Run::finished);
+    co_await finished;
+  }
   if (mine->error) std::rethrow_exception(mine->error);
 }
 
@@ -99,7 +104,8 @@ QCoro::Task<void> DeferredMediaUploader::drive() {
   while (current_) {
     const std::shared_ptr<Run> run = current_;
     try {
-      co_await runOnce();
+      auto once = runOnce();
+      co_await std::move(once);
     } catch (...) {
       run->error = std::current_exception();
     }
@@ -118,7 +124,8 @@ QCoro::Task<void> DeferredMediaUploader::runOnce() {
   PendingMedia* media = store();
   if (!media) co_return;
   for (const PendingMediaUpload& upload : media->uploadable()) {
-    co_await uploadOne(upload);
+    auto one = uploadOne(upload);
+    co_await std::move(one);
     if (!*alive) co_return;
   }
 }
@@ -140,7 +147,8 @@ QCoro::Task<void> DeferredMediaUploader::uploadOne(PendingMediaUpload upload) {
   std::exception_ptr failure;
   bool cancelled = false;
   try {
-    co_await attempt(*current, handle);
+    auto attempting = attempt(*current, handle);
+    co_await std::move(attempting);
   } catch (const AttemptCancelled&) {
     cancelled = true;
   } catch (...) {
@@ -170,39 +178,45 @@ QCoro::Task<void> DeferredMediaUploader::attempt(PendingMediaUpload upload,
 
   std::optional<QString> putAddress;
   if (lecture) {
-    putAddress = co_await cos.putSectionContentSignedUrl(upload.spectrumId, owner, upload.embedUuid,
-                                                         upload.contentType);
+    auto call =
+        cos.putSectionContentSignedUrl(upload.spectrumId, owner, upload.embedUuid, upload.contentType);
+    putAddress = co_await std::move(call);
   } else {
-    putAddress = co_await cos.putSpectrumContentSignedUrl(upload.spectrumId, owner, upload.embedUuid,
-                                                          upload.contentType);
+    auto call =
+        cos.putSpectrumContentSignedUrl(upload.spectrumId, owner, upload.embedUuid, upload.contentType);
+    putAddress = co_await std::move(call);
   }
   stillHere();
   if (!putAddress || putAddress->trimmed().isEmpty()) {
     throw MediaUploadError(QString::fromUtf8(kNoUploadAddressMessage));
   }
-  const QByteArray bytes = co_await readBytes(upload);
+  auto reading = readBytes(upload);
+  const QByteArray bytes = co_await std::move(reading);
   stillHere();
-  const ObjectStoreTransfer::Outcome sent =
-      co_await runObjectStoreTransfer(network_, ObjectStoreTransfer::Verb::put, QUrl(putAddress->trimmed()),
-                                      bytes, upload.contentType, handle, idleLimit_);
+  auto sending = runObjectStoreTransfer(network_, ObjectStoreTransfer::Verb::put, QUrl(putAddress->trimmed()),
+                                        bytes, upload.contentType, handle, idleLimit_);
+  const ObjectStoreTransfer::Outcome sent = co_await std::move(sending);
   stillHere();
   if (handle->isCancelled() || sent.cancelled) throw AttemptCancelled{};
   if (!sent.ok) throw MediaUploadError(sent.errorText);
 
   // Asked for so that the server knows the object is to be read; the address itself is not needed here.
   if (lecture) {
-    co_await cos.getSectionContentSignedUrl(upload.spectrumId, owner, upload.embedUuid, CosType::GET);
+    auto call = cos.getSectionContentSignedUrl(upload.spectrumId, owner, upload.embedUuid, CosType::GET);
+    co_await std::move(call);
   } else {
-    co_await cos.getSpectrumContentSignedUrl(upload.spectrumId, owner, upload.embedUuid, CosType::GET);
+    auto call = cos.getSpectrumContentSignedUrl(upload.spectrumId, owner, upload.embedUuid, CosType::GET);
+    co_await std::move(call);
   }
   stillHere();
   const qint64 size = bytes.size();
   ConfirmUploadResult result;
   if (lecture) {
-    result = co_await cos.confirmSectionUpload(upload.spectrumId, owner, upload.embedUuid, size,
-                                               kAuthorPointScale);
+    auto call = cos.confirmSectionUpload(upload.spectrumId, owner, upload.embedUuid, size, kAuthorPointScale);
+    result = co_await std::move(call);
   } else {
-    result = co_await cos.confirmUpload(upload.spectrumId, owner, upload.embedUuid, size, kAuthorPointScale);
+    auto call = cos.confirmUpload(upload.spectrumId, owner, upload.embedUuid, size, kAuthorPointScale);
+    result = co_await std::move(call);
   }
   stillHere();
   PendingMedia* media = store();
@@ -215,7 +229,8 @@ QCoro::Task<void> DeferredMediaUploader::attempt(PendingMediaUpload upload,
   } else if (result.errorCode == SyncErrorCode::uploadTooLarge) {
     media->markFailed(upload.embedUuid, QString::fromUtf8(kUploadTooLargeMessage));
   } else {
-    co_await cleanupAfterFailedConfirm(upload);
+    auto cleanup = cleanupAfterFailedConfirm(upload);
+    co_await std::move(cleanup);
     throw MediaUploadError(QString::fromUtf8(kUploadConfirmFailedMessage));
   }
 }
@@ -237,15 +252,18 @@ QCoro::Task<void> DeferredMediaUploader::cleanupAfterFailedConfirm(PendingMediaU
     auto& cos = client().endpoints().cos;
     std::optional<QString> address;
     if (upload.isLectureBody()) {
-      address = co_await cos.getSectionContentSignedUrl(upload.spectrumId, upload.node, upload.embedUuid,
-                                                        CosType::DELETE);
+      auto call =
+          cos.getSectionContentSignedUrl(upload.spectrumId, upload.node, upload.embedUuid, CosType::DELETE);
+      address = co_await std::move(call);
     } else {
-      address = co_await cos.getSpectrumContentSignedUrl(upload.spectrumId, *upload.problemContentId,
-                                                         upload.embedUuid, CosType::DELETE);
+      auto call = cos.getSpectrumContentSignedUrl(upload.spectrumId, *upload.problemContentId,
+                                                  upload.embedUuid, CosType::DELETE);
+      address = co_await std::move(call);
     }
     if (!*alive || !address || address->trimmed().isEmpty()) co_return;
-    co_await runObjectStoreTransfer(network_, ObjectStoreTransfer::Verb::remove, QUrl(address->trimmed()), {},
-                                    {}, nullptr, idleLimit_);
+    auto removing = runObjectStoreTransfer(network_, ObjectStoreTransfer::Verb::remove,
+                                           QUrl(address->trimmed()), {}, {}, nullptr, idleLimit_);
+    co_await std::move(removing);
   } catch (...) {
     // The object stays; nothing is charged for it.
   }
@@ -260,7 +278,10 @@ void DeferredMediaUploader::cancelPendingUploads() {
 
 QCoro::Task<void> DeferredMediaUploader::discardPendingMedia(qint64 spectrumId) {
   cancelPendingUploads();
-  if (PendingMedia* media = store()) co_await media->clearAll(spectrumId);
+  if (PendingMedia* media = store()) {
+    auto clearing = media->clearAll(spectrumId);
+    co_await std::move(clearing);
+  }
 }
 
 const state::Holder<DeferredMediaUploader*> deferredMediaUploaderProvider(
@@ -277,14 +298,16 @@ QCoro::Task<void> restoreAndFlushPendingMedia(state::StateContainer& container, 
   QPointer<state::StateContainer> scope(&container);
   PendingMedia& media = container.notifier(pendingMediaProvider);
   DeferredMediaUploader* uploader = container.read(deferredMediaUploaderProvider);
-  co_await media.restoreForSpectrum(
-      [scope, onMapping](const ProblemIdMapping& mapping) {
-        if (onMapping) onMapping(mapping);
-        if (scope) scope->notifier(pendingMediaProvider).setProblemIdMapping(mapping);
-      },
-      spectrumId);
+  std::function<void(const ProblemIdMapping&)> intoStore = [scope,
+                                                            onMapping](const ProblemIdMapping& mapping) {
+    if (onMapping) onMapping(mapping);
+    if (scope) scope->notifier(pendingMediaProvider).setProblemIdMapping(mapping);
+  };
+  auto restoring = media.restoreForSpectrum(std::move(intoStore), spectrumId);
+  co_await std::move(restoring);
   if (!scope) co_return;
-  co_await uploader->flushPending();
+  auto flushing = uploader->flushPending();
+  co_await std::move(flushing);
 }
 
 }  // namespace vorlen::media

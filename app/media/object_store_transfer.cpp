@@ -95,7 +95,8 @@ QCoro::Task<ObjectStoreTransfer::Outcome> runObjectStoreTransfer(
       std::make_unique<ObjectStoreTransfer>(network.get(), verb, address, body, contentType, idleLimit);
   if (handle) handle->attach(transfer.get());
   // done always comes from the event loop, so it cannot pass before this waits.
-  co_await qCoro(transfer.get(), &ObjectStoreTransfer::done);
+  auto done = qCoro(transfer.get(), &ObjectStoreTransfer::done);
+  co_await done;
   ObjectStoreTransfer::Outcome outcome = transfer->outcome();
   co_return outcome;
 }

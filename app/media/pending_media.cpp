@@ -196,7 +196,10 @@ QCoro::Task<void> PendingMedia::writeLoop() {
     for (const qint64 spectrumId : spectraOf(state())) {
       if (restored_.contains(spectrumId)) continue;
       try {
-        co_await restore(nullptr, spectrumId, true);
+        // Awaiters and tasks are named locals throughout: GCC 12 may destroy a temporary one twice
+        // across the suspension.
+        auto restoring = restore(nullptr, spectrumId, true);
+        co_await std::move(restoring);
       } catch (const std::exception& error) {
         appLog(QStringLiteral("[PendingMedia] cache read failed: ") + QString::fromUtf8(error.what()));
       } catch (...) {
@@ -234,12 +237,16 @@ QCoro::Task<void> PendingMedia::writeLoop() {
 
 QCoro::Task<void> PendingMedia::whenWritten() {
   const std::shared_ptr<bool> alive = alive_;
-  while (*alive && writing_) co_await qCoro(this, &PendingMedia::writesIdle);
+  while (*alive && writing_) {
+    auto idle = qCoro(this, &PendingMedia::writesIdle);
+    co_await idle;
+  }
 }
 
 QCoro::Task<void> PendingMedia::restoreForSpectrum(std::function<void(const ProblemIdMapping&)> onMapping,
                                                    qint64 spectrumId) {
-  co_await restore(std::move(onMapping), spectrumId, false);
+  auto restoring = restore(std::move(onMapping), spectrumId, false);
+  co_await std::move(restoring);
 }
 
 QCoro::Task<void> PendingMedia::restore(std::function<void(const ProblemIdMapping&)> onMapping,
@@ -247,14 +254,16 @@ QCoro::Task<void> PendingMedia::restore(std::function<void(const ProblemIdMappin
   const std::shared_ptr<bool> alive = alive_;
   // Another spectrum's load first; then this one's, unless it was the one loaded meanwhile.
   while (restoring_) {
-    co_await qCoro(this, &PendingMedia::restoreEnded);
+    auto ended = qCoro(this, &PendingMedia::restoreEnded);
+    co_await ended;
     if (!*alive) co_return;
   }
   if (restored_.contains(spectrumId)) co_return;
   restoring_ = true;
   std::exception_ptr failure;
   try {
-    co_await loadSpectrum(std::move(onMapping), spectrumId, beforeWrite);
+    auto loading = loadSpectrum(std::move(onMapping), spectrumId, beforeWrite);
+    co_await std::move(loading);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -307,7 +316,8 @@ QCoro::Task<void> PendingMedia::clearAll(qint64 spectrumId) {
   restored_.insert(spectrumId);
   setState(std::move(next));
   persist();
-  co_await whenWritten();
+  auto written = whenWritten();
+  co_await std::move(written);
 }
 
 int countActivePendingMedia(const PendingMediaMap& entries) {

@@ -98,7 +98,12 @@ ObjectStore::ObjectStore(QObject* parent) : QObject(parent) {
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(secret_.data()), 8);
 }
 
-ObjectStore::~ObjectStore() = default;
+ObjectStore::~ObjectStore() {
+  // A responder whose connection the client already closed must not touch it again.
+  for (Held& held : held_) {
+    if (!held.socket) (void)held.responder.release();
+  }
+}
 
 QString ObjectStore::objectId(qint64 spectrumId, const QString& key) {
   return QString::number(spectrumId) + QLatin1Char('/') + key;
@@ -162,7 +167,8 @@ void ObjectStore::handle(QByteArray method, const QUrl& url, const QByteArray& b
   if (method == "PUT") {
     if (holdPuts) {
       requests.back().status = -1;
-      held_.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+      QPointer<QTcpSocket> socket = responder.socket();
+      held_.push_back(Held{std::make_unique<QHttpServerResponder>(std::move(responder)), socket});
       return;
     }
     objects.insert(id, StoredObject{body, header("content-type")});

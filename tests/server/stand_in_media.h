@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -71,8 +73,12 @@ class ObjectStore : public QObject {
  private:
   QByteArray signature(const QByteArray& method, const QString& path, const QString& window) const;
 
+  struct Held {
+    std::unique_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+  };
   QByteArray secret_;
-  std::vector<std::shared_ptr<QHttpServerResponder>> held_;
+  std::vector<Held> held_;
 };
 
 // The fee of an upload in whole points by its size, as the client's fee texts estimate it.
