@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QLayout>
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "account/account_context.h"
@@ -39,6 +40,9 @@
 #include "frame/wiring/session_stream_auth.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
+#include "media/network_image_loader.h"
+#include "media/player/video_engine.h"
+#include "media/views/media_installation.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 
@@ -104,6 +108,7 @@ AppRuntime::~AppRuntime() {
   // The views go first: they watch the containers and the session.
   delete rootView_.data();
   root_.reset();
+  images_.reset();
   streams_.reset();
   streamAuth_.reset();
   client_.reset();
@@ -139,6 +144,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   AssetBundle* assets = options_.assets ? options_.assets : &rootAssetBundle();
   RemoteConfigFetcher* remote = options_.remoteConfig ? options_.remoteConfig : &networkConfigFetcher();
   auto loader = std::make_shared<AppConfigLoader>(*assets, *remote);
+  s.initVideoEngine = [] { media::initVideoEngine(); };
   s.loadLocalAppConfig = [loader] { return loader->loadLocalAppConfig(); };
   s.loadMergedAppConfig = [loader] { return loader->loadMergedAppConfig(); };
 
@@ -157,7 +163,12 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
     streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
   };
-  s.setMediaBaseUrl = [](const QString& serverUrl) { richtext::setMediaBaseUrl(serverUrl); };
+  s.setMediaBaseUrl = [this](const QString& serverUrl) {
+    richtext::setMediaBaseUrl(serverUrl);
+    images_ = std::make_unique<media::NetworkImageLoader>(
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/network_images"));
+    media::installMediaViews(images_.get());
+  };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
     app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
