@@ -38,11 +38,11 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
-#include "method_stream_client.h"
-#include "method_stream_failure.h"
 #include "media/network_image_loader.h"
 #include "media/player/video_engine.h"
 #include "media/views/media_installation.h"
+#include "method_stream_client.h"
+#include "method_stream_failure.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 

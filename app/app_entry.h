@@ -63,7 +63,7 @@ class AppRuntime {
   std::unique_ptr<SessionStreamAuth> streamAuth_;
   std::unique_ptr<MethodStreamClient> streams_;
   std::unique_ptr<RootContainerWiring> root_;
-  std::unique_ptr<AccountRuntime> account_;  // the sign-in holders of the run
+  std::unique_ptr<AccountRuntime> account_;            // the sign-in holders of the run
   std::unique_ptr<media::NetworkImageLoader> images_;  // behind avatars and media views
   QPointer<QWidget> rootView_;
 };

@@ -34,8 +34,9 @@ ImageDiskCache::ImageDiskCache(QString directory, qint64 limitBytes)
     return;
   }
   QSqlQuery create(db);
-  if (!create.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS images (key TEXT PRIMARY KEY, file TEXT NOT NULL, "
-                                  "size INTEGER NOT NULL, used INTEGER NOT NULL)"))) {
+  if (!create.exec(
+          QStringLiteral("CREATE TABLE IF NOT EXISTS images (key TEXT PRIMARY KEY, file TEXT NOT NULL, "
+                         "size INTEGER NOT NULL, used INTEGER NOT NULL)"))) {
     appLog(QStringLiteral("[ImageCache] index unavailable: ") + create.lastError().text());
     return;
   }
@@ -79,7 +80,8 @@ std::optional<QString> ImageDiskCache::lookup(const QString& key) {
 
 void ImageDiskCache::recordStored(const QString& key, qint64 size) {
   if (!usable_) return;
-  QSqlQuery insert = prepared(connection_, "INSERT OR REPLACE INTO images (key, file, size, used) VALUES (?, ?, ?, ?)");
+  QSqlQuery insert =
+      prepared(connection_, "INSERT OR REPLACE INTO images (key, file, size, used) VALUES (?, ?, ?, ?)");
   insert.addBindValue(key);
   insert.addBindValue(QFileInfo(filePathFor(key)).fileName());
   insert.addBindValue(size);

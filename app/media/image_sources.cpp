@@ -37,7 +37,8 @@ ResolvedCellImage resolveImageEmbedSource(QWidget* screen, const CellImageResolv
     return {std::nullopt, ImageToDraw::inMemory(*bytes), State::ready};
   }
   if (resolver) {
-    if (std::optional<ImageToDraw> image = resolver(screen, src)) return {std::nullopt, std::move(image), State::ready};
+    if (std::optional<ImageToDraw> image = resolver(screen, src))
+      return {std::nullopt, std::move(image), State::ready};
   }
   if (src.startsWith(QLatin1String("cos://"))) {
     const std::optional<QString> local = richtext::localSourceForCosUrl(src, localSources);
@@ -56,7 +57,8 @@ QString imagePlaceholderText(const richtext::TableImageRun& cell, TableEmbedImag
   QString name = nonEmpty(label);
   if (name.isEmpty()) name = nonEmpty(cell.alt);
   if (!name.isEmpty()) return QStringLiteral("[图片: ") + name + QLatin1Char(']');
-  if (!nonEmpty(cell.dataUri).isEmpty() || !nonEmpty(cell.source).isEmpty()) return QStringLiteral("[图片无法显示]");
+  if (!nonEmpty(cell.dataUri).isEmpty() || !nonEmpty(cell.source).isEmpty())
+    return QStringLiteral("[图片无法显示]");
   if (!nonEmpty(cell.embedUuid).isEmpty()) return QStringLiteral("[图片待同步]");
   return QStringLiteral("[图片]");
 }

@@ -50,7 +50,8 @@ QImage decodeBoundedImage(const QByteArray& bytes, qint64 maxPixels) {
   return image;
 }
 
-NetworkImageLoader::NetworkImageLoader(const QString& cacheDirectory, NetworkImageLimits limits, QObject* parent)
+NetworkImageLoader::NetworkImageLoader(const QString& cacheDirectory, NetworkImageLimits limits,
+                                       QObject* parent)
     : QObject(parent),
       limits_(limits),
       disk_(cacheDirectory, limits.diskBytes),
@@ -143,7 +144,8 @@ void NetworkImageLoader::fetch(const QString& key, const QUrl& address) {
           Decoded out{decodeBoundedImage(bytes, maxPixels)};
           if (!out.image.isNull() && !path.isEmpty()) {
             QSaveFile file(path);
-            out.stored = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+            out.stored =
+                file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
           }
           return out;
         },

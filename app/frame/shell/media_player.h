@@ -24,6 +24,9 @@ class MediaPlayer : public QObject {
   // 0 to 100.
   virtual void setVolume(int volume) = 0;
   virtual bool isPlaying() const = 0;
+  // The state now, for views that begin to follow a player that is already open.
+  virtual vorlen::Duration position() const = 0;
+  virtual vorlen::Duration duration() const = 0;
 
  signals:
   void positionChanged(vorlen::Duration position);

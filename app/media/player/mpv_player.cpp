@@ -53,7 +53,10 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : MediaPlayer(pa
   mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
   // Called from libmpv's threads; the events are read on this object's thread.
   mpv_set_wakeup_callback(
-      mpv_, [](void* self) { QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), "drainEvents", Qt::QueuedConnection); },
+      mpv_,
+      [](void* self) {
+        QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), "drainEvents", Qt::QueuedConnection);
+      },
       this);
 }
 
@@ -157,10 +160,14 @@ void MpvPlayer::drainEvents() {
         const bool has = property->format != MPV_FORMAT_NONE && property->data;
         switch (event->reply_userdata) {
           case kTimePos:
-            if (has) emit positionChanged(secondsToDuration(*static_cast<double*>(property->data)));
+            if (has) {
+              position_ = secondsToDuration(*static_cast<double*>(property->data));
+              emit positionChanged(position_);
+            }
             break;
           case kDuration:
-            emit durationChanged(has ? secondsToDuration(*static_cast<double*>(property->data)) : vorlen::Duration());
+            duration_ = has ? secondsToDuration(*static_cast<double*>(property->data)) : vorlen::Duration();
+            emit durationChanged(duration_);
             break;
           case kPause:
             paused_ = !has || *static_cast<int*>(property->data) != 0;

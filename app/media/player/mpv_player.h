@@ -16,7 +16,7 @@ class MpvVideoView;
 
 struct MpvPlayerOptions {
   QString videoOutput = QStringLiteral("libmpv");  // "null" where nothing is drawn
-  QString audioOutput;                            // empty: the platform's; "null" in tests
+  QString audioOutput;                             // empty: the platform's; "null" in tests
 };
 
 class MpvPlayer : public shell::MediaPlayer {
@@ -32,6 +32,8 @@ class MpvPlayer : public shell::MediaPlayer {
   void seek(vorlen::Duration position) override;
   void setVolume(int volume) override;
   bool isPlaying() const override;
+  vorlen::Duration position() const override { return position_; }
+  vorlen::Duration duration() const override { return duration_; }
 
   mpv_handle* core() const { return mpv_; }
   // The view that draws; a newer view takes over from an older one, which then waits.
@@ -55,6 +57,8 @@ class MpvPlayer : public shell::MediaPlayer {
   bool paused_ = true;
   bool ended_ = false;
   bool playing_ = false;
+  vorlen::Duration position_;
+  vorlen::Duration duration_;
   // The outcome of the open in progress.
   bool openDone_ = true;
   QString openError_;

@@ -31,7 +31,8 @@ void startEngine() {
   mpv_set_option_string(probe, "config", "no");
   const int started = mpv_initialize(probe);
   mpv_terminate_destroy(probe);
-  if (started < 0) throw std::runtime_error(std::string("mpv_initialize failed: ") + mpv_error_string(started));
+  if (started < 0)
+    throw std::runtime_error(std::string("mpv_initialize failed: ") + mpv_error_string(started));
 }
 
 class MpvBackend : public VideoPlayerBackend {

@@ -17,8 +17,8 @@ QString textForm(AppVideoPlaceholderMode mode) {
   return QStringLiteral("AppVideoPlaceholderMode.") + QLatin1String(kNames[int(mode)]);
 }
 
-AppVideoPlaceholder::AppVideoPlaceholder(AppVideoPlaceholderMode mode, std::optional<QString> text, bool showLabel,
-                                         bool fill, QWidget* parent)
+AppVideoPlaceholder::AppVideoPlaceholder(AppVideoPlaceholderMode mode, std::optional<QString> text,
+                                         bool showLabel, bool fill, QWidget* parent)
     : QWidget(parent), mode_(mode), fill_(fill) {
   setObjectName(QStringLiteral("app-video-placeholder"));
   if (fill) {
@@ -33,7 +33,8 @@ AppVideoPlaceholder::AppVideoPlaceholder(AppVideoPlaceholderMode mode, std::opti
   column->addStretch();
   QString line;
   if (mode == AppVideoPlaceholderMode::loading) {
-    column->addWidget(new BusySpinner(style::kPlaceholderSpinnerSize, std::nullopt, this), 0, Qt::AlignHCenter);
+    column->addWidget(new BusySpinner(style::kPlaceholderSpinnerSize, std::nullopt, this), 0,
+                      Qt::AlignHCenter);
     if (showLabel) line = QString::fromUtf8(kVideoLoadingText);
   } else {
     icon_ = new QLabel(this);
@@ -65,7 +66,8 @@ void AppVideoPlaceholder::applyIcon() {
   const auto& colors = theme::ThemeScope::themeOf(this).colors;
   const bool failed = mode_ == AppVideoPlaceholderMode::error;
   icon_->setPixmap(mediaIconPixmap(failed ? MediaIcon::error : MediaIcon::video, style::kPlaceholderIconSize,
-                                   failed ? colors.destructive : colors.mutedForeground, devicePixelRatioF()));
+                                   failed ? colors.destructive : colors.mutedForeground,
+                                   devicePixelRatioF()));
 }
 
 void AppVideoPlaceholder::changeEvent(QEvent* event) {

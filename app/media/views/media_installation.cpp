@@ -9,11 +9,12 @@ namespace vorlen::media {
 
 void installMediaViews(NetworkImageLoader* loader) {
   setNetworkImageLoader(loader);
-  views::setAvatarImageLoader([](const QUrl& address, QObject* context, std::function<void(const QImage&)> done) {
-    NetworkImageLoader* images = networkImageLoader();
-    if (!images) return done(QImage());
-    images->load(richtext::imageProviderForUrl(address.toString()), context, std::move(done));
-  });
+  views::setAvatarImageLoader(
+      [](const QUrl& address, QObject* context, std::function<void(const QImage&)> done) {
+        NetworkImageLoader* images = networkImageLoader();
+        if (!images) return done(QImage());
+        images->load(richtext::imageProviderForUrl(address.toString()), context, std::move(done));
+      });
   views::setVideoViewFactory([](const QString& address) -> QWidget* { return new VideoLinkView(address); });
 }
 

@@ -57,7 +57,8 @@ void PendingMediaStatusBadge::paintEvent(QPaintEvent*) {
   p.drawEllipse(QRectF(rect()).adjusted(half, half, -half, -half));
   if (const std::optional<MediaIcon> glyph = icon()) {
     const int offset = (style::kBadgeSize - style::kBadgeIconSize) / 2;
-    p.drawPixmap(offset, offset, mediaIconPixmap(*glyph, style::kBadgeIconSize, foreground, devicePixelRatioF()));
+    p.drawPixmap(offset, offset,
+                 mediaIconPixmap(*glyph, style::kBadgeIconSize, foreground, devicePixelRatioF()));
   }
 }
 

@@ -4,7 +4,8 @@
 
 namespace vorlen::media {
 
-PlayerBoundView::PlayerBoundView(QString source, QWidget* parent) : QWidget(parent), source_(std::move(source)) {}
+PlayerBoundView::PlayerBoundView(QString source, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)) {}
 
 void PlayerBoundView::watchPlayer() {
   showLoading();

@@ -65,9 +65,9 @@ class TableCellImageView : public QWidget {
 };
 
 // The widget a table view puts into a cell for an image run.
-using TableCellImageFactory = std::function<QWidget*(const richtext::TableImageRun& cell,
-                                                     const richtext::MediaSourceMap& localSources,
-                                                     const CellImageResolver& resolver, double maxWidth)>;
+using TableCellImageFactory =
+    std::function<QWidget*(const richtext::TableImageRun& cell, const richtext::MediaSourceMap& localSources,
+                           const CellImageResolver& resolver, double maxWidth)>;
 TableCellImageFactory tableCellImageFactory();
 
 }  // namespace vorlen::media

@@ -16,7 +16,8 @@ VideoEmbedPlayer::VideoEmbedPlayer(const QString& source, QWidget* parent) : Pla
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (source.trimmed().isEmpty()) {
-    setContent(new AppVideoPlaceholder(AppVideoPlaceholderMode::neutral, QString::fromUtf8(kVideoAddressEmptyText)));
+    setContent(
+        new AppVideoPlaceholder(AppVideoPlaceholderMode::neutral, QString::fromUtf8(kVideoAddressEmptyText)));
     return;
   }
   watchPlayer();
@@ -34,8 +35,8 @@ void VideoEmbedPlayer::showLoading() {
 }
 
 void VideoEmbedPlayer::showFailure() {
-  setContent(new AppVideoPlaceholder(AppVideoPlaceholderMode::error, QString::fromUtf8(kVideoLoadFailedText), false,
-                                     true));
+  setContent(new AppVideoPlaceholder(AppVideoPlaceholderMode::error, QString::fromUtf8(kVideoLoadFailedText),
+                                     false, true));
 }
 
 void VideoEmbedPlayer::showPlayer(const VideoPlayerHandle& handle) {

@@ -13,7 +13,8 @@
 namespace vorlen::media {
 
 VideoLinkView::VideoLinkView(const QString& address, QWidget* parent)
-    : PlayerBoundView(address, parent), box_(new AspectBox(style::kVideoAspect, style::kVideoLinkRadius, this)) {
+    : PlayerBoundView(address, parent),
+      box_(new AspectBox(style::kVideoAspect, style::kVideoLinkRadius, this)) {
   setObjectName(QStringLiteral("video-link-view"));
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
@@ -40,13 +41,14 @@ void VideoLinkView::showLoading() {
 
 void VideoLinkView::showFailure() {
   controls_ = nullptr;
-  box_->setContent(new AppVideoPlaceholder(AppVideoPlaceholderMode::error, QString::fromUtf8(kVideoLoadFailedText),
-                                           false, true));
+  box_->setContent(new AppVideoPlaceholder(AppVideoPlaceholderMode::error,
+                                           QString::fromUtf8(kVideoLoadFailedText), false, true));
 }
 
 void VideoLinkView::showPlayer(const VideoPlayerHandle& handle) {
   auto* surface = new VideoSurface(handle.createVideoView(nullptr));
-  controls_ = new shell::VideoControlsOverlay(handle.player.get(), playHintVisible_, [this] { restartPlayback(true); });
+  controls_ = new shell::VideoControlsOverlay(handle.player.get(), playHintVisible_,
+                                              [this] { restartPlayback(true); });
   surface->setOverlay(controls_);
   box_->setContent(surface);
   if (autoStartScheduled_) return;
