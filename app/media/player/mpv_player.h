@@ -62,7 +62,8 @@ class MpvPlayer : public shell::MediaPlayer {
   // The outcome of the open in progress.
   bool openDone_ = true;
   QString openError_;
-  QPointer<MpvVideoView> renderer_;
+  // Set and cleared by the views themselves (a view lets go when it is destroyed).
+  MpvVideoView* renderer_ = nullptr;
 };
 
 }  // namespace vorlen::media

@@ -67,6 +67,10 @@ bool videoEngineAvailable() {
   return engineState() == EngineState::available;
 }
 
+void markVideoEngineUnavailable() {
+  engineState() = EngineState::unavailable;
+}
+
 std::shared_ptr<VideoPlayerBackend> mpvPlayerBackend() {
   static const auto backend = std::make_shared<MpvBackend>();
   return backend;

@@ -10,6 +10,8 @@ class VideoPlayerBackend;
 // Throws when libmpv cannot start; later calls return at once.
 void initVideoEngine();
 bool videoEngineAvailable();
+// What a failed start leaves behind: no player opens anything from now on.
+void markVideoEngineUnavailable();
 
 // Players over libmpv whose pictures are drawn through its render API.
 std::shared_ptr<VideoPlayerBackend> mpvPlayerBackend();
