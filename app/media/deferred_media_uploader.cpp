@@ -272,7 +272,7 @@ QCoro::Task<void> DeferredMediaUploader::cleanupAfterFailedConfirm(PendingMediaU
 void DeferredMediaUploader::cancelPendingUploads() {
   const auto handles = std::exchange(cancelHandles_, {});
   for (const std::shared_ptr<CancelHandle>& handle : handles) {
-    if (!handle->isCancelled()) handle->cancel();
+    if (!handle->isCancelled()) handle->cancel(QString::fromUtf8(kUploadCancelledReason));
   }
 }
 

@@ -37,8 +37,8 @@ ObjectStoreTransfer::~ObjectStoreTransfer() {
   }
 }
 
-void ObjectStoreTransfer::cancel() {
-  finish(Outcome{.cancelled = true, .errorText = QStringLiteral("已取消")});
+void ObjectStoreTransfer::cancel(const QString& reason) {
+  finish(Outcome{.cancelled = true, .errorText = reason});
 }
 
 void ObjectStoreTransfer::onProgress() {
@@ -75,21 +75,24 @@ void ObjectStoreTransfer::finish(Outcome outcome) {
   QMetaObject::invokeMethod(this, &ObjectStoreTransfer::done, Qt::QueuedConnection);
 }
 
-void CancelHandle::cancel() {
+void CancelHandle::cancel(const QString& reason) {
   cancelled_ = true;
-  if (transfer_) transfer_->cancel();
+  reason_ = reason;
+  if (transfer_) transfer_->cancel(reason);
 }
 
 void CancelHandle::attach(ObjectStoreTransfer* transfer) {
   transfer_ = transfer;
-  if (cancelled_) transfer->cancel();
+  if (cancelled_) transfer->cancel(reason_);
 }
 
 QCoro::Task<ObjectStoreTransfer::Outcome> runObjectStoreTransfer(
     std::shared_ptr<QNetworkAccessManager> network, ObjectStoreTransfer::Verb verb, QUrl address,
     QByteArray body, QString contentType, std::shared_ptr<CancelHandle> handle,
     std::chrono::milliseconds idleLimit) {
-  if (handle && handle->isCancelled()) co_return ObjectStoreTransfer::Outcome{.cancelled = true};
+  if (handle && handle->isCancelled()) {
+    co_return ObjectStoreTransfer::Outcome{.cancelled = true, .errorText = handle->reason()};
+  }
   // The transfer owns nothing of its caller's: the network manager lives as long as this frame.
   auto transfer =
       std::make_unique<ObjectStoreTransfer>(network.get(), verb, address, body, contentType, idleLimit);

@@ -33,8 +33,8 @@ class ObjectStoreTransfer : public QObject {
                       const QString& contentType, std::chrono::milliseconds idleLimit);
   ~ObjectStoreTransfer() override;
 
-  // Aborts; the outcome is cancelled. Does nothing once done.
-  void cancel();
+  // Aborts; the outcome is cancelled, with the reason as its text. Does nothing once done.
+  void cancel(const QString& reason);
   bool isDone() const { return done_; }
   const Outcome& outcome() const { return outcome_; }
 
@@ -56,12 +56,14 @@ class ObjectStoreTransfer : public QObject {
 // What a transfer's caller can cancel before or while it runs.
 class CancelHandle {
  public:
-  void cancel();
+  void cancel(const QString& reason);
   bool isCancelled() const { return cancelled_; }
+  const QString& reason() const { return reason_; }
   void attach(ObjectStoreTransfer* transfer);
 
  private:
   bool cancelled_ = false;
+  QString reason_;
   QPointer<ObjectStoreTransfer> transfer_;
 };
 

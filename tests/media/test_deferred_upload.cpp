@@ -169,7 +169,9 @@ class DeferredUploadTest : public QObject {
     auto flush = start(w.uploader().flushPending());
     QVERIFY(waitUntil([&] { return w.objects().heldPuts() == 1; }));
     QCOMPARE(w.uploader().cancelHandles().size(), 1);
+    const std::shared_ptr<CancelHandle> handle = *w.uploader().cancelHandles().begin();
     w.uploader().cancelPendingUploads();
+    QCOMPARE(handle->reason(), u"用户取消上传"_qs);
     QVERIFY(waitDone(*flush));
     QVERIFY(!flush->error);
     QCOMPARE(w.entry(uuidText(50))->status, PendingMediaStatus::uploading);

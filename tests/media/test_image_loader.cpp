@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QTest>
 
+#include "frame/views/user_avatar.h"
 #include "media/network_image_loader.h"
+#include "media/views/media_installation.h"
 #include "upload_world.h"
 
 using namespace vorlen;
@@ -125,6 +127,21 @@ class ImageLoaderTest : public QObject {
     QCOMPARE(loader.diskCache().totalBytes(), 0);
   }
 
+  void avatarsComeThroughTheSameLoader() {
+    LoaderWorld w;
+    NetworkImageLoader loader(w.cacheDir.path());
+    installMediaViews(&loader);
+    const QString address = w.stored(uuidText(20), png(16, 16));
+    QVERIFY(!load(loader, address).isNull());
+    views::UserAvatar avatar(address, 40);
+    // Already in memory: the avatar shows it at once, without another fetch.
+    QVERIFY(avatar.showsImage());
+    QCOMPARE(w.gets(), 1);
+    views::UserAvatar fresh(w.stored(uuidText(21), png(16, 16)), 40);
+    QVERIFY(waitUntil([&] { return fresh.showsImage(); }));
+    installMediaViews(nullptr);
+  }
+
   void theLeastRecentlyUsedGoFirst() {
     LoaderWorld w;
     const QByteArray a = png(64, 64, Qt::red), b = png(64, 64, Qt::green), c = png(64, 64, Qt::blue),
@@ -147,5 +164,5 @@ class ImageLoaderTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(ImageLoaderTest)
+QTEST_MAIN(ImageLoaderTest)
 #include "test_image_loader.moc"
