@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include "stand_in_args.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
 
@@ -16,17 +17,6 @@ namespace vorlen::standin {
 namespace {
 
 constexpr char kPathPrefix[] = "/cos/";
-
-template <class T>
-T arg(const Call& call, const char* name) {
-  static const Json kNull;
-  const auto it = call.args.find(name);
-  return Protocol::deserialize<T>(it == call.args.end() ? kNull : *it);
-}
-
-Failure serverException(int status, const QString& message, ErrorType type) {
-  return Failure::record(status, ServerException{.message = message, .errorType = type});
-}
 
 qint64 nowSeconds() {
   return QDateTime::currentSecsSinceEpoch();
