@@ -1,12 +1,14 @@
 // The libmpv player itself, without picture or sound: a short WAV file the test writes opens, reports its
 // duration, plays with moving positions to its end, and plays the same from a signed address of the
 // stand-in's object store; a missing file fails to open; without the engine every open fails.
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
 #include <cmath>
 
 #include "media/player/mpv_player.h"
+#include "media/player/mpv_video_view.h"
 #include "media/player/video_engine.h"
 #include "media/views/app_video_placeholder.h"
 #include "media/views/video_embed_player.h"
@@ -122,6 +124,26 @@ class MpvPlayerTest : public QObject {
     const auto opened = run(player.open(u"/nonexistent/clip.mp4"_qs), 15000);
     QVERIFY(opened->done);
     QVERIFY(opened->error);
+  }
+
+  void theVideoViewDrawsThroughTheRenderApi() {
+    MpvPlayer player(MpvPlayerOptions{.audioOutput = u"null"_qs});
+    QWidget window;
+    window.resize(320, 180);
+    auto* view = new MpvVideoView(&player, &window);
+    view->resize(320, 180);
+    window.show();
+    if (!view->context() || !view->context()->isValid()) QSKIP("no OpenGL context on this platform");
+    QVERIFY(run(player.open(u"av://lavfi:testsrc=duration=2:size=160x90:rate=10"_qs), 15000)->done);
+    player.play();
+    QVERIFY(waitUntil([&] { return view->isDrawing(); }, 5000));
+    QVERIFY(waitUntil(
+        [&] {
+          const QImage frame = view->grabFramebuffer();
+          return !frame.isNull() &&
+                 frame.pixelColor(frame.width() / 2, frame.height() / 2) != QColor(Qt::black);
+        },
+        10000));
   }
 
   // Last: the engine stays off for the rest of the process.
