@@ -85,8 +85,13 @@ class FakeVideoFrame : public QWidget {
     sky.setColorAt(0, QColor(0x1e, 0x3a, 0x8a));
     sky.setColorAt(1, QColor(0x0f, 0x76, 0x6e));
     p.fillRect(rect(), sky);
-    p.setPen(QPen(Qt::white, 3));
-    p.drawEllipse(QPointF(width() * 0.5, height() * 0.45), height() * 0.18, height() * 0.18);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x0b, 0x3b, 0x2e));
+    p.drawPolygon(QPolygonF({QPointF(0, height() * 0.85), QPointF(width() * 0.3, height() * 0.45),
+                             QPointF(width() * 0.55, height() * 0.85)}));
+    p.setBrush(QColor(0xfd, 0xe6, 0x8a));
+    p.drawEllipse(QPointF(width() * 0.8, height() * 0.25), height() * 0.07, height() * 0.07);
   }
 };
 
