@@ -15,6 +15,10 @@ class RichTextController {
   const richtext::Delta& document() const { return document_; }
   void setDocument(richtext::Delta document) { document_ = std::move(document); }
 
+  // Views of a read-only controller do not edit its document.
+  bool isReadOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
   // Idempotent.
   void dispose();
   bool isDisposed() const { return disposed_; }
@@ -25,6 +29,7 @@ class RichTextController {
  private:
   richtext::Delta document_;
   bool disposed_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace vorlen::node_content
