@@ -37,13 +37,26 @@ void inBackground(QObject* owner, std::function<T()> work, std::function<void(T)
 
 }  // namespace
 
+namespace {
+bool withinBound(QSize size, qint64 maxPixels) {
+  return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
+}
+}  // namespace
+
+QSize boundedImageSize(const QByteArray& bytes, qint64 maxPixels) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const QSize size = QImageReader(&buffer).size();
+  return withinBound(size, maxPixels) ? size : QSize();
+}
+
 QImage decodeBoundedImage(const QByteArray& bytes, qint64 maxPixels) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maxPixels) return {};
+  if (!withinBound(reader.size(), maxPixels)) return {};
   // Room for the decoded pixels at four bytes each, in MiB.
   reader.setAllocationLimit(int(std::min<qint64>((maxPixels * 4 >> 20) + 1, 1 << 30)));
   QImage image = reader.read();

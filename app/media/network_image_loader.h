@@ -30,6 +30,8 @@ struct NetworkImageLimits {
 
 // The image of the bytes when they decode within the pixel bound; a null image otherwise.
 QImage decodeBoundedImage(const QByteArray& bytes, qint64 maxPixels);
+// The size the bytes' header declares when it is within the pixel bound; an invalid size otherwise.
+QSize boundedImageSize(const QByteArray& bytes, qint64 maxPixels);
 
 class NetworkImageLoader : public QObject {
   Q_OBJECT

@@ -2,7 +2,6 @@
 // badge, the video placeholder, the rich-text video block, the linked video view and the help-video page,
 // with pictures of each in light and dark.
 #include <QBuffer>
-#include <QGridLayout>
 #include <QLabel>
 #include <QTest>
 
@@ -12,12 +11,14 @@
 #include "frame/views/close_header_bar.h"
 #include "media/views/app_video_placeholder.h"
 #include "media/views/aspect_box.h"
+#include "media/views/media_installation.h"
 #include "media/views/pending_media_status_badge.h"
 #include "media/views/table_cell_image_view.h"
 #include "media/views/video_embed_player.h"
 #include "media/views/video_link_view.h"
 #include "media/views/video_surface.h"
 #include "media_fixtures.h"
+#include "table_embed_view.h"
 #include "view_host.h"
 
 using namespace vorlen;
@@ -61,6 +62,31 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
   while (!condition() && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
   return condition();
+}
+
+// A table of two rows of three cells, one image run each, drawn by the table view with the media views
+// installed.
+richtext::table::TableEmbedView* tableOf(const QList<TableImageRun>& runs, bool dark) {
+  richtext::TableEmbedData table;
+  table.id = QStringLiteral("t");
+  for (int r = 0; r < 2; ++r) {
+    richtext::TableEmbedRow row;
+    for (int c = 0; c < 3; ++c) {
+      richtext::TableEmbedCell cell;
+      cell.runs = {runs[r * 3 + c]};
+      row.cells.push_back(cell);
+    }
+    table.rows.push_back(row);
+  }
+  const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
+  const theme::AppTheme theme = theme::themeFor({.mode = mode}, theme::Brightness::light);
+  richtext::table::TableViewOptions options;
+  options.gridLineColor = theme.colors.border;
+  options.cells.style.size = 14;
+  options.cells.style.color = theme.colors.foreground;
+  options.cells.linkColor = theme.colors.primary;
+  options.cells.mutedColor = theme.colors.mutedForeground;
+  return new richtext::table::TableEmbedView(table, options);
 }
 
 const char* themeName(bool dark) {
@@ -153,6 +179,38 @@ class MediaViewsTest : public QObject {
       QCOMPARE(box->minimumSize(), QSize(40, 40));
     }
     if (shown == u"image") QCOMPARE(view->sizeHint(), size);
+  }
+
+  void theTableViewDrawsCellImages() {
+    ViewHost host;
+    installMediaViews(nullptr);
+    host.media().registerUpload(upload(uuidText(3), png(200, 100, Qt::darkGreen)));
+    auto* table = host.add(tableOf({cell(std::nullopt, uuidText(3)), cell(dataUri(png(300, 300, Qt::red))),
+                                    cell(u"cos://node/key"_qs), cell(std::nullopt, uuidText(4)),
+                                    cell(u"ftp://x"_qs, std::nullopt, u"电路图"_qs), cell(dataUri("broken"))},
+                                   false));
+    const auto views = table->findChildren<TableCellImageView*>();
+    QCOMPARE(views.size(), 6);
+    QVERIFY(waitUntil([&] { return views[0]->shown() == TableCellImageView::Shown::image; }));
+    QVERIFY(waitUntil([&] { return views[1]->shown() == TableCellImageView::Shown::image; }));
+    // The square image takes the whole height and no more than its cell gives it.
+    QCOMPARE(views[1]->sizeHint(), QSize(120, 120));
+    QVERIFY(views[1]->width() <= 120);
+    QCOMPARE(views[2]->shown(), TableCellImageView::Shown::skeleton);
+    QCOMPARE(views[3]->shownText(), u"[图片待同步]"_qs);
+    QCOMPARE(views[4]->shownText(), u"[图片: 电路图]"_qs);
+    QCOMPARE(views[5]->shownText(), u"图片加载失败"_qs);
+    // Every run lies within its cell.
+    for (auto* view : views) {
+      QVERIFY(view->parentWidget()->rect().contains(view->geometry()));
+    }
+    // The pending upload's cell follows its entry only.
+    const int rebuilds = views[0]->rebuildCount();
+    host.media().remove(uuidText(3));
+    host.settle();
+    QCOMPARE(views[0]->shownText(), u"[图片待同步]"_qs);
+    QCOMPARE(views[0]->rebuildCount(), rebuilds + 1);
+    richtext::table::setTableImageRunViewFactory({});
   }
 
   void theBadgeShowsEachStatus_data() {
@@ -336,25 +394,16 @@ class MediaViewsTest : public QObject {
     {
       ViewHost host(dark, {720, 420});
       host.media().registerUpload(upload(uuidText(1), png(320, 200, QColor(0x25, 0x63, 0xeb))));
-      auto* grid = new QWidget;
-      auto* layout = new QGridLayout(grid);
-      const QList<TableImageRun> runs = {cell(std::nullopt, uuidText(1)),
-                                         cell(dataUri(png(480, 240, QColor(0xea, 0x58, 0x0c)))),
-                                         cell(u"cos://node/key"_qs),
-                                         cell(std::nullopt, uuidText(5)),
-                                         cell(u"ftp://x"_qs, std::nullopt, u"电路图"_qs),
-                                         cell(dataUri("broken"))};
-      for (int i = 0; i < runs.size(); ++i) {
-        auto* frame = new QFrame;
-        frame->setFrameShape(QFrame::Box);
-        auto* inner = new QVBoxLayout(frame);
-        inner->addWidget(new TableCellImageView(runs[i]), 0, Qt::AlignCenter);
-        layout->addWidget(frame, i / 3, i % 3);
-      }
-      host.add(grid);
+      installMediaViews(nullptr);
+      auto* table = host.add(
+          tableOf({cell(std::nullopt, uuidText(1)), cell(dataUri(png(480, 240, QColor(0xea, 0x58, 0x0c)))),
+                   cell(u"cos://node/key"_qs), cell(std::nullopt, uuidText(5)),
+                   cell(u"ftp://x"_qs, std::nullopt, u"电路图"_qs), cell(dataUri("broken"))},
+                  dark),
+          Qt::AlignLeft);
       host.finish();
       QVERIFY(waitUntil([&] {
-        const auto views = grid->findChildren<TableCellImageView*>();
+        const auto views = table->findChildren<TableCellImageView*>();
         return std::all_of(views.begin(), views.end(), [](auto* v) {
           return v->shown() != TableCellImageView::Shown::skeleton ||
                  v->renderState() == TableEmbedImageRenderState::waitingForCos;
@@ -362,6 +411,7 @@ class MediaViewsTest : public QObject {
       }));
       host.settle();
       host.screenshot(u"media-table-cell-images"_qs + suffix);
+      richtext::table::setTableImageRunViewFactory({});
     }
     {
       ViewHost host(dark, {360, 80});

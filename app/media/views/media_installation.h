@@ -1,6 +1,6 @@
 #pragma once
 // What the media layer puts into the shared views at start-up: the network image loader behind avatars
-// and cell images, and the linked video view behind the video pages.
+// and cell images, the linked video view behind the video pages, and the image view of table cells.
 namespace vorlen::media {
 
 class NetworkImageLoader;

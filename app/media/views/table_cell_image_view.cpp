@@ -1,10 +1,12 @@
 #include "media/views/table_cell_image_view.h"
 
-#include <QEvent>
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
 
 #include "frame/state/state.h"
 #include "frame/views/skeletons.h"
@@ -30,6 +32,9 @@ TableCellImageView::TableCellImageView(richtext::TableImageRun cell, views::Text
       resolver_(std::move(resolver)),
       maxWidth_(maxWidth.value_or(style::kCellImageDefaultMaxWidth)) {
   setObjectName(QStringLiteral("table-cell-image"));
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   rebuild();
@@ -51,17 +56,22 @@ QString TableCellImageView::shownText() const {
   return shown_ == Shown::text && label ? label->text() : QString();
 }
 
-QSize TableCellImageView::imageBox() const {
-  if (image_.isNull()) return {};
+QSize TableCellImageView::boxFor(QSize image) const {
   const QSize bound(int(maxWidth_), style::kCellImageMaxHeight);
-  QSize size = image_.size();
-  if (size.width() > bound.width() || size.height() > bound.height()) size.scale(bound, Qt::KeepAspectRatio);
-  return size.expandedTo(QSize(1, 1));
+  if (image.width() > bound.width() || image.height() > bound.height())
+    image.scale(bound, Qt::KeepAspectRatio);
+  return image.expandedTo(QSize(1, 1));
 }
 
 QSize TableCellImageView::sizeHint() const {
-  if (shown_ == Shown::image) return imageBox();
-  return content_ ? content_->sizeHint() : QWidget::sizeHint();
+  if (shown_ == Shown::text && content_) return content_->sizeHint();
+  return box_;
+}
+
+int TableCellImageView::heightForWidth(int width) const {
+  if (shown_ == Shown::text && content_) return content_->sizeHint().height();
+  if (box_.width() <= width) return box_.height();
+  return int(std::ceil(double(box_.height()) * width / std::max(1, box_.width())));
 }
 
 void TableCellImageView::clearContent() {
@@ -76,12 +86,12 @@ void TableCellImageView::clearContent() {
 void TableCellImageView::showSkeleton(int minimum) {
   clearContent();
   shown_ = Shown::skeleton;
-  auto* box = new views::FallbackSizeBox(int(maxWidth_), style::kCellImageMaxHeight, this);
+  auto* box = new views::FallbackSizeBox(box_.width(), box_.height(), this);
   box->setMinimumSize(minimum, minimum);
   box->setMaximumSize(int(maxWidth_), style::kCellImageMaxHeight);
   content_ = box;
   layout()->addWidget(box);
-  updateGeometry();
+  relayout();
 }
 
 void TableCellImageView::showText(const QString& text) {
@@ -92,28 +102,41 @@ void TableCellImageView::showText(const QString& text) {
   label->setWordWrap(false);
   content_ = label;
   layout()->addWidget(label);
-  updateGeometry();
+  relayout();
 }
 
 void TableCellImageView::showImage(const QImage& image) {
   clearContent();
   shown_ = Shown::image;
   image_ = image;
-  setMinimumSize(imageBox());
-  updateGeometry();
+  box_ = boxFor(image.size());
+  relayout();
   update();
+}
+
+void TableCellImageView::relayout() {
+  updateGeometry();
+  // Views that place their children themselves (table cells and tables) do it again with this size; the
+  // first one with a layout takes over from there.
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    ancestor->updateGeometry();
+    if (ancestor->layout()) break;
+    QResizeEvent again(ancestor->size(), ancestor->size());
+    QCoreApplication::sendEvent(ancestor, &again);
+  }
 }
 
 void TableCellImageView::rebuild() {
   ++rebuilds_;
   const quint64 generation = ++generation_;
-  setMinimumSize(0, 0);
   std::optional<PendingMediaUpload> pending;
   const QString embedUuid = cell_.embedUuid.value_or(QString());
   if (container_ && !embedUuid.isEmpty()) {
     if (const auto* entry = container_->peek(pendingMediaEntryProvider(embedUuid))) pending = *entry;
   }
   resolved_ = resolveImageEmbedSource(window(), resolver_, pending, cell_, localSources_);
+  // Until an image is known its place is the largest box, so that a table lays out once.
+  box_ = QSize(int(maxWidth_), style::kCellImageMaxHeight);
   if (!resolved_.image) {
     if (resolved_.state == TableEmbedImageRenderState::waitingForCos) {
       showSkeleton(style::kCellSkeletonMinSize);
@@ -127,10 +150,11 @@ void TableCellImageView::rebuild() {
     showText(imagePlaceholderText(cell_, resolved_.state));
   };
   if (const std::optional<QByteArray>& bytes = resolved_.image->bytes) {
-    if (bytes->isSharedWith(decodedBytes_) && !decodedImage_.isNull()) {
-      showImage(decodedImage_);
-      return;
-    }
+    if (bytes->isSharedWith(decodedBytes_) && !decodedImage_.isNull()) return showImage(decodedImage_);
+    // The header gives the size at once; the pixels come from the thread pool.
+    const QSize declared = boundedImageSize(*bytes, kCellImageMaxPixels);
+    if (!declared.isValid()) return failed();
+    box_ = boxFor(declared);
     showSkeleton(0);
     const QByteArray data = *bytes;
     auto* watcher = new QFutureWatcher<QImage>(this);
@@ -160,16 +184,11 @@ void TableCellImageView::paintEvent(QPaintEvent*) {
   if (shown_ != Shown::image || image_.isNull()) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QSize box = imageBox();
-  const QRect target(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box);
-  p.drawImage(target, image_);
-}
-
-TableCellImageFactory tableCellImageFactory() {
-  return [](const richtext::TableImageRun& cell, const richtext::MediaSourceMap& localSources,
-            const CellImageResolver& resolver, double maxWidth) -> QWidget* {
-    return new TableCellImageView(cell, views::TextSize::body14, localSources, resolver, maxWidth);
-  };
+  // Contained in what the view was given, and never larger than its box.
+  QSize target = box_;
+  if (target.width() > width() || target.height() > height()) target.scale(size(), Qt::KeepAspectRatio);
+  const QRect area(QPoint((width() - target.width()) / 2, (height() - target.height()) / 2), target);
+  p.drawImage(area, image_);
 }
 
 }  // namespace vorlen::media

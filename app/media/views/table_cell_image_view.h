@@ -34,6 +34,8 @@ class TableCellImageView : public QWidget {
   double maxWidth() const { return maxWidth_; }
 
   QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,7 +47,10 @@ class TableCellImageView : public QWidget {
   void showText(const QString& text);
   void showImage(const QImage& image);
   void clearContent();
-  QSize imageBox() const;
+  // The size changed: whatever lays this view out must hear of it.
+  void relayout();
+  // An image's size within maxWidth × 120.
+  QSize boxFor(QSize image) const;
 
   richtext::TableImageRun cell_;
   views::TextSize textSize_;
@@ -56,6 +61,8 @@ class TableCellImageView : public QWidget {
   ResolvedCellImage resolved_;
   Shown shown_ = Shown::skeleton;
   QImage image_;
+  // The place the image takes (the largest box while it is not known yet).
+  QSize box_;
   // The bytes last decoded, so that a status change of the entry does not decode them again.
   QByteArray decodedBytes_;
   QImage decodedImage_;
@@ -63,11 +70,5 @@ class TableCellImageView : public QWidget {
   quint64 generation_ = 0;
   int rebuilds_ = 0;
 };
-
-// The widget a table view puts into a cell for an image run.
-using TableCellImageFactory =
-    std::function<QWidget*(const richtext::TableImageRun& cell, const richtext::MediaSourceMap& localSources,
-                           const CellImageResolver& resolver, double maxWidth)>;
-TableCellImageFactory tableCellImageFactory();
 
 }  // namespace vorlen::media
