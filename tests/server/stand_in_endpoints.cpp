@@ -2,6 +2,7 @@
 #include "runtime/modules.h"
 #include "stand_in_account.h"
 #include "stand_in_args.h"
+#include "stand_in_feedback.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
@@ -11,6 +12,7 @@ namespace vorlen::standin {
 
 void Server::registerBuiltIns() {
   registerSocialEndpoints(*this);
+  registerFeedbackEndpoints(*this);
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
   registerMediaEndpoints(*this);
