@@ -389,7 +389,10 @@ class MediaViewsTest : public QObject {
                                        QString::fromUtf8(kVideoLoadFailedText), false, true));
       host.finish();
       host.settle();
-      host.screenshot(u"media-video-placeholders"_qs + suffix);
+      {
+        const ViewReport report = host.check(u"media-video-placeholders"_qs + suffix);
+        QVERIFY2(report.ok(), qPrintable(report.text()));
+      }
     }
     {
       ViewHost host(dark, {720, 420});
@@ -410,7 +413,10 @@ class MediaViewsTest : public QObject {
         });
       }));
       host.settle();
-      host.screenshot(u"media-table-cell-images"_qs + suffix);
+      {
+        const ViewReport report = host.check(u"media-table-cell-images"_qs + suffix);
+        QVERIFY2(report.ok(), qPrintable(report.text()));
+      }
       richtext::table::setTableImageRunViewFactory({});
     }
     {
@@ -426,7 +432,10 @@ class MediaViewsTest : public QObject {
       host.add(row);
       host.finish();
       host.settle();
-      host.screenshot(u"media-status-badges"_qs + suffix);
+      {
+        const ViewReport report = host.check(u"media-status-badges"_qs + suffix);
+        QVERIFY2(report.ok(), qPrintable(report.text()));
+      }
     }
     {
       ViewHost host(dark, {720, 460});
@@ -436,7 +445,10 @@ class MediaViewsTest : public QObject {
       QVERIFY(waitUntil([&] { return view->playHintVisible(); }));
       host.backend->last()->setPosition(Duration::fromSeconds(30));
       host.settle();
-      host.screenshot(u"media-video-link-view"_qs + suffix);
+      {
+        const ViewReport report = host.check(u"media-video-link-view"_qs + suffix);
+        QVERIFY2(report.ok(), qPrintable(report.text()));
+      }
     }
     {
       ViewHost host(dark, {800, 560});
@@ -453,7 +465,10 @@ class MediaViewsTest : public QObject {
       host.backend->last()->setPosition(Duration::fromSeconds(12));
       host.settle();
       QVERIFY(qobject_cast<VideoLinkView*>(page->videoView()));
-      host.screenshot(u"media-help-video-page"_qs + suffix);
+      {
+        const ViewReport report = host.check(u"media-help-video-page"_qs + suffix);
+        QVERIFY2(report.ok(), qPrintable(report.text()));
+      }
       views::setVideoViewFactory({});
     }
   }

@@ -8,7 +8,7 @@
 
 #include "await_task.h"
 
-#include "../account/screenshots.h"
+#include "screenshots.h"
 #include "fake_video.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
@@ -62,7 +62,11 @@ struct ViewHost {
   void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
-  void screenshot(const QString& name) { test::screenshot(&window, name); }
+  // The look check of the whole window (contrast and clipped texts), and its picture.
+  ViewReport check(const QString& name, const ViewCheckOptions& options = {}) {
+    settle();
+    return checkAndSaveView(&window, name, options);
+  }
 };
 
 }  // namespace vorlen::test
