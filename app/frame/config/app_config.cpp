@@ -54,6 +54,9 @@ AppConfig AppConfig::fromJson(const Json& object) {
   c.agreementText = textOrNull(object, "agreementText");
   c.childrenPrivacySectionText = textOrNull(object, "childrenPrivacySectionText");
   c.privacyPolicyUrl = textOrNull(object, "privacyPolicyUrl");
+  if (auto suffix = textOrNull(object, "objectStorageHostSuffix"); suffix && !suffix->trimmed().isEmpty()) {
+    c.objectStorageHostSuffix = suffix->trimmed();
+  }
   const auto policy = object.find("versionPolicy");
   if (policy != object.end() && policy->is_object()) {
     VersionPolicy parsed = VersionPolicy::fromJson(*policy);
