@@ -21,6 +21,7 @@
 #include "log_capture.h"
 #include "memory_secure_store.h"
 #include "method_stream_client.h"
+#include "richtext/media_sources.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 #include "stand_in_stream_server.h"
@@ -48,10 +49,12 @@ class TestAppStart : public QObject {
     return QDir(support_->path() + QStringLiteral("/crash_reports")).entryList({"*.json"}, QDir::Files);
   }
 
-  std::unique_ptr<AppRuntime> runtime(const QString& platformRoute = {}) {
+  std::unique_ptr<AppRuntime> runtime(const QString& platformRoute = {}, std::optional<QString> open = {},
+                                      bool realRemoteConfig = false) {
     AppRuntimeOptions options;
     options.assets = &assets_;
-    options.remoteConfig = &remote_;
+    options.remoteConfig = realRemoteConfig ? nullptr : &remote_;
+    options.openLocation = std::move(open);
     options.preferences = &preferences_;
     options.crashReporter = reporter_.get();
     options.secureStore = [this] { return std::make_unique<test::MemorySecureStore>(&keyStore_); };
@@ -316,6 +319,70 @@ class TestAppStart : public QObject {
     // The agreement check answers at once, so the upload has ended by the time start-up returns.
     QCOMPARE(server_->callCount(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch")), 0);
     QCOMPARE(crashFiles().size(), 1);
+  }
+
+  void requestedLocationIsOpenedThroughTheGuards_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("signed in") << true << "/settings"
+                               << "/settings";
+    QTest::newRow("signed out: sign-in first, then back") << false << "/settings"
+                                                          << "/phone-auth?step=sms&returnTo=%2Fsettings";
+    QTest::newRow("unknown location") << true << "/no/such/page"
+                                      << "/no/such/page";
+  }
+  void requestedLocationIsOpenedThroughTheGuards() {
+    QFETCH(bool, signedIn);
+    QFETCH(QString, open);
+    QFETCH(QString, location);
+    const auto& reader = server_->sms().addPhoneUser(QStringLiteral("13800009999"), false, true);
+    if (signedIn) storeSession(reader.authUserId);
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime({}, open);
+    start(*app, host);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    if (signedIn) {
+      QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), location, kBound);
+  }
+
+  void forgedServerCopyCannotMoveTheCallsElsewhere() {
+    // The server's published copy names another server; every call still goes to the configured one.
+    standin::Server elsewhere;
+    elsewhere.setLogging(false);
+    QVERIFY(elsewhere.listen());
+    server_->setPublishedConfig(Json{{"apiUrl", elsewhere.url().toStdString()},
+                                     {"supportUrl", "https://help.example/"},
+                                     {"objectStorageHostSuffix", nullptr}});
+    const Json config{{"apiUrl", server_->url().toStdString()},
+                      {"agreementVersion", "2026-09-04"},
+                      {"objectStorageHostSuffix", "objects.example"}};
+    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    storeSession(kAuthor);
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime({}, {}, /*realRemoteConfig=*/true);
+    StartupServices services = app->startupServices(&host);
+    services.installErrorHooks = nullptr;
+    auto outcome = test::run(runStartup(std::move(services)), kBound);
+    QVERIFY(outcome->done);
+    const StartupResult result = outcome->get();
+    QCOMPARE(server_->publishedConfigFetches(), 1);
+    // The keys the copy may change, it changes.
+    QCOMPARE(result.config.supportUrl, QStringLiteral("https://help.example/"));
+    QCOMPARE(result.serverUrl, server_->url());
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    QVERIFY(server_->callCount(QStringLiteral("vorlen_auth_core.status"), QStringLiteral("isSignedIn")) > 0);
+    QVERIFY(elsewhere.calls().empty());
+    QCOMPARE(elsewhere.publishedConfigFetches(), 0);
+    // The object store's host comes from the local file only; signed addresses on it are app media.
+    QVERIFY(richtext::isAppMediaSource(QStringLiteral("https://bucket-1.objects.example/a.png?sign=x")));
+    QVERIFY(!richtext::isAppMediaSource(QStringLiteral("https://pictures.example.org/a.png")));
+    richtext::setObjectStorageHostSuffix(QString());
   }
 
   void streamsReachTheServersWebSocket() {
