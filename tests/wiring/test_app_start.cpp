@@ -1,5 +1,5 @@
-// The whole start of the app against the in-process stand-in server: configuration from a temporary
-// bundle, preferences and crash files in temporary folders, the key store in memory.
+// The whole start of the app against the in-process stand-in server: configuration from a file, as
+// `Vorlen --config` reads it, preferences and crash files in temporary folders, the key store in memory.
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,7 +39,8 @@ class TestAppStart : public QObject {
 
   std::unique_ptr<standin::Server> server_;
   std::unique_ptr<QTemporaryDir> support_;
-  test::FakeAssetBundle assets_;
+  test::FakeAssetBundle assets_;  // the bundle compiled into the app stands empty: the file below wins
+  QString configFile_;
   test::FakeRemoteConfigFetcher remote_;
   MemoryPreferences preferences_;
   QHash<QString, QString> keyStore_;
@@ -53,6 +54,7 @@ class TestAppStart : public QObject {
                                       bool realRemoteConfig = false) {
     AppRuntimeOptions options;
     options.assets = &assets_;
+    options.configFile = configFile_;
     options.remoteConfig = realRemoteConfig ? nullptr : &remote_;
     options.openLocation = std::move(open);
     options.preferences = &preferences_;
@@ -60,6 +62,13 @@ class TestAppStart : public QObject {
     options.secureStore = [this] { return std::make_unique<test::MemorySecureStore>(&keyStore_); };
     options.platformRouteName = platformRoute;
     return std::make_unique<AppRuntime>(options);
+  }
+
+  // The configuration the app is pointed at, as `Vorlen --config FILE` points it.
+  void writeConfig(const Json& config) {
+    QFile file(configFile_);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(dumpJson(config));
   }
 
   // A session of the account in the key store, as a run that signed in leaves it.
@@ -85,8 +94,9 @@ class TestAppStart : public QObject {
                                              "scopeNames": ["author"]}]})"));
     QVERIFY(server_->listen());
     support_ = std::make_unique<QTemporaryDir>();
+    configFile_ = support_->filePath(QStringLiteral("config.json"));
     const Json config{{"apiUrl", server_->url().toStdString()}, {"agreementVersion", "2026-09-04"}};
-    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    writeConfig(config);
     preferences_.clear();
     preferences_.setValue(QStringLiteral("accepted_agreement_version"), QStringLiteral("2026-09-04"));
     keyStore_.clear();
@@ -133,7 +143,7 @@ class TestAppStart : public QObject {
   void versionBelowTheMinimumShowsTheUpdatePage() {
     const Json config{{"apiUrl", server_->url().toStdString()},
                       {"versionPolicy", {{"minSupportedVersion", "99.0.0"}}}};
-    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    writeConfig(config);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
     QWidget host;
     auto app = runtime();
@@ -361,7 +371,7 @@ class TestAppStart : public QObject {
     const Json config{{"apiUrl", server_->url().toStdString()},
                       {"agreementVersion", "2026-09-04"},
                       {"objectStorageHostSuffix", "objects.example"}};
-    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    writeConfig(config);
     storeSession(kAuthor);
     test::LogCapture log;
     QWidget host;
