@@ -33,6 +33,7 @@
 #include "frame/prefs/settings_preferences.h"
 #include "frame/router/app_routes.h"
 #include "frame/startup/error_hooks.h"
+#include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_holders.h"
 #include "frame/version_gate/version_gate_views.h"
 #include "frame/wiring/app_client.h"
@@ -42,9 +43,11 @@
 #include "frame/wiring/session_stream_auth.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
+#include "node/editor/problem_editor_page.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "session_manager.h"
+#include "tex/tex.h"
 
 namespace vorlen {
 
@@ -196,6 +199,11 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   QPointer<QWidget> view(host);
   s.showRootView = [this, view] {
     if (!view) return;
+    // Text and Chinese inside formulas are set in the app's own font.
+    const theme::TextStyle body = theme::themeFor({}, theme::Brightness::light).typography.body;
+    QStringList families = body.fallback;
+    if (body.family) families.prepend(*body.family);
+    tex::setTextFontFamilies(families);
     QWidget* root = createRootView(*this, options_.platformRouteName);
     if (!view->layout()) {
       auto* layout = new QVBoxLayout(view);
@@ -255,6 +263,9 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
                 [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
+    });
+    replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
+      return node_editor::buildProblemEditorPage(*c, state);
     });
     for (auto& route : config.routes) {
       if (!route.isShell()) continue;
