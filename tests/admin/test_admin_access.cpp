@@ -4,6 +4,7 @@
 
 #include "admin/admin_shell.h"
 #include "settings_app.h"
+#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -77,7 +78,7 @@ class TestAdminAccess : public QObject {
       QVERIFY(texts(frame, QStringLiteral("当前账号不能访问管理工作台。如需使用，请联系管理员开通权限。")));
       QVERIFY(!texts(frame, QStringLiteral("管理员工作台")));
     }
-    SettingsApp::screenshot(app_->host.get(), QStringLiteral("admin-refused-") + QTest::currentDataTag());
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-refused-") + QTest::currentDataTag());
   }
 
   void adminsSeeEachPage_data() {
@@ -101,7 +102,7 @@ class TestAdminAccess : public QObject {
                location != QStringLiteral("/admin/crash/issue-7"));
     }
     open(QStringLiteral("/admin"));
-    SettingsApp::screenshot(app_->host.get(), QStringLiteral("admin-page-") + QTest::currentDataTag());
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-page-") + QTest::currentDataTag());
   }
 
   void answerIsAskedAgainWhenTheSignInChanges() {
