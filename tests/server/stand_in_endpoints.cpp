@@ -4,6 +4,7 @@
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
+#include "stand_in_todo_types.h"
 
 namespace vorlen::standin {
 
@@ -26,6 +27,7 @@ void Server::registerBuiltIns() {
   registerSocialEndpoints(*this);
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
+  registerTodoTypeEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
