@@ -25,7 +25,8 @@ const state::FutureHolder<TodoTypeList> todoTypesProvider(
       TodoTypeList list;
       if (!access.client || !access.signedIn()) co_return list;
       try {
-        const std::vector<UserTodoType> records = co_await access.client->endpoints().todoType.getTodoTypes();
+        auto loading = access.client->endpoints().todoType.getTodoTypes();
+        const std::vector<UserTodoType> records = co_await std::move(loading);
         list.types = todoTypeListFrom(records);
         list.loaded = true;
       } catch (...) {
@@ -50,7 +51,8 @@ QCoro::Task<TodoTypeView> createTodoTypeAndRefresh(state::StateContainer& contai
                                                    QString icon, QString color) {
   QPointer<state::StateContainer> guard(&container);
   ApiClient& client = container.read(app_state::serverAccessProvider).requireClient();
-  const UserTodoType created = co_await client.endpoints().todoType.createTodoType(name, icon, color);
+  auto creating = client.endpoints().todoType.createTodoType(name, icon, color);
+  const UserTodoType created = co_await std::move(creating);
   if (guard) guard->invalidate(todoTypesProvider);
   co_return TodoTypeView::fromUserTodoType(created);
 }
@@ -58,7 +60,8 @@ QCoro::Task<TodoTypeView> createTodoTypeAndRefresh(state::StateContainer& contai
 QCoro::Task<void> deleteTodoTypeAndRefresh(state::StateContainer& container, qint64 typeId) {
   QPointer<state::StateContainer> guard(&container);
   ApiClient& client = container.read(app_state::serverAccessProvider).requireClient();
-  co_await client.endpoints().todoType.deleteTodoType(typeId);
+  auto deleting = client.endpoints().todoType.deleteTodoType(typeId);
+  co_await std::move(deleting);
   if (guard) guard->invalidate(todoTypesProvider);
 }
 
