@@ -211,10 +211,11 @@ QCoro::Task<void> openTodoEmbedDialog(QWidget* context, richtext::editor::RichTe
 }
 
 QCoro::Task<void> editTodoEmbedAt(QWidget* context, richtext::editor::RichTextController* controller,
-                                  qint64 offset, Json embedData) {
+                                  TodoEmbedLocator locate, Json embedData) {
   QPointer<richtext::editor::RichTextController> target(controller);
-  auto replace = [target, offset](const Json& map) {
-    if (target) replaceTodoEmbedAt(*target, offset, map);
+  auto replace = [target, locate](const Json& map) {
+    if (!target || !locate) return;
+    if (const std::optional<qint64> offset = locate()) replaceTodoEmbedAt(*target, *offset, map);
   };
   auto editing = openTodoEmbedDialog(context, controller, todoMapOf(embedData), replace);
   co_await std::move(editing);

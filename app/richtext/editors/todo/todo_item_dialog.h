@@ -67,9 +67,12 @@ QCoro::Task<void> openTodoEmbedDialog(QWidget* context, richtext::editor::RichTe
                                       std::optional<Json> existingTodo = std::nullopt,
                                       TodoSubmit onSubmit = {});
 
+// Where the tapped embed is in the document now (none once it has gone).
+using TodoEmbedLocator = std::function<std::optional<qint64>()>;
+
 // What a tap on a to-do in an editable field does: opens the dialog on the embed's data and puts the
-// edited to-do in place of the one at the offset, the caret right after it.
+// edited to-do in place of the tapped one, wherever it is by then, the caret right after it.
 QCoro::Task<void> editTodoEmbedAt(QWidget* context, richtext::editor::RichTextController* controller,
-                                  qint64 offset, Json embedData);
+                                  TodoEmbedLocator locate, Json embedData);
 
 }  // namespace vorlen::todo

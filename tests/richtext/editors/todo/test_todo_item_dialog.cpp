@@ -101,6 +101,13 @@ std::unique_ptr<RichTextController> documentWithTodo(const Json& todo) {
   return std::make_unique<RichTextController>(d);
 }
 
+// Follows the embed at the offset through later changes.
+TodoEmbedLocator locatorOf(RichTextController& controller, qint64 offset) {
+  QPointer<RichTextController> target(&controller);
+  const auto leaf = controller.leafAt(offset).leaf;
+  return [target, leaf]() -> std::optional<qint64> { return target ? target->offsetOf(leaf) : std::nullopt; };
+}
+
 // A user state that the test moves from loading to an author.
 class UserSource : public state::Notifier<state::AsyncValue<std::optional<User>>> {
  public:
@@ -204,10 +211,12 @@ class TodoItemDialogTest : public QObject {
     Json stored = kStoredTodo;
     stored["created_at"] = storedTime.toStdString();
     auto controller = documentWithTodo(stored);
-    const auto closed =
-        test::start(editTodoEmbedAt(shown.page, controller.get(), 2, richtext::compactJson(stored)));
+    const auto closed = test::start(editTodoEmbedAt(shown.page, controller.get(), locatorOf(*controller, 2),
+                                                    richtext::compactJson(stored)));
     auto* dialog = shown.waitForDialog<TodoItemDialog>();
     QVERIFY(dialog);
+    // The document moves on while the dialog is open: the edit lands where the to-do is then.
+    controller->replaceText(0, 0, QStringLiteral("xy"));
     QVERIFY(dialog->isEditing());
     QCOMPARE(dialog->findChild<views::KitButton*>(QStringLiteral("todo-item-confirm"))->text(), u"更新"_qs);
     QCOMPARE(dialog->findChild<TodoContentField*>()->text(), u"补充图像"_qs);
@@ -218,9 +227,9 @@ class TodoItemDialogTest : public QObject {
     click(dialog, QStringLiteral("todo-item-confirm"));
     QVERIFY(test::waitDone(*closed));
 
-    QCOMPARE(controller->length(), qint64(6));
-    QCOMPARE(controller->selection(), TextSelection::collapsed(3));
-    const auto todo = storedTodoAt(*controller, 2);
+    QCOMPARE(controller->length(), qint64(8));
+    QCOMPARE(controller->selection(), TextSelection::collapsed(5));
+    const auto todo = storedTodoAt(*controller, 4);
     QVERIFY(todo);
     QCOMPARE(todo->at("id"), stored.at("id"));
     QCOMPARE(todo->at("author_id").get<qint64>(), 77);
@@ -263,7 +272,8 @@ class TodoItemDialogTest : public QObject {
     Json stored = kStoredTodo;
     stored["type_id"] = 9;
     auto controller = documentWithTodo(stored);
-    const auto closed = test::start(editTodoEmbedAt(shown.page, controller.get(), 2, stored));
+    const auto closed =
+        test::start(editTodoEmbedAt(shown.page, controller.get(), locatorOf(*controller, 2), stored));
     auto* dialog = shown.waitForDialog<TodoItemDialog>();
     QVERIFY(dialog);
     // Before the first load has finished the item keeps its type; the select shows the built-in one.

@@ -1,6 +1,6 @@
 // The type editor and the type manager on their own: the editor's choices and preview, a failed save
 // that keeps the dialog, a second save while one runs; deleting from the manager, also when it fails;
-// and the pictures of the four dialogs, light and dark.
+// and the looks of the four dialogs, light and dark.
 #include <QtTest>
 
 #include "await_task.h"
@@ -149,7 +149,7 @@ class TodoTypeDialogsTest : public QObject {
       auto* item = shown.waitForDialog<TodoItemDialog>();
       QVERIFY(item);
       item->findChild<TodoContentField*>()->setText(QStringLiteral("补充第 3 问的受力分析图，并核对单位"));
-      shown.shoot(u"todo-item-insert"_qs + suffix);
+      VORLEN_CHECK_VIEW(&shown.window, u"todo-item-insert"_qs + suffix);
       click(item, QStringLiteral("todo-item-cancel"));
       QVERIFY(test::waitDone(*closed));
     }
@@ -164,7 +164,7 @@ class TodoTypeDialogsTest : public QObject {
           test::start(openTodoEmbedDialog(shown.page, &controller, stored, [](const Json&) {}));
       auto* item = shown.waitForDialog<TodoItemDialog>();
       QVERIFY(item);
-      shown.shoot(u"todo-item-edit"_qs + suffix);
+      VORLEN_CHECK_VIEW(&shown.window, u"todo-item-edit"_qs + suffix);
       click(item, QStringLiteral("todo-item-cancel"));
       QVERIFY(test::waitDone(*closed));
     }
@@ -174,7 +174,7 @@ class TodoTypeDialogsTest : public QObject {
       QVERIFY(editor);
       editor->findChild<QLineEdit*>(QStringLiteral("todo-type-name"))->setText(QStringLiteral("排版优化"));
       click(editor, QStringLiteral("todo-type-swatch-5"));
-      shown.shoot(u"todo-type-editor"_qs + suffix);
+      VORLEN_CHECK_VIEW(&shown.window, u"todo-type-editor"_qs + suffix);
       click(editor, QStringLiteral("todo-type-cancel"));
       QVERIFY(test::waitDone(*closed));
     }
@@ -182,7 +182,7 @@ class TodoTypeDialogsTest : public QObject {
       const auto closed = test::start(showTodoTypeManager(shown.page, *world.container, 12));
       auto* manager = shown.waitForDialog<TodoTypeManagerDialog>();
       QVERIFY(manager);
-      shown.shoot(u"todo-type-manager"_qs + suffix);
+      VORLEN_CHECK_VIEW(&shown.window, u"todo-type-manager"_qs + suffix);
       click(manager, QStringLiteral("todo-type-manager-close"));
       QVERIFY(test::waitDone(*closed));
     }

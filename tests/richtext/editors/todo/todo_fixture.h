@@ -78,7 +78,6 @@ struct TodoWindow {
   void clearToasts() {
     for (auto* toast : window.findChildren<errors::ErrorToast*>()) delete toast;
   }
-  void shoot(const QString& name) { screenshot(&window, name); }
 };
 
 }  // namespace vorlen::test
