@@ -151,7 +151,10 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
 void ProblemEditorPage::takeTodoFocusRequest() {
   if (!contentEditor_ || !args_ || !context_.node) return;
   const auto* request = container_.peek(todo::todoFocusRequestProvider);
-  if (!request || !*request || !(*request)->targets(context_.node->id, args_->problem.contentId)) return;
+  const Problem& shown = args_->problem;
+  const std::optional<Uuid> shownContentId =
+      shown.contentId ? shown.contentId : (shown.content ? shown.content->id : std::nullopt);
+  if (!request || !*request || !(*request)->targets(context_.node->id, shownContentId)) return;
   const std::optional<qint64> offset =
       todo::todoOffsetIn(contentEditor_->controller()->document(), (*request)->todoId);
   // A request this question does not hold stays for the editor that does.

@@ -127,9 +127,7 @@ void TodoItemDialog::applyResetRule() {
 
 void TodoItemDialog::refreshSelect() {
   if (!container_) return;
-  const auto* value = container_->peek(todoTypesProvider);
-  const std::vector<TodoTypeView> types =
-      value ? todoTypesOf(*value) : std::vector<TodoTypeView>{defaultTodoType()};
+  const std::vector<TodoTypeView> types = todoTypeListOf(container_->peek(todoTypesProvider));
   std::vector<SelectEntry> entries;
   for (const auto& type : types)
     entries.push_back({type.name, type.icon, parseTodoTypeColor(type.color), true, type.id});
@@ -171,7 +169,7 @@ QCoro::Task<void> TodoItemDialog::submitWhenUserKnown(QPointer<TodoItemDialog> s
                                                       QString content) {
   try {
     // A new to-do needs its author: while the user state still loads, the map waits for it.
-    if (!self->isEditing()) {
+    if (self && container && !self->isEditing()) {
       QObject owner;
       state::Subscription* user = container->watch(app_state::userRecordSourceProvider, &owner);
       while (self && container && container->read(app_state::userRecordSourceProvider).isLoading()) {

@@ -41,6 +41,10 @@ const std::vector<TodoTypeView>& todoTypesOf(const state::AsyncValue<TodoTypeLis
   return list ? list->types : builtInOnly();
 }
 
+std::vector<TodoTypeView> todoTypeListOf(const state::AsyncValue<TodoTypeList>* value) {
+  return value ? todoTypesOf(*value) : builtInOnly();
+}
+
 const std::vector<TodoTypeView>* loadedTodoTypesOf(const state::AsyncValue<TodoTypeList>& value) {
   const TodoTypeList* list = value.valueOrNull();
   if (value.isLoading() || !list || !list->loaded) return nullptr;

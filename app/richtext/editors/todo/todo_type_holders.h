@@ -25,6 +25,8 @@ extern const state::FutureHolder<TodoTypeList> todoTypesProvider;
 // The list to show: the built-in type alone until the first load has finished, the last list while a
 // reload runs.
 const std::vector<TodoTypeView>& todoTypesOf(const state::AsyncValue<TodoTypeList>& value);
+// todoTypesOf for a holder value that may be absent (a container's peek).
+std::vector<TodoTypeView> todoTypeListOf(const state::AsyncValue<TodoTypeList>* value);
 // The list that tells which types exist: none while a load runs or after a failed one.
 const std::vector<TodoTypeView>* loadedTodoTypesOf(const state::AsyncValue<TodoTypeList>& value);
 

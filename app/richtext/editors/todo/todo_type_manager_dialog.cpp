@@ -140,9 +140,7 @@ QList<TodoTypeRow*> TodoTypeManagerDialog::rows() const {
 
 void TodoTypeManagerDialog::rebuildRows() {
   if (!container_) return;
-  const auto* value = container_->peek(todoTypesProvider);
-  const std::vector<TodoTypeView> types =
-      value ? todoTypesOf(*value) : std::vector<TodoTypeView>{defaultTodoType()};
+  const std::vector<TodoTypeView> types = todoTypeListOf(container_->peek(todoTypesProvider));
   while (QLayoutItem* item = listLayout_->takeAt(0)) {
     delete item->widget();
     delete item;
