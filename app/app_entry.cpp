@@ -30,6 +30,7 @@
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/errors/app_error.h"
+#include "frame/feature_holders/workspace_holders.h"
 #include "frame/helpers/app_log.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
@@ -177,11 +178,13 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     richtext::setObjectStorageHostSuffix(config.objectStorageHostSuffix.value_or(QString()));
     app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
     app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
-    std::vector<state::Override> extra{theme::themeSettingsStoreProvider.overrideWithValue(
-                                           std::make_shared<PreferencesThemeStore>(&preferences())),
-                                       app_state::serverAccessProvider.overrideWithValue(access),
-                                       app_state::appConfigSourceProvider.overrideWithValue(config),
-                                       app_state::configReloadProvider.overrideWithValue(reload)};
+    std::vector<state::Override> extra{
+        theme::themeSettingsStoreProvider.overrideWithValue(
+            std::make_shared<PreferencesThemeStore>(&preferences())),
+        app_state::serverAccessProvider.overrideWithValue(access),
+        app_state::appConfigSourceProvider.overrideWithValue(config),
+        app_state::configReloadProvider.overrideWithValue(reload),
+        feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences())};
     account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
     account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
     account_->context = account::AccountContext{.client = &client_->client(),

@@ -7,6 +7,7 @@
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
+#include "stand_in_todo_types.h"
 
 namespace vorlen::standin {
 
@@ -16,6 +17,7 @@ void Server::registerBuiltIns() {
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
   registerMediaEndpoints(*this);
+  registerTodoTypeEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

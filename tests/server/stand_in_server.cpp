@@ -2,6 +2,7 @@
 
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
+#include "stand_in_todo_types.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -244,6 +245,7 @@ void Server::seed(const Json& seed) {
     }
   }
   problemDataOf(*this).seed(seed);
+  todoTypeDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {
