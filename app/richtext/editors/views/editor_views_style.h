@@ -26,6 +26,7 @@ inline constexpr int kSizeSliderSteps = 10000;
 // Full-page image.
 inline constexpr int kImageLoadingBox = 80;
 inline constexpr int kImageFailureTextSize = 14;
+inline constexpr int kImageFailureMargin = 24;
 inline constexpr double kZoomMaxFactor = 8;
 inline constexpr double kZoomWheelStep = 1.25;
 

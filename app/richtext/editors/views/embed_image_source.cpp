@@ -78,7 +78,8 @@ void builtInFetch(const ImageSource& source, QObject* context, ImageDelivery del
   auto body = std::make_shared<QByteArray>();
   auto refused = std::make_shared<bool>(false);
   QPointer<QObject> guard(context);
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, refused] {
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, refused, guard] {
+    if (!guard) return reply->abort();
     body->append(reply->readAll());
     if (body->size() > kEmbedImageByteLimit) {
       *refused = true;

@@ -127,7 +127,7 @@ ImageSizeDialog::ImageSizeDialog(ImageSizeDialogInputs inputs, QWidget* body, Ki
   column->addWidget(reset_, 0, Qt::AlignRight);
 
   connect(reset_, &QPushButton::clicked, this, [this] {
-    if (inputs_.onReset) inputs_.onReset();
+    if (inputs_.onReset && !inputs_.onReset()) return;
     vorlen::views::closeScopedDialog(this, true);
   });
   connect(confirm_, &QPushButton::clicked, this, [this] { vorlen::views::closeScopedDialog(this, true); });
@@ -158,7 +158,7 @@ QCoro::Task<void> showImageSizeDialog(QWidget* context, ImageSizeDialogInputs in
 QCoro::Task<void> openImageSizeDialog(QWidget* context, std::optional<double> width,
                                       std::optional<double> height,
                                       std::function<void(double width, double height)> onSizeChanged,
-                                      std::function<void()> onReset) {
+                                      std::function<bool()> onReset) {
   ImageSizeDialogInputs inputs = imageSizeDialogStart(width, height, imageSizeScreen(context));
   inputs.onSizeChanged = std::move(onSizeChanged);
   inputs.onReset = std::move(onReset);

@@ -5,7 +5,7 @@
 //
 //   co_await openImageSizeDialog(editor, embedWidth, embedHeight,
 //                                [](double w, double h) { /* set the embed's style */ },
-//                                [] { /* remove the embed's style */ });
+//                                [] { /* remove the embed's style */ return true; });
 #include <qcoro/qcorotask.h>
 #include <QSizeF>
 #include <functional>
@@ -37,7 +37,8 @@ struct ImageSizeDialogInputs {
   double maxWidth = 61;
   double maxHeight = 61;
   std::function<void(double width, double height)> onSizeChanged;
-  std::function<void()> onReset;
+  // False when the size could not be removed (the embed is gone): the dialog then stays open.
+  std::function<bool()> onReset;
 };
 
 // The start of the dialog for an image with its stored size (when it has one) on a screen of that size:
@@ -84,6 +85,6 @@ QCoro::Task<void> showImageSizeDialog(QWidget* context, ImageSizeDialogInputs in
 QCoro::Task<void> openImageSizeDialog(QWidget* context, std::optional<double> width,
                                       std::optional<double> height,
                                       std::function<void(double width, double height)> onSizeChanged,
-                                      std::function<void()> onReset);
+                                      std::function<bool()> onReset);
 
 }  // namespace vorlen::richtext::editors

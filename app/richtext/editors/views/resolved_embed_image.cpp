@@ -55,7 +55,9 @@ void ResolvedEmbedImage::showFailure(const QString& detail) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   failure_ = label;
-  static_cast<QVBoxLayout*>(content()->layout())->addWidget(label, 1, Qt::AlignCenter);
+  // The full width, so that a long source wraps only at the page's edges.
+  label->setContentsMargins(style::kImageFailureMargin, 0, style::kImageFailureMargin, 0);
+  content()->layout()->addWidget(label);
 }
 
 void ResolvedEmbedImage::clearContent() {

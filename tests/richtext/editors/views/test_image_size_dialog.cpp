@@ -35,11 +35,15 @@ struct SizedEmbed {
   LeafRef leaf = controller.leafAt(5).leaf;
   QWidget* context = nullptr;
 
-  void format(const Json& style) {
+  bool format(const Json& style) {
     const auto at = controller.offsetOf(leaf);
-    if (!at) return views::showMessage(context, kLocateFailure);
+    if (!at) {
+      views::showMessage(context, kLocateFailure);
+      return false;
+    }
     controller.formatText(*at, 1, Json{{"style", style}});
     leaf = controller.leafAt(*at).leaf;
+    return true;
   }
   void apply(double width, double height) {
     format(QStringLiteral("width: %1; height: %2;")
@@ -47,7 +51,7 @@ struct SizedEmbed {
                .arg(std::llround(height))
                .toStdString());
   }
-  void reset() { format(nullptr); }
+  bool reset() { return format(nullptr); }
   QString style() const {
     const Json attributes = controller.attributesAt(5);
     const Json* style =
@@ -66,7 +70,7 @@ struct Opened {
     embed.context = window.page;
     showing.emplace(openImageSizeDialog(
         window.page, width, height, [this](double w, double h) { embed.apply(w, h); },
-        [this] { embed.reset(); }));
+        [this] { return embed.reset(); }));
     // The dialog opens before the call first waits.
     dialog = window.scope.findChild<ImageSizeDialog*>();
   }
@@ -213,8 +217,11 @@ class ImageSizeDialogTest : public QObject {
     QCOMPARE(c.document(), before);
     QVERIFY(!o.showing->isReady());
     QVERIFY(o.dialog->isVisible());
+    const QPointer<views::SnackBar> first = views::SnackBar::current(o.window.page);
     QTest::mouseClick(o.dialog->resetButton(), Qt::LeftButton);
     QCOMPARE(c.document(), before);
+    QVERIFY(views::SnackBar::current(o.window.page) && views::SnackBar::current(o.window.page) != first);
+    QVERIFY(!o.showing->isReady());  // still open: nothing was reset
   }
 
   void looks_data() {
