@@ -26,7 +26,6 @@ class HorizontalScroller : public QScrollArea {
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
