@@ -155,6 +155,7 @@ class Protocol {
   template <class T>
   static T extract(ProtocolValue&& value);
   static ProtocolValue baseByName(const QString& name, const Json& data);
+  static ProtocolValue plainValue(const Json& data);
   static ProtocolValue byClassNameText(const std::string& name, const Json& data);
 };
 
@@ -195,6 +196,8 @@ T readValue(const Json& v) {
     return readBase<T>(v);
   else if constexpr (std::is_same_v<T, Json>)
     return v;
+  else if constexpr (std::is_same_v<T, ProtocolValue>)
+    return Protocol::deserialize<ProtocolValue>(v);
   else if constexpr (ProtocolEnum<T>)
     return readEnum<T>(v);
   else if constexpr (IsBox<T>::value)
@@ -261,6 +264,8 @@ T Protocol::deserialize(const Json& data) {
         if (byName) {
           if constexpr (std::is_same_v<T, Json>)
             return byName->toJson();
+          else if constexpr (std::is_same_v<T, ProtocolValue>)
+            return std::move(*byName);
           else
             return extract<T>(std::move(*byName));
         }
@@ -295,6 +300,9 @@ T Protocol::byType(const Json& data) {
     return readBase<T>(data);
   } else if constexpr (std::is_same_v<T, Json>) {
     detail::throwUnknownType(typeName<T>());
+  } else if constexpr (std::is_same_v<T, ProtocolValue>) {
+    // A value of the map from text to any that names no class this client knows stays as it came.
+    return plainValue(data);
   } else {
     static_assert(sizeof(T) == 0, "not a protocol type");
   }

@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../../../account/screenshots.h"
+#include "screenshots.h"
 #include "../../../client/await_task.h"
 #include "fake_table_document.h"
 #include "frame/views/modal_overlay.h"
