@@ -172,7 +172,8 @@ void TableStructureButton::setTarget(const TableStructureTarget& target) {
   target_ = target;
   setObjectName(keyFor(target_));
   region_->setObjectName(keyFor(target_, true));
-  setText(target_.label);
+  // It shows its symbol; tooltip and accessible text say what it does.
+  setText(target_.symbol);
   setToolTip(target_.label);
   setAccessibleName(target_.label);
   setEnabled(target_.enabled);

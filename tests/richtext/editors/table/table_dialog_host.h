@@ -5,11 +5,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "screenshots.h"
 #include "../../../client/await_task.h"
 #include "fake_table_document.h"
 #include "frame/views/modal_overlay.h"
+#include "frame/views/scoped_dialogs.h"
 #include "frame/views/snack_bar.h"
+#include "screenshots.h"
 #include "table_fixtures.h"
 
 namespace vorlen::test {
@@ -68,6 +69,21 @@ struct TableDialogHost {
 inline void click(QWidget* widget, QPoint at = {}) {
   QVERIFY2(widget, "no such control");
   QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+// Moves the pointer over the widget as the window system would (enter, leave and moves follow).
+inline void hover(QWidget* widget, QPoint at) {
+  QTest::mouseMove(widget->window()->windowHandle(), widget->mapTo(widget->window(), at));
+}
+
+// Types the text into the widget key by key, Chinese included.
+inline void typeText(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
 }
 
 }  // namespace vorlen::test
