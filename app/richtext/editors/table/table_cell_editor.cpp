@@ -37,6 +37,16 @@ TableCellDraft replaceFormula(const TableCellDraft& draft, int n, const QString&
   return draft;
 }
 
+// The outlined, rounded border the fields draw around their viewport.
+void paintFieldBorder(QWidget* field) {
+  QPainter p(field);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(theme::ThemeScope::themeOf(field).colors.border, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(field->rect()).adjusted(0.5, 0.5, -0.5, -0.5), ds::kCellFieldRadius,
+                    ds::kCellFieldRadius);
+}
+
 QString keyed(const char* prefix, int n) {
   return QString::fromLatin1(prefix) + QString::number(n);
 }
@@ -192,7 +202,7 @@ void TableCellTextField::paintEvent(QPaintEvent* event) {
 
 namespace {
 
-// One line growing to two; Return confirms instead of breaking the line.
+// One line growing to two, outlined like the cells' fields; Return confirms instead of breaking the line.
 class LatexField : public QTextEdit {
  public:
   explicit LatexField(std::function<void()> onConfirm) : onConfirm_(std::move(onConfirm)) {
@@ -201,15 +211,25 @@ class LatexField : public QTextEdit {
     setPlaceholderText(QStringLiteral("LaTeX"));
     setAcceptRichText(false);
     setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(0);
+    setViewportMargins(1 + ds::kLatexFieldPaddingX, 1 + ds::kCellFieldPaddingY, 1 + ds::kLatexFieldPaddingX,
+                       1 + ds::kCellFieldPaddingY);
+    viewport()->setAutoFillBackground(false);
     setFixedWidth(ds::kLatexFieldWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QTextEdit::textChanged, this, [this] { setFixedHeight(fittedHeight()); });
     setFixedHeight(fittedHeight());
   }
 
  protected:
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::Paint) return QTextEdit::event(event);
+    paintFieldBorder(this);
+    return true;
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & Qt::ShiftModifier)) {
@@ -223,8 +243,7 @@ class LatexField : public QTextEdit {
   int fittedHeight() const {
     const double line = QFontMetricsF(font()).lineSpacing();
     const double lines = std::clamp(document()->size().height() / line, 1.0, double(ds::kLatexFieldMaxLines));
-    const int chrome = 2 * int(document()->documentMargin()) + 2 * frameWidth();
-    return int(std::ceil(lines * line)) + chrome;
+    return int(std::ceil(lines * line)) + 2 + 2 * ds::kCellFieldPaddingY;
   }
   std::function<void()> onConfirm_;
 };
@@ -233,11 +252,11 @@ class LatexField : public QTextEdit {
 
 TableCellFormulaDialog::TableCellFormulaDialog(const QString& title, const QString& latex, QWidget* parent)
     : views::KitDialog(title, nullptr, {}, Qt::Horizontal, parent) {
-  auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
-  cancel->setObjectName(QStringLiteral("table-edit-latex-cancel"));
   auto* confirm = new views::KitButton(QStringLiteral("确定"), views::ButtonVariant::primary);
   confirm->setObjectName(QStringLiteral("table-edit-latex-confirm"));
   field_ = new LatexField([confirm] { confirm->click(); });
+  auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
+  cancel->setObjectName(QStringLiteral("table-edit-latex-cancel"));
   field_->setPlainText(latex);
   field_->moveCursor(QTextCursor::End);
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -252,6 +271,13 @@ TableCellFormulaDialog::TableCellFormulaDialog(const QString& title, const QStri
   connect(confirm, &QPushButton::clicked, this,
           [this] { views::closeScopedDialog(this, std::any(field_->toPlainText())); });
   setFocusProxy(field_);
+}
+
+void TableCellFormulaDialog::showEvent(QShowEvent* event) {
+  views::KitDialog::showEvent(event);
+  // After the layer that shows it has placed its own focus.
+  QMetaObject::invokeMethod(
+      field_, [field = field_] { field->setFocus(Qt::PopupFocusReason); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> editCellFormula(QWidget* editor, QString title, QString latex,

@@ -68,6 +68,9 @@ class TableCellFormulaDialog : public views::KitDialog {
   TableCellFormulaDialog(const QString& title, const QString& latex, QWidget* parent = nullptr);
   QTextEdit* field() const { return field_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QTextEdit* field_;
 };

@@ -54,6 +54,7 @@ inline constexpr int kCellItemGap = 4;
 inline constexpr int kCellFieldPaddingY = 4;
 inline constexpr double kCellFieldRadius = 4;
 inline constexpr int kLatexFieldWidth = 360;
+inline constexpr int kLatexFieldPaddingX = 8;
 inline constexpr int kLatexFieldMaxLines = 2;
 
 }  // namespace vorlen::richtext::table::dialog_style
