@@ -174,7 +174,8 @@ void ModalOverlay::layoutPanel() {
   if (placement_ == Placement::center) {
     const int margin = style::kDialogWindowMargin;
     // A panel that bounds its own width (wide editors) replaces the kit's bound.
-    const int maxWidth = panel_->maximumWidth() < QWIDGETSIZE_MAX ? panel_->maximumWidth() : style::kDialogMaxWidth;
+    const int maxWidth =
+        panel_->maximumWidth() < QWIDGETSIZE_MAX ? panel_->maximumWidth() : style::kDialogMaxWidth;
     const int width = std::min(std::clamp(hint.width(), std::min(style::kDialogMinWidth, maxWidth), maxWidth),
                                std::max(0, area.width() - 2 * margin));
     int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : hint.height();

@@ -103,6 +103,7 @@ void TableThemedLabel::apply() {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, look.colour);
   setPalette(p);
+  setForegroundRole(QPalette::WindowText);
   applying_ = false;
 }
 
@@ -172,23 +173,6 @@ TableToolbarGroup::TableToolbarGroup(const QString& label, QList<QWidget*> items
   for (QWidget* item : items) layout->addWidget(item, 0, Qt::AlignVCenter);
 }
 
-bool TableToolbarGroup::event(QEvent* event) {
-  const bool done = QWidget::event(event);
-  // An item changed its size (the cell hint's text): the strip's line places the groups again, once the
-  // group's own layout has taken the change.
-  if (event->type() == QEvent::LayoutRequest)
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (QWidget* line = parentWidget(); line && line->layout()) {
-            line->layout()->invalidate();
-            line->layout()->activate();
-          }
-        },
-        Qt::QueuedConnection);
-  return done;
-}
-
 namespace {
 // The toolbar's strip: as tall as its groups and the always shown scroll bar.
 class ToolbarStrip : public QScrollArea {
@@ -217,7 +201,10 @@ TableToolbar::TableToolbar(QList<TableToolbarGroup*> groups, QWidget* parent)
   auto* row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(ds::kToolbarGroupSpacing);
-  for (TableToolbarGroup* group : groups) row->addWidget(group, 0, Qt::AlignVCenter);
+  for (TableToolbarGroup* group : groups) {
+    row->addWidget(group, 0, Qt::AlignVCenter);
+    group->installEventFilter(this);
+  }
   row->addStretch();
   strip_->setWidget(line);
   line->setAutoFillBackground(false);  // the scroll area turns it on
@@ -228,6 +215,18 @@ TableToolbar::TableToolbar(QList<TableToolbarGroup*> groups, QWidget* parent)
   layout->addWidget(strip_);
   layout->addWidget(hint_);
   hint_->setVisible(false);
+}
+
+bool TableToolbar::eventFilter(QObject* watched, QEvent* event) {
+  // An item changed its size (the cell hint's text): the group takes it, then the line places the groups
+  // again, at once rather than a frame later.
+  if (event->type() == QEvent::LayoutRequest)
+    if (auto* group = qobject_cast<QWidget*>(watched); group && group->layout() && strip_->widget()) {
+      group->layout()->activate();
+      strip_->widget()->layout()->invalidate();
+      strip_->widget()->layout()->activate();
+    }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TableToolbar::resizeEvent(QResizeEvent* event) {
@@ -291,6 +290,7 @@ TableDialogBody::TableDialogBody(Parts parts, QWidget* parent)
   content->addWidget(noticeGap_);
   header_->setWidget(headerContent_);
   headerContent_->setAutoFillBackground(false);
+  headerContent_->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(ds::kSurfacePadding, ds::kSurfacePadding, ds::kSurfacePadding,
@@ -327,6 +327,20 @@ void TableDialogBody::fitHeader() {
       std::max(0, std::min(int(std::floor(ds::kHeaderHeightShare * inner)), ds::kHeaderMaxHeight)));
   headerContent_->adjustSize();
   header_->updateGeometry();
+}
+
+bool TableDialogBody::eventFilter(QObject* watched, QEvent* event) {
+  // The header's content grew or shrank (a notice, the toolbar's hint): the header follows.
+  if (watched == headerContent_ && event->type() == QEvent::LayoutRequest) {
+    headerContent_->layout()->activate();
+    header_->updateGeometry();
+  }
+  if (watched == headerContent_ && event->type() == QEvent::Resize) {
+    const int wanted =
+        std::min(headerContent_->heightForWidth(header_->viewport()->width()), header_->maximumHeight());
+    if (wanted != header_->height()) header_->updateGeometry();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TableDialogBody::resizeEvent(QResizeEvent* event) {

@@ -75,9 +75,6 @@ class TableToolbarGroup : public QWidget {
  public:
   TableToolbarGroup(const QString& label, QList<QWidget*> items, const QString& key,
                     QWidget* parent = nullptr);
-
- protected:
-  bool event(QEvent* event) override;
 };
 
 // The groups in one horizontally scrolling line; "工具条可横滑" below it while it is narrower than 480 px.
@@ -90,6 +87,7 @@ class TableToolbar : public QWidget {
   QLabel* scrollHint() const { return hint_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -124,6 +122,7 @@ class TableDialogBody : public QWidget {
   QWidget* readonlyNotice() const { return notice_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
