@@ -14,6 +14,7 @@
 #include "frame/views/decorations.h"
 #include "frame/views/error_message_view.h"
 #include "frame/views/skeletons.h"
+#include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
 #include "node/editor/problem_editor_style.h"
 #include "richtext/builders/embed_builder_lists.h"
@@ -138,6 +139,8 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
                                      QWidget* parent)
     : QWidget(parent), container_(container), context_(std::move(context)) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
+  // Its embeds' dialogs report what they did at the page's foot.
+  views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
   const auto& holder = node_content::editContentProvider(context_);
