@@ -221,6 +221,7 @@ VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewe
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getPendingAccessRequests);
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
 VORLEN_METHOD(std::vector<AccountBenefitVoucher>(), listMyBenefitVouchers);
+VORLEN_METHOD(AuthorSubscriptionStatusResult(), getAuthorSubscriptionStatus);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
 VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");

@@ -9,6 +9,7 @@
 #include "stand_in_social.h"
 #include "stand_in_spectrum.h"
 #include "stand_in_todo_types.h"
+#include "stand_in_workspace.h"
 
 namespace vorlen::standin {
 
@@ -20,6 +21,7 @@ void Server::registerBuiltIns() {
   registerSpectrumEndpoints(*this);
   registerMediaEndpoints(*this);
   registerTodoTypeEndpoints(*this);
+  registerWorkspaceEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -3,6 +3,7 @@
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_spectrum.h"
+#include "stand_in_workspace.h"
 #include "stand_in_todo_types.h"
 
 #include <QDebug>
@@ -272,6 +273,7 @@ void Server::seed(const Json& seed) {
   problemDataOf(*this).seed(seed);
   spectrumDocumentsOf(*this).seed(seed, *this);
   todoTypeDataOf(*this).seed(*this, seed);
+  workspaceDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {

@@ -11,6 +11,7 @@
 #include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/modal_overlay.h"
+#include "frame/views/page_navigator.h"
 #include "screenshots.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/workspace_page.h"
@@ -42,16 +43,20 @@ struct WorkspaceWindow {
   theme::ThemeScope* theme;
   state::StateScope* scope;
   workspace::MindmapEditorRouteScope* route = nullptr;
+  // The route is pushed on it, so that leaving the editor pops back to its base.
+  views::PageNavigator* navigator = nullptr;
 
-  WorkspaceWindow(AuthorApp& app, bool dark = false) {
-    window.resize(1200, 760);
+  WorkspaceWindow(AuthorApp& app, bool dark = false, int width = 1200) {
+    window.resize(width, 760);
     QVBoxLayout* scoped = themedScope(window, app, dark, theme, scope);
 
     workspace::EditorRouteValues values;
     values.spectrumId = 1;
     values.editorSessionId = Uuid::generate().text();
-    route = new workspace::MindmapEditorRouteScope(*app.container, values, scope);
-    scoped->addWidget(route);
+    route = new workspace::MindmapEditorRouteScope(*app.container, values);
+    navigator = new views::PageNavigator(new QWidget, scope);
+    scoped->addWidget(navigator);
+    navigator->push(route);
     window.show();
   }
 

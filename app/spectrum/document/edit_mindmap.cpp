@@ -31,13 +31,9 @@ QCoro::Task<void> afterLoad(state::Ref ref, qint64 spectrumId) {
 
 }  // namespace
 
-const state::NotifierHolder<WorkspaceSelectionHolder> workspaceSelectedNodeProvider(
-    QStringLiteral("workspaceSelectedNodeProvider"));
-
 void clearWorkspaceSelection(state::StateContainer& container) {
   container.notifier(workspaceSelectedNodeProvider).select(std::nullopt);
-  container.notifier(feature_holders::workspaceRightPaneModeProvider)
-      .set(feature_holders::WorkspaceRightPaneMode::edit);
+  container.notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
 }
 
 IdList currentPasteBoardIds(state::StateContainer& container, const EditMindmapState& state) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "frame/feature_holders/workspace_holders.h"
 #include "frame/state/state.h"
 #include "spectrum/document/branch_removal.h"
 #include "spectrum/document/edit_mindmap_state.h"
@@ -13,17 +14,8 @@
 namespace vorlen::spectrum {
 
 // The selected node of the workspace and the parent it was selected through (none for a root).
-struct WorkspaceSelection {
-  Uuid nodeId;
-  std::optional<Uuid> parentId;
-  bool operator==(const WorkspaceSelection&) const = default;
-};
-class WorkspaceSelectionHolder : public state::Notifier<std::optional<WorkspaceSelection>> {
- public:
-  std::optional<WorkspaceSelection> build(state::Ref) override { return std::nullopt; }
-  void select(std::optional<WorkspaceSelection> selection) { setState(std::move(selection)); }
-};
-extern const state::NotifierHolder<WorkspaceSelectionHolder> workspaceSelectedNodeProvider;
+using feature_holders::workspaceSelectedNodeProvider;
+using feature_holders::WorkspaceSelection;
 void clearWorkspaceSelection(state::StateContainer& container);
 
 using PatchBuilder = std::function<std::optional<MindmapDocumentPatch>(const EditMindmapState&)>;

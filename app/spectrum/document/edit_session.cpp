@@ -120,7 +120,8 @@ QCoro::Task<void> writeQuietly(std::shared_ptr<MindmapLocalCache> cache, EditSpe
 
 QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_state::ServerAccess access,
                                      std::shared_ptr<MindmapLocalCache> cache, LoadRoute route,
-                                     bool skipLocalCache, quint64 builds, int generation, bool publish) {
+                                     bool skipLocalCache, bool trustCachedCopy, quint64 builds,
+                                     int generation, bool publish) {
   if (!route.spectrumId)
     throw StateError(QStringLiteral("routeSpectrumIdProvider is null - route parameter not set"));
   const qint64 spectrumId = *route.spectrumId;
@@ -160,7 +161,9 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
           }
           co_return finish(std::move(copy));
         }
-        const std::optional<QString> problem = diagnoseEditTopology(copy.editSpectrum);
+        // The author chose this copy: it loads as it is, repaired, rather than being dropped.
+        const std::optional<QString> problem =
+            trustCachedCopy ? std::nullopt : diagnoseEditTopology(copy.editSpectrum);
         if (!problem) co_return finish(std::move(copy));
         appLog(QStringLiteral("[mindmap-lifecycle] cached copy dropped: ") + *problem);
         if (unsynced) {
@@ -208,8 +211,8 @@ QCoro::Task<WorkingCopyPtr> errataLoad(std::shared_ptr<EditSessionCore> core, ap
   co_return shared;
 }
 
-QCoro::Task<WorkingCopyPtr> runLoad(std::shared_ptr<EditSessionCore> core, bool skipLocalCache,
-                                    bool publish) {
+QCoro::Task<WorkingCopyPtr> runLoad(std::shared_ptr<EditSessionCore> core, bool skipLocalCache, bool publish,
+                                    bool trustCachedCopy = false) {
   if (core->disposed || !core->container) throw StateError(QStringLiteral("The edit session was disposed"));
   const int generation = ++core->loadGeneration;
   state::StateContainer& container = *core->container;
@@ -219,7 +222,7 @@ QCoro::Task<WorkingCopyPtr> runLoad(std::shared_ptr<EditSessionCore> core, bool 
     co_return co_await errataLoad(core, access, route, core->builds, generation, publish);
   }
   co_return co_await editLoad(core, access, container.read(mindmapLocalCacheProvider), route, skipLocalCache,
-                              core->builds, generation, publish);
+                              trustCachedCopy, core->builds, generation, publish);
 }
 
 }  // namespace
@@ -276,6 +279,10 @@ QCoro::Task<WorkingCopyPtr> EditMindmapInit::build(state::Ref ref) {
 
 QCoro::Task<WorkingCopyPtr> EditMindmapInit::load(bool skipLocalCache) {
   return runLoad(core_, skipLocalCache, true);
+}
+
+QCoro::Task<WorkingCopyPtr> EditMindmapInit::loadChosenCopy() {
+  return runLoad(core_, false, true, true);
 }
 
 const state::AsyncNotifierHolder<EditMindmapInit> editMindmapInitProvider(

@@ -25,6 +25,9 @@ class EditMindmapInit : public state::AsyncNotifier<WorkingCopyPtr> {
   // Loads for the route values read now; the result becomes the session's value while the load is
   // still the newest one for the same route. Failures reach the caller.
   QCoro::Task<WorkingCopyPtr> load(bool skipLocalCache = false);
+  // Loads after the author settled a version conflict: the cached copy of the cloud version is taken
+  // even when its flow layout would otherwise have it dropped.
+  QCoro::Task<WorkingCopyPtr> loadChosenCopy();
 
  private:
   std::shared_ptr<EditSessionCore> core_;

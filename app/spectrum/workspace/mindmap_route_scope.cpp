@@ -132,7 +132,8 @@ void MindmapEditorRouteScope::rebuild() {
   }
   const auto* value = container_->peek(spectrum::editMindmapProvider);
   const bool failed = value && value->hasError() && !value->valueOrNull() && !value->isLoading();
-  if (failed) {
+  // Once shown, the workspace tells a failed state itself.
+  if (failed && !page_) {
     if (failure_) failure_->deleteLater();
     failure_ = new QWidget(this);
     failure_->setObjectName(QStringLiteral("mindmapEditorFailure"));
@@ -150,7 +151,7 @@ void MindmapEditorRouteScope::rebuild() {
     setCurrentWidget(failure_);
     return;
   }
-  if (!value || !value->valueOrNull()) {
+  if (!value || (!value->valueOrNull() && !(failed && page_))) {
     setCurrentWidget(waiting_);
     return;
   }

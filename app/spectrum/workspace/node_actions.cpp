@@ -139,6 +139,12 @@ QCoro::Task<void> NodeActions::rename(NodeTarget target) {
   const QString before = plainTitleOf(*node);
   const std::optional<QString> title = co_await editNodeTitle(context_, before);
   if (!title || !container_ || title->trimmed() == before) co_return;
+  co_await renameTo(target, *title);
+}
+
+QCoro::Task<void> NodeActions::renameTo(NodeTarget target, QString title) {
+  auto self = shared_from_this();
+  if (refuses() || !container_) co_return;
   const ServerNode* now = mindmap().current() ? mindmap().requireState().nodeById(target.nodeId) : nullptr;
   const EditMindmapState* state = mindmap().current() ? &mindmap().requireState() : nullptr;
   if (!now || !state || spectrum::containsId(state->document->removedNodeIds, target.nodeId)) {
@@ -147,7 +153,7 @@ QCoro::Task<void> NodeActions::rename(NodeTarget target) {
     co_return;
   }
   ServerNode renamed = *now;
-  renamed.title = titleDeltaOf(*title);
+  renamed.title = titleDeltaOf(title);
   co_await container_->read(spectrum::mindmapSaveServiceProvider)->commitNodeEdit(renamed, {}, context_);
 }
 

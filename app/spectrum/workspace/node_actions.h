@@ -38,6 +38,8 @@ class NodeActions : public std::enable_shared_from_this<NodeActions> {
   QCoro::Task<void> addChild(NodeTarget target);
   QCoro::Task<void> addParent(NodeTarget target);
   QCoro::Task<void> rename(NodeTarget target);
+  // Commits the new title as the title dialog does.
+  QCoro::Task<void> renameTo(NodeTarget target, QString title);
   void moveTo(const NodeTarget& target, int position);
   QCoro::Task<void> deleteBranch(NodeTarget target);
   QCoro::Task<void> save();

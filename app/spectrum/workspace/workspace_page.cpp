@@ -1,17 +1,22 @@
 #include "spectrum/workspace/workspace_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
+#include "frame/helpers/app_log.h"
+#include "frame/helpers/value_helpers.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/active_scope.h"
 #include "frame/views/back_header.h"
+#include "frame/views/icon_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "frame/views/page_navigator.h"
@@ -24,7 +29,15 @@
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
 #include "spectrum/document/sync_plan.h"
+#include "spectrum/workspace/canvas_style.h"
+#include "spectrum/workspace/edit_lock_views.h"
+#include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/version_conflict_dialog.h"
+#include "spectrum/workspace/workspace_bars.h"
+#include "spectrum/workspace/workspace_canvas.h"
+#include "spectrum/workspace/workspace_split_view.h"
 #include "spectrum/workspace/workspace_style.h"
 
 namespace vorlen::workspace {
@@ -49,86 +62,82 @@ NodeSyncVisualState cardStateOf(const EditMindmapState& state, const ServerNode&
   return NodeSyncVisualState::synced;
 }
 
-views::KitButton* toolButton(const QString& text, const QString& name, const QString& tip,
-                             views::ButtonVariant variant, QWidget* parent) {
-  auto* button = new views::KitButton(text, variant, parent);
-  button->setObjectName(name);
-  button->setToolTip(tip);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
 }  // namespace
 
 WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container), actions_(std::make_shared<NodeActions>(container, this)) {
   setObjectName(QStringLiteral("mindmapWorkspacePage"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  auto* header = new QWidget(this);
-  header->setObjectName(QStringLiteral("workspaceHeader"));
-  header->setFixedHeight(style::kHeaderHeight);
-  auto* row = new QHBoxLayout(header);
-  row->setContentsMargins(style::kHeaderPadding, 0, style::kHeaderPadding, 0);
-  row->setSpacing(style::kHeaderSpacing);
   QPointer<WorkspacePage> self(this);
-  row->addWidget(new views::HeaderBackButton(
-      [self]() -> QCoro::Task<> {
-        // Leaving keeps what was changed: the working document is written before the page goes.
-        if (!self || !self->container_) co_return;
-        auto service = self->container_->read(spectrum::mindmapSaveServiceProvider);
-        co_await service->saveLocalSilentlyOnce();
-        if (self) views::popPage(self);
-      },
-      header));
-  title_ = new views::ThemedLabel(QString(), views::TextRole::foreground, views::TextSize::large16, header);
-  title_->setObjectName(QStringLiteral("workspaceTitle"));
-  static_cast<views::ThemedLabel*>(title_)->setWeight(600);
-  row->addWidget(title_, 1);
-  status_ =
-      new views::ThemedLabel(QString(), views::TextRole::mutedForeground, views::TextSize::small12, header);
-  status_->setObjectName(QStringLiteral("saveStatusLabel"));
-  static_cast<views::ThemedLabel*>(status_)->setWeight(style::kStatusLabelWeight);
-  // As wide as its longest text, so that no state is cut.
-  status_->setMinimumWidth(status_->fontMetrics().horizontalAdvance(QStringLiteral("已保存（未同步）")) + 4);
-  status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  row->addWidget(status_);
-  undo_ = toolButton(QStringLiteral("撤销"), QStringLiteral("mindmap-undo-button"),
-                     QStringLiteral("撤销 (Cmd+Z)"), views::ButtonVariant::ghost, header);
-  redo_ = toolButton(QStringLiteral("重做"), QStringLiteral("mindmap-redo-button"),
-                     QStringLiteral("重做 (Cmd+Shift+Z)"), views::ButtonVariant::ghost, header);
-  addRoot_ = toolButton(QStringLiteral("新增根节点"), QStringLiteral("mindmap-add-root-button"),
-                        QStringLiteral("新增根节点"), views::ButtonVariant::ghost, header);
-  save_ = toolButton(QStringLiteral("保存"), QStringLiteral("mindmap-save-button"),
-                     QStringLiteral("保存 (Cmd+S)"), views::ButtonVariant::outline, header);
-  sync_ = toolButton(QStringLiteral("同步"), QStringLiteral("mindmap-sync-button"),
-                     QStringLiteral("同步 (Cmd+Shift+S)"), views::ButtonVariant::primary, header);
-  for (auto* b : {undo_, redo_, addRoot_, save_, sync_}) row->addWidget(b);
-  layout->addWidget(header);
+  status_ = new spectrum::EditorStatusWatch(container, this);
 
   tree_ = new MindmapTreeView(this);
   auto* empty = new views::KitButton(QStringLiteral("新增根节点"), views::ButtonVariant::outline);
   empty->setObjectName(QStringLiteral("emptyTreeAddRoot"));
   tree_->setEmptyPlaceholder(empty);
-  layout->addWidget(tree_, 1);
-  showIndex_ = new QCheckBox(QStringLiteral("显示排序"), tree_->viewport());
-  showIndex_->setObjectName(QStringLiteral("showNodeIndexToggle"));
+  canvas_ = new WorkspaceCanvas(container, tree_, this);
 
-  auto actions = actions_;
-  connect(undo_, &QPushButton::clicked, this,
+  auto* back = new views::HeaderBackButton([self]() -> QCoro::Task<> {
+    if (self) self->exit();
+    co_return;
+  });
+  back->setObjectName(QStringLiteral("mindmapExitButton"));
+  exitButton_ = back;
+  lockHint_ = new EditLockCheckingHint(container);
+  saveBar_ = new SaveSyncBar;
+  trailing_ = new QWidget;
+  trailing_->setObjectName(QStringLiteral("workspaceStatusColumn"));
+  auto* trailingColumn = new QVBoxLayout(trailing_);
+  trailingColumn->setContentsMargins(0, 0, 0, 0);
+  trailingColumn->setSpacing(canvas_style::kColumnGap);
+
+  mindmapPanel_ = new QWidget;
+  mindmapPanel_->setObjectName(QStringLiteral("mindmapPanel"));
+  mindmapPanelLayout_ = new QVBoxLayout(mindmapPanel_);
+  mindmapPanelLayout_->setContentsMargins(0, 0, 0, 0);
+  panelError_ = new QLabel(mindmapPanel_);
+  panelError_->setObjectName(QStringLiteral("mindmapPanelError"));
+  panelError_->hide();
+  mindmapPanelLayout_->addWidget(panelError_);
+  rightPane_ = new NodeEditorPanel(container, actions_);
+  split_ = new WorkspaceSplitView(container, mindmapPanel_, rightPane_);
+
+  compactPage_ = new QWidget;
+  compactPage_->setObjectName(QStringLiteral("compactMindmapEditorPage"));
+  auto* compactColumn = new QVBoxLayout(compactPage_);
+  compactColumn->setContentsMargins(0, 0, 0, 0);
+  compactColumn->setSpacing(0);
+  buildCompactHeader();
+  compactColumn->addWidget(compactHeader_);
+  compactBodyLayout_ = new QVBoxLayout;
+  compactBodyLayout_->setContentsMargins(0, 0, 0, 0);
+  compactError_ = new views::ThemedLabel(QString(), views::TextRole::destructive, views::TextSize::body14);
+  compactError_->setObjectName(QStringLiteral("compactEditorError"));
+  compactError_->setAlignment(Qt::AlignCenter);
+  compactError_->hide();
+  compactBodyLayout_->addWidget(compactError_);
+  compactColumn->addLayout(compactBodyLayout_, 1);
+
+  bodies_ = new QStackedLayout(this);
+  bodies_->addWidget(split_);
+  bodies_->addWidget(compactPage_);
+
+  lockConflicts_ = new EditLockConflictListener(container, this);
+  conflicts_ = new VersionConflictWatcher(container, this);
+
+  connect(saveBar_, &SaveSyncBar::saveClicked, this,
+          [this] { guarded("WorkspacePage.save", [this] { actions_->save(); }); });
+  connect(saveBar_, &SaveSyncBar::syncClicked, this,
+          [this] { guarded("WorkspacePage.sync", [this] { actions_->sync(); }); });
+  WorkspaceToolbar* toolbar = canvas_->toolbar();
+  connect(toolbar, &WorkspaceToolbar::undoClicked, this,
           [this] { guarded("WorkspacePage.undo", [this] { actions_->undo(); }); });
-  connect(redo_, &QPushButton::clicked, this,
+  connect(toolbar, &WorkspaceToolbar::redoClicked, this,
           [this] { guarded("WorkspacePage.redo", [this] { actions_->redo(); }); });
   auto addRoot = [this] { guarded("WorkspacePage.addRoot", [this] { actions_->addRoot(); }); };
-  connect(addRoot_, &QPushButton::clicked, this, addRoot);
+  connect(toolbar, &WorkspaceToolbar::addRootClicked, this, addRoot);
   connect(empty, &QPushButton::clicked, this, addRoot);
-  connect(save_, &QPushButton::clicked, this,
-          [this] { guarded("WorkspacePage.save", [this] { actions_->save(); }); });
-  connect(sync_, &QPushButton::clicked, this,
-          [this] { guarded("WorkspacePage.sync", [this] { actions_->sync(); }); });
-  connect(showIndex_, &QCheckBox::toggled, this, [this](bool on) {
+  auto* showIndex = static_cast<QCheckBox*>(canvas_->indexToggle());
+  connect(showIndex, &QCheckBox::toggled, this, [this](bool on) {
     if (container_) container_->notifier(showNodeIndexProvider).set(on);
   });
 
@@ -158,14 +167,15 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   connect(tree_, &MindmapTreeView::nodeContextMenu, this,
           [this](const TreeSelection& node, const QPoint& at) { openNodeMenu(node, at); });
 
-  for (auto* sub :
-       {container.watch(spectrum::editMindmapProvider, this),
-        container.watch(spectrum::workspaceSelectedNodeProvider, this),
-        container.watch(showNodeIndexProvider, this), container.watch(spectrum::pasteBoardProvider, this)}) {
-    connect(sub, &state::Subscription::changed, this, [this] { refresh(); });
+  status_->onChanged = [this] { refreshChrome(); };
+  connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
+          [this] { refreshTree(); });
+  for (auto* sub : {container.watch(spectrum::workspaceSelectedNodeProvider, this),
+                    container.watch(showNodeIndexProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
-  connect(container.watch(spectrum::mindmapLockHeartbeatProvider, this), &state::Subscription::changed, this,
-          [this] { onHeartbeat(); });
+  connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
+          [this] { refreshChrome(); });
   connect(container.watch(spectrum::mindmapCacheNoticeProvider, this), &state::Subscription::changed, this,
           [this] {
             const auto* notice =
@@ -175,9 +185,30 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
             container_->notifier(spectrum::mindmapCacheNoticeProvider).clear();
           });
   tree_->installEventFilter(this);
-  tree_->viewport()->installEventFilter(this);
-  refresh();
+  chooseBody();
+  refreshChrome();
+  refreshTree();
   tree_->setFocus();
+}
+
+void WorkspacePage::buildCompactHeader() {
+  compactHeader_ = new QWidget;
+  compactHeader_->setObjectName(QStringLiteral("compactEditorHeader"));
+  compactHeader_->setFixedHeight(style::kHeaderHeight);
+  auto* row = new QHBoxLayout(compactHeader_);
+  row->setContentsMargins(style::kHeaderPadding, 0, style::kHeaderPadding, 0);
+  row->setSpacing(style::kHeaderSpacing);
+  auto* title = new views::ThemedLabel(QString(), views::TextRole::foreground, views::TextSize::large16,
+                                       compactHeader_);
+  title->setObjectName(QStringLiteral("workspaceTitle"));
+  title->setWeight(600);
+  compactTitle_ = title;
+  row->insertWidget(0, compactTitle_, 1);
+  compactWarning_ = new views::IconView(views::AppIcon::info, style::kToolIconSize,
+                                        views::IconRole::destructive, compactHeader_);
+  compactWarning_->setObjectName(QStringLiteral("saveBarWarning"));
+  compactWarning_->hide();
+  row->addWidget(compactWarning_);
 }
 
 WorkspacePage::~WorkspacePage() = default;
@@ -210,66 +241,110 @@ void WorkspacePage::select(const std::optional<TreeSelection>& node) {
   container_->notifier(spectrum::workspaceSelectedNodeProvider).select(value);
 }
 
-void WorkspacePage::refresh() {
+QLabel* WorkspacePage::statusLabel() const {
+  return saveBar_->statusLabel();
+}
+
+WorkspaceSplitView* WorkspacePage::splitView() const {
+  return compact_ ? nullptr : split_;
+}
+
+void WorkspacePage::chooseBody() {
+  const bool compact = !isWideLayoutWidth(width() > 0 ? width() : window()->width());
+  if (bodyChosen_ && compact == compact_) return;
+  bodyChosen_ = true;
+  compact_ = compact;
+  auto* trailingColumn = static_cast<QVBoxLayout*>(trailing_->layout());
+  if (compact) {
+    // The compact header holds the back button, the title, the hint and the bar's buttons.
+    auto* row = static_cast<QHBoxLayout*>(compactHeader_->layout());
+    canvas_->setChrome(nullptr, nullptr, QMargins());
+    row->insertWidget(0, exitButton_);
+    row->addWidget(lockHint_);
+    row->addWidget(saveBar_);
+    exitButton_->show();
+    saveBar_->setShowsLabel(false);
+    compactBodyLayout_->addWidget(canvas_, 1);
+    bodies_->setCurrentWidget(compactPage_);
+  } else {
+    trailingColumn->addWidget(lockHint_, 0, Qt::AlignRight);
+    trailingColumn->addWidget(saveBar_, 0, Qt::AlignRight);
+    saveBar_->setShowsLabel(true);
+    mindmapPanelLayout_->addWidget(canvas_, 1);
+    canvas_->setChrome(exitButton_, trailing_,
+                       QMargins(canvas_style::kTreePaddingLeft, canvas_style::kTreePaddingTop,
+                                canvas_style::kTreePaddingRight, canvas_style::kTreePaddingBottom));
+    bodies_->setCurrentWidget(split_);
+  }
+  canvas_->show();
+  refreshChrome();
+}
+
+void WorkspacePage::refreshChrome() {
   if (!container_) return;
-  spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
-  const std::optional<EditMindmapState> state = mindmap.current();
-  const bool* showIndex = container_->peek(showNodeIndexProvider);
-  showIndex_->setChecked(showIndex && *showIndex);
-  placeIndexToggle();
-  if (!state) {
-    for (auto* b : {undo_, redo_, addRoot_, save_, sync_}) b->setEnabled(false);
+  ++chromeBuilds_;
+  const std::optional<spectrum::MindmapEditorStatus>& status = status_->view();
+  const bool failed = !status && !status_->isLoading() && status_->error();
+  const QString errorText = failed ? vorlen::errorText(status_->error()) : QString();
+  // A failed state: the error in the panel (or the compact title), a warning for the bar.
+  canvas_->setVisible(!failed);
+  panelError_->setVisible(failed && !compact_);
+  panelError_->setText(errorText);
+  compactError_->setVisible(failed && compact_);
+  compactError_->setText(QStringLiteral("错误: ") + errorText);
+  compactWarning_->setVisible(failed && compact_);
+  saveBar_->setVisible(!!status);
+  if (!status) {
+    compactTitle_->setText(failed ? errorText : QString());
     return;
   }
-  title_->setText(state->spectrum->spectrumName.trimmed().isEmpty()
-                      ? QStringLiteral("题谱")
-                      : state->spectrum->spectrumName.trimmed());
+  const EditMindmapState& state = status->state();
+  const QString name = state.spectrum->spectrumName.trimmed();
+  compactTitle_->setText(name.isEmpty() ? QString() : QStringLiteral("题谱 ") + name);
+  spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
   const spectrum::NodeSyncStatus plan =
-      spectrum::nodeSyncPlanOf(*state, mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
-  status_->setText(plan.hasPendingDraft   ? QStringLiteral("有待确认草稿")
-                   : plan.needsLocalSave  ? QStringLiteral("未保存")
-                   : plan.needsRemoteSync ? QStringLiteral("已保存（未同步）")
-                                          : QStringLiteral("已同步"));
-  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-  QPalette palette = status_->palette();
-  palette.setColor(QPalette::WindowText,
-                   plan.needsLocalSave ? theme.colors.primary : theme.colors.mutedForeground);
-  status_->setPalette(palette);
-  undo_->setEnabled(state->canUndo);
-  redo_->setEnabled(state->canRedo);
-  addRoot_->setEnabled(!state->isSyncing);
-  save_->setEnabled(plan.needsLocalSave);
-  sync_->setEnabled(plan.needsRemoteSync && !state->isSyncing);
+      status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
+  saveBar_->showPlan(plan, state.isSyncing);
+  canvas_->toolbar()->showState(state.canUndo, state.canRedo, state.isSyncing);
+  canvas_->showStatus(*status);
+}
+
+void WorkspacePage::refreshTree() {
+  if (!container_) return;
+  const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
+  const bool* showIndex = container_->peek(showNodeIndexProvider);
+  auto* toggle = static_cast<QCheckBox*>(canvas_->indexToggle());
+  toggle->setChecked(showIndex && *showIndex);
+  if (!state) return;
+  const spectrum::MindmapTreeDocumentView view(*state);
+  TreeKey key{view.fingerprint(), state->savedLocally, state->document->pendingNodeIds, selection(),
+              showIndex && *showIndex};
+  if (treeKey_ == key) return;
+  treeKey_ = std::move(key);
+  ++treeBuilds_;
   LayoutOptions options;
   options.showIndex = showIndex && *showIndex;
-  const EditMindmapState snapshot = *state;
+  const EditMindmapState snapshot = view.state();
   options.syncStateOf = [snapshot](const ServerNode& node) { return cardStateOf(snapshot, node); };
   try {
-    tree_->setIndex(state->sharedIndex(), options);
+    tree_->setIndex(snapshot.sharedIndex(), options);
   } catch (...) {
-    errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.refresh"),
-                           errors::ErrorDisplayMode::silent);
+    errors::reportAppError(std::current_exception(), std::nullopt,
+                           QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
   }
   tree_->setSelection(selection());
 }
 
-void WorkspacePage::onHeartbeat() {
-  const auto* status = container_ ? container_->peek(spectrum::mindmapLockHeartbeatProvider) : nullptr;
-  if (!status) return;
-  if (*status == spectrum::MindmapLockHeartbeatState::healthy ||
-      *status == spectrum::MindmapLockHeartbeatState::idle) {
-    lockConflictShown_ = false;
-    return;
-  }
-  if (*status != spectrum::MindmapLockHeartbeatState::conflict || lockConflictShown_) return;
-  if (!spectrum::readMindmapEditorCapabilities(*container_).canSaveAndSync) return;
-  lockConflictShown_ = true;
-  spectrum::showNoticeDialog(
-      this, QStringLiteral("锁定冲突"),
-      QStringLiteral(
-          "当前题谱正在被其他人编辑，您的修改可能无法保存。\n\n若有重要修改，建议先手动复制文字到本地备份；"
-          "刷新页面后将拉取最新内容，未保存的改动会丢失。"),
-      QStringLiteral("我知道了"));
+void WorkspacePage::exit() {
+  if (!container_) return;
+  [](QPointer<QWidget> page, QPointer<state::StateContainer> container) -> QCoro::Task<void> {
+    try {
+      if (container) co_await confirmExitMindmapEditor(page, *container);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.exit"),
+                             errors::ErrorDisplayMode::toast, page);
+    }
+  }(QPointer<QWidget>(this), container_);
 }
 
 QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node) {
@@ -319,20 +394,27 @@ void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& global
 bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tree_ && event->type() == QEvent::KeyPress)
     return handleNodeKey(static_cast<QKeyEvent*>(event));
-  if (watched == tree_->viewport() && event->type() == QEvent::Resize) placeIndexToggle();
+  if (watched == tree_ && event->type() == QEvent::FocusIn && container_) {
+    // The mind map's keys hold while the tree has the focus.
+    container_->notifier(views::activeScopeProvider).enter(views::AppFocusScope::mindmap);
+  }
+  if (watched == tree_ && event->type() == QEvent::FocusOut && container_) {
+    const auto* scope = container_->peek(views::activeScopeProvider);
+    if (scope && scope->scope == views::AppFocusScope::mindmap)
+      container_->notifier(views::activeScopeProvider).enter(views::AppFocusScope::none);
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+void WorkspacePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || !isAncestorOf(focused)) tree_->setFocus();
 }
 
 void WorkspacePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  placeIndexToggle();
-}
-
-void WorkspacePage::placeIndexToggle() {
-  showIndex_->adjustSize();
-  showIndex_->move(tree_->viewport()->width() - showIndex_->width() - style::kCornerPadding,
-                   tree_->viewport()->height() - showIndex_->height() - style::kCornerPadding);
-  showIndex_->raise();
+  chooseBody();
 }
 
 bool WorkspacePage::handleNodeKey(QKeyEvent* event) {

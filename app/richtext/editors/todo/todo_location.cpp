@@ -62,7 +62,7 @@ QCoro::Task<void> openTodoLocation(QWidget* rowContext, state::StateContainer& c
 
   if (wide) {
     auto& layout = container.notifier(feature_holders::workspaceLayoutProvider);
-    if (container.read(feature_holders::workspaceLayoutProvider) ==
+    if (container.read(feature_holders::workspaceLayoutProvider).layout ==
         feature_holders::WorkspaceLayout::single) {
       layout.ensureDual();
     }
