@@ -3,8 +3,8 @@
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_spectrum.h"
-#include "stand_in_workspace.h"
 #include "stand_in_todo_types.h"
+#include "stand_in_workspace.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
