@@ -390,6 +390,35 @@ class TestWorkspaceCanvas : public QObject {
     test::screenshot(&w.window, u"workspace-exit-dark"_qs);
   }
 
+  void edgesMadeLocallyHangOnDashedLines() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      const Uuid parent = nodeTitled(desk.app->state(), u"运动"_qs)->id;
+      desk.app->mindmap().insertChildNode(1, test::blankNode(u"新加的讲解"_qs), parent);
+      desk.app->mindmap().insertChildNode(2, test::blankNode(u"新加的题"_qs, ServerNodeKind::problem),
+                                          parent);
+      const auto lineTo = [&](const QString& title) -> std::optional<BranchLinePaint> {
+        const Uuid child = nodeTitled(desk.app->state(), title)->id;
+        for (const workspace::ConnectorItem& c : page->tree()->layout().connectors) {
+          if (c.childId == child) return c.paint;
+        }
+        return BranchLinePaint{};
+      };
+      QCOMPARE(lineTo(u"新加的讲解"_qs),
+               (BranchLinePaint{BranchLineColour::lectureLine, MindmapBranchLineStyle::dashed, 1.5}));
+      QCOMPARE(lineTo(u"新加的题"_qs),
+               (BranchLinePaint{BranchLineColour::defaultLine, MindmapBranchLineStyle::dashed, 2}));
+      // Synced edges keep their lines: a lecture child's is faded, a question child's the default.
+      QCOMPARE(lineTo(u"配方"_qs),
+               (BranchLinePaint{BranchLineColour::lectureLine, MindmapBranchLineStyle::solid, 1.5}));
+      QCOMPARE(lineTo(u"最值"_qs), std::nullopt);
+      shot(w, u"workspace-branch-lines"_qs, dark);
+    }
+  }
+
   void theVersionConflictDialogSettlesTheChoice() {
     for (const bool dark : {false, true}) {
       test::Conflicted c(false, false);

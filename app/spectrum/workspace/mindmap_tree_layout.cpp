@@ -307,7 +307,7 @@ class Emitter {
                                                                    : ConnectorShape::last;
         out_.connectors.push_back(ConnectorItem{QRectF(colLeft + inset, anchor - s::kConnectorHeight / 2,
                                                        s::kConnectorWidth, s::kConnectorHeight),
-                                                shape, b.node->id, k.node->id});
+                                                shape, b.node->id, k.node->id, lineOf(*b.node, *k.node)});
         place(b.kids[i], colLeft + inset + s::kConnectorWidth, colTop + b.kidY[i]);
       }
       if (n >= 2) {
@@ -331,7 +331,7 @@ class Emitter {
       lastAnchor = anchor;
       out_.connectors.push_back(ConnectorItem{
           QRectF(axisX, anchor - s::kConnectorHeight / 2, s::kConnectorWidth, s::kConnectorHeight),
-          ConnectorShape::straight, b.node->id, k.node->id});
+          ConnectorShape::straight, b.node->id, k.node->id, lineOf(*b.node, *k.node)});
       place(b.kids[i], axisX + s::kConnectorWidth, colTop + b.kidY[i]);
     }
     out_.lines.push_back(LineItem{QPointF(axisX, colTop), QPointF(axisX, lastAnchor), s::kAxisWidth});
@@ -343,6 +343,10 @@ class Emitter {
   }
 
  private:
+  std::optional<spectrum::BranchLinePaint> lineOf(const ServerNode& parent, const ServerNode& child) const {
+    return options_.branchLineOf ? options_.branchLineOf(parent, child) : std::nullopt;
+  }
+
   const std::vector<Block>& blocks_;
   MindmapLayout& out_;
   const LayoutOptions& options_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "spectrum/document/mind_map_index.h"
+#include "spectrum/document/structure_edges.h"
 #include "spectrum/document/sync_plan.h"
 
 namespace vorlen::workspace {
@@ -52,6 +53,8 @@ struct ConnectorItem {
   ConnectorShape shape;
   Uuid parentId;
   Uuid childId;
+  // None: the tree's default line.
+  std::optional<spectrum::BranchLinePaint> paint;
 };
 
 struct LineItem {
@@ -78,6 +81,9 @@ struct LayoutOptions {
   bool showIndex = true;
   // Sync state per node; synced when absent.
   std::function<spectrum::NodeSyncVisualState(const ServerNode&)> syncStateOf;
+  // The line of each parent-to-child edge; the default line when absent or none.
+  std::function<std::optional<spectrum::BranchLinePaint>(const ServerNode& parent, const ServerNode& child)>
+      branchLineOf;
 };
 
 struct LayoutScratch;

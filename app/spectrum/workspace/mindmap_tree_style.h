@@ -18,6 +18,10 @@ inline constexpr double kDirectoryPadding = 16;  // left of a guide node's child
 inline constexpr double kDirectoryAxisX = kDirectoryPadding + kTrunkInset;
 inline constexpr double kGuideChildBottom = 8;  // below a guide child inside a child column
 inline constexpr double kLineOpacity = 0.6;     // of the default branch colour
+inline constexpr double kLectureLineOpacity = 0.38;
+// A dash of 5 px every 9 px on lines that exist only locally.
+inline constexpr double kDashLength = 5;
+inline constexpr double kDashPeriod = 9;
 
 // The title card.
 inline constexpr double kCardPaddingX = 12;

@@ -235,10 +235,14 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
   // for the painter, and lines crossing one another do not darken.
   const QColor& under = theme.colors.background;
   const QColor& over = theme.colors.mutedForeground;
-  const auto mixed = [](double a, double b) { return a + (b - a) * s::kLineOpacity; };
-  const QColor lineColour =
-      QColor::fromRgbF(float(mixed(under.redF(), over.redF())), float(mixed(under.greenF(), over.greenF())),
-                       float(mixed(under.blueF(), over.blueF())));
+  const auto blend = [&](double opacity) {
+    const auto mixed = [opacity](double a, double b) { return a + (b - a) * opacity; };
+    return QColor::fromRgbF(float(mixed(under.redF(), over.redF())),
+                            float(mixed(under.greenF(), over.greenF())),
+                            float(mixed(under.blueF(), over.blueF())));
+  };
+  const QColor lineColour = blend(s::kLineOpacity);
+  const QColor lectureColour = blend(s::kLectureLineOpacity);
   // Trunks, axes and straight connectors are upright or level: they are filled bands without antialiasing.
   p.setRenderHint(QPainter::Antialiasing, false);
   for (const LineItem& line : layout_.lines) {
@@ -247,7 +251,7 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
     }
   }
   for (const ConnectorItem& c : layout_.connectors) {
-    if (c.shape != ConnectorShape::straight || !exposed.intersects(c.rect)) continue;
+    if (c.paint || c.shape != ConnectorShape::straight || !exposed.intersects(c.rect)) continue;
     const double midY = c.rect.top() + s::kConnectorHeight / 2;
     fillBand(p, QPointF(c.rect.left(), midY), QPointF(c.rect.right(), midY), s::kTrunkWidth, lineColour,
              exposed);
@@ -263,7 +267,22 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
   }
   p.setPen(QPen(lineColour, s::kTrunkWidth, Qt::SolidLine, Qt::FlatCap));
   for (const ConnectorItem& c : layout_.connectors) {
-    if (c.shape != ConnectorShape::straight && exposed.intersects(c.rect)) paintConnector(p, c);
+    if (!c.paint && c.shape != ConnectorShape::straight && exposed.intersects(c.rect)) paintConnector(p, c);
+  }
+  // Edges with a line of their own: dashed where they exist only locally, the dashes starting anew on
+  // each connector.
+  for (const ConnectorItem& c : layout_.connectors) {
+    if (!c.paint || !exposed.intersects(c.rect)) continue;
+    const spectrum::BranchLinePaint& paint = *c.paint;
+    const QColor colour = paint.colour == spectrum::BranchLineColour::destructive   ? theme.colors.destructive
+                          : paint.colour == spectrum::BranchLineColour::lectureLine ? lectureColour
+                                                                                    : lineColour;
+    QPen pen(colour, paint.width, Qt::SolidLine, Qt::FlatCap);
+    if (paint.style == spectrum::MindmapBranchLineStyle::dashed) {
+      pen.setDashPattern({s::kDashLength / paint.width, (s::kDashPeriod - s::kDashLength) / paint.width});
+    }
+    p.setPen(pen);
+    paintConnector(p, c);
   }
   for (const MarkerItem& m : layout_.markers) {
     if (exposed.intersects(m.rect)) paintMarker(p, m, kindColour(theme, m.kind));

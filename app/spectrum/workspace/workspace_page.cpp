@@ -28,6 +28,7 @@
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/document/structure_edges.h"
 #include "spectrum/document/sync_plan.h"
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/edit_lock_views.h"
@@ -327,7 +328,26 @@ void WorkspacePage::refreshTree() {
   const EditMindmapState snapshot = view.state();
   options.syncStateOf = [snapshot](const ServerNode& node) { return cardStateOf(snapshot, node); };
   try {
-    tree_->setIndex(snapshot.sharedIndex(), options);
+    std::shared_ptr<const spectrum::MindMapIndex> displayed = snapshot.sharedIndex();
+    // Edges are compared with the cloud copy; a copy whose index does not build compares with nothing.
+    std::shared_ptr<const spectrum::MindMapIndex> synced;
+    try {
+      synced = std::make_shared<const spectrum::MindMapIndex>(
+          spectrum::MindMapIndex::build(snapshot.spectrum->nodes, snapshot.spectrum->rootNodeOrder, true));
+    } catch (const state::StateError&) {
+    }
+    auto sets = std::make_shared<const spectrum::DocumentStructureSets>(
+        spectrum::DocumentStructureSets::of(*snapshot.document));
+    // No rollback mode yet: edges are always compared.
+    auto sync = std::make_shared<const spectrum::StructureEdgeSyncContext>(spectrum::StructureEdgeSyncContext{
+        displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
+    auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
+        spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
+    options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
+                                                                            const ServerNode& child) {
+      return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
+    };
+    tree_->setIndex(displayed, options);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt,
                            QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
