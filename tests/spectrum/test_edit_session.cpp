@@ -130,6 +130,26 @@ class TestEditSession : public QObject {
     QVERIFY(test::run(app.cache().read(1))->get().has_value());
   }
 
+  // A published product is corrected on an in-memory copy: no lock, no cache file, no local save.
+  void anErrataSessionCopiesTheProductWithoutLockOrCache() {
+    Json seed = test::spectrumSeed();
+    seed["spectrumProducts"] = parseJson(R"([{"id": 5, "spectrumId": 1, "published": true}])");
+    StandInHost host(seed);
+    AuthorApp app(host.server, host.folder.path());
+    app.container->notifier(routeMindmapEditorModeProvider).set(MindmapEditorMode::errata);
+    app.container->notifier(routeSpectrumProductIdProvider).set(5);
+    app.container->watch(editMindmapProvider, app.owner.get());
+    QVERIFY(app.waitForDocument());
+    QVERIFY(!app.loadError());
+    QVERIFY(nodeTitled(app.state(), QStringLiteral("最值")));
+    QVERIFY(!readMindmapEditorCapabilities(*app.container).canSaveAndSync);
+    QVERIFY(test::run(app.service().save(nullptr))->done);
+    QCOMPARE(app.toasts->last(), QStringLiteral("勘误模式不会保存本地草稿，如需生效请直接发布勘误"));
+    QCOMPARE(host.server.callCount("spectrum", "touchEditSpectrumLock"), 0);
+    QVERIFY(!host.server.streams().openStream("spectrum", "subscribeEditLockProbe"));
+    QVERIFY(!QFile::exists(app.cache().fileFor(1)));
+  }
+
   void aNullAnswerFailsTheLoad() {
     StandInHost host;
     host.documents().nullAnswers.insert(QStringLiteral("findEditSpectrumNodes"));
