@@ -41,6 +41,14 @@ void writeCachedEdit(AuthorApp& app, StandInHost& host, std::optional<qint64> ve
   QVERIFY(test::run(app.cache().write(copy, baseline, 1, version, ids))->done);
 }
 
+// Opens the errata session of the product and waits for its load to end.
+bool openErrata(AuthorApp& app, qint64 productId) {
+  app.container->notifier(routeMindmapEditorModeProvider).set(MindmapEditorMode::errata);
+  app.container->notifier(routeSpectrumProductIdProvider).set(productId);
+  app.container->watch(editMindmapProvider, app.owner.get());
+  return app.waitForDocument();
+}
+
 int backupCount(const AuthorApp& app) {
   return int(QDir(app.cacheFolder + QStringLiteral("/backup")).entryList(QDir::Files).size());
 }
@@ -136,10 +144,7 @@ class TestEditSession : public QObject {
     seed["spectrumProducts"] = parseJson(R"([{"id": 5, "spectrumId": 1, "published": true}])");
     StandInHost host(seed);
     AuthorApp app(host.server, host.folder.path());
-    app.container->notifier(routeMindmapEditorModeProvider).set(MindmapEditorMode::errata);
-    app.container->notifier(routeSpectrumProductIdProvider).set(5);
-    app.container->watch(editMindmapProvider, app.owner.get());
-    QVERIFY(app.waitForDocument());
+    QVERIFY(openErrata(app, 5));
     QVERIFY(!app.loadError());
     QVERIFY(nodeTitled(app.state(), QStringLiteral("最值")));
     QVERIFY(!readMindmapEditorCapabilities(*app.container).canSaveAndSync);
@@ -148,6 +153,14 @@ class TestEditSession : public QObject {
     QCOMPARE(host.server.callCount("spectrum", "touchEditSpectrumLock"), 0);
     QVERIFY(!host.server.streams().openStream("spectrum", "subscribeEditLockProbe"));
     QVERIFY(!QFile::exists(app.cache().fileFor(1)));
+  }
+
+  void aNullProductFailsTheErrataLoad() {
+    StandInHost host;
+    host.documents().nullAnswers.insert(QStringLiteral("findProductSpectrumNodes"));
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(openErrata(app, 5));
+    QCOMPARE(errorText(app.loadError()), QStringLiteral("未查到已发布题谱"));
   }
 
   void aNullAnswerFailsTheLoad() {
