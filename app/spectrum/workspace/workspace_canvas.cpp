@@ -17,6 +17,7 @@
 #include "spectrum/workspace/mindmap_drawer.h"
 #include "spectrum/workspace/mindmap_tree_layout.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
+#include "spectrum/workspace/switch_check_box.h"
 #include "spectrum/workspace/workspace_bars.h"
 
 namespace vorlen::workspace {
@@ -223,7 +224,7 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   trailingLayout_->setSpacing(canvas_style::kColumnGap);
   toolbar_ = new WorkspaceToolbar(trailingColumn_);
   trailingLayout_->addWidget(toolbar_, 0, Qt::AlignRight);
-  auto* toggle = new QCheckBox(QStringLiteral("显示排序"), this);
+  auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
   indexToggle_ = toggle;
   drawer_ = new MindmapDrawerHost(container, this);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
@@ -177,14 +178,16 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   }
   connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
           [this] { refreshChrome(); });
+  // The load that made this page may have set the notice already: it is told now and on each change.
+  auto tellCacheNotice = [this] {
+    const auto* notice = container_ ? container_->peek(spectrum::mindmapCacheNoticeProvider) : nullptr;
+    if (!notice || !*notice) return;
+    spectrum::showMindmapToast(*container_, this, **notice);
+    container_->notifier(spectrum::mindmapCacheNoticeProvider).clear();
+  };
   connect(container.watch(spectrum::mindmapCacheNoticeProvider, this), &state::Subscription::changed, this,
-          [this] {
-            const auto* notice =
-                container_ ? container_->peek(spectrum::mindmapCacheNoticeProvider) : nullptr;
-            if (!notice || !*notice) return;
-            spectrum::showMindmapToast(*container_, this, **notice);
-            container_->notifier(spectrum::mindmapCacheNoticeProvider).clear();
-          });
+          tellCacheNotice);
+  QTimer::singleShot(0, this, tellCacheNotice);
   tree_->installEventFilter(this);
   chooseBody();
   refreshChrome();
