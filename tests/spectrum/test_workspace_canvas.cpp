@@ -67,8 +67,8 @@ QString overlayText(test::WorkspaceWindow& w) {
 bool clickTitled(test::WorkspaceWindow& w, AuthorApp& app, const QString& title) {
   return w.clickNode(nodeTitled(app.state(), title)->id);
 }
-void shot(test::WorkspaceWindow& w, const QString& name, bool dark) {
-  test::screenshot(&w.window, name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+QString shotName(const QString& name, bool dark) {
+  return name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
 }
 
 struct Desk {
@@ -117,7 +117,7 @@ class TestWorkspaceCanvas : public QObject {
       auto* title = page->findChild<QLineEdit*>(u"nodeEditorTitle"_qs);
       QTRY_VERIFY(title->isVisible());
       QCOMPARE(title->text(), u"运动"_qs);
-      shot(w, u"workspace-dual"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-dual"_qs, dark));
       title->setText(u"匀速运动"_qs);
       QTest::keyClick(title, Qt::Key_Return);
       QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(desk.app->state(), u"匀速运动"_qs), 5000);
@@ -141,7 +141,7 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(page);
       QCOMPARE(page->splitView()->objectName(), u"author-workspace-single"_qs);
       QVERIFY(!page->findChild<QWidget*>(u"nodeEditorPanel"_qs)->isVisible());
-      shot(w, u"workspace-single"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-single"_qs, dark));
       desk.app->container->notifier(feature_holders::workspaceLayoutProvider).toggleLayout();
       QCOMPARE(page->splitView()->objectName(), u"author-workspace-dual"_qs);
       QVERIFY(page->findChild<QWidget*>(u"nodeEditorPanel"_qs)->isVisible());
@@ -160,7 +160,7 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(!page->statusLabel()->isVisible());
       QVERIFY(page->findChild<QPushButton*>(u"mindmap-sync-button"_qs)->isVisible());
       QVERIFY(page->findChild<QWidget*>(u"mindmapExitButton"_qs)->isVisible());
-      shot(w, u"workspace-compact"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-compact"_qs, dark));
       w.window.resize(1300, 760);
       QTRY_VERIFY(!page->isCompact());
       QVERIFY(page->statusLabel()->isVisible());
@@ -263,7 +263,7 @@ class TestWorkspaceCanvas : public QObject {
                u"题谱有未保存修改，请先保存并同步后再发布"_qs);
       QCOMPARE(inOverlay<QLabel>(w, u"drawer.seats"_qs)->text(),
                u"免费 2 人、小班 20 人、专业 120 人。体验券不加人数。学生 0 元。"_qs);
-      shot(w, u"workspace-drawer"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-drawer"_qs, dark));
       // No subscription, and the author declines the offer: the drawer stays.
       standin::workspaceDataOf(desk.host.server).hasEffectiveSubscription = false;
       QTest::mouseClick(inOverlay<QPushButton>(w, u"drawer.present_button"_qs), Qt::LeftButton);
@@ -306,7 +306,7 @@ class TestWorkspaceCanvas : public QObject {
       workspace::ModerationIssueCard* card = page->canvas()->moderationCard();
       QTRY_VERIFY(card->isVisible());
       QCOMPARE(card->findChild<QLabel*>(u"moderationIssueTitle"_qs)->text(), u"审核未通过 2 处"_qs);
-      shot(w, u"workspace-moderation"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-moderation"_qs, dark));
       QTest::mouseClick(card->findChild<QPushButton*>(u"moderationLocateButton"_qs), Qt::LeftButton);
       QTRY_COMPARE(desk.log->fixIssues.size(), size_t(1));
       const auto& rows = desk.log->fixIssues.front();
@@ -329,7 +329,7 @@ class TestWorkspaceCanvas : public QObject {
       workspace::SyncingLayer* layer = page->canvas()->syncingLayer();
       QTRY_VERIFY_WITH_TIMEOUT(layer->isVisible(), 5000);
       QCOMPARE(layer->geometry(), page->canvas()->rect());
-      shot(w, u"workspace-syncing"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-syncing"_qs, dark));
       const auto before = page->tree()->selection();
       const auto at = page->tree()->viewportCentreOf(nodeTitled(desk.app->state(), u"运动"_qs)->id);
       QVERIFY(at);
@@ -366,7 +366,7 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(overlayText(w).contains(u"确认返回"_qs));
       QVERIFY(overlayText(w).contains(
           u"您有节点尚未保存，确定要退出吗？退出后未保存节点将无法找回，建议您先同步题谱或复制未保存节点。"_qs));
-      if (change == 1) test::screenshot(&w.window, u"workspace-exit-light"_qs);
+      if (change == 1) VORLEN_CHECK_VIEW(&w.window, u"workspace-exit-light"_qs);
       QTest::mouseClick(inOverlay<QPushButton>(w, u"cancel"_qs), Qt::LeftButton);
       QVERIFY(w.waitForOverlay(false));
       QCOMPARE(w.navigator->depth(), 2);
@@ -387,7 +387,7 @@ class TestWorkspaceCanvas : public QObject {
     desk.app->mindmap().insertRootNode(test::blankNode(u"离开前"_qs), 1);
     QTest::mouseClick(w.page()->findChild<QPushButton*>(u"mindmapExitButton"_qs), Qt::LeftButton);
     QVERIFY(w.waitForOverlay());
-    test::screenshot(&w.window, u"workspace-exit-dark"_qs);
+    VORLEN_CHECK_VIEW(&w.window, u"workspace-exit-dark"_qs);
   }
 
   void edgesMadeLocallyHangOnDashedLines() {
@@ -415,7 +415,7 @@ class TestWorkspaceCanvas : public QObject {
       QCOMPARE(lineTo(u"配方"_qs),
                (BranchLinePaint{BranchLineColour::lectureLine, MindmapBranchLineStyle::solid, 1.5}));
       QCOMPARE(lineTo(u"最值"_qs), std::nullopt);
-      shot(w, u"workspace-branch-lines"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-branch-lines"_qs, dark));
     }
   }
 
@@ -429,7 +429,7 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(
           overlayText(w).contains(u"「测试题谱」在云端已更新到版本 4，而本地仍保留版本 3 的未同步修改。"_qs));
       QVERIFY(overlayText(w).contains(u"请选择如何处理："_qs));
-      shot(w, u"workspace-version-conflict"_qs, dark);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-version-conflict"_qs, dark));
       // Neither Escape nor a click beside it closes it.
       QTest::keyClick(w.overlay(), Qt::Key_Escape);
       QTest::mouseClick(w.overlay(), Qt::LeftButton, {}, QPoint(4, 4));

@@ -207,6 +207,15 @@ void SyncingLayer::paintEvent(QPaintEvent*) {
   const QLabel* text = findChild<QLabel*>(QStringLiteral("syncingText"));
   const int bottom = text ? text->geometry().top() - canvas_style::kSyncingGap : height() / 2;
   const QRectF box((width() - s) / 2.0, bottom - s, s, s);
+  // The white text stays readable over a light page: a second layer of the scrim behind it.
+  if (text) {
+    const QRectF plate = QRectF(box.united(QRectF(text->geometry())))
+                             .adjusted(-canvas_style::kSyncingGap, -canvas_style::kSyncingGap,
+                                       canvas_style::kSyncingGap, canvas_style::kSyncingGap);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, canvas_style::kSyncingScrimAlpha * 2));
+    p.drawRoundedRect(plate, canvas_style::kSyncingGap, canvas_style::kSyncingGap);
+  }
   p.setPen(QPen(QColor(255, 255, 255, 70), 3));
   p.drawEllipse(box.adjusted(2, 2, -2, -2));
   p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
