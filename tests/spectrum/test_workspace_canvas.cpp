@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolTip>
 #include <QtTest>
 
 #include "conflict_fixture.h"
@@ -417,6 +418,23 @@ class TestWorkspaceCanvas : public QObject {
       QCOMPARE(lineTo(u"最值"_qs), std::nullopt);
       VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-branch-lines"_qs, dark));
     }
+  }
+
+  void aCardTellsItsTitleAndSyncStateOnHover() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    desk.app->mindmap().insertRootNode(test::blankNode(u"还没保存"_qs), 1);
+    const auto hover = [&](const QString& title) {
+      const QPoint at =
+          page->tree()->viewportCentreOf(nodeTitled(desk.app->state(), title)->id).value_or(QPoint());
+      QHelpEvent help(QEvent::ToolTip, at, page->tree()->viewport()->mapToGlobal(at));
+      QCoreApplication::sendEvent(page->tree()->viewport(), &help);
+      return QToolTip::text();
+    };
+    QCOMPARE(hover(u"运动"_qs), u"运动\n已与云端同步\n右键可查看更多操作"_qs);
+    QCOMPARE(hover(u"还没保存"_qs), u"还没保存\n存在未保存的草稿\n右键可查看更多操作"_qs);
   }
 
   void theVersionConflictDialogSettlesTheChoice() {

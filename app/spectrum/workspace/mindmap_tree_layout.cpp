@@ -78,6 +78,7 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   const QFontMetricsF metrics(titleFont_);
   const double limit = s::kCardMaxTextWidth;
   auto text = std::make_shared<CardText>();
+  if (!card.untitled) text->plainTitle = title;
   if (metrics.horizontalAdvance(title) <= limit) {
     text->lines = QStringList{title};
   } else {

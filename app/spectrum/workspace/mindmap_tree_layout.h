@@ -24,6 +24,8 @@ enum class ConnectorShape { first, straight, last };
 
 // A card's title as shown: at most two lines, laid out once for painting.
 struct CardText {
+  // The whole title as plain text; empty for an untitled node.
+  QString plainTitle;
   QStringList lines;
   std::vector<QStaticText> prepared;
 };

@@ -1,5 +1,8 @@
 #include "spectrum/workspace/mindmap_tree_view.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +11,7 @@
 
 #include "frame/theme/theme_scope.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
+#include "spectrum/workspace/node_card_text.h"
 
 namespace vorlen::workspace {
 
@@ -340,6 +344,22 @@ void MindmapTreeView::paintEvent(QPaintEvent*) {
   const QRectF exposed(contentPointOf(QPointF(0, 0)),
                        contentPointOf(QPointF(viewport()->width(), viewport()->height())));
   paintContent(p, exposed.adjusted(-4, -4, 4, 4));
+}
+
+bool MindmapTreeView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const CardItem* card = layout_.cardAt(contentPointOf(help->pos()));
+  const QString text =
+      card ? nodeCardTooltip(card->text ? card->text->plainTitle : QString(), card->syncState, true)
+           : QString();
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport());
+  }
+  return true;
 }
 
 void MindmapTreeView::mousePressEvent(QMouseEvent* event) {

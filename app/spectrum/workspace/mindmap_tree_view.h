@@ -60,6 +60,8 @@ class MindmapTreeView : public QAbstractScrollArea {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  // A card's hover text: its title, its sync state, the hint of the right-click menu.
+  bool viewportEvent(QEvent* event) override;
   // Tab is a key of the tree (add a child), not a focus move.
   bool focusNextPrevChild(bool) override { return false; }
 
