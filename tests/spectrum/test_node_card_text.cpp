@@ -1,6 +1,8 @@
-// The hover text of a node's card: which lines it has and in what order.
+// What a node's card tells: its hover text, which lines it has and in what order, and the to-do badge
+// that widens it from one to-do on.
 #include <QtTest>
 
+#include "spectrum/workspace/mindmap_tree_layout.h"
 #include "spectrum/workspace/node_card_text.h"
 
 using namespace vorlen;
@@ -34,6 +36,31 @@ class TestNodeCardText : public QObject {
     QFETCH(bool, menu);
     QFETCH(QString, tooltip);
     QCOMPARE(workspace::nodeCardTooltip(title, state, menu), tooltip);
+  }
+
+  void theToDoBadgeWidensTheCard_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("twelve") << 12;
+  }
+  void theToDoBadgeWidensTheCard() {
+    QFETCH(int, count);
+    ServerNode plain;
+    plain.title = QStringLiteral("[{\"insert\":\"匀速运动\\n\"}]");
+    ServerNode withTodos = plain;
+    withTodos.id = Uuid::generate();
+    if (count) withTodos.todoCount = count;
+    QFont font;
+    font.setPixelSize(14);
+    workspace::MindmapLayoutEngine engine(font, font);
+    const double bare = engine.card(plain, NodeSyncVisualState::synced).size.width();
+    const double badged = engine.card(withTodos, NodeSyncVisualState::synced).size.width();
+    QCOMPARE(badged - bare, std::ceil(workspace::MindmapLayoutEngine::todoBadgeWidth(count, font)));
+    QCOMPARE(workspace::MindmapLayoutEngine::todoBadgeWidth(count, font) > 0, count > 0);
+    // A new count is measured again, not taken from the kept card.
+    withTodos.todoCount = count + 100;
+    QVERIFY(engine.card(withTodos, NodeSyncVisualState::synced).size.width() > badged);
   }
 };
 

@@ -394,6 +394,10 @@ class TestWorkspaceCanvas : public QObject {
   void edgesMadeLocallyHangOnDashedLines() {
     for (const bool dark : {false, true}) {
       Desk desk;
+      // The card of "运动" carries a to-do badge.
+      for (ServerNode& n : desk.host.stored(1).nodes) {
+        if (n.title.contains(u"运动"_qs)) n.todoCount = 12;
+      }
       test::WorkspaceWindow w(*desk.app, dark, 1400);
       workspace::WorkspacePage* page = w.page();
       QVERIFY(page);

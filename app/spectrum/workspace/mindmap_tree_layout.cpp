@@ -59,7 +59,8 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
     const auto found = cards_.find(&node);
     if (found != cards_.end()) hinted = &found->second;
   }
-  if (hinted && hinted->state == state && hinted->rawTitle == node.title) {
+  const int todoCount = node.todoCount ? int(*node.todoCount) : 0;
+  if (hinted && hinted->state == state && hinted->rawTitle == node.title && hinted->todoCount == todoCount) {
     if (hinted->usedIn != layouts_) ++usedCards_;
     hinted->usedIn = layouts_;
     if (slot < drawn_.size()) drawn_[slot] = hinted;
@@ -72,6 +73,7 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   card.node = &node;
   card.rawTitle = node.title;
   card.state = state;
+  card.todoCount = todoCount;
   QString title = plainTitleOf(node);
   card.untitled = title.isEmpty();
   if (card.untitled) title = QStringLiteral("未命名节点");
@@ -104,12 +106,26 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   }
   card.text = std::move(text);
   if (state == NodeSyncVisualState::unsavedDraft) textWidth += s::kDraftIconSize + s::kDraftIconGap;
+  textWidth += todoBadgeWidth(todoCount, titleFont_);
   card.size = QSizeF(
       std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
       std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + card.text->lines.size() * metrics.lineSpacing()));
   Card& kept = cards_.insert_or_assign(&node, std::move(card)).first->second;
   if (slot < drawn_.size()) drawn_[slot] = &kept;
   return kept;
+}
+
+QFont todoBadgeFont(const QFont& titleFont) {
+  QFont font = titleFont;
+  font.setPixelSize(s::kTodoBadgeTextSize);
+  font.setWeight(QFont::Bold);
+  return font;
+}
+
+double MindmapLayoutEngine::todoBadgeWidth(int count, const QFont& titleFont) {
+  if (count < 1) return 0;
+  const double text = QFontMetricsF(todoBadgeFont(titleFont)).horizontalAdvance(QString::number(count));
+  return s::kTodoBadgeGap + 2 * s::kTodoBadgePaddingX + s::kTodoIconSize + s::kTodoIconGap + std::ceil(text);
 }
 
 double MindmapLayoutEngine::indexWidth(int number) {
@@ -310,7 +326,7 @@ class Emitter {
     const QRectF cardRect(rowLeft + b.cardX, rowTop + b.cardY, b.cardSize.width(), b.cardSize.height());
     const MindmapLayoutEngine::Card& c = *b.card;
     CardItem& card = out_.cards.emplace_back(
-        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled});
+        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled, c.todoCount});
     if (b.parent) card.parentId = b.parent->id;
     if (b.column == Column::none) return;
     const double colLeft = ox + b.colX, colTop = oy + b.colY;

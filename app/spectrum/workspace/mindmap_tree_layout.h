@@ -38,6 +38,8 @@ struct CardItem {
   spectrum::NodeSyncVisualState syncState = spectrum::NodeSyncVisualState::synced;
   std::shared_ptr<const CardText> text;
   bool untitled = false;
+  // Shown as a badge from 1 on.
+  int todoCount = 0;
 };
 
 struct MarkerItem {
@@ -111,6 +113,7 @@ class MindmapLayoutEngine {
     QSizeF size;
     std::shared_ptr<const CardText> text;
     bool untitled = false;
+    int todoCount = 0;
     quint64 usedIn = 0;  // the last layout that drew it
     const ServerNode* node = nullptr;
   };
@@ -118,6 +121,8 @@ class MindmapLayoutEngine {
   // drawing order: the card drawn there last time is tried first.
   const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state, size_t slot = SIZE_MAX);
   double indexWidth(int number);
+  // The width of a card's to-do badge for the count, gap before it included; 0 below 1.
+  static double todoBadgeWidth(int count, const QFont& titleFont);
 
  private:
   QFont titleFont_;
@@ -135,5 +140,8 @@ class MindmapLayoutEngine {
 
 // The plain text of a node's title.
 QString plainTitleOf(const ServerNode& node);
+
+// The to-do badge's count text: the title font at 10 px, bold.
+QFont todoBadgeFont(const QFont& titleFont);
 
 }  // namespace vorlen::workspace

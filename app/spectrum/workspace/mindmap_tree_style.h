@@ -34,6 +34,15 @@ inline constexpr int kCardTitleLines = 2;
 inline constexpr double kDraftIconSize = 16;
 inline constexpr double kDraftIconGap = 6;
 inline constexpr double kSelectionWidth = 2;
+// The to-do badge: a tinted box holding the to-do icon and the count.
+inline constexpr double kTodoBadgeGap = 8;
+inline constexpr double kTodoBadgePaddingX = 4;
+inline constexpr double kTodoBadgePaddingY = 2;
+inline constexpr double kTodoBadgeRadius = 4;
+inline constexpr double kTodoIconSize = 12;
+inline constexpr double kTodoIconGap = 2;
+inline constexpr int kTodoBadgeTextSize = 10;
+inline constexpr double kTodoBadgeTint = 0.1;
 inline constexpr int kTitlePixelSize = 14;
 inline constexpr int kIndexPixelSize = 12;
 

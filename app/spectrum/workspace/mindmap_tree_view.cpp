@@ -82,6 +82,36 @@ void paintConnector(QPainter& p, const ConnectorItem& c) {
   p.drawPath(path);
 }
 
+// At the card's right: the primary colour at 10 % behind the to-do icon (a ticked box) and the count.
+void paintTodoBadge(QPainter& p, const CardItem& card, const QFont& titleFont, const QColor& primary,
+                    const QColor& background) {
+  const QFont font = todoBadgeFont(titleFont);
+  const QString count = QString::number(card.todoCount);
+  const double width = MindmapLayoutEngine::todoBadgeWidth(card.todoCount, titleFont) - s::kTodoBadgeGap;
+  const double height = std::max(s::kTodoIconSize, QFontMetricsF(font).height()) + 2 * s::kTodoBadgePaddingY;
+  const QRectF box(card.rect.right() - s::kCardPaddingX - width, card.rect.center().y() - height / 2, width,
+                   height);
+  const auto tint = [&](double a, double b) { return a + (b - a) * s::kTodoBadgeTint; };
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgbF(float(tint(background.redF(), primary.redF())),
+                              float(tint(background.greenF(), primary.greenF())),
+                              float(tint(background.blueF(), primary.blueF()))));
+  p.drawRoundedRect(box, s::kTodoBadgeRadius, s::kTodoBadgeRadius);
+  const QRectF icon(box.left() + s::kTodoBadgePaddingX, box.center().y() - s::kTodoIconSize / 2,
+                    s::kTodoIconSize, s::kTodoIconSize);
+  p.setPen(QPen(primary, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(icon.adjusted(1, 1, -1, -1), 2, 2);
+  p.drawPolyline(QPolygonF{QPointF(icon.left() + 3.5, icon.center().y()),
+                           QPointF(icon.left() + 5.5, icon.bottom() - 4),
+                           QPointF(icon.right() - 3, icon.top() + 3.5)});
+  p.setFont(font);
+  p.setPen(primary);
+  p.drawText(QRectF(icon.right() + s::kTodoIconGap, box.top(), box.right() - icon.right(), box.height()),
+             Qt::AlignLeft | Qt::AlignVCenter, count);
+  p.setFont(titleFont);
+}
+
 // An upright or level line as the band it covers, cut to the exposed area: a trunk may run the whole height
 // of the map, and the painter would stroke all of it for every strip it paints.
 void fillBand(QPainter& p, const QPointF& from, const QPointF& to, double width, const QColor& colour,
@@ -326,6 +356,8 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
     for (size_t i = 0; i < lines.size(); ++i) {
       p.drawStaticText(QPointF(textLeft, textTop + double(i) * lineHeight), lines[i]);
     }
+    if (card.todoCount >= 1)
+      paintTodoBadge(p, card, titleFont, theme.colors.primary, theme.colors.background);
     if (selection_ && selection_->nodeId == card.nodeId && selection_->parentId == card.parentId) {
       p.setPen(QPen(theme.colors.primary, s::kSelectionWidth));
       p.setBrush(Qt::NoBrush);
