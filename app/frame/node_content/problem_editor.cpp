@@ -2,41 +2,138 @@
 
 #include "embed_conversion.h"
 #include "frame/node_content/problem_content.h"
+#include "media/pending_media.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/paste_pipeline.h"
 
 namespace vorlen::node_content {
 
+using richtext::editor::EmbedBuilders;
 using state::Ref;
+
+namespace {
+
+std::vector<richtext::MediaRecord> mediaRecordsOf(const ProblemContent& content) {
+  std::vector<richtext::MediaRecord> records;
+  for (const CosIndex& index : content.cosIndexes) {
+    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
+  }
+  return records;
+}
+
+// The key of a cos://owner/key source whose "/" after the owner is neither first nor last.
+std::optional<QString> cosKeyOf(const QString& source) {
+  static const QLatin1String scheme("cos://");
+  if (!source.startsWith(scheme)) return std::nullopt;
+  const QString rest = source.mid(scheme.size());
+  const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+  if (slash <= 0 || slash == rest.size() - 1) return std::nullopt;
+  return rest.mid(slash + 1);
+}
+
+QSet<QString> pendingKeysOf(const media::PendingMediaMap& entries) {
+  QSet<QString> keys;
+  for (const auto& [key, upload] : entries) keys.insert(key);
+  return keys;
+}
+
+}  // namespace
+
+ProblemEditorState ProblemEditorState::copyWith(ProblemContent nextContent,
+                                                std::optional<EmbedBuilders> builders) const {
+  ProblemEditorState next = *this;
+  next.content = std::move(nextContent);
+  if (builders) next.embedBuilders = std::move(*builders);
+  return next;
+}
 
 void ProblemEditorState::disposeControllers() const {
   if (contentController) contentController->dispose();
   if (answerController) answerController->dispose();
 }
 
-richtext::editor::EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& content) {
-  std::vector<richtext::MediaRecord> records;
-  for (const CosIndex& index : content.cosIndexes) {
-    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
-  }
-  // The removal of media and the dialogs behind the taps come with their views.
-  const auto media = richtext::builders::mediaEmbedBuilders(std::nullopt, records, {}, {});
-  return richtext::builders::editableProblemEmbedBuilders({}, media, records, {});
+bool pendingUploadBelongsToContent(const media::PendingMediaUpload& upload, const ProblemContent& content) {
+  if (content.id) return upload.problemContentId == content.id;
+  if (content.tempId) return upload.problemContentTempId == content.tempId;
+  return false;
 }
 
-ProblemEditorState ProblemEditor::createState(const ProblemContent& content) {
-  ProblemEditorState state;
-  state.content = content;
-  state.embedBuilders = editableEmbedBuilders(content);
-  state.contentController =
-      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.content));
-  state.answerController =
-      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.answer));
-  return state;
+ProblemEditor::~ProblemEditor() {
+  *self_ = nullptr;
+}
+
+Ref ProblemEditor::latestRef() const {
+  if (!buildRef_) throw state::StateError(QStringLiteral("The problem editor has not been built"));
+  return *buildRef_;
+}
+
+EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) const {
+  const ProblemContent content = prepareProblemContentForEditing(given);
+  const std::weak_ptr<ProblemEditor*> self = self_;
+  const auto onEditor = [self](auto action) {
+    return [self, action](const QString& value) {
+      if (const auto editor = self.lock(); editor && *editor) ((*editor)->*action)(value);
+    };
+  };
+  EmbedBuilders pending;
+  if (const std::optional<qint64> spectrum = spectrumId(); spectrum && buildRef_) {
+    const media::PendingMediaMap& entries = buildRef_->read(media::pendingMediaProvider);
+    for (const auto& [key, upload] : entries) {
+      if (upload.spectrumId != *spectrum || !pendingUploadBelongsToContent(upload, content)) continue;
+      if (upload.deltaType == DeltaType::problemAnswer) continue;
+      pending.push_back(richtext::builders::pendingUploadEmbedBuilder(
+          upload, onEditor(&ProblemEditor::removePendingUpload)));
+    }
+  }
+  const std::vector<richtext::MediaRecord> records = mediaRecordsOf(content);
+  const auto media = richtext::builders::mediaEmbedBuilders(
+      spectrumId(), records, onEditor(&ProblemEditor::removeEntry), onEditor(&ProblemEditor::removeSource));
+  // The dialogs behind the formula and to-do taps come with their views.
+  return richtext::builders::editableProblemEmbedBuilders(pending, media, records, {});
+}
+
+const ProblemEditorState* ProblemEditor::current() const {
+  if (!mounted() || disposed_ || !current_) return nullptr;
+  return &*current_;
+}
+
+void ProblemEditor::publish(ProblemEditorState next) {
+  if (!mounted() || disposed_) return;
+  current_ = next;
+  setState(state::AsyncValue<ProblemEditorState>::data(std::move(next)));
+}
+
+void ProblemEditor::removeEntry(const QString& key) {
+  const ProblemEditorState* state = current();
+  if (!state) return;
+  ProblemContent content = state->content;
+  std::erase_if(content.cosIndexes, [&key](const CosIndex& index) { return index.stringUuidKey == key; });
+  EmbedBuilders builders = editableEmbedBuilders(content);
+  publish(state->copyWith(std::move(content), std::move(builders)));
+}
+
+void ProblemEditor::removeSource(const QString& source) {
+  if (const auto key = cosKeyOf(source)) removeEntry(*key);
+}
+
+void ProblemEditor::removePendingUpload(const QString& embedUuid) {
+  if (!current() || !buildRef_) return;
+  buildRef_->container().notifier(media::pendingMediaProvider).remove(embedUuid);
+  removeEntry(embedUuid);
+}
+
+void ProblemEditor::addUploadRecord(const CosIndex& record) {
+  const ProblemEditorState* state = current();
+  if (!state) return;
+  ProblemContent content = state->content;
+  content.cosIndexes.push_back(record);
+  EmbedBuilders builders = editableEmbedBuilders(content);
+  publish(state->copyWith(std::move(content), std::move(builders)));
 }
 
 QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
+  buildRef_ = ref;
   // Disposers end with each computation; only the holder's own disposal releases the live state.
   ref.onDispose([this] {
     if (mounted()) return;
@@ -45,19 +142,42 @@ QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
     current_.reset();
   });
   const ProblemMediaRefresh refresh = ref.read(problemMediaRefreshProvider);
+  const QSet<QString> pendingKeys = pendingKeysOf(ref.read(media::pendingMediaProvider));
   ProblemContent stored = args_.problem.content ? *args_.problem.content : ProblemContent{};
-  ProblemContent content = co_await refreshProblemContentMedia(std::move(stored), refresh);
+  ProblemContent content =
+      co_await refreshProblemContentMedia(std::move(stored), spectrumId(), pendingKeys, refresh);
   const QString stripped = richtext::stripFlowReferenceEmbedsFromJson(content.content);
   if (stripped != content.content) content.content = stripped;
 
-  ProblemEditorState state = createState(content);
+  ProblemEditorState state;
+  state.content = content;
+  state.embedBuilders = editableEmbedBuilders(content);
+  state.contentController =
+      richtext::clipboard::createRichTextController(decodeDocument(content.content, content.cosIndexes));
+  state.answerController =
+      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.answer));
   // A state that no view will ever get must not keep its controllers.
   if (disposed_ || !ref.mounted()) {
     state.disposeControllers();
-  } else {
-    if (current_) current_->disposeControllers();
-    current_ = state;
+    co_return state;
   }
+  if (current_) current_->disposeControllers();
+  current_ = state;
+  // Uploads of this content that arrive later (a restored cache, an insertion) get their views.
+  ref.listen(media::pendingMediaProvider,
+             [this, self = std::weak_ptr<ProblemEditor*>(self_)](
+                 const std::optional<media::PendingMediaMap>& before, const media::PendingMediaMap& after) {
+               const auto editor = self.lock();
+               if (!editor || !*editor) return;
+               const ProblemEditorState* now = current();
+               if (!now || !spectrumId()) return;
+               for (const auto& [key, upload] : after) {
+                 if ((before && before->contains(key)) || upload.spectrumId != *spectrumId()) continue;
+                 if (!pendingUploadBelongsToContent(upload, now->content)) continue;
+                 publish(now->copyWith(now->content, editableEmbedBuilders(now->content)));
+                 return;
+               }
+             });
   co_return state;
 }
 

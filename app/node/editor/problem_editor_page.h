@@ -35,6 +35,8 @@ class ProblemEditorPage : public QWidget {
   void show(QWidget* body);
   QWidget* loadingView();
   QWidget* fields(const node_content::ProblemEditorState& state);
+  // The content editor's builders: the state's, then the obsolete flow references.
+  static richtext::editor::EmbedBuilders contentBuilders(const node_content::ProblemEditorState& state);
 
   state::StateContainer& container_;
   node_content::NodeEmbedContext context_;
@@ -42,6 +44,7 @@ class ProblemEditorPage : public QWidget {
   QPointer<state::Subscription> problemSubscription_;
   QPointer<QWidget> body_;
   std::shared_ptr<richtext::editor::RichTextController> shownController_;
+  richtext::editor::EmbedBuilders shownBuilders_;
   QPointer<richtext::editor::RichTextEditor> contentEditor_;
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
 };

@@ -7,13 +7,14 @@
 #include "frame/app_state/await_holder.h"
 #include "frame/node_content/problem_content.h"
 #include "frame/node_content/problem_editor.h"
+#include "media/pending_media.h"
 
 using namespace vorlen;
 using namespace vorlen::node_content;
 
 namespace {
 
-// Holds a media refresh until opened.
+// Holds the signed-address requests until opened; counts them and can fail them.
 class Gate : public QObject {
   Q_OBJECT
  public:
@@ -24,6 +25,10 @@ class Gate : public QObject {
   bool isOpen() const { return opened_; }
   int waiting = 0;
   int returned = 0;
+  bool fail = false;
+  // Keys answered none.
+  QSet<QString> unknown;
+  std::vector<std::tuple<qint64, Uuid, QString>> asked;
  signals:
   void opened();
 
@@ -31,25 +36,26 @@ class Gate : public QObject {
   bool opened_ = false;
 };
 
-QCoro::Task<std::vector<CosIndex>> refreshThroughGate(Gate* gate, std::vector<CosIndex> indexes) {
+QCoro::Task<std::optional<QString>> refreshThroughGate(Gate* gate, qint64 spectrumId, Uuid problemId,
+                                                       QString key) {
+  gate->asked.emplace_back(spectrumId, problemId, key);
   ++gate->waiting;
   if (!gate->isOpen()) co_await qCoro(gate, &Gate::opened);
-  for (CosIndex& index : indexes)
-    index.stringUrl = QStringLiteral("https://media.test/signed/") + index.stringUuidKey;
   ++gate->returned;
-  co_return indexes;
+  if (gate->fail) throw std::runtime_error("signing failed");
+  if (gate->unknown.contains(key)) co_return std::nullopt;
+  co_return QStringLiteral("https://media.test/signed/") + key;
 }
 
-CosIndex cosIndex(const QString& key, bool pending) {
+const QString kStoredKey = QStringLiteral("0a0a0a0a-0000-4000-8000-00000000000a");
+const QString kPendingKey = QStringLiteral("0b0b0b0b-0000-4000-8000-00000000000b");
+constexpr qint64 kSpectrum = 7;
+
+CosIndex cosIndex(const QString& key) {
   CosIndex index;
   index.stringUuidKey = key;
   index.stringUrl = QStringLiteral("https://media.test/expired/") + key;
-  index.contentType = QStringLiteral("image/png");
-  if (pending) {
-    LocalCosIndex local;
-    local.localPath = QStringLiteral("/tmp/") + key;
-    index.localCosIndex = local;
-  }
+  index.contentType = QStringLiteral("image");
   return index;
 }
 
@@ -62,16 +68,34 @@ ProblemEditorArgs storedArgs() {
   content.content = kFlowEmbedText;
   content.answer = QStringLiteral("x=3");
   content.tempId = QStringLiteral("stale");
-  content.cosIndexes = {cosIndex(QStringLiteral("a"), false), cosIndex(QStringLiteral("b"), true)};
+  content.cosIndexes = {cosIndex(kStoredKey), cosIndex(kPendingKey)};
   Problem problem;
   problem.content = content;
-  return {problem};
+  return {problem, kSpectrum};
+}
+
+media::PendingMediaUpload pendingUpload(const QString& key, qint64 spectrumId = kSpectrum) {
+  media::PendingMediaUpload upload;
+  upload.embedUuid = key;
+  upload.spectrumId = spectrumId;
+  upload.kind = media::PendingMediaKind::image;
+  upload.contentType = QStringLiteral("image/png");
+  upload.fileName = QStringLiteral("a.png");
+  upload.bytes = QByteArray("png");
+  return upload;
 }
 
 std::vector<state::Override> gated(Gate& gate) {
   Gate* g = &gate;
-  return {problemMediaRefreshProvider.overrideWithValue(
-      [g](std::vector<CosIndex> indexes) { return refreshThroughGate(g, std::move(indexes)); })};
+  return {problemMediaRefreshProvider.overrideWithValue([g](qint64 spectrumId, Uuid problemId, QString key) {
+    return refreshThroughGate(g, spectrumId, problemId, std::move(key));
+  })};
+}
+
+QStringList builderKeys(const richtext::editor::EmbedBuilders& builders) {
+  QStringList keys;
+  for (const auto& builder : builders) keys << builder->key();
+  return keys;
 }
 
 }  // namespace
@@ -85,6 +109,7 @@ class TestProblemEditor : public QObject {
     const int before = RichTextController::liveCount();
     {
       state::StateContainer container(gated(gate));
+      container.notifier(media::pendingMediaProvider).registerUpload(pendingUpload(kPendingKey));
       const ProblemEditorArgs args = storedArgs();
       const ProblemEditorState s =
           test::runTask(app_state::awaitHolderValue(container, problemEditorProvider(args)));
@@ -92,10 +117,13 @@ class TestProblemEditor : public QObject {
       QVERIFY(s.content.content.contains(QStringLiteral("见解法")));
       QCOMPARE(s.content.answer, QStringLiteral(R"([{"insert":"x=3\n"}])"));
       QVERIFY(!s.content.tempId);
-      // The stored entry is refreshed, the pending upload is left as it was.
+      // The stored entry is refreshed for its question in the editor's spectrum; the pending upload's
+      // entry is left as it was.
       QCOMPARE(s.content.cosIndexes[0].stringUrl,
-               std::optional(QStringLiteral("https://media.test/signed/a")));
+               std::optional(QStringLiteral("https://media.test/signed/") + kStoredKey));
       QCOMPARE(s.content.cosIndexes[1], args.problem.content->cosIndexes[1]);
+      QCOMPARE(gate.asked.size(), size_t(1));
+      QCOMPARE(gate.asked[0], std::make_tuple(kSpectrum, *args.problem.content->id, kStoredKey));
       QCOMPARE(s.answerController->document().toJsonText(), s.content.answer);
       QVERIFY(!s.contentController->document().hasEmbed());
       QCOMPARE(s.contentController->document().length(), 4);
@@ -108,16 +136,187 @@ class TestProblemEditor : public QObject {
     QCOMPARE(RichTextController::liveCount(), before);
   }
 
-  void contentWithoutServerIdIsNotRefreshed() {
+  // Contents whose media cannot or need not be asked for keep their addresses, and no request goes out.
+  void mediaWithoutRequestKeepTheirAddresses_data() {
+    QTest::addColumn<bool>("hasId");
+    QTest::addColumn<bool>("hasSpectrum");
+    QTest::addColumn<bool>("allPending");
+    QTest::newRow("no server id") << false << true << false;
+    QTest::newRow("no spectrum") << true << false << false;
+    QTest::newRow("every medium pending") << true << true << true;
+  }
+  void mediaWithoutRequestKeepTheirAddresses() {
+    QFETCH(bool, hasId);
+    QFETCH(bool, hasSpectrum);
+    QFETCH(bool, allPending);
     Gate gate;
     state::StateContainer container(gated(gate));
+    auto& store = container.notifier(media::pendingMediaProvider);
+    store.registerUpload(pendingUpload(kPendingKey));
+    if (allPending) store.registerUpload(pendingUpload(kStoredKey));
     ProblemEditorArgs args = storedArgs();
-    args.problem.content->id.reset();
+    if (!hasId) args.problem.content->id.reset();
+    if (!hasSpectrum) args.spectrumId.reset();
     const ProblemEditorState s =
         test::runTask(app_state::awaitHolderValue(container, problemEditorProvider(args)));
     QCOMPARE(gate.waiting, 0);
     QCOMPARE(s.content.cosIndexes, args.problem.content->cosIndexes);
-    QCOMPARE(s.content.tempId, std::optional(QStringLiteral("stale")));
+  }
+
+  // Every request is out before the first answer; an answer of none is stored as none.
+  void mediaAreAskedForTogether() {
+    Gate gate;
+    gate.unknown.insert(kPendingKey);
+    state::StateContainer container(gated(gate));
+    const ProblemEditorArgs args = storedArgs();
+    QObject watcher;
+    container.watch(problemEditorProvider(args), &watcher);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting, 2, 5000);
+    QCOMPARE(gate.returned, 0);
+    gate.open();
+    const ProblemEditorState s =
+        test::runTask(app_state::awaitHolderValue(container, problemEditorProvider(args)));
+    QCOMPARE(s.content.cosIndexes.size(), size_t(2));
+    QCOMPARE(s.content.cosIndexes[0].stringUuidKey, kStoredKey);
+    QCOMPARE(s.content.cosIndexes[0].stringUrl,
+             std::optional(QStringLiteral("https://media.test/signed/") + kStoredKey));
+    QCOMPARE(s.content.cosIndexes[1].stringUuidKey, kPendingKey);
+    QCOMPARE(s.content.cosIndexes[1].stringUrl, std::nullopt);
+  }
+
+  void failingRequestFailsTheState() {
+    Gate gate;
+    gate.fail = true;
+    gate.open();
+    state::StateContainer container(gated(gate));
+    const int before = RichTextController::liveCount();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, test::runTask(app_state::awaitHolderValue(
+                                                     container, problemEditorProvider(storedArgs()))));
+    // Both requests ran to their end; no controller was made for a state that failed.
+    QCOMPARE(gate.returned, 2);
+    QCOMPARE(RichTextController::liveCount(), before);
+  }
+
+  void uploadsBelongByServerIdElseByTempId_data() {
+    QTest::addColumn<bool>("contentHasId");
+    QTest::addColumn<bool>("uploadNamesId");
+    QTest::addColumn<bool>("uploadNamesTempId");
+    QTest::addColumn<bool>("belongs");
+    QTest::newRow("saved content, its id") << true << true << false << true;
+    QTest::newRow("saved content, only its temp id") << true << false << true << false;
+    QTest::newRow("unsaved content, its temp id") << false << false << true << true;
+    QTest::newRow("unsaved content, nothing") << false << false << false << false;
+  }
+  void uploadsBelongByServerIdElseByTempId() {
+    QFETCH(bool, contentHasId);
+    QFETCH(bool, uploadNamesId);
+    QFETCH(bool, uploadNamesTempId);
+    QFETCH(bool, belongs);
+    ProblemContent content;
+    const Uuid id = Uuid::generate();
+    if (contentHasId) content.id = id;
+    content.tempId = QStringLiteral("temp-1");
+    media::PendingMediaUpload upload = pendingUpload(kPendingKey);
+    if (uploadNamesId) upload.problemContentId = id;
+    if (uploadNamesTempId) upload.problemContentTempId = QStringLiteral("temp-1");
+    QCOMPARE(pendingUploadBelongsToContent(upload, content), belongs);
+  }
+
+  // Builders of the pending uploads of this spectrum and content, not of the answer, come first.
+  void pendingUploadsOfTheContentGetBuildersFirst() {
+    Gate gate;
+    gate.open();
+    state::StateContainer container(gated(gate));
+    ProblemEditorArgs args = storedArgs();
+    args.problem.content->id.reset();
+    args.problem.content->tempId = QStringLiteral("temp-1");
+    args.problem.content->cosIndexes = {cosIndex(kStoredKey)};
+    auto& store = container.notifier(media::pendingMediaProvider);
+    media::PendingMediaUpload mine = pendingUpload(kPendingKey);
+    mine.problemContentTempId = QStringLiteral("temp-1");
+    media::PendingMediaUpload answer = pendingUpload(QStringLiteral("0c0c0c0c-0000-4000-8000-00000000000c"));
+    answer.problemContentTempId = QStringLiteral("temp-1");
+    answer.deltaType = DeltaType::problemAnswer;
+    media::PendingMediaUpload elsewhere =
+        pendingUpload(QStringLiteral("0d0d0d0d-0000-4000-8000-00000000000d"), 8);
+    elsewhere.problemContentTempId = QStringLiteral("temp-1");
+    media::PendingMediaUpload other = pendingUpload(QStringLiteral("0e0e0e0e-0000-4000-8000-00000000000e"));
+    other.problemContentTempId = QStringLiteral("temp-2");
+    for (const auto& u : {mine, answer, elsewhere, other}) store.registerUpload(u);
+    QObject watcher;
+    container.watch(problemEditorProvider(args), &watcher);
+    const ProblemEditorState s =
+        test::runTask(app_state::awaitHolderValue(container, problemEditorProvider(args)));
+    QCOMPARE(builderKeys(s.embedBuilders),
+             (QStringList{kPendingKey, "image", "video", kStoredKey, "math", "table", "author_todo"}));
+
+    // An upload of this content that arrives later gets its builder.
+    media::PendingMediaUpload later = pendingUpload(QStringLiteral("0f0f0f0f-0000-4000-8000-00000000000f"));
+    later.problemContentTempId = QStringLiteral("temp-1");
+    store.registerUpload(later);
+    const auto* now = container.read(problemEditorProvider(args)).valueOrNull();
+    QVERIFY(now);
+    QCOMPARE(builderKeys(now->embedBuilders).mid(0, 2), (QStringList{kPendingKey, later.embedUuid}));
+    QCOMPARE(now->contentController, s.contentController);
+  }
+
+  // Removing media drops their entries and rebuilds the builders over the same controllers.
+  void removedMediaLeaveTheContent() {
+    Gate gate;
+    gate.open();
+    state::StateContainer container(gated(gate));
+    auto& store = container.notifier(media::pendingMediaProvider);
+    media::PendingMediaUpload pending = pendingUpload(kPendingKey);
+    ProblemEditorArgs args = storedArgs();
+    pending.problemContentId = args.problem.content->id;
+    store.registerUpload(pending);
+    const auto& holder = problemEditorProvider(args);
+    QObject watcher;
+    container.watch(holder, &watcher);
+    const ProblemEditorState first = test::runTask(app_state::awaitHolderValue(container, holder));
+    ProblemEditor& editor = container.notifier(holder);
+    const auto keysNow = [&] {
+      QStringList keys;
+      for (const CosIndex& index : container.read(holder).valueOrNull()->content.cosIndexes)
+        keys << index.stringUuidKey;
+      return keys;
+    };
+    editor.removeSource(QStringLiteral("https://media.test/x/") + kStoredKey);
+    editor.removeSource(QStringLiteral("cos://") + kStoredKey);
+    editor.removeSource(QStringLiteral("cos:///") + kStoredKey);
+    QCOMPARE(keysNow(), (QStringList{kStoredKey, kPendingKey}));
+    editor.removeSource(QStringLiteral("cos://b/") + kStoredKey);
+    QCOMPARE(keysNow(), QStringList{kPendingKey});
+    const ProblemEditorState* now = container.read(holder).valueOrNull();
+    QVERIFY(!builderKeys(now->embedBuilders).contains(kStoredKey));
+    QCOMPARE(now->contentController, first.contentController);
+
+    editor.removePendingUpload(kPendingKey);
+    QVERIFY(keysNow().isEmpty());
+    QVERIFY(!store.entry(kPendingKey));
+    QVERIFY(!builderKeys(container.read(holder).valueOrNull()->embedBuilders).contains(kPendingKey));
+
+    CosIndex added = cosIndex(QStringLiteral("01010101-0000-4000-8000-000000000001"));
+    editor.addUploadRecord(added);
+    QCOMPARE(keysNow(), QStringList{added.stringUuidKey});
+    QVERIFY(builderKeys(container.read(holder).valueOrNull()->embedBuilders).contains(added.stringUuidKey));
+  }
+
+  // Stored documents that are no lists are shown empty; lists become the document.
+  void storedDocumentsDecode_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("document");
+    const QString empty = QStringLiteral(R"([{"insert":"\n"}])");
+    QTest::newRow("empty") << QString() << empty;
+    QTest::newRow("not JSON") << QStringLiteral("[{") << empty;
+    QTest::newRow("an object") << QStringLiteral(R"({"insert":"a"})") << empty;
+    QTest::newRow("a list") << QStringLiteral(R"([{"insert":"a\n"}])")
+                            << QStringLiteral(R"([{"insert":"a\n"}])");
+  }
+  void storedDocumentsDecode() {
+    QFETCH(QString, text);
+    QFETCH(QString, document);
+    QCOMPARE(decodeDocument(text, {}).toJsonText(), document);
   }
 
   // A reload keeps the old controllers until the new state is there, then releases them.
@@ -152,13 +351,13 @@ class TestProblemEditor : public QObject {
     const auto& holder = problemEditorProvider(storedArgs());
     auto owner = std::make_unique<QObject>();
     container.watch(holder, owner.get());
-    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting, 2, 5000);
     if (disposeFirst) {
       owner.reset();
       QTRY_VERIFY_WITH_TIMEOUT(!container.contains(holder), 5000);
     }
     gate.open();
-    QTRY_COMPARE_WITH_TIMEOUT(gate.returned, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.returned, 2, 5000);
     QCOMPARE(RichTextController::liveCount() - before, expectedLive);
     container.dispose();
     QCOMPARE(RichTextController::liveCount(), before);
