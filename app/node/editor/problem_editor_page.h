@@ -22,6 +22,8 @@ class ProblemEditorPage : public QWidget {
   // The editors once the state is there; null before.
   richtext::editor::RichTextEditor* contentEditor() const { return contentEditor_; }
   richtext::editor::RichTextEditor* answerEditor() const { return answerEditor_; }
+  // The question shown, once the node's content is there.
+  const std::optional<node_content::ProblemEditorArgs>& args() const { return args_; }
 
  signals:
   // The editors were built for a new state.

@@ -25,6 +25,8 @@ inline constexpr int kCardIconSize = 24;
 inline constexpr int kCardIconGap = 8;
 inline constexpr int kCardTextMaxWidth = 240;
 inline constexpr int kCardTextLines = 2;
+// Room beside the file name for the status badge.
+inline constexpr int kCardBadgeRoom = 22;
 inline constexpr double kCardRadius = 8;
 inline constexpr double kFailureTintOpacity = 0.12;
 inline constexpr int kPendingFailureWidth = 240;

@@ -197,6 +197,8 @@ void PendingUploadEmbedView::rebuild() {
                            style::kCardTextMaxWidth * style::kCardTextLines - metrics.averageCharWidth() * 2);
     if (twoLines != shown) shown = twoLines;
     cardName_->setText(shown);
+    cardName_->setFixedWidth(
+        std::min(style::kCardTextMaxWidth, metrics.horizontalAdvance(upload_.fileName) + 1));
     cardName_->setToolTip(upload_.fileName);
     card_->show();
     card_->adjustSize();
