@@ -171,8 +171,9 @@ void PendingUploadEmbedView::rebuild() {
       card_->setObjectName(QStringLiteral("pending-upload-card"));
       card_->setAttribute(Qt::WA_TransparentForMouseEvents);
       auto* row = new QHBoxLayout(card_);
-      row->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
-                              style::kCardPadding);
+      // The badge lies over the top-right corner: the name keeps clear of it.
+      row->setContentsMargins(style::kCardPadding, style::kCardPadding,
+                              style::kCardPadding + style::kCardBadgeRoom, style::kCardPadding);
       row->setSpacing(style::kCardIconGap);
       cardIcon_ = new QLabel(card_);
       cardIcon_->setFixedSize(style::kCardIconSize, style::kCardIconSize);
@@ -225,7 +226,16 @@ QSize PendingUploadEmbedView::boxFor(int availableWidth) const {
       box = {size_.width.value_or(style::kPendingFailureWidth), size_.height.value_or(placeholder)};
       break;
     case Shown::card:
-      box = card_ ? QSizeF(card_->sizeHint()) : QSizeF(placeholder, placeholder);
+      if (card_) {
+        // Measured with the font the name is drawn in now (the theme's, once the view is shown).
+        const QFontMetrics metrics(cardName_->font());
+        cardName_->setFixedWidth(
+            std::min(style::kCardTextMaxWidth, metrics.horizontalAdvance(cardName_->text()) + 1));
+        card_->layout()->invalidate();
+        box = QSizeF(card_->layout()->sizeHint());
+      } else {
+        box = {placeholder, placeholder};
+      }
       break;
   }
   if (availableWidth > 0 && box.width() > availableWidth)
