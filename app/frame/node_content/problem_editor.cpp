@@ -1,6 +1,7 @@
 #include "frame/node_content/problem_editor.h"
 
 #include "embed_conversion.h"
+#include "embed_forms.h"
 #include "frame/node_content/problem_content.h"
 #include "media/pending_media.h"
 #include "normalisation.h"
@@ -63,9 +64,56 @@ ProblemEditor::~ProblemEditor() {
   *self_ = nullptr;
 }
 
-Ref ProblemEditor::latestRef() const {
-  if (!buildRef_) throw state::StateError(QStringLiteral("The problem editor has not been built"));
-  return *buildRef_;
+namespace {
+
+// The media key an embed stands for: a cos:// image's key, else the key of a keyed embed.
+std::optional<QString> mediaKeyOfEmbed(const Json& insertValue) {
+  const auto opened = richtext::openEmbed(insertValue);
+  if (!opened) return std::nullopt;
+  if (opened->type == QLatin1String(richtext::embed_key::kImage) ||
+      opened->type == QLatin1String(richtext::embed_key::kVideo)) {
+    if (!opened->data.is_string()) return std::nullopt;
+    return cosKeyOf(toQString(opened->data.get<std::string>()));
+  }
+  return opened->type;
+}
+
+}  // namespace
+
+void ProblemEditor::restoreRemovedMediaOf(const richtext::Delta& change) {
+  if (removedEntries_.isEmpty() && removedUploads_.isEmpty()) return;
+  const ProblemEditorState* state = current();
+  if (!state) return;
+  ProblemContent content = state->content;
+  bool restored = false;
+  for (const richtext::DeltaOp& op : change.ops()) {
+    if (!op.isEmbedInsert()) continue;
+    const std::optional<QString> key = mediaKeyOfEmbed(op.embed());
+    if (!key) continue;
+    if (const auto upload = removedUploads_.find(*key); upload != removedUploads_.end() && buildRef_) {
+      buildRef_->container().notifier(media::pendingMediaProvider).registerUpload(*upload);
+      removedUploads_.erase(upload);
+      restored = true;
+    }
+    if (const auto entry = removedEntries_.find(*key); entry != removedEntries_.end()) {
+      content.cosIndexes.push_back(*entry);
+      removedEntries_.erase(entry);
+      restored = true;
+    }
+  }
+  if (!restored) return;
+  EmbedBuilders builders = editableEmbedBuilders(content);
+  publish(state->copyWith(std::move(content), std::move(builders)));
+}
+
+void ProblemEditor::watchForRestoredMedia(RichTextController* controller) {
+  QObject::connect(
+      controller, &RichTextController::changed, controller,
+      [self = std::weak_ptr<ProblemEditor*>(self_)](const richtext::editor::DocumentChange& change) {
+        const auto editor = self.lock();
+        if (editor && *editor && change.source == richtext::editor::ChangeSource::history)
+          (*editor)->restoreRemovedMediaOf(change.change);
+      });
 }
 
 EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) const {
@@ -108,7 +156,11 @@ void ProblemEditor::removeEntry(const QString& key) {
   const ProblemEditorState* state = current();
   if (!state) return;
   ProblemContent content = state->content;
-  std::erase_if(content.cosIndexes, [&key](const CosIndex& index) { return index.stringUuidKey == key; });
+  std::erase_if(content.cosIndexes, [this, &key](const CosIndex& index) {
+    if (index.stringUuidKey != key) return false;
+    removedEntries_.insert(key, index);
+    return true;
+  });
   EmbedBuilders builders = editableEmbedBuilders(content);
   publish(state->copyWith(std::move(content), std::move(builders)));
 }
@@ -119,7 +171,9 @@ void ProblemEditor::removeSource(const QString& source) {
 
 void ProblemEditor::removePendingUpload(const QString& embedUuid) {
   if (!current() || !buildRef_) return;
-  buildRef_->container().notifier(media::pendingMediaProvider).remove(embedUuid);
+  auto& store = buildRef_->container().notifier(media::pendingMediaProvider);
+  if (const auto upload = store.entry(embedUuid)) removedUploads_.insert(embedUuid, *upload);
+  store.remove(embedUuid);
   removeEntry(embedUuid);
 }
 
@@ -163,6 +217,10 @@ QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
   }
   if (current_) current_->disposeControllers();
   current_ = state;
+  removedEntries_.clear();
+  removedUploads_.clear();
+  watchForRestoredMedia(state.contentController.get());
+  watchForRestoredMedia(state.answerController.get());
   // Uploads of this content that arrive later (a restored cache, an insertion) get their views.
   ref.listen(media::pendingMediaProvider,
              [this, self = std::weak_ptr<ProblemEditor*>(self_)](

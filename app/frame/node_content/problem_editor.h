@@ -3,6 +3,7 @@
 // fields (released with the holder) and the builders its embeds are drawn with, rebuilt whenever the
 // content's media change.
 #include <qcoro/qcorotask.h>
+#include <QHash>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,9 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
  private:
   const ProblemEditorState* current() const;
   state::Ref latestRef() const;
+  // Undo brought back an embed whose media the user removed: its entry (and pending upload) return.
+  void restoreRemovedMediaOf(const richtext::Delta& change);
+  void watchForRestoredMedia(RichTextController* controller);
 
   ProblemEditorArgs args_;
   bool disposed_ = false;
@@ -75,6 +79,9 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
   std::optional<ProblemEditorState> current_;
   // The handle of the build in progress or done; the builders' handlers reach the editor through it.
   std::optional<state::Ref> buildRef_;
+  // What removals took, by key, so that an undo can give it back.
+  QHash<QString, CosIndex> removedEntries_;
+  QHash<QString, media::PendingMediaUpload> removedUploads_;
   // The builders' removal handlers hold this weakly: they do nothing once the editor is gone.
   std::shared_ptr<ProblemEditor*> self_ = std::make_shared<ProblemEditor*>(this);
 };

@@ -210,9 +210,12 @@ class QuestionMediaTest : public QObject {
     removeFirstImage();
     QVERIFY(imageOffsets(controller->document()).empty());
     QVERIFY(recordKeys().isEmpty());
+    // Undo brings the embed back with its record, so it loads again.
     QVERIFY(controller->undo());
     QCOMPARE(imageOffsets(controller->document()).size(), size_t(1));
+    QCOMPARE(recordKeys(), QStringList{kImageKey});
     QTRY_COMPARE(imagesOf(s.content).size(), size_t(1));
+    QTRY_COMPARE(imagesOf(s.content)[0]->shown(), MediaImageBox::Shown::image);
   }
 
   void cancellingTheConfirmationKeepsTheImage() {
@@ -276,6 +279,9 @@ class QuestionMediaTest : public QObject {
       const auto pending = richtext::PendingMediaEmbed::fromInsert(op.embed());
       QVERIFY(!pending || pending->embedUuid != picture);
     }
+    // Undo gives the upload back to the store.
+    QVERIFY(controller->undo());
+    QVERIFY(store.entry(picture));
   }
 
   void looksInLightAndDark() {
