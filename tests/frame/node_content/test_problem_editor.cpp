@@ -7,6 +7,7 @@
 #include "frame/app_state/await_holder.h"
 #include "frame/node_content/problem_content.h"
 #include "frame/node_content/problem_editor.h"
+#include "frame/node_content/problem_preview.h"
 #include "media/pending_media.h"
 
 using namespace vorlen;
@@ -317,6 +318,29 @@ class TestProblemEditor : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, document);
     QCOMPARE(decodeDocument(text, {}).toJsonText(), document);
+  }
+
+  // The preview refreshes its media the same way and shows the documents read-only.
+  void previewShowsTheRefreshedContentReadOnly() {
+    Gate gate;
+    gate.open();
+    const int before = RichTextController::liveCount();
+    {
+      state::StateContainer container(gated(gate));
+      ProblemEditorArgs args = storedArgs();
+      args.problem.content->content = QStringLiteral("not a document");
+      const ProblemEditorState s =
+          test::runTask(app_state::awaitHolderValue(container, previewProblemProvider(args)));
+      QCOMPARE(s.content.cosIndexes[0].stringUrl,
+               std::optional(QStringLiteral("https://media.test/signed/") + kStoredKey));
+      QVERIFY(s.contentController->isReadOnly());
+      QVERIFY(s.answerController->isReadOnly());
+      QCOMPARE(s.contentController->document(), richtext::emptyDocument());
+      QCOMPARE(s.answerController->document().toJsonText(), QStringLiteral(R"([{"insert":"x=3\n"}])"));
+      container.dispose();
+      QVERIFY(s.contentController->isDisposed());
+    }
+    QCOMPARE(RichTextController::liveCount(), before);
   }
 
   // A reload keeps the old controllers until the new state is there, then releases them.
