@@ -83,14 +83,14 @@ QCoro::Task<ProblemContent> refreshProblemContentMedia(ProblemContent content,
   co_return prepareProblemContentForEditing(std::move(content));
 }
 
-namespace {
-
 std::vector<richtext::MediaRecord> mediaRecordsOf(const std::vector<CosIndex>& indexes) {
   std::vector<richtext::MediaRecord> records;
   for (const CosIndex& index : indexes)
     records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
   return records;
 }
+
+namespace {
 
 void reportUndecodable(const QString& why) {
   errors::reportAppError(std::make_exception_ptr(std::runtime_error(why.toStdString())), std::nullopt,

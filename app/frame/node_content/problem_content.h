@@ -9,6 +9,7 @@
 
 #include "delta.h"
 #include "frame/state/state.h"
+#include "media_record.h"
 #include "records.h"
 
 namespace vorlen::node_content {
@@ -27,6 +28,9 @@ ServerNode newBlankProblemNodeForUser(const std::optional<Uuid>& signedInUser);
 
 // The signed-in user's auth user id as the run's session holds it, or none.
 std::optional<Uuid> signedInUserOf(const state::Ref& ref);
+
+// The media records of a content's entries, as the rich-text passes and builders read them.
+std::vector<richtext::MediaRecord> mediaRecordsOf(const std::vector<CosIndex>& indexes);
 
 // A fresh signed read address of one stored medium of a question; none when the server gives none.
 using ProblemMediaRefresh =

@@ -1,8 +1,11 @@
 #include "frame/node_content/problem_editor.h"
 
+#include <QDateTime>
 #include "embed_conversion.h"
 #include "embed_forms.h"
+
 #include "frame/node_content/problem_content.h"
+#include "frame/node_content/signed_media_addresses.h"
 #include "media/pending_media.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
@@ -14,14 +17,6 @@ using richtext::editor::EmbedBuilders;
 using state::Ref;
 
 namespace {
-
-std::vector<richtext::MediaRecord> mediaRecordsOf(const ProblemContent& content) {
-  std::vector<richtext::MediaRecord> records;
-  for (const CosIndex& index : content.cosIndexes) {
-    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
-  }
-  return records;
-}
 
 // The key of a cos://owner/key source whose "/" after the owner is neither first nor last.
 std::optional<QString> cosKeyOf(const QString& source) {
@@ -134,7 +129,7 @@ EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) 
           upload, onEditor(&ProblemEditor::removePendingUpload)));
     }
   }
-  const std::vector<richtext::MediaRecord> records = mediaRecordsOf(content);
+  const std::vector<richtext::MediaRecord> records = mediaRecordsOf(content.cosIndexes);
   const auto media = richtext::builders::mediaEmbedBuilders(
       spectrumId(), records, onEditor(&ProblemEditor::removeEntry), onEditor(&ProblemEditor::removeSource));
   // The dialogs behind the formula and to-do taps come with their views.
@@ -150,6 +145,72 @@ void ProblemEditor::publish(ProblemEditorState next) {
   if (!mounted() || disposed_) return;
   current_ = next;
   setState(state::AsyncValue<ProblemEditorState>::data(std::move(next)));
+}
+
+QCoro::Task<void> ProblemEditor::refreshSignedMediaUrls(std::optional<Uuid> fallbackOwner) {
+  if (refreshingMedia_) co_return;
+  const ProblemEditorState* state = current();
+  if (!state || !buildRef_ || !spectrumId()) co_return;
+  const std::optional<Uuid> owner = state->content.id ? state->content.id : fallbackOwner;
+  if (!owner || state->content.cosIndexes.empty()) co_return;
+  if (!state->content.id) {
+    ProblemContent content = state->content;
+    content.id = owner;
+    publish(state->copyWith(std::move(content)));
+    state = current();
+  }
+  // Cleared on every way out, also when the editor went away meanwhile.
+  const std::weak_ptr<ProblemEditor*> self = self_;
+  refreshingMedia_ = true;
+  struct Running {
+    std::weak_ptr<ProblemEditor*> self;
+    ~Running() {
+      if (const auto editor = self.lock(); editor && *editor) (*editor)->refreshingMedia_ = false;
+    }
+  } running{self};
+  const Ref ref = *buildRef_;
+  const ProblemMediaRefresh refresh = ref.read(problemMediaRefreshProvider);
+  QSet<QString> pending;
+  for (const auto& [key, upload] : ref.read(media::pendingMediaProvider)) pending.insert(key);
+  const QHash<QString, Uuid> owners = collectMediaOwnersByKey(state->contentController->document());
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  std::vector<std::pair<QString, QCoro::Task<std::optional<QString>>>> asked;
+  for (const CosIndex& index : state->content.cosIndexes) {
+    if (pending.contains(index.stringUuidKey)) continue;
+    const QString address = index.stringUrl.value_or(QString()).trimmed();
+    const auto storedUnder = owners.find(index.stringUuidKey);
+    const bool foreign = storedUnder != owners.end() && *storedUnder != *owner;
+    if (address.isEmpty() || foreign || signedMediaUrlNeedsRefresh(address, now))
+      asked.emplace_back(index.stringUuidKey, refresh(*spectrumId(), *owner, index.stringUuidKey));
+  }
+  if (asked.empty()) co_return;
+  std::exception_ptr failure;
+  QHash<QString, QString> answers;
+  for (auto& [key, task] : asked) {
+    try {
+      const std::optional<QString> answer = co_await std::move(task);
+      if (answer && !answer->isEmpty()) answers.insert(key, *answer);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  const auto editor = self.lock();
+  if (!editor || !*editor || answers.isEmpty()) co_return;
+  const ProblemEditorState* now_ = current();
+  if (!now_ || now_->content.id != owner) co_return;
+  ProblemContent content = now_->content;
+  bool changed = false;
+  for (CosIndex& index : content.cosIndexes) {
+    if (pending.contains(index.stringUuidKey)) continue;
+    const auto answer = answers.find(index.stringUuidKey);
+    if (answer == answers.end() || index.stringUrl == *answer) continue;
+    index.stringUrl = *answer;
+    changed = true;
+  }
+  if (!changed) co_return;
+  EmbedBuilders builders = editableEmbedBuilders(content);
+  publish(now_->copyWith(std::move(content), std::move(builders)));
 }
 
 void ProblemEditor::removeEntry(const QString& key) {

@@ -61,6 +61,12 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
   void addUploadRecord(const CosIndex& record);
   // Publishes a new state of the current controllers.
   void publish(ProblemEditorState next);
+  // Renews, all at once, the addresses of the content's stored media that are missing, stored under
+  // another owner in the document, or about to expire; publishes only when an address changed. One run
+  // at a time: a call during a run does nothing. The owner is the content's id, else the fallback (then
+  // stored as its id). Failures reach the caller, nothing published.
+  QCoro::Task<void> refreshSignedMediaUrls(std::optional<Uuid> fallbackOwner = std::nullopt);
+  bool isRefreshingMedia() const { return refreshingMedia_; }
 
   const ProblemEditorArgs& args() const { return args_; }
   // The spectrum the editor's media belong to.
@@ -82,6 +88,7 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
   // What removals took, by key, so that an undo can give it back.
   QHash<QString, CosIndex> removedEntries_;
   QHash<QString, media::PendingMediaUpload> removedUploads_;
+  bool refreshingMedia_ = false;
   // The builders' removal handlers hold this weakly: they do nothing once the editor is gone.
   std::shared_ptr<ProblemEditor*> self_ = std::make_shared<ProblemEditor*>(this);
 };

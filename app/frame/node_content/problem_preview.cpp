@@ -9,9 +9,7 @@ namespace vorlen::node_content {
 
 ProblemEditorState PreviewProblemNotifier::stateFromContent(const ProblemContent& content,
                                                             std::optional<qint64> spectrumId) {
-  std::vector<richtext::MediaRecord> records;
-  for (const CosIndex& index : content.cosIndexes)
-    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
+  const std::vector<richtext::MediaRecord> records = mediaRecordsOf(content.cosIndexes);
   ProblemEditorState state;
   state.content = content;
   state.embedBuilders = richtext::builders::editableProblemEmbedBuilders(

@@ -102,6 +102,19 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   return editor;
 }
 
+std::chrono::milliseconds& mediaRefreshInterval() {
+  static std::chrono::milliseconds interval{style::kMediaRefreshIntervalMs};
+  return interval;
+}
+
+QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope,
+                                 node_content::ProblemEditorArgs args) {
+  if (!scope) co_return;
+  auto& editor = scope->notifier(node_content::problemEditorProvider(args));
+  auto refreshing = editor.refreshSignedMediaUrls(args.problem.contentId);
+  co_await std::move(refreshing);
+}
+
 QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qint64 spectrumId) {
   if (!scope) co_return;
   auto restoring = media::restoreAndFlushPendingMedia(*scope, spectrumId);
@@ -109,6 +122,20 @@ QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qin
 }
 
 }  // namespace
+
+void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interval) {
+  mediaRefreshInterval() = interval;
+}
+
+void ProblemEditorPage::refreshMediaAddresses() {
+  if (!args_ || context_.readOnly) return;
+  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  if (!value || !value->hasValue()) return;
+  QPointer<state::StateContainer> scope(&container_);
+  shell::startGuarded(
+      QStringLiteral("ProblemEditor.refreshSignedMediaUrls"), this,
+      [scope, args = *args_] { return refreshMediaOf(scope, args); }, errors::ErrorDisplayMode::silent);
+}
 
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
   return QStringLiteral("/question-editor/%1/%2").arg(spectrumId).arg(contentId.text());
@@ -161,6 +188,10 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
         [scope, spectrumId = context_.spectrumId] { return restorePendingMedia(scope, spectrumId); },
         errors::ErrorDisplayMode::silent);
   }
+  // While the question stays open its media addresses are renewed before they expire.
+  mediaRefresh_ = new QTimer(this);
+  mediaRefresh_->setInterval(mediaRefreshInterval());
+  connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
   auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
   connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoFocusRequest);
   onNodeContent();
@@ -254,6 +285,8 @@ void ProblemEditorPage::onProblemState() {
   }
   shownController_ = state->contentController;
   shownBuilders_ = state->embedBuilders;
+  mediaRefresh_->start();
+  QTimer::singleShot(0, this, &ProblemEditorPage::refreshMediaAddresses);
   show(fields(*state));
   emit editorsReady();
   takeTodoFocusRequest();

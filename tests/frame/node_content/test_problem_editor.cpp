@@ -1,5 +1,7 @@
 // The editor state of one problem and the release of its controllers.
 #include <qcoro/qcorosignal.h>
+#include <QDateTime>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "../../frame_core/run_task.h"
@@ -8,6 +10,7 @@
 #include "frame/node_content/problem_content.h"
 #include "frame/node_content/problem_editor.h"
 #include "frame/node_content/problem_preview.h"
+#include "frame/node_content/signed_media_addresses.h"
 #include "media/pending_media.h"
 
 using namespace vorlen;
@@ -23,6 +26,7 @@ class Gate : public QObject {
     opened_ = true;
     emit opened();
   }
+  void close() { opened_ = false; }
   bool isOpen() const { return opened_; }
   int waiting = 0;
   int returned = 0;
@@ -341,6 +345,141 @@ class TestProblemEditor : public QObject {
       QVERIFY(s.contentController->isDisposed());
     }
     QCOMPARE(RichTextController::liveCount(), before);
+  }
+
+  void signedAddressesNeedRenewalWithinTenMinutes_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("needs");
+    QTest::newRow("eleven minutes left") << "q-sign-time=100;1660" << false;
+    QTest::newRow("ten minutes left") << "q-sign-time=100;1600" << true;
+    QTest::newRow("the key window when no sign window") << "q-key-time=100;5000" << false;
+    QTest::newRow("the sign window first") << "q-sign-time=100;1200&q-key-time=100;5000" << true;
+    QTest::newRow("no window") << "x=1" << true;
+    QTest::newRow("malformed window") << "q-sign-time=100" << true;
+  }
+  void signedAddressesNeedRenewalWithinTenMinutes() {
+    QFETCH(QString, query);
+    QFETCH(bool, needs);
+    QCOMPARE(signedMediaUrlNeedsRefresh(QStringLiteral("https://media.test/o/k?") + query, 1000), needs);
+  }
+
+  void ownersAreReadFromCosSourcesOnly() {
+    const Uuid owner = Uuid::fromText(u"1a1a1a1a-0000-4000-8000-00000000001a");
+    const Json ops = Json::array({
+        Json{{"insert", Json{{"image", "cos://1A1A1A1A-0000-4000-8000-00000000001A/k1"}}}},
+        Json{{"insert", Json{{"video", "cos://1a1a1a1a-0000-4000-8000-00000000001a/k2"}}}},
+        Json{{"insert", Json{{"image", "cos:///k3"}}}},
+        Json{{"insert", Json{{"image", "cos://1a1a1a1a-0000-4000-8000-00000000001a/"}}}},
+        Json{{"insert", Json{{"image", "cos://not-a-uuid/k4"}}}},
+        Json{{"insert", Json{{"image", "https://media.test/k5"}}}},
+        Json{{"insert", "\n"}},
+    });
+    const QHash<QString, Uuid> owners = collectMediaOwnersByKey(*richtext::Delta::fromJson(ops));
+    QCOMPARE(owners, (QHash<QString, Uuid>{{QStringLiteral("k1"), owner}, {QStringLiteral("k2"), owner}}));
+  }
+
+  // Empty, foreign-owner and near-expiry addresses are renewed together; fresh ones and pending uploads
+  // are left; a run in progress drops another call.
+  void openQuestionsRenewTheAddressesThatNeedIt() {
+    Gate gate;
+    state::StateContainer container(gated(gate));
+    const Uuid other = Uuid::generate();
+    const QString fresh = QStringLiteral("01000000-0000-4000-8000-000000000001");
+    const QString empty = QStringLiteral("02000000-0000-4000-8000-000000000002");
+    const QString expiring = QStringLiteral("03000000-0000-4000-8000-000000000003");
+    const QString foreign = QStringLiteral("04000000-0000-4000-8000-000000000004");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto signedFor = [](const QString& key, qint64 end) {
+      return QStringLiteral("https://media.test/%1?q-sign-time=0;%2").arg(key).arg(end);
+    };
+    ProblemEditorArgs args = storedArgs();
+    const Uuid id = *args.problem.content->id;
+    CosIndex freshIndex = cosIndex(fresh), emptyIndex = cosIndex(empty), expiringIndex = cosIndex(expiring),
+             foreignIndex = cosIndex(foreign), pendingIndex = cosIndex(kPendingKey);
+    freshIndex.stringUrl = signedFor(fresh, now + 3600);
+    emptyIndex.stringUrl.reset();
+    expiringIndex.stringUrl = signedFor(expiring, now + 300);
+    foreignIndex.stringUrl = signedFor(foreign, now + 3600);
+    pendingIndex.stringUrl.reset();
+    args.problem.content->cosIndexes = {freshIndex, emptyIndex, expiringIndex, foreignIndex, pendingIndex};
+    Json ops = Json::array();
+    for (const auto& [key, owner] : {std::pair{fresh, id}, std::pair{foreign, other}})
+      ops.push_back(Json{{"insert", Json{{"image", ("cos://" + owner.text() + "/" + key).toStdString()}}}});
+    ops.push_back(Json{{"insert", "\n"}});
+    args.problem.content->content = toQString(ops.dump());
+    container.notifier(media::pendingMediaProvider).registerUpload(pendingUpload(kPendingKey));
+    const auto& holder = problemEditorProvider(args);
+    QObject watcher;
+    container.watch(holder, &watcher);
+    QTRY_COMPARE_WITH_TIMEOUT(gate.waiting, 4, 5000);
+    gate.open();
+    test::runTask(app_state::awaitHolderValue(container, holder));
+    // The first addresses come back without a window, so set the fresh ones again.
+    ProblemEditor& editor = container.notifier(holder);
+    ProblemEditorState seeded = *container.read(holder).valueOrNull();
+    seeded.content.cosIndexes = args.problem.content->cosIndexes;
+    editor.publish(seeded);
+
+    gate.asked.clear();
+    gate.close();
+    auto run = test::start(editor.refreshSignedMediaUrls());
+    QVERIFY(editor.isRefreshingMedia());
+    QCOMPARE(gate.asked.size(), size_t(3));
+    test::runTask(editor.refreshSignedMediaUrls());
+    QCOMPARE(gate.asked.size(), size_t(3));
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(run->done, 5000);
+    QVERIFY(!editor.isRefreshingMedia());
+    QStringList asked;
+    for (const auto& [spectrum, problem, key] : gate.asked) {
+      QCOMPARE(spectrum, kSpectrum);
+      QCOMPARE(problem, id);
+      asked << key;
+    }
+    QCOMPARE(asked, (QStringList{empty, expiring, foreign}));
+    const auto& renewed = container.read(holder).valueOrNull()->content.cosIndexes;
+    QCOMPARE(renewed[0].stringUrl, freshIndex.stringUrl);
+    for (int i : {1, 2, 3})
+      QCOMPARE(renewed[i].stringUrl,
+               std::optional(QStringLiteral("https://media.test/signed/") + renewed[i].stringUuidKey));
+    QCOMPARE(renewed[4].stringUrl, std::nullopt);
+  }
+
+  // Answers equal to the addresses publish nothing; a failure publishes nothing and ends the run.
+  void unchangedOrFailedRenewalsPublishNothing() {
+    Gate gate;
+    gate.open();
+    state::StateContainer container(gated(gate));
+    ProblemEditorArgs args = storedArgs();
+    const auto& holder = problemEditorProvider(args);
+    QObject watcher;
+    auto* changes = container.watch(holder, &watcher);
+    test::runTask(app_state::awaitHolderValue(container, holder));
+    ProblemEditor& editor = container.notifier(holder);
+    QSignalSpy published(changes, &state::Subscription::changed);
+    test::runTask(editor.refreshSignedMediaUrls());
+    QCOMPARE(published.count(), 0);
+    gate.fail = true;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, test::runTask(editor.refreshSignedMediaUrls()));
+    QCOMPARE(published.count(), 0);
+    QVERIFY(!editor.isRefreshingMedia());
+  }
+
+  // A content without an id takes the fallback owner as its id first, and is refreshed under it.
+  void theFallbackOwnerIsStoredFirst() {
+    Gate gate;
+    gate.open();
+    state::StateContainer container(gated(gate));
+    ProblemEditorArgs args = storedArgs();
+    args.problem.content->id.reset();
+    const auto& holder = problemEditorProvider(args);
+    QObject watcher;
+    container.watch(holder, &watcher);
+    test::runTask(app_state::awaitHolderValue(container, holder));
+    const Uuid fallback = Uuid::generate();
+    test::runTask(container.notifier(holder).refreshSignedMediaUrls(fallback));
+    QCOMPARE(container.read(holder).valueOrNull()->content.id, std::optional(fallback));
+    QCOMPARE(std::get<1>(gate.asked.front()), fallback);
   }
 
   // A reload keeps the old controllers until the new state is there, then releases them.

@@ -1,7 +1,9 @@
 // Images and pending media in the question editor against the stand-in: a seeded image loads through the
 // signed address the editor asks for, a tap offers its options, resizing, removing and undo change the
 // document, pending uploads show their preview, card and badge; the looks light and dark.
+#include <QDateTime>
 #include <QSlider>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include "../../richtext/editor/fake_clipboard.h"
@@ -22,6 +24,7 @@
 #include "view_checks.h"
 
 using namespace vorlen;
+using node_editor::ProblemEditorPage;
 using richtext::editor::RichTextEditor;
 using richtext::media_embeds::MediaImageBox;
 using richtext::media_embeds::PendingUploadEmbedView;
@@ -92,25 +95,17 @@ media::PendingMediaUpload pendingOf(const QString& embedUuid, media::PendingMedi
   return upload;
 }
 
-QByteArray pngBytes(QSize size, QColor color) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
-}
-
 struct Shown {
   QTemporaryDir cache;
   std::unique_ptr<media::NetworkImageLoader> images;
   SignedInWorld world;
   std::unique_ptr<PageWindow> window;
   RichTextEditor* content = nullptr;
-  explicit Shown(bool dark = false, QSize size = {760, 720}) {
+  explicit Shown(bool dark = false, QSize size = {760, 720},
+                 std::function<void(standin::Server&)> prepare = {}) {
     images = std::make_unique<media::NetworkImageLoader>(cache.path());
     richtext::media_embeds::installMediaEmbeds(images.get());
+    if (prepare) prepare(world.server);
     test::seed(world);
     world.server.seed(mediaSeed());
     window = std::make_unique<PageWindow>(world, kMediaQuestion, dark);
@@ -153,6 +148,40 @@ class QuestionMediaTest : public QObject {
     for (const auto& r : store.requests)
       if (r.method == "GET" && r.path.endsWith(kImageKey)) ++gets;
     QCOMPARE(gets, 1);
+  }
+
+  // Addresses that live two seconds: the open question renews them, and its images load past the end of
+  // the first ones.
+  void imagesKeepLoadingPastTheirFirstAddresses() {
+    ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds(300));
+    auto shortLived = [](standin::Server& server) {
+      standin::objectStoreOf(server).addressLifetimeSeconds = 2;
+    };
+    Shown s(false, {760, 720}, shortLived);
+    ProblemEditorPage::setMediaRefreshInterval(std::chrono::minutes(1));
+    QVERIFY(s.content);
+    const auto addressNow = [&] {
+      const auto* value =
+          s.world.container->peek(node_content::problemEditorProvider(*s.window->page->args()));
+      return value->valueOrNull()->content.cosIndexes[0].stringUrl.value_or(QString());
+    };
+    const QString first = addressNow();
+    const qint64 firstEnd = QUrlQuery(QUrl(first).query())
+                                .queryItemValue(QStringLiteral("q-sign-time"))
+                                .section(u';', 1)
+                                .toLongLong();
+    QVERIFY(firstEnd > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > firstEnd && addressNow() != first &&
+                                 QUrlQuery(QUrl(addressNow()).query())
+                                         .queryItemValue(QStringLiteral("q-sign-time"))
+                                         .section(u';', 0, 0)
+                                         .toLongLong() > firstEnd - 2,
+                             10000);
+    // The views draw from the renewed address; the store answered it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !imagesOf(s.content).empty() && imagesOf(s.content)[0]->shown() == MediaImageBox::Shown::image, 5000);
+    const auto& store = standin::objectStoreOf(s.world.server);
+    QCOMPARE(store.requests.back().status, 200);
   }
 
   void resizingAppliesTheSizeAndUndoTakesItBack() {
@@ -242,8 +271,8 @@ class QuestionMediaTest : public QObject {
     const QString picture = QStringLiteral("0a0a0a0a-1111-4000-8000-00000000000a");
     const QString film = QStringLiteral("0b0b0b0b-1111-4000-8000-00000000000b");
     store.registerUpload(pendingOf(picture, media::PendingMediaKind::image,
-                                   pngBytes({160, 90}, QColor(40, 120, 200)), QStringLiteral("斜面.png"),
-                                   media::PendingMediaStatus::uploading));
+                                   test::pngBytes({160, 90}, QColor(40, 120, 200)),
+                                   QStringLiteral("斜面.png"), media::PendingMediaStatus::uploading));
     store.registerUpload(pendingOf(film, media::PendingMediaKind::video, {},
                                    QStringLiteral("实验录像_第一段.mp4"), media::PendingMediaStatus::failed));
     const qint64 end = controller->length() - 1;
@@ -295,7 +324,7 @@ class QuestionMediaTest : public QObject {
       const QString noBytes = QStringLiteral("0d0d0d0d-1111-4000-8000-00000000000d");
       const QString film = QStringLiteral("0e0e0e0e-1111-4000-8000-00000000000e");
       store.registerUpload(pendingOf(picture, media::PendingMediaKind::image,
-                                     pngBytes({160, 90}, QColor(220, 120, 60)),
+                                     test::pngBytes({160, 90}, QColor(220, 120, 60)),
                                      QStringLiteral("受力分析.png"), media::PendingMediaStatus::uploading));
       store.registerUpload(pendingOf(noBytes, media::PendingMediaKind::image, {},
                                      QStringLiteral("本地文件.jpg"),

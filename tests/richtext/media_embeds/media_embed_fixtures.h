@@ -1,6 +1,8 @@
 #pragma once
 // What the media embed tests share: a fake image bridge, a controller over a small document with images,
 // the embed node of its leaf at an offset, and a message host to read the snack bars from.
+#include <QBuffer>
+#include <QImage>
 #include <QWidget>
 #include <stdexcept>
 
@@ -49,6 +51,17 @@ struct InstalledImageBridge {
   ~InstalledImageBridge() { richtext::media_embeds::setMediaImageBridge(nullptr); }
   FakeImageBridge* operator->() const { return bridge.get(); }
 };
+
+// A PNG of one colour.
+inline QByteArray pngBytes(QSize size, QColor color) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return out;
+}
 
 inline Json imageInsert(const QString& source) {
   return Json{{"image", source.toStdString()}};

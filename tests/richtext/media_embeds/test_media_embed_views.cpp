@@ -7,6 +7,7 @@
 
 #include "../editors/views/themed_window.h"
 #include "embed_forms.h"
+#include "media_embed_fixtures.h"
 #include "frame/state/state.h"
 #include "frame/state/state_scope.h"
 #include "media/pending_media.h"
@@ -28,19 +29,9 @@ using richtext::media_embeds::PendingUploadEmbedView;
 
 namespace {
 
-QByteArray pngBytes(QSize size, QColor color) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
-}
-
 QString dataImage(QSize size) {
   return QStringLiteral("data:image/png;base64,") +
-         QString::fromLatin1(pngBytes(size, QColor(30, 144, 90)).toBase64());
+         QString::fromLatin1(test::pngBytes(size, QColor(30, 144, 90)).toBase64());
 }
 
 // An editor over a document in a themed window on a page stack, inside a state scope.
@@ -188,7 +179,7 @@ class MediaEmbedViewsTest : public QObject {
                          Json{{"style", "width: 100;"}})
             .insertEmbed(richtext::pendingMediaEmbed(cardUuid, media::PendingMediaKind::image))
             .insert(QStringLiteral("\n")),
-        {richtext::builders::pendingUploadEmbedBuilder(pendingImage(kUuid, pngBytes({50, 30}, Qt::red)), {}),
+        {richtext::builders::pendingUploadEmbedBuilder(pendingImage(kUuid, test::pngBytes({50, 30}, Qt::red)), {}),
          richtext::builders::pendingUploadEmbedBuilder(pendingImage(cardUuid, std::nullopt), {})});
     QTRY_COMPARE(e.shown<PendingUploadEmbedView>().size(), size_t(2));
     auto views = e.shown<PendingUploadEmbedView>();
@@ -199,7 +190,7 @@ class MediaEmbedViewsTest : public QObject {
 
     // The store's entry, once there, brings the badge.
     e.container.notifier(media::pendingMediaProvider)
-        .registerUpload(pendingImage(kUuid, pngBytes({50, 30}, Qt::red)));
+        .registerUpload(pendingImage(kUuid, test::pngBytes({50, 30}, Qt::red)));
     QTRY_VERIFY(views[0]->badge()->isVisible());
 
     tap(views[1]);
