@@ -7,12 +7,12 @@
 
 #include "../editors/views/themed_window.h"
 #include "embed_forms.h"
-#include "media_embed_fixtures.h"
 #include "frame/state/state.h"
 #include "frame/state/state_scope.h"
 #include "media/pending_media.h"
 #include "media/views/app_video_placeholder.h"
 #include "media/views/pending_media_status_badge.h"
+#include "media_embed_fixtures.h"
 #include "richtext/builders/keyed_embed_builders.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/views/resolved_embed_image.h"
@@ -173,14 +173,14 @@ class MediaEmbedViewsTest : public QObject {
   // the image options.
   void pendingUploadsWithoutEntryOrBytes() {
     const QString cardUuid = QStringLiteral("0e0e0e0e-2222-4000-8000-00000000000e");
-    Editor e(
-        Delta()
-            .insertEmbed(richtext::pendingMediaEmbed(kUuid, media::PendingMediaKind::image),
-                         Json{{"style", "width: 100;"}})
-            .insertEmbed(richtext::pendingMediaEmbed(cardUuid, media::PendingMediaKind::image))
-            .insert(QStringLiteral("\n")),
-        {richtext::builders::pendingUploadEmbedBuilder(pendingImage(kUuid, test::pngBytes({50, 30}, Qt::red)), {}),
-         richtext::builders::pendingUploadEmbedBuilder(pendingImage(cardUuid, std::nullopt), {})});
+    Editor e(Delta()
+                 .insertEmbed(richtext::pendingMediaEmbed(kUuid, media::PendingMediaKind::image),
+                              Json{{"style", "width: 100;"}})
+                 .insertEmbed(richtext::pendingMediaEmbed(cardUuid, media::PendingMediaKind::image))
+                 .insert(QStringLiteral("\n")),
+             {richtext::builders::pendingUploadEmbedBuilder(
+                  pendingImage(kUuid, test::pngBytes({50, 30}, Qt::red)), {}),
+              richtext::builders::pendingUploadEmbedBuilder(pendingImage(cardUuid, std::nullopt), {})});
     QTRY_COMPARE(e.shown<PendingUploadEmbedView>().size(), size_t(2));
     auto views = e.shown<PendingUploadEmbedView>();
     QTRY_COMPARE(views[0]->size(), QSize(100, 30));
