@@ -1,8 +1,9 @@
-// What a node's card tells: its hover text, which lines it has and in what order, and the to-do badge
-// that widens it from one to-do on.
+// What a node's card tells: its hover text, which lines it has and in what order, the to-do badge
+// that widens it from one to-do on, and which ring and fill its states give it.
 #include <QtTest>
 
 #include "spectrum/workspace/mindmap_tree_layout.h"
+#include "spectrum/workspace/node_card_look.h"
 #include "spectrum/workspace/node_card_text.h"
 
 using namespace vorlen;
@@ -36,6 +37,46 @@ class TestNodeCardText : public QObject {
     QFETCH(bool, menu);
     QFETCH(QString, tooltip);
     QCOMPARE(workspace::nodeCardTooltip(title, state, menu), tooltip);
+  }
+
+  void theRingFollowsGhostDestructiveAndSelection_data() {
+    QTest::addColumn<bool>("ghost");
+    QTest::addColumn<bool>("destructive");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("ownBorder");
+    QTest::addColumn<int>("ring");
+    using R = workspace::NodeCardRing;
+    QTest::newRow("plain") << false << false << false << false << int(R::none);
+    QTest::newRow("selected") << false << false << true << false << int(R::selected);
+    QTest::newRow("destructive wins over selected") << false << true << true << false << int(R::destructive);
+    QTest::newRow("a ghost is never ringed") << true << true << true << false << int(R::none);
+    QTest::newRow("own border: only the selection") << false << true << true << true << int(R::selected);
+    QTest::newRow("own border, destructive") << false << true << false << true << int(R::none);
+  }
+  void theRingFollowsGhostDestructiveAndSelection() {
+    QFETCH(bool, ghost);
+    QFETCH(bool, destructive);
+    QFETCH(bool, selected);
+    QFETCH(bool, ownBorder);
+    QFETCH(int, ring);
+    const workspace::NodeCardRing got = workspace::nodeCardRingOf(
+        {.ghost = ghost, .destructive = destructive, .selected = selected, .hasOutlineColour = ownBorder});
+    QCOMPARE(int(got), ring);
+  }
+
+  void diffFillsCarryReadableContent() {
+    using D = workspace::NodeDiffStatus;
+    QVERIFY(!workspace::diffColourOf(D::unchanged));
+    // Bright yellow and green need black; the dark fills need white.
+    const std::pair<D, QColor> cases[] = {{D::addedBright, Qt::black},  {D::removedBright, Qt::white},
+                                          {D::editedBright, Qt::black}, {D::addedDark, Qt::white},
+                                          {D::removedDark, Qt::white},  {D::editedDark, Qt::black}};
+    for (const auto& [status, content] : cases) {
+      const std::optional<QColor> fill = workspace::diffColourOf(status);
+      QVERIFY(fill);
+      QCOMPARE(workspace::contentColourOnFill(*fill), content);
+    }
+    QCOMPARE(*workspace::diffColourOf(D::editedBright), QColor(0xFD, 0xD8, 0x35));
   }
 
   void theToDoBadgeWidensTheCard_data() {

@@ -85,6 +85,19 @@ class TestTreeLayout : public QObject {
     QVERIFY(layout.cardOf(idOf("C"), idOf("B")));
   }
 
+  void theDestructiveVerdictReachesEveryCardOfTheNodeAndIsNotKept() {
+    const test::Tree t = parseTree("A(C(X)) B(C)");
+    const auto index = spectrum::MindMapIndex::build(t.nodes, t.roots, true);
+    MindmapLayoutEngine engine;
+    LayoutOptions options;
+    options.destructiveOf = [](const ServerNode& node) { return node.id == idOf("C"); };
+    const MindmapLayout marked = engine.layout(index, options);
+    for (const CardItem& card : marked.cards) QCOMPARE(card.destructive, card.nodeId == idOf("C"));
+    // The measured cards are kept; the verdict is asked again.
+    const MindmapLayout cleared = engine.layout(index, {});
+    for (const CardItem& card : cleared.cards) QVERIFY(!card.destructive);
+  }
+
   void aNodeOnItsOwnPathIsALeaf() {
     const MindmapLayout layout = layoutOf(parseTree("R(A(B(A)))"));
     QCOMPARE(layout.cards.size(), size_t(4));

@@ -394,9 +394,11 @@ class TestWorkspaceCanvas : public QObject {
   void edgesMadeLocallyHangOnDashedLines() {
     for (const bool dark : {false, true}) {
       Desk desk;
-      // The card of "运动" carries a to-do badge.
+      // The card of "运动" carries a to-do badge; "最值" is in the recycle bin yet still listed by its
+      // parent, so its place is being destroyed.
       for (ServerNode& n : desk.host.stored(1).nodes) {
         if (n.title.contains(u"运动"_qs)) n.todoCount = 12;
+        if (n.title.contains(u"最值"_qs)) desk.host.stored(1).removedNodes.push_back(n.id);
       }
       test::WorkspaceWindow w(*desk.app, dark, 1400);
       workspace::WorkspacePage* page = w.page();
@@ -420,6 +422,13 @@ class TestWorkspaceCanvas : public QObject {
       QCOMPARE(lineTo(u"配方"_qs),
                (BranchLinePaint{BranchLineColour::lectureLine, MindmapBranchLineStyle::solid, 1.5}));
       QCOMPARE(lineTo(u"最值"_qs), std::nullopt);
+      const auto destructive = [&](const QString& title) {
+        const workspace::CardItem* card =
+            page->tree()->layout().cardOf(nodeTitled(desk.app->state(), title)->id);
+        return card && card->destructive;
+      };
+      QVERIFY(destructive(u"最值"_qs));
+      QVERIFY(!destructive(u"配方"_qs));
       VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-branch-lines"_qs, dark));
     }
   }

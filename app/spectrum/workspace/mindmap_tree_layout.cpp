@@ -326,7 +326,8 @@ class Emitter {
     const QRectF cardRect(rowLeft + b.cardX, rowTop + b.cardY, b.cardSize.width(), b.cardSize.height());
     const MindmapLayoutEngine::Card& c = *b.card;
     CardItem& card = out_.cards.emplace_back(
-        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled, c.todoCount});
+        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled, c.todoCount,
+                 options_.destructiveOf && options_.destructiveOf(*b.node)});
     if (b.parent) card.parentId = b.parent->id;
     if (b.column == Column::none) return;
     const double colLeft = ox + b.colX, colTop = oy + b.colY;

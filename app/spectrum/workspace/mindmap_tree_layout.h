@@ -40,6 +40,8 @@ struct CardItem {
   bool untitled = false;
   // Shown as a badge from 1 on.
   int todoCount = 0;
+  // Its place in the structure is being destroyed (recycled or detached): ringed in the destructive colour.
+  bool destructive = false;
 };
 
 struct MarkerItem {
@@ -88,6 +90,8 @@ struct LayoutOptions {
   // The line of each parent-to-child edge; the default line when absent or none.
   std::function<std::optional<spectrum::BranchLinePaint>(const ServerNode& parent, const ServerNode& child)>
       branchLineOf;
+  // Whether a node's card carries the destructive ring; none when absent.
+  std::function<bool(const ServerNode&)> destructiveOf;
 };
 
 struct LayoutScratch;

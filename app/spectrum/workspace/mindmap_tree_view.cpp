@@ -11,6 +11,7 @@
 
 #include "frame/theme/theme_scope.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
+#include "spectrum/workspace/node_card_look.h"
 #include "spectrum/workspace/node_card_text.h"
 
 namespace vorlen::workspace {
@@ -358,8 +359,12 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
     }
     if (card.todoCount >= 1)
       paintTodoBadge(p, card, titleFont, theme.colors.primary, theme.colors.background);
-    if (selection_ && selection_->nodeId == card.nodeId && selection_->parentId == card.parentId) {
-      p.setPen(QPen(theme.colors.primary, s::kSelectionWidth));
+    const bool selected =
+        selection_ && selection_->nodeId == card.nodeId && selection_->parentId == card.parentId;
+    const NodeCardRing ring = nodeCardRingOf({.destructive = card.destructive, .selected = selected});
+    if (ring != NodeCardRing::none) {
+      p.setPen(QPen(ring == NodeCardRing::destructive ? theme.colors.destructive : theme.colors.primary,
+                    s::kSelectionWidth));
       p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(card.rect.adjusted(-2, -2, 2, 2), s::kCardRadius + 2, s::kCardRadius + 2);
     }

@@ -350,6 +350,10 @@ void WorkspacePage::refreshTree() {
                                                                             const ServerNode& child) {
       return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
     };
+    options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
+      return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
+             spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+    };
     tree_->setIndex(displayed, options);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt,
