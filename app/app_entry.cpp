@@ -30,6 +30,7 @@
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/startup/error_hooks.h"
+#include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_holders.h"
 #include "frame/version_gate/version_gate_views.h"
 #include "frame/wiring/app_client.h"
@@ -41,6 +42,7 @@
 #include "method_stream_failure.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
+#include "tex/tex.h"
 
 namespace vorlen {
 
@@ -183,6 +185,11 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   QPointer<QWidget> view(host);
   s.showRootView = [this, view] {
     if (!view) return;
+    // Text and Chinese inside formulas are set in the app's own font.
+    const theme::TextStyle body = theme::themeFor({}, theme::Brightness::light).typography.body;
+    QStringList families = body.fallback;
+    if (body.family) families.prepend(*body.family);
+    tex::setTextFontFamilies(families);
     QWidget* root = createRootView(*this, options_.platformRouteName);
     if (!view->layout()) {
       auto* layout = new QVBoxLayout(view);

@@ -80,4 +80,12 @@ inline constexpr int kSwatchBox = 24;
 inline constexpr int kSwatchDot = 10;
 inline constexpr int kCheckIconSize = 18;
 
+// Snack bars.
+inline constexpr int kSnackBarDurationMs = 4000;
+inline constexpr int kSnackBarMargin = 16;
+inline constexpr int kSnackBarPaddingX = 16;
+inline constexpr int kSnackBarPaddingY = 14;
+inline constexpr int kSnackBarRadius = 8;
+inline constexpr int kSnackBarMaxWidth = 560;
+
 }  // namespace vorlen::views::style
