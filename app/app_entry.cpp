@@ -40,6 +40,7 @@
 #include "frame/wiring/session_stream_auth.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
+#include "node/editor/problem_editor_page.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "tex/tex.h"
@@ -243,6 +244,9 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
                 [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
+    });
+    replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
+      return node_editor::buildProblemEditorPage(*c, state);
     });
   };
   c.guardInputs = [account](router::GuardInputs& inputs, state::StateContainer& container) {

@@ -278,7 +278,7 @@ class ClueEmbedsTest : public QObject {
   }
 
   void controllers() {
-    using node_content::RichTextController;
+    using richtext::editor::RichTextController;
     const RichTextController controller(
         richtext::Delta::fromJson(
             j(sqn("[{'insert':{'proposition':'{`id`:` P1 `}'}},"
