@@ -2,6 +2,7 @@
 
 #include "embed_forms.h"
 #include "plain_text.h"
+#include "richtext/embed_views/node_embed_views.h"
 
 namespace vorlen::richtext::builders {
 
@@ -32,16 +33,16 @@ QString KeyedEmbedBuilder::plainText(const editor::EmbedNode& node) const {
   return plainText_ ? plainText_(node) : editor::EmbedBuilder::plainText(node);
 }
 
-EmbedBuilderPtr mathEmbedBuilder(EmbedTap) {
-  return keyed(embed_key::kMath);
+EmbedBuilderPtr mathEmbedBuilder(MathTap onTap) {
+  return makeMathEmbedBuilder(std::move(onTap));
 }
 
 EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord>, EmbedTap) {
   return keyed(embed_key::kTable);
 }
 
-EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap) {
-  return keyed(embed_key::kAuthorTodo);
+EmbedBuilderPtr authorTodoEmbedBuilder(TodoTap onTap) {
+  return makeAuthorTodoEmbedBuilder(std::move(onTap));
 }
 
 EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver, std::function<void(const QString&)>) {
@@ -60,12 +61,15 @@ EmbedBuilderPtr mediaRecordEmbedBuilder(const MediaRecord& record, std::optional
   });
 }
 
-EmbedBuilderPtr childNodeEmbedBuilder(bool, std::function<void(const QString&)>) {
-  return keyed(embed_key::kNodes);
+EmbedBuilderPtr childNodeEmbedBuilder(bool drillAllowed, std::function<void(const QString&)> onDrillDown) {
+  std::function<void(QWidget*, const QString&)> drill;
+  if (onDrillDown) drill = [onDrillDown](QWidget*, const QString& token) { onDrillDown(token); };
+  return std::make_shared<ChildNodeEmbedBuilder>(drillAllowed, std::move(drill));
 }
 
 EmbedBuilders flowScopeReferenceEmbedBuilders() {
-  return {keyed(embed_key::kSolutionFlow), keyed(embed_key::kProblemPath)};
+  return {std::make_shared<FlowScopeReferenceEmbedBuilder>(QString::fromLatin1(embed_key::kSolutionFlow)),
+          std::make_shared<FlowScopeReferenceEmbedBuilder>(QString::fromLatin1(embed_key::kProblemPath))};
 }
 
 }  // namespace vorlen::richtext::builders

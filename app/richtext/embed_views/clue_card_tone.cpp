@@ -4,6 +4,7 @@
 
 #include "flow/model/clue_embeds.h"
 #include "flow/model/flow_graph.h"
+#include "richtext/embed_views/opacity.h"
 
 namespace vorlen::richtext {
 
@@ -44,11 +45,6 @@ int comparePaths(const std::optional<std::vector<int>>& a, const std::optional<s
 bool samePlace(const PropositionRef& a, const PropositionRef& b) {
   return a.propId == b.propId && a.segId == b.segId && a.field == b.field && a.deltaOcc == b.deltaOcc &&
          a.stagePath == b.stagePath && a.evidenceIndex == b.evidenceIndex && a.hostPropId == b.hostPropId;
-}
-
-QColor withOpacity(QColor color, double opacity) {
-  color.setAlphaF(float(opacity));
-  return color;
 }
 
 const SolutionProposition* ledgerClue(const SolutionFlow& flow, const Uuid& clueId) {
