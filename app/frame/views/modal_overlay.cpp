@@ -171,7 +171,9 @@ void ModalOverlay::layoutPanel() {
   QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
   if (placement_ == Placement::center) {
     const int margin = style::kDialogWindowMargin;
-    const int width = std::min(std::clamp(hint.width(), style::kDialogMinWidth, style::kDialogMaxWidth),
+    // A panel that asks for more than the shared maximum (a wide editor dialog) gets it.
+    const int widest = std::max(style::kDialogMaxWidth, panel_->minimumWidth());
+    const int width = std::min(std::clamp(hint.width(), style::kDialogMinWidth, widest),
                                std::max(0, area.width() - 2 * margin));
     int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : hint.height();
     height = std::min(height, std::max(0, area.height() - 2 * margin));
