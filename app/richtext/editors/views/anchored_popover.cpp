@@ -3,10 +3,23 @@
 #include <QEvent>
 #include <QMouseEvent>
 
+#include "frame/theme/theme_scope.h"
+
 namespace vorlen::editor_views {
 
+namespace {
+// The layer covers the app's area inside its theme, so the panel takes the theme's colours; outside any
+// theme it covers the window.
+QWidget* hostFor(QWidget* anchor) {
+  for (QWidget* w = anchor; w; w = w->parentWidget()) {
+    if (qobject_cast<theme::ThemeScope*>(w)) return w;
+  }
+  return anchor->window();
+}
+}  // namespace
+
 AnchoredPopover::AnchoredPopover(QWidget* anchor, QWidget* panel, int gap, int windowMargin)
-    : QWidget(anchor->window()), anchor_(anchor), panel_(panel), gap_(gap), margin_(windowMargin) {
+    : QWidget(hostFor(anchor)), anchor_(anchor), panel_(panel), gap_(gap), margin_(windowMargin) {
   setObjectName(QStringLiteral("anchored-popover-layer"));
   setAttribute(Qt::WA_NoSystemBackground);
   panel_->setParent(this);

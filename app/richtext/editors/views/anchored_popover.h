@@ -11,7 +11,7 @@ namespace vorlen::editor_views {
 class AnchoredPopover : public QWidget {
   Q_OBJECT
  public:
-  // The layer covers the anchor's window; `panel` becomes its child.
+  // The layer covers the app area (the anchor's theme scope, else its window); `panel` becomes its child.
   AnchoredPopover(QWidget* anchor, QWidget* panel, int gap, int windowMargin);
 
   QWidget* panel() const { return panel_; }
