@@ -41,6 +41,7 @@
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
+#include "richtext/editors/todo/todo_type_holders.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "tex/tex.h"
@@ -255,6 +256,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
   };
   c.routerCreated = [account](router::Router& router, state::StateContainer& container) {
     account::refreshRouterOnAccountChanges(*account, &router);
+    // To-dos show to their author, in the author's types.
+    todo::bindTodoViewer(container, &router);
     auto* gate = container.watch(version_gate::versionGateProvider, &router);
     QObject::connect(gate, &state::Subscription::changed, &router, [&router] { router.refresh(); });
   };

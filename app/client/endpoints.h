@@ -205,7 +205,10 @@ VORLEN_ENDPOINT_BEGIN(Telemetry)
 VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(UgcReport)
-VORLEN_ENDPOINT(TodoType)
+VORLEN_ENDPOINT_BEGIN(TodoType)
+// The signed-in author's own to-do types.
+VORLEN_METHOD(std::vector<UserTodoType>(), getTodoTypes);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(User)
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(std::optional<AuthorBalance>(qint64), getAuthorBalance, "authorPointScale");

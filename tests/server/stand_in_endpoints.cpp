@@ -2,6 +2,7 @@
 #include "runtime/modules.h"
 #include "stand_in_account.h"
 #include "stand_in_problems.h"
+#include "stand_in_todo_types.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
 
@@ -25,6 +26,7 @@ Failure serverException(int status, const QString& message, ErrorType type) {
 void Server::registerBuiltIns() {
   registerSocialEndpoints(*this);
   registerProblemEndpoints(*this);
+  registerTodoTypeEndpoints(*this);
   registerAccountEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),

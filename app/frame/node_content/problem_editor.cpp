@@ -2,9 +2,11 @@
 
 #include "embed_conversion.h"
 #include "frame/node_content/problem_content.h"
+#include "frame/shell/guarded_action.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/paste_pipeline.h"
+#include "richtext/editors/formula/math_input_dialog.h"
 
 namespace vorlen::node_content {
 
@@ -20,9 +22,20 @@ richtext::editor::EmbedBuilders ProblemEditor::editableEmbedBuilders(const Probl
   for (const CosIndex& index : content.cosIndexes) {
     records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
   }
-  // The removal of media and the dialogs behind the taps come with their views.
+  // The removal of media and the table and to-do dialogs behind the taps come with their views.
   const auto media = richtext::builders::mediaEmbedBuilders(std::nullopt, records, {}, {});
-  return richtext::builders::editableProblemEmbedBuilders({}, media, records, {});
+  richtext::builders::EditableEmbedTaps taps;
+  taps.formula = [](QWidget* context, richtext::editor::RichTextController* controller,
+                    const richtext::LocatedMathEmbed& formula) {
+    QPointer<richtext::editor::RichTextController> target(controller);
+    shell::startGuarded(QStringLiteral("ProblemEditor.editFormula"), context,
+                        [context, target, formula]() -> QCoro::Task<void> {
+                          if (!target) co_return;
+                          auto editing = formula::showMathInputDialogFor(context, target.data(), formula);
+                          co_await std::move(editing);
+                        });
+  };
+  return richtext::builders::editableProblemEmbedBuilders({}, media, records, taps);
 }
 
 ProblemEditorState ProblemEditor::createState(const ProblemContent& content) {

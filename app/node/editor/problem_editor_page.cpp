@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "flow/editor/views/scoped_flow_view.h"
+#include "flow/model/flow_steps.h"
 #include "frame/node_content/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
@@ -16,6 +18,8 @@
 #include "node/editor/problem_editor_style.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
+#include "richtext/embed_views/node_embed_views.h"
+#include "richtext/embed_views/scoped_flow_preview_state.h"
 
 namespace vorlen::node_editor {
 
@@ -195,6 +199,9 @@ void ProblemEditorPage::onProblemState() {
 
 QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
   richtext::editor::EmbedBuilders contentBuilders = state.embedBuilders;
+  // Child-node references as chips (titles as the reference carries them until the workspace resolves
+  // them), then the obsolete flow references.
+  contentBuilders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
     contentBuilders.push_back(builder);
   contentEditor_ =
@@ -219,6 +226,19 @@ QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state
   layout->addWidget(
       labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
       style::kAnswerStretch);
+  // The question's solution flow, previewed below it when the spectrum provides one.
+  if (const auto rawId = flow::problemRawId(args_->problem)) {
+    const auto* flow = container_.peek(flow_editor::scopedFlowProvider(
+        richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem, *rawId)));
+    if (flow && *flow) {
+      flow_editor::ScopedFlowViewInputs inputs;
+      inputs.scopeRefId = *rawId;
+      inputs.flow = **flow;
+      inputs.readOnly = context_.readOnly;
+      flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
+      layout->addWidget(flowPreview_);
+    }
+  }
   return column;
 }
 

@@ -22,6 +22,8 @@ class ProblemEditorPage : public QWidget {
   // The editors once the state is there; null before.
   richtext::editor::RichTextEditor* contentEditor() const { return contentEditor_; }
   richtext::editor::RichTextEditor* answerEditor() const { return answerEditor_; }
+  // The preview of the question's solution flow; null without one.
+  QWidget* flowPreview() const { return flowPreview_; }
 
  signals:
   // The editors were built for a new state.
@@ -42,6 +44,7 @@ class ProblemEditorPage : public QWidget {
   std::shared_ptr<richtext::editor::RichTextController> shownController_;
   QPointer<richtext::editor::RichTextEditor> contentEditor_;
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
+  QPointer<QWidget> flowPreview_;
 };
 
 // Where a question of a spectrum is edited.

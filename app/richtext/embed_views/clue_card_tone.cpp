@@ -4,7 +4,7 @@
 
 #include "flow/model/clue_embeds.h"
 #include "flow/model/flow_graph.h"
-#include "richtext/embed_views/opacity.h"
+#include "richtext/embed_views/colours.h"
 
 namespace vorlen::richtext {
 

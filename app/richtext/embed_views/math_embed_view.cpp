@@ -10,9 +10,9 @@
 #include "embed_forms.h"
 #include "plain_text.h"
 #include "richtext/editor/rich_text_controller.h"
+#include "richtext/embed_views/colours.h"
 #include "richtext/embed_views/embed_views_style.h"
 #include "richtext/embed_views/formula_tap.h"
-#include "richtext/embed_views/opacity.h"
 #include "tex/tex.h"
 
 namespace vorlen::richtext {
@@ -74,7 +74,7 @@ double pixelSizeOf(const QFont& font) {
 FormulaFace faceOf(const std::optional<MathEmbedData>& data, const EmbedStyle& style, bool editable) {
   FormulaFace face;
   face.font = style.font;
-  face.errorColor = style.colors.destructive;
+  face.errorColor = errorTextColor(style.colors);
   if (!data) {
     face.errorText = QString::fromUtf8(embed_style::kUnknownFormula);
     return face;
@@ -205,6 +205,11 @@ std::unique_ptr<editor::EmbedView> MathEmbedBuilder::build(const EmbedContext& c
 
 QString MathEmbedBuilder::plainText(const editor::EmbedNode& node) const {
   return embedPlainText(node.value);
+}
+
+FormulaLook formulaLookOf(const Json& embedValue, const EmbedStyle& style, bool editable) {
+  const FormulaFace face = faceOf(mathEmbedDataOf(embedValue), style, editable);
+  return {face.box.has_value(), face.errorText, face.framed, face.fontSize, face.size()};
 }
 
 editor::EmbedBuilderPtr makeMathEmbedBuilder(MathEmbedTap onTap) {

@@ -25,6 +25,17 @@ class MathEmbedBuilder : public editor::EmbedBuilder {
 
 editor::EmbedBuilderPtr makeMathEmbedBuilder(MathEmbedTap onTap = {});
 
+// How a formula embed looks at a style: typeset, or the text that stands for it; boxed when editable with
+// empty slots.
+struct FormulaLook {
+  bool typeset = false;
+  QString errorText;
+  bool framed = false;
+  double fontSize = 0;
+  QSizeF size;
+};
+FormulaLook formulaLookOf(const Json& embedValue, const editor::EmbedStyle& style, bool editable);
+
 // The widget of an editable formula: it draws the formula and takes its taps.
 class MathEmbedWidget;
 

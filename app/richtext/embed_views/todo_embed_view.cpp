@@ -5,8 +5,8 @@
 
 #include "embed_forms.h"
 #include "richtext/editors/views/editor_icons.h"
+#include "richtext/embed_views/colours.h"
 #include "richtext/embed_views/embed_views_style.h"
-#include "richtext/embed_views/opacity.h"
 #include "richtext/embed_views/painted_embed_view.h"
 #include "richtext/embed_views/todo_chip.h"
 

@@ -21,6 +21,7 @@
 #include "richtext/editors/formula/formula_style.h"
 #include "richtext/editors/formula/math_builder_view.h"
 #include "richtext/editors/views/editor_icons.h"
+#include "richtext/embed_views/colours.h"
 #include "tex/tex.h"
 
 namespace vorlen::formula {
@@ -189,7 +190,7 @@ void MathPreviewBox::paintEvent(QPaintEvent*) {
   };
   if (latex_.isEmpty()) return message(style::kEmptyFormula, theme.colors.mutedForeground);
   const tex::TexResult result = tex::typeset(latex_, fontSize_, theme.colors.foreground);
-  if (!result) return message(style::kSyntaxError, theme.colors.destructive);
+  if (!result) return message(style::kSyntaxError, richtext::errorTextColor(theme.colors));
   const tex::TexBox& box = result.box();
   painter.save();
   painter.setClipRect(rect().adjusted(1, 1, -1, -1));

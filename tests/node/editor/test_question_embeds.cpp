@@ -1,0 +1,238 @@
+// The question editor against the stand-in with a question that holds every non-media embed: formulas
+// typeset and edited in place, to-dos of two authors in the author's types, node references, and its
+// solution flow previewed below it with clue cards that trace and a fullscreen view.
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "await_task.h"
+#include "embed_forms.h"
+#include "flow/editor/views/scoped_flow_view.h"
+#include "flow_fixtures.h"
+#include "frame/state/state_scope.h"
+#include "frame/theme/theme_scope.h"
+#include "math_embed.h"
+#include "node/editor/problem_editor_page.h"
+#include "richtext/editors/formula/math_input_dialog.h"
+#include "richtext/editors/todo/todo_type_holders.h"
+#include "richtext/embed_views/scoped_flow_preview_state.h"
+#include "richtext/embed_views/todo_viewer.h"
+#include "screenshots.h"
+#include "signed_in_world.h"
+#include "todo_embed.h"
+
+using namespace vorlen;
+using namespace vorlen::node_editor;
+using test::SignedInWorld;
+
+namespace {
+
+const Uuid kQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e41");
+const Uuid kColleague = Uuid::fromText(u"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5e");
+constexpr qint64 kSpectrum = 7;
+
+Json op(const Json& insert) {
+  return Json{{"insert", insert}};
+}
+
+Json todo(const char* content, const Uuid& author, qint64 type) {
+  Json record = Json::object();
+  record["id"] = toStdString(Uuid::generate().text());
+  record["type_id"] = type;
+  record["content"] = content;
+  record["is_resolved"] = false;
+  record["author_id"] = richtext::todoAuthorKey(author.text());
+  record["created_at"] = "2026-03-01T08:00:00.000000Z";
+  return richtext::wrapCustom(Json{{"author_todo", record.dump()}});
+}
+
+// The question: a formula built in the builder, one typed as LaTeX with its size, to-dos of the signed-in
+// author and of a colleague, and two node references.
+QString questionContent() {
+  const Json tree = parseJson(
+      R"({"elements":[{"type":"template","id":"tmpl_1_1","kind":"fraction","slots":[{"elements":[{"type":"text","text":"1"}]},{"elements":[{"type":"text","text":"x"}]}]}]})");
+  Json ops = Json::array();
+  ops.push_back(op("已知 "));
+  ops.push_back(op(richtext::createMathEmbed(uR"(\frac{1}{x})"_qs, std::nullopt, tree, u"tmpl_1_1"_qs)));
+  ops.push_back(op("，求 "));
+  ops.push_back(op(richtext::createMathEmbed(uR"(\int_{0}^{1} x^2 dx)"_qs, 20.0, std::nullopt, u"9_1f"_qs)));
+  ops.push_back(op("。\n"));
+  ops.push_back(op(todo("补一道变式", test::kMe, 101)));
+  ops.push_back(op(" "));
+  ops.push_back(op(todo("同事的待办", kColleague, 0)));
+  ops.push_back(op(" 参考 "));
+  ops.push_back(op(richtext::wrapCustom(
+      Json{{"nodes", R"({"id":"8e0a0000-0000-4000-8000-000000000001","title":"换元法"})"}})));
+  ops.push_back(op(" "));
+  ops.push_back(op(richtext::wrapCustom(Json{{"nodes", R"({"title":"没有 id"})"}})));
+  ops.push_back(op("\n"));
+  return toQString(ops.dump());
+}
+
+// Its flow: the stem step listing clue a, a step that uses it in its derivation with a formula.
+SolutionFlow questionFlow() {
+  using namespace flow_fixtures;
+  SolutionFlow flow = flowFrom("A/s B", "A>B");
+  flow.scopeRefId = kQuestion.text();
+  flow.segments[0].propositionIds = clueIds("a");
+  flow.segments[0].derivationDelta = clueDelta("由题设 #a");
+  Json ops = Json::array();
+  ops.push_back(op("代入 "));
+  ops.push_back(op(clueEmbedOf(u'a')));
+  ops.push_back(op(" 得 "));
+  ops.push_back(op(richtext::createMathEmbed(uR"(x=\frac{1}{2})"_qs)));
+  ops.push_back(op("\n"));
+  flow.segments[1].derivationDelta = toQString(ops.dump());
+  flow.propositionLedger = std::vector{clueFrom(u'a', u"x>0"_qs)};
+  return flow;
+}
+
+struct PageWindow {
+  QWidget window;
+  ProblemEditorPage* page;
+  PageWindow(SignedInWorld& world, bool dark) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scope = new state::StateScope(world.container.get());
+    auto* scopeLayout = new QVBoxLayout(scope);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
+    auto* themed = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
+    auto* themedLayout = new QVBoxLayout(themed);
+    themedLayout->setContentsMargins(0, 0, 0, 0);
+    page = new ProblemEditorPage(*world.container, problemEditorContext(kSpectrum, kQuestion));
+    themedLayout->addWidget(page);
+    scopeLayout->addWidget(themed);
+    layout->addWidget(scope);
+    window.resize(900, 1100);
+    window.show();
+    todo::bindTodoViewer(*world.container, &window);
+  }
+  bool waitForEditors() {
+    QSignalSpy ready(page, &ProblemEditorPage::editorsReady);
+    return page->contentEditor() || ready.wait(10000);
+  }
+};
+
+std::unique_ptr<SignedInWorld> world() {
+  auto w = std::make_unique<SignedInWorld>();
+  User me;
+  me.id = test::kMe;
+  me.authUserId = test::kMe;
+  me.authorId = test::kMe;
+  const SolutionFlow flow = questionFlow();
+  w->makeContainer(me, {flow_editor::scopedFlowProvider.overrideWith([flow](state::Ref, const QString& key) {
+                     return key == richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem,
+                                                                 kQuestion.text())
+                                ? std::optional(flow)
+                                : std::nullopt;
+                   })});
+  Json content = Json::object();
+  content["id"] = toStdString(kQuestion.text());
+  content["spectrumId"] = kSpectrum;
+  content["content"] = toStdString(questionContent());
+  content["answer"] = "";
+  w->server.seed(Json{{"spectra", {{{"id", kSpectrum}, {"owner", test::kMe.text().toStdString()}}}},
+                      {"problemContents", Json::array({content})}});
+  return w;
+}
+
+QList<QWidget*> shown(QWidget* root, const QString& name) {
+  QList<QWidget*> out;
+  for (QWidget* w : root->findChildren<QWidget*>(name)) {
+    if (w->isVisible() && w->width() > 0) out << w;
+  }
+  std::sort(out.begin(), out.end(), [](QWidget* a, QWidget* b) {
+    return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+  });
+  return out;
+}
+
+void click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+}  // namespace
+
+class QuestionEmbedsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { richtext::currentTodoViewer().setAuthorId(std::nullopt); }
+
+  void theQuestionShowsItsEmbedsAndFlow() {
+    auto w = world();
+    PageWindow page(*w, false);
+    QVERIFY(page.waitForEditors());
+    auto* content = page.page->contentEditor();
+    // The signed-in author's types arrive from the server; only their own to-do is shown and copied.
+    QTRY_COMPARE(richtext::currentTodoViewer().types().size(), size_t(3));
+    QCOMPARE(richtext::currentTodoViewer().authorId(), std::optional(test::kMe.text()));
+    const QString copied = content->controller()->plainTextOf(content->controller()->document());
+    QVERIFY(copied.contains(u"[TODO: 补一道变式]"_qs));
+    QVERIFY(!copied.contains(u"同事的待办"_qs));
+    QVERIFY(copied.contains(u"[换元法]"_qs));
+    QTRY_COMPARE(shown(content, u"math-embed"_qs).size(), 2);
+    // The colleague's to-do takes no room.
+    QList<qreal> todoWidths;
+    const richtext::editor::RichTextController& controller = *content->controller();
+    for (qint64 at = 0; at < controller.length(); ++at) {
+      const auto hit = controller.leafAt(at);
+      if (hit && hit.offset == at && hit.leaf->isEmbed() &&
+          richtext::TodoEmbedData::fromEmbedValue(hit.leaf->embed())) {
+        todoWidths << content->embedBoxOf(hit.leaf).value_or(QRectF()).width();
+      }
+    }
+    QCOMPARE(todoWidths.size(), 2);
+    QVERIFY(todoWidths[0] > 0);
+    QVERIFY(todoWidths[1] <= 0);
+
+    // The preview below: its canvas under its key, its clue card tracing the clue.
+    QWidget* preview = page.page->flowPreview();
+    QVERIFY(preview);
+    auto* view = static_cast<flow_editor::ScopedSolutionFlowView*>(preview);
+    QCOMPARE(view->inlineCanvas()->objectName(), u"embed-preview:problem:"_qs + kQuestion.text() + u":g0"_qs);
+    QList<QWidget*> clues;
+    QTRY_VERIFY(!(clues = shown(view->inlineCanvas(), u"proposition-embed"_qs)).isEmpty());
+    click(clues.first());
+    QCOMPARE(view->trace()->activeClueId(), std::optional(flow_fixtures::clueIdOf(u'a').text()));
+    QCOMPARE(view->trace()->occurrences().size(), size_t(2));
+    QTRY_VERIFY(view->inlineHeight() != richtext::kInitialInlineFlowHeight);
+    test::screenshot(&page.window, u"question_embeds_light"_qs);
+
+    // A tap on the built formula opens the builder for it.
+    click(shown(content, u"math-embed"_qs).first());
+    formula::MathInputDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.window.findChild<formula::MathInputDialog*>()));
+    QCOMPARE(dialog->title(), u"编辑数学公式"_qs);
+    QCOMPARE(dialog->state()->state().mode, formula::MathInputMode::visual);
+    click(dialog->cancelButton());
+    QTRY_VERIFY(!page.window.findChild<formula::MathInputDialog*>());
+  }
+
+  void fullscreenAndBack() {
+    auto w = world();
+    PageWindow page(*w, true);
+    QVERIFY(page.waitForEditors());
+    auto* view = static_cast<flow_editor::ScopedSolutionFlowView*>(page.page->flowPreview());
+    const QString key = u"embed-fullscreen:problem:"_qs + kQuestion.text();
+    for (int round = 1; round <= 2; ++round) {
+      const auto done = test::start(view->openFlowFullscreen());
+      QWidget* fullscreen = nullptr;
+      QTRY_VERIFY((fullscreen = page.window.findChild<QWidget*>(key)));
+      QVERIFY(view->isFullscreenOpen());
+      QVERIFY(!view->inlineCanvas());
+      if (round == 1) test::screenshot(&page.window, u"question_flow_fullscreen_dark"_qs);
+      click(fullscreen->findChild<QWidget*>(u"flow-fullscreen-close"_qs));
+      QVERIFY(test::waitDone(*done));
+      QCOMPARE(view->generation(), round);
+      QVERIFY(!view->keptTransform());
+      QCOMPARE(view->inlineCanvas()->objectName(),
+               u"embed-preview:problem:"_qs + kQuestion.text() + u":g"_qs + QString::number(round));
+      QTRY_VERIFY(!page.window.findChild<QWidget*>(key));
+    }
+    test::screenshot(&page.window, u"question_embeds_dark"_qs);
+  }
+};
+
+QTEST_MAIN(QuestionEmbedsTest)
+#include "test_question_embeds.moc"
