@@ -8,6 +8,7 @@
 
 #include "flow/canvas/flow_column_canvas.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
@@ -26,28 +27,36 @@ constexpr char kClose[] = "关闭";
 constexpr int kIssueTextSize = 12;
 constexpr int kGap = 8;
 
-// One issue line: underlined and tappable when it leads somewhere.
-class IssueLine : public views::ThemedLabel {
+// One issue line at 12 pixels in the destructive colour: underlined and tappable when it leads somewhere.
+class IssueLine : public QLabel {
  public:
-  IssueLine(const QString& message, std::function<void()> onTap)
-      : views::ThemedLabel(message, views::TextRole::destructive, views::TextSize::small12),
-        onTap_(std::move(onTap)) {
+  IssueLine(const QString& message, std::function<void()> onTap) : QLabel(message), onTap_(std::move(onTap)) {
     setWordWrap(true);
-    if (onTap_) {
-      QFont underlined = font();
-      underlined.setUnderline(true);
-      setFont(underlined);
-      setCursor(Qt::PointingHandCursor);
-    }
+    if (onTap_) setCursor(Qt::PointingHandCursor);
+    applyTheme();
   }
 
  protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::ParentChange) applyTheme();
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (onTap_ && event->button() == Qt::LeftButton) onTap_();
-    views::ThemedLabel::mouseReleaseEvent(event);
+    QLabel::mouseReleaseEvent(event);
   }
 
  private:
+  void applyTheme() {
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+    QFont font = theme.font(theme.typography.small);
+    font.setPixelSize(kIssueTextSize);
+    font.setUnderline(bool(onTap_));
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, theme.colors.destructive);
+    setPalette(palette);
+  }
   std::function<void()> onTap_;
 };
 
