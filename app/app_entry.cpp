@@ -21,14 +21,18 @@
 #include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
+#include "admin/admin_shell.h"
 #include "client_errors.h"
 #include "endpoints.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/server_holders.h"
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
+#include "frame/errors/app_error.h"
 #include "frame/helpers/app_log.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
+#include "frame/router/app_routes.h"
 #include "frame/startup/error_hooks.h"
 #include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_holders.h"
@@ -42,8 +46,10 @@
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
 #include "richtext/editors/todo/todo_type_holders.h"
+#include "richtext/error_sink.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
+#include "session_manager.h"
 #include "tex/tex.h"
 
 namespace vorlen {
@@ -59,24 +65,6 @@ HttpRemoteConfigFetcher& networkConfigFetcher() {
   return remote;
 }
 
-// A refused stream open reads as the call failure of the same status.
-std::exception_ptr callFailureOfRefusedOpen(const MethodStreamFailure& failure) {
-  const std::optional<int> status = failure.refusalStatus();
-  const QString message = QString::fromUtf8(failure.what());
-  switch (status.value_or(0)) {
-    case 400:
-      return std::make_exception_ptr(ServerCallBadRequest(message));
-    case 401:
-      return std::make_exception_ptr(ServerCallUnauthorized(message));
-    case 403:
-      return std::make_exception_ptr(ServerCallForbidden(message));
-    case 404:
-      return std::make_exception_ptr(ServerCallNotFound(message));
-    default:
-      return std::make_exception_ptr(failure);
-  }
-}
-
 // Coroutines that take what they use by value: the functions that start them may be gone before they end.
 QCoro::Task<void> initializeSession(AppClient* client) {
   co_await client->session().initialize(client->client());
@@ -90,13 +78,15 @@ QCoro::Task<void> reportCrashBatch(ApiClient* client, std::vector<CrashLog> logs
   co_await client->endpoints().telemetry.reportCrashBatch(std::move(logs));
 }
 
-QCoro::Task<void> runStartupReportingFailure(StartupServices services) {
+QCoro::Task<void> runStartupReportingFailure(StartupServices services,
+                                             std::function<void(const QString&)> stopped) {
   try {
     co_await runStartup(std::move(services));
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     qCritical().noquote() << QStringLiteral("Start-up stopped: ") + errorText(error);
     ErrorHooks::reportUncaughtError(error);
+    if (stopped) stopped(errorText(error));
   }
 }
 
@@ -141,6 +131,11 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     });
   };
   AssetBundle* assets = options_.assets ? options_.assets : &rootAssetBundle();
+  if (options_.configFile) {
+    configAssets_ = std::make_unique<FileOverrideAssetBundle>(
+        *assets, QString::fromLatin1(kAppConfigAssetKey), *options_.configFile);
+    assets = configAssets_.get();
+  }
   RemoteConfigFetcher* remote = options_.remoteConfig ? options_.remoteConfig : &networkConfigFetcher();
   auto loader = std::make_shared<AppConfigLoader>(*assets, *remote);
   s.loadLocalAppConfig = [loader] { return loader->loadLocalAppConfig(); };
@@ -161,8 +156,17 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
     streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
   };
-  s.setMediaBaseUrl = [](const QString& serverUrl) { richtext::setMediaBaseUrl(serverUrl); };
+  s.setMediaBaseUrl = [](const QString& serverUrl) {
+    richtext::setMediaBaseUrl(serverUrl);
+    // What the rich-text readers absorb goes to the shared error reporting, shown to nobody.
+    richtext::setSilentErrorSink([](const QString& label, const QString& message) {
+      errors::reportAppError(std::make_exception_ptr(std::runtime_error(message.toStdString())), std::nullopt,
+                             label, errors::ErrorDisplayMode::silent, nullptr);
+    });
+  };
   s.createRootContainer = [this, loader](const AppConfig& config) {
+    // Signed object-store addresses count as app media, so read-only views never copy them out.
+    richtext::setObjectStorageHostSuffix(config.objectStorageHostSuffix.value_or(QString()));
     app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
     app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
     std::vector<state::Override> extra{theme::themeSettingsStoreProvider.overrideWithValue(
@@ -200,6 +204,12 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     view->layout()->addWidget(root);
     rootView_ = root;
     view->show();
+    // The requested location goes through the guards like any navigation.
+    if (options_.openLocation) {
+      if (auto* host = qobject_cast<RootViewHost*>(root); host && host->router()) {
+        host->router()->go(*options_.openLocation);
+      }
+    }
   };
   s.initAuthSession = [this] { return initializeSession(client_.get()); };
   s.uploadCrashLogs = [this, reporter](const AppConfig& config) {
@@ -249,17 +259,26 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state);
     });
+    for (auto& route : config.routes) {
+      if (!route.isShell()) continue;
+      route.frame = [c](const router::RouterState& state, QWidget* page) -> QWidget* {
+        return new admin::AdminShell(*c, page, router::adminShowsHeader(state));
+      };
+    }
   };
   c.guardInputs = [account](router::GuardInputs& inputs, state::StateContainer& container) {
     inputs = account::guardInputsOf(*account);
     inputs.versionGate = version_gate::currentVersionGateMode(container);
   };
   c.routerCreated = [account](router::Router& router, state::StateContainer& container) {
-    account::refreshRouterOnAccountChanges(*account, &router);
+    // A new account asks again whether it is an admin, before the guards run (the gate does the same).
+    state::StateContainer* c = &container;
+    QObject::connect(account->session, &SessionManager::signedInUserChanged, &router,
+                     [c] { c->invalidate(app_state::adminStatusProvider); });
+    account::refreshRouterOnAccountChanges(*account, &router, &container);
+    version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
     // To-dos show to their author, in the author's types.
     todo::bindTodoViewer(container, &router);
-    auto* gate = container.watch(version_gate::versionGateProvider, &router);
-    QObject::connect(gate, &state::Subscription::changed, &router, [&router] { router.refresh(); });
   };
   c.wrapContent = &version_gate::withVersionGate;
   return c;
@@ -272,10 +291,13 @@ QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName) {
                           featureCustomization(&runtime.account()->context));
 }
 
-void startApp(QWidget* host) {
+void startApp(QWidget* host, StartOptions options) {
   // One run per process; it lives until the process ends.
-  static AppRuntime* runtime = new AppRuntime();
-  runStartupReportingFailure(runtime->startupServices(host));
+  AppRuntimeOptions runtimeOptions;
+  runtimeOptions.configFile = std::move(options.configFile);
+  runtimeOptions.openLocation = std::move(options.openLocation);
+  static AppRuntime* runtime = new AppRuntime(std::move(runtimeOptions));
+  runStartupReportingFailure(runtime->startupServices(host), std::move(options.stopped));
 }
 
 }  // namespace vorlen

@@ -66,6 +66,10 @@ class Failure : public std::exception {
 
 enum class Access { signedIn, open };
 
+// Operators' methods: they answer only callers with the admin scope (401 without a session, 403 without
+// the scope), whether the stand-in serves them or not. Asking one's own admin status is open to all.
+bool isOperatorMethod(const QString& endpoint, const QString& method);
+
 using Handler = std::function<Json(const Call&)>;
 using RawHandler = std::function<Response(const Call&)>;
 
@@ -123,6 +127,9 @@ class Server : public QObject {
   void setBasePath(const QString& basePath) { basePath_ = basePath; }
   // Whether each call is logged on the console.
   void setLogging(bool on) { logging_ = on; }
+  // What GET /app/assets/assets/config.json answers: this object, or 404 when none is set.
+  void setPublishedConfig(std::optional<Json> config) { publishedConfig_ = std::move(config); }
+  int publishedConfigFetches() const { return publishedConfigFetches_; }
 
  signals:
   void callHandled(const QString& endpoint, const QString& method, int status);
@@ -151,6 +158,8 @@ class Server : public QObject {
   std::vector<std::shared_ptr<QHttpServerResponder>> stalled_;
   bool logging_ = true;
   QString basePath_ = QStringLiteral("/");
+  std::optional<Json> publishedConfig_;
+  int publishedConfigFetches_ = 0;
 };
 
 }  // namespace vorlen::standin

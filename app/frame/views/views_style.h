@@ -16,6 +16,7 @@ inline constexpr int kSheetCornerRadius = 16;
 inline constexpr int kButtonHeight = 36;
 inline constexpr int kButtonPaddingX = 16;
 inline constexpr int kButtonSpacing = 8;
+inline constexpr int kDialogActionIconSize = 16;
 
 // Empty state and alert panel.
 inline constexpr int kEmptyIconSize = 32;

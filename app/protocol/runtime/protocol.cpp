@@ -91,6 +91,14 @@ ProtocolValue Protocol::baseByName(const QString& name, const Json& data) {
   unknownName(name);
 }
 
+ProtocolValue Protocol::plainValue(const Json& data) {
+  if (data.is_null()) return ProtocolValue();
+  QString name = data.is_array()    ? QStringLiteral("List")
+                 : data.is_object() ? QStringLiteral("Map")
+                                    : getClassNameForObject(data).value_or(QStringLiteral("dynamic"));
+  return ProtocolValue::make(data, std::move(name), &detail::writeAny<Json>);
+}
+
 ProtocolValue Protocol::byClassNameText(const std::string& name, const Json& data) {
   if (const ClassEntry* entry = findMainClass(name)) return entry->decode(data);
   for (ProtocolModule module : kModuleOrder) {

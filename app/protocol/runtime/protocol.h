@@ -98,6 +98,19 @@ Json writeAny(const std::any& a) {
   return writeValue(*std::any_cast<T>(&a));
 }
 
+template <class T>
+QString textOfAny(const std::any& a) {
+  const T& v = *std::any_cast<T>(&a);
+  if constexpr (ProtocolEnum<T>)
+    return textForm(v);
+  else if constexpr (requires { v.toString(); })
+    return v.toString();
+  else if constexpr (requires { v.debugString(); })
+    return v.debugString();  // records without a text form of their own: the redacted debug text
+  else
+    return QString::fromUtf8(dumpJson(writeValue(v)));
+}
+
 }  // namespace detail
 
 class Protocol {
@@ -155,6 +168,7 @@ class Protocol {
   template <class T>
   static T extract(ProtocolValue&& value);
   static ProtocolValue baseByName(const QString& name, const Json& data);
+  static ProtocolValue plainValue(const Json& data);
   static ProtocolValue byClassNameText(const std::string& name, const Json& data);
 };
 
@@ -195,6 +209,8 @@ T readValue(const Json& v) {
     return readBase<T>(v);
   else if constexpr (std::is_same_v<T, Json>)
     return v;
+  else if constexpr (std::is_same_v<T, ProtocolValue>)
+    return Protocol::deserialize<ProtocolValue>(v);
   else if constexpr (ProtocolEnum<T>)
     return readEnum<T>(v);
   else if constexpr (IsBox<T>::value)
@@ -261,6 +277,8 @@ T Protocol::deserialize(const Json& data) {
         if (byName) {
           if constexpr (std::is_same_v<T, Json>)
             return byName->toJson();
+          else if constexpr (std::is_same_v<T, ProtocolValue>)
+            return std::move(*byName);
           else
             return extract<T>(std::move(*byName));
         }
@@ -295,6 +313,9 @@ T Protocol::byType(const Json& data) {
     return readBase<T>(data);
   } else if constexpr (std::is_same_v<T, Json>) {
     detail::throwUnknownType(typeName<T>());
+  } else if constexpr (std::is_same_v<T, ProtocolValue>) {
+    // A value of the map from text to any that names no class this client knows stays as it came.
+    return plainValue(data);
   } else {
     static_assert(sizeof(T) == 0, "not a protocol type");
   }
@@ -347,10 +368,11 @@ ProtocolValue Protocol::box(T value) {
   if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
     QString name = QString::fromLatin1(detail::bareClassName<T>());
     if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
-    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>);
+    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>,
+                               &detail::textOfAny<T>);
   } else {
     static_assert(BaseValue<T>, "only protocol types and base values have class names");
-    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>);
+    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>, &detail::textOfAny<T>);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "../../../account/screenshots.h"
+#include "screenshots.h"
 #include "table_embed_block.h"
 #include "table_fixtures.h"
 
