@@ -7,7 +7,6 @@
 
 #include "account/account_holders.h"
 #include "account/benefit_holders.h"
-#include "account/format_hundredths.h"
 #include "account/pages/account_tiles.h"
 #include "account/pages/become_author_dialog.h"
 #include "account/pages/settings_style.h"
@@ -23,10 +22,12 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
+#include "media/format_hundredths.h"
 
 namespace vorlen::account {
 
 namespace st = settings_style;
+using media::formatHundredths;
 using views::TextRole;
 using views::TextSize;
 using views::ThemedLabel;

@@ -11,7 +11,7 @@
 #include "flow/model/flow_steps.h"
 #include "flow/model/revision.h"
 #include "frame/theme/theme_scope.h"
-#include "frame/views/decorations.h"
+#include "frame/views/outlined_box.h"
 #include "frame/views/themed_label.h"
 #include "normalisation.h"
 #include "richtext/builders/keyed_embed_builders.h"
@@ -25,20 +25,6 @@ namespace {
 constexpr int kCardGap = 12;
 constexpr int kCardPadding = 10;
 constexpr double kCardRadius = 14;
-
-class SegmentCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter painter(this);
-    views::paintDecoration(painter, QRectF(rect()),
-                           views::outlinedBoxDecoration(theme, theme.colors.border, theme.colors.card,
-                                                        views::CornerRadii::all(kCardRadius)));
-  }
-};
 
 // A read-only body of one field, as tall as its text.
 class ReadOnlyBody : public richtext::editor::RichTextEditor {
@@ -101,7 +87,7 @@ FlowColumnCanvas::FlowColumnCanvas(const SolutionFlow& stored, flow::Proposition
   column->setContentsMargins(kCardGap, kCardGap, kCardGap, kCardGap);
   column->setSpacing(kCardGap);
   for (const SolutionSegment& segment : flow::orderSegmentsByDepth(*flow)) {
-    auto* card = new SegmentCard;
+    auto* card = new views::OutlinedBox(kCardRadius, views::OutlinedBox::Fill::card);
     card->setObjectName(QStringLiteral("segment-") + segment.id.text());
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);

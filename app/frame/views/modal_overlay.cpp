@@ -173,9 +173,12 @@ void ModalOverlay::layoutPanel() {
   QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
   if (placement_ == Placement::center) {
     const int margin = style::kDialogWindowMargin;
-    // A panel that asks for more than the shared maximum (a wide editor dialog) gets it.
-    const int widest = std::max(style::kDialogMaxWidth, panel_->minimumWidth());
-    const int width = std::min(std::clamp(hint.width(), style::kDialogMinWidth, widest),
+    // A panel that bounds its own width (wide editors) replaces the kit's bound; one that asks for more
+    // than the kit's bound gets it.
+    const int maxWidth = panel_->maximumWidth() < QWIDGETSIZE_MAX
+                             ? panel_->maximumWidth()
+                             : std::max(style::kDialogMaxWidth, panel_->minimumWidth());
+    const int width = std::min(std::clamp(hint.width(), std::min(style::kDialogMinWidth, maxWidth), maxWidth),
                                std::max(0, area.width() - 2 * margin));
     int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : hint.height();
     height = std::min(height, std::max(0, area.height() - 2 * margin));

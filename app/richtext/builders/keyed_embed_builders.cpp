@@ -2,6 +2,7 @@
 
 #include "embed_forms.h"
 #include "plain_text.h"
+#include "richtext/builders/table_embed_builder.h"
 #include "richtext/embed_views/node_embed_views.h"
 
 namespace vorlen::richtext::builders {
@@ -37,8 +38,8 @@ EmbedBuilderPtr mathEmbedBuilder(MathTap onTap) {
   return makeMathEmbedBuilder(std::move(onTap));
 }
 
-EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord>, EmbedTap) {
-  return keyed(embed_key::kTable);
+EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media, EmbedTap onEdit) {
+  return std::make_shared<TableEmbedBuilder>(localMediaSourceMap(media), std::move(onEdit));
 }
 
 EmbedBuilderPtr authorTodoEmbedBuilder(TodoTap onTap) {

@@ -41,6 +41,7 @@ class KeyedEmbedBuilder : public editor::EmbedBuilder {
 };
 
 EmbedBuilderPtr mathEmbedBuilder(MathTap onTap = {});
+// Tables as their block; in editable fields a tap opens the table dialogs, or calls onEdit when given.
 EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media = {}, EmbedTap onEdit = {});
 EmbedBuilderPtr authorTodoEmbedBuilder(TodoTap onTap = {});
 // Images drawn through the resolver; onRemove gets the source of an image the user removes.

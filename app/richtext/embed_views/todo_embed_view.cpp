@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "embed_forms.h"
+#include "richtext/editors/todo/todo_icons.h"
 #include "richtext/editors/views/editor_icons.h"
 #include "richtext/embed_views/colours.h"
 #include "richtext/embed_views/embed_views_style.h"
@@ -16,24 +17,6 @@ using editor::EmbedStyle;
 using editor_views::EditorIcon;
 
 namespace {
-
-EditorIcon iconOf(todo::TodoTypeIcon icon) {
-  switch (icon) {
-    case todo::TodoTypeIcon::checklist:
-      return EditorIcon::checklist;
-    case todo::TodoTypeIcon::bug:
-      return EditorIcon::bug;
-    case todo::TodoTypeIcon::note:
-      return EditorIcon::note;
-    case todo::TodoTypeIcon::idea:
-      return EditorIcon::idea;
-    case todo::TodoTypeIcon::warning:
-      return EditorIcon::warning;
-    case todo::TodoTypeIcon::flag:
-      return EditorIcon::flag;
-  }
-  return EditorIcon::checklist;
-}
 
 QFont sized(QFont font, int pixels, int weight = -1) {
   font.setPixelSize(pixels);
@@ -61,32 +44,34 @@ EmbedFace todoFace(const TodoChipData& todo, const TodoViewer& viewer, const Emb
                     inner + 2 * embed_style::kTodoPaddingY);
   const theme::ThemeColors colors = style.colors;
   const bool resolved = todo.isResolved;
-  const EditorIcon icon = resolved ? EditorIcon::checkedBox : iconOf(todo::todoTypeIcon(type.icon));
-  return {size, [=](QPainter& painter, const QRectF& box) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            const QColor ink = resolved ? colors.mutedForeground : color;
-            painter.setPen(QPen(resolved ? colors.border : withOpacity(color, embed_style::kTodoBorder), 1));
-            painter.setBrush(resolved ? colors.muted : withOpacity(color, embed_style::kTodoFill));
-            painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), embed_style::kTodoRadius,
-                                    embed_style::kTodoRadius);
-            qreal x = box.left() + embed_style::kTodoPaddingX;
-            const qreal middle = box.center().y();
-            const QPixmap glyph = editor_views::editorIconPixmap(icon, embed_style::kTodoIconSize, ink,
-                                                                 painter.device()->devicePixelRatioF());
-            painter.drawPixmap(QPointF(x, middle - embed_style::kTodoIconSize / 2.0), glyph);
-            x += embed_style::kTodoIconSize + embed_style::kTodoGap;
-            painter.setPen(ink);
-            if (!label.isEmpty()) {
-              painter.setFont(labelFont);
-              painter.drawText(QPointF(x, middle - labelMetrics.height() / 2 + labelMetrics.ascent()), label);
-              x += labelWidth;
-            }
-            painter.setFont(contentFont);
-            painter.drawText(QPointF(x, middle - contentMetrics.height() / 2 + contentMetrics.ascent()),
-                             content);
-            painter.restore();
-          }};
+  const QString iconKey = type.icon;
+  return {
+      size, [=](QPainter& painter, const QRectF& box) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = resolved ? colors.mutedForeground : color;
+        painter.setPen(QPen(resolved ? colors.border : withOpacity(color, embed_style::kTodoBorder), 1));
+        painter.setBrush(resolved ? colors.muted : withOpacity(color, embed_style::kTodoFill));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), embed_style::kTodoRadius,
+                                embed_style::kTodoRadius);
+        qreal x = box.left() + embed_style::kTodoPaddingX;
+        const qreal middle = box.center().y();
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const QPixmap glyph = resolved ? editor_views::editorIconPixmap(
+                                             EditorIcon::checkedBox, embed_style::kTodoIconSize, ink, ratio)
+                                       : todo::todoTypeGlyph(iconKey, embed_style::kTodoIconSize, ink, ratio);
+        painter.drawPixmap(QPointF(x, middle - embed_style::kTodoIconSize / 2.0), glyph);
+        x += embed_style::kTodoIconSize + embed_style::kTodoGap;
+        painter.setPen(ink);
+        if (!label.isEmpty()) {
+          painter.setFont(labelFont);
+          painter.drawText(QPointF(x, middle - labelMetrics.height() / 2 + labelMetrics.ascent()), label);
+          x += labelWidth;
+        }
+        painter.setFont(contentFont);
+        painter.drawText(QPointF(x, middle - contentMetrics.height() / 2 + contentMetrics.ascent()), content);
+        painter.restore();
+      }};
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include "frame/theme/theme_scope.h"
 #include "math_embed.h"
 #include "node/editor/problem_editor_page.h"
+#include "question_page_window.h"
 #include "richtext/editors/formula/math_input_dialog.h"
-#include "richtext/editors/todo/todo_type_holders.h"
+#include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 #include "richtext/embed_views/todo_viewer.h"
 #include "screenshots.h"
@@ -29,7 +31,6 @@ namespace {
 
 const Uuid kQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e41");
 const Uuid kColleague = Uuid::fromText(u"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5e");
-constexpr qint64 kSpectrum = 7;
 
 Json op(const Json& insert) {
   return Json{{"insert", insert}};
@@ -87,30 +88,12 @@ SolutionFlow questionFlow() {
   return flow;
 }
 
-struct PageWindow {
-  QWidget window;
-  ProblemEditorPage* page;
-  PageWindow(SignedInWorld& world, bool dark) {
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* scope = new state::StateScope(world.container.get());
-    auto* scopeLayout = new QVBoxLayout(scope);
-    scopeLayout->setContentsMargins(0, 0, 0, 0);
-    const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
-    auto* themed = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
-    auto* themedLayout = new QVBoxLayout(themed);
-    themedLayout->setContentsMargins(0, 0, 0, 0);
-    page = new ProblemEditorPage(*world.container, problemEditorContext(kSpectrum, kQuestion));
-    themedLayout->addWidget(page);
-    scopeLayout->addWidget(themed);
-    layout->addWidget(scope);
+// The page as the app shows it, tall enough for the question and its flow, with to-dos shown to their
+// author.
+struct EmbedsPage : test::PageWindow {
+  EmbedsPage(SignedInWorld& world, bool dark) : test::PageWindow(world, kQuestion, dark) {
     window.resize(900, 1100);
-    window.show();
     todo::bindTodoViewer(*world.container, &window);
-  }
-  bool waitForEditors() {
-    QSignalSpy ready(page, &ProblemEditorPage::editorsReady);
-    return page->contentEditor() || ready.wait(10000);
   }
 };
 
@@ -129,11 +112,17 @@ std::unique_ptr<SignedInWorld> world() {
                    })});
   Json content = Json::object();
   content["id"] = toStdString(kQuestion.text());
-  content["spectrumId"] = kSpectrum;
+  content["spectrumId"] = test::kSpectrum;
   content["content"] = toStdString(questionContent());
   content["answer"] = "";
-  w->server.seed(Json{{"spectra", {{{"id", kSpectrum}, {"owner", test::kMe.text().toStdString()}}}},
-                      {"problemContents", Json::array({content})}});
+  const std::string meId = test::kMe.text().toStdString();
+  w->server.seed(
+      Json{{"users", {{{"authUserId", meId}, {"scopeNames", {"author"}}}}},
+           {"todoTypes",
+            {{{"authUserId", meId}, {"id", 101}, {"name", "复核"}, {"icon", "bug"}, {"color", "#F43F5E"}},
+             {{"authUserId", meId}, {"id", 102}, {"name", "想法"}, {"icon", "idea"}, {"color", "#F59E0B"}}}},
+           {"spectra", {{{"id", test::kSpectrum}, {"owner", meId}}}},
+           {"problemContents", Json::array({content})}});
   return w;
 }
 
@@ -161,7 +150,7 @@ class QuestionEmbedsTest : public QObject {
 
   void theQuestionShowsItsEmbedsAndFlow() {
     auto w = world();
-    PageWindow page(*w, false);
+    EmbedsPage page(*w, false);
     QVERIFY(page.waitForEditors());
     auto* content = page.page->contentEditor();
     // The signed-in author's types arrive from the server; only their own to-do is shown and copied.
@@ -197,7 +186,7 @@ class QuestionEmbedsTest : public QObject {
     QCOMPARE(view->trace()->activeClueId(), std::optional(flow_fixtures::clueIdOf(u'a').text()));
     QCOMPARE(view->trace()->occurrences().size(), size_t(2));
     QTRY_VERIFY(view->inlineHeight() != richtext::kInitialInlineFlowHeight);
-    test::screenshot(&page.window, u"question_embeds_light"_qs);
+    VORLEN_CHECK_VIEW(&page.window, u"question_embeds_light"_qs);
 
     // A tap on the built formula opens the builder for it.
     click(shown(content, u"math-embed"_qs).first());
@@ -207,11 +196,20 @@ class QuestionEmbedsTest : public QObject {
     QCOMPARE(dialog->state()->state().mode, formula::MathInputMode::visual);
     click(dialog->cancelButton());
     QTRY_VERIFY(!page.window.findChild<formula::MathInputDialog*>());
+
+    // A tap on the author's own to-do opens it in the item dialog.
+    const QList<QWidget*> todos = shown(content, u"author-todo-embed"_qs);
+    QCOMPARE(todos.size(), 1);
+    click(todos.first());
+    todo::TodoItemDialog* todoDialog = nullptr;
+    QTRY_VERIFY((todoDialog = page.window.findChild<todo::TodoItemDialog*>()));
+    QVERIFY(todoDialog->isEditing());
+    QCOMPARE(todoDialog->selectedTypeId(), 101);
   }
 
   void fullscreenAndBack() {
     auto w = world();
-    PageWindow page(*w, true);
+    EmbedsPage page(*w, true);
     QVERIFY(page.waitForEditors());
     auto* view = static_cast<flow_editor::ScopedSolutionFlowView*>(page.page->flowPreview());
     const QString key = u"embed-fullscreen:problem:"_qs + kQuestion.text();
@@ -221,7 +219,7 @@ class QuestionEmbedsTest : public QObject {
       QTRY_VERIFY((fullscreen = page.window.findChild<QWidget*>(key)));
       QVERIFY(view->isFullscreenOpen());
       QVERIFY(!view->inlineCanvas());
-      if (round == 1) test::screenshot(&page.window, u"question_flow_fullscreen_dark"_qs);
+      if (round == 1) VORLEN_CHECK_VIEW(&page.window, u"question_flow_fullscreen_dark"_qs);
       click(fullscreen->findChild<QWidget*>(u"flow-fullscreen-close"_qs));
       QVERIFY(test::waitDone(*done));
       QCOMPARE(view->generation(), round);
@@ -230,7 +228,7 @@ class QuestionEmbedsTest : public QObject {
                u"embed-preview:problem:"_qs + kQuestion.text() + u":g"_qs + QString::number(round));
       QTRY_VERIFY(!page.window.findChild<QWidget*>(key));
     }
-    test::screenshot(&page.window, u"question_embeds_dark"_qs);
+    VORLEN_CHECK_VIEW(&page.window, u"question_embeds_dark"_qs);
   }
 };
 

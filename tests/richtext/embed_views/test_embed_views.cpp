@@ -258,7 +258,7 @@ class EmbedViewsTest : public QObject {
     Window w(showcase(), readOnly, dark);
     QVERIFY(w.exposed);
     QCoreApplication::processEvents();
-    test::screenshot(
+    VORLEN_CHECK_VIEW(
         &w.window,
         QStringLiteral("embed_views_%1_%2").arg(readOnly ? "readonly" : "editable", dark ? "dark" : "light"));
   }

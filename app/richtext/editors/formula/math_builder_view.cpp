@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "frame/theme/theme_scope.h"
-#include "frame/views/decorations.h"
 #include "frame/views/kit_button.h"
+#include "frame/views/outlined_box.h"
 #include "frame/views/themed_label.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/formula/formula_style.h"
@@ -24,29 +24,14 @@ namespace vorlen::formula {
 using editor_views::EditorIcon;
 using editor_views::RichToolbarIconButton;
 
-namespace {
-
-views::ThemedLabel* heading(const char* text) {
+views::ThemedLabel* formulaHeading(const char* text) {
   auto* label =
       new views::ThemedLabel(QString::fromUtf8(text), views::TextRole::foreground, views::TextSize::body14);
   label->setWeight(600);
   return label;
 }
 
-// A bordered box of the builder.
-class OutlinedBox : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter painter(this);
-    views::paintDecoration(painter, QRectF(rect()),
-                           views::outlinedBoxDecoration(theme, theme.colors.border, std::nullopt,
-                                                        views::CornerRadii::all(style::kBoxRadius)));
-  }
-};
+namespace {
 
 // A pill: a breadcrumb of the path or a part of a node. A selected chip is filled and cannot be pressed.
 class FormulaChip : public QAbstractButton {
@@ -180,8 +165,8 @@ MathBuilderView::MathBuilderView(MathBuilderSession* session, QWidget* parent)
   auto* section = new QVBoxLayout(layerSection_);
   section->setContentsMargins(0, 0, 0, 0);
   section->setSpacing(style::kHeadingGap);
-  section->addWidget(heading(style::kLayerHeading));
-  auto* box = new OutlinedBox;
+  section->addWidget(formulaHeading(style::kLayerHeading));
+  auto* box = new views::OutlinedBox(style::kBoxRadius);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding, style::kBoxPadding);
   richtext::editor::RichTextController* controller = session->layerController();
@@ -208,7 +193,7 @@ MathBuilderView::MathBuilderView(MathBuilderSession* session, QWidget* parent)
   auto* libraryLayout = new QVBoxLayout(library_);
   libraryLayout->setContentsMargins(0, 0, 0, 0);
   libraryLayout->setSpacing(style::kHeadingGap);
-  libraryLayout->addWidget(heading(style::kLibraryHeading));
+  libraryLayout->addWidget(formulaHeading(style::kLibraryHeading));
   for (const MathTemplateGroup& group : mathTemplateGroups()) {
     libraryLayout->addWidget(
         new views::ThemedLabel(group.title, views::TextRole::mutedForeground, views::TextSize::small12));
@@ -263,7 +248,7 @@ QWidget* MathBuilderView::header() {
     back->setObjectName(QStringLiteral("math-builder-back"));
     layout->addWidget(back);
   }
-  layout->addWidget(heading(style::kBuilderTitle));
+  layout->addWidget(formulaHeading(style::kBuilderTitle));
   layout->addStretch();
   if (MathSequence* sequence = session_->currentSequence()) {
     auto* clear = new RichToolbarIconButton(QString::fromUtf8(style::kClearTooltip), EditorIcon::trash,
@@ -306,13 +291,13 @@ QWidget* MathBuilderView::pathRow() {
 }
 
 QWidget* MathBuilderView::partsBox(MathCompositeNode* node) {
-  auto* box = new OutlinedBox;
+  auto* box = new views::OutlinedBox(style::kBoxRadius);
   box->setObjectName(QStringLiteral("math-builder-parts"));
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding, style::kBoxPadding);
   layout->setSpacing(style::kSectionGap);
   auto* headRow = new QHBoxLayout;
-  headRow->addWidget(heading(style::kPartsHeading));
+  headRow->addWidget(formulaHeading(style::kPartsHeading));
   if (node->type() == MathNode::Type::grid) {
     auto* grid = static_cast<MathGridNode*>(node);
     const auto add = [&](const char* name, const char* tip, EditorIcon icon,

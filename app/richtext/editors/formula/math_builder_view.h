@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "frame/views/themed_label.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/formula/math_builder_session.h"
 #include "richtext/editors/toolbar/symbol_picker.h"
@@ -48,5 +49,8 @@ class MathBuilderView : public QWidget {
   richtext::editor::RichTextEditor* layerEditor_ = nullptr;
   MathSymbolButton* symbolButton_ = nullptr;
 };
+
+// A heading of the dialog and the builder: body text at weight 600.
+views::ThemedLabel* formulaHeading(const char* text);
 
 }  // namespace vorlen::formula

@@ -15,12 +15,14 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/decorations.h"
 #include "frame/views/kit_button.h"
+#include "frame/views/outlined_box.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "frame/views/views_style.h"
 #include "richtext/editors/formula/formula_style.h"
 #include "richtext/editors/formula/math_builder_view.h"
 #include "richtext/editors/views/editor_icons.h"
+#include "richtext/editors/views/themed_slider.h"
 #include "richtext/embed_views/colours.h"
 #include "tex/tex.h"
 
@@ -29,13 +31,6 @@ namespace vorlen::formula {
 using richtext::editor::RichTextController;
 
 namespace {
-
-views::ThemedLabel* heading(const char* text) {
-  auto* label =
-      new views::ThemedLabel(QString::fromUtf8(text), views::TextRole::foreground, views::TextSize::body14);
-  label->setWeight(600);
-  return label;
-}
 
 // One half of the mode switch: primary while its mode is the dialog's, ghost otherwise.
 class ModeButton : public QAbstractButton {
@@ -75,20 +70,6 @@ class ModeButton : public QAbstractButton {
 
  private:
   bool selected_ = false;
-};
-
-class SwitchBox : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter painter(this);
-    views::paintDecoration(painter, QRectF(rect()),
-                           views::outlinedBoxDecoration(theme, theme.colors.border, theme.colors.background,
-                                                        views::CornerRadii::all(style::kSwitchRadius)));
-  }
 };
 
 // The size button: the size without decimals, then a chevron that points the way the slider goes.
@@ -231,7 +212,7 @@ MathInputDialog::MathInputDialog(RichTextController* controller, MathInputDialog
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(style::kSectionGap);
 
-  auto* modeSwitch = new SwitchBox;
+  auto* modeSwitch = new views::OutlinedBox(style::kSwitchRadius, views::OutlinedBox::Fill::background);
   modeSwitch->setObjectName(QStringLiteral("math-mode-switch"));
   auto* switchRow = new QHBoxLayout(modeSwitch);
   switchRow->setContentsMargins(style::kSwitchPadding, style::kSwitchPadding, style::kSwitchPadding,
@@ -245,7 +226,7 @@ MathInputDialog::MathInputDialog(RichTextController* controller, MathInputDialog
   connect(customButton_, &QAbstractButton::clicked, this, [this] { state_->setMode(MathInputMode::custom); });
   column->addWidget(modeSwitch);
 
-  column->addWidget(heading(style::kPreviewHeading));
+  column->addWidget(formulaHeading(style::kPreviewHeading));
   preview_ = new MathPreviewBox;
   column->addWidget(preview_);
 
@@ -256,7 +237,7 @@ MathInputDialog::MathInputDialog(RichTextController* controller, MathInputDialog
   auto* codeColumn = new QVBoxLayout(codeView);
   codeColumn->setContentsMargins(0, 0, 0, 0);
   codeColumn->setSpacing(style::kHeadingGap);
-  codeColumn->addWidget(heading(style::kCodeLabel));
+  codeColumn->addWidget(formulaHeading(style::kCodeLabel));
   codeField_ = new QPlainTextEdit;
   codeField_->setObjectName(QStringLiteral("math-code-field"));
   codeField_->setPlaceholderText(QString::fromUtf8(style::kCodeHint));
@@ -320,7 +301,7 @@ QWidget* MathInputDialog::fontSizeRow() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(style::kHeadingGap);
-  layout->addWidget(heading(style::kFontSizeHeading));
+  layout->addWidget(formulaHeading(style::kFontSizeHeading));
   auto* row = new QHBoxLayout;
   auto* button = new SizeButton;
   button->setObjectName(QStringLiteral("math-font-size"));
@@ -328,7 +309,7 @@ QWidget* MathInputDialog::fontSizeRow() {
   connect(button, &QAbstractButton::clicked, this, [this] { state_->toggleSlider(); });
   sizeButton_ = button;
   row->addWidget(button);
-  slider_ = new QSlider(Qt::Horizontal);
+  slider_ = new richtext::editors::ThemedSlider;
   slider_->setObjectName(QStringLiteral("math-font-slider"));
   slider_->setRange(0, style::kSliderSteps);
   slider_->setValue(int(std::lround(sliderFractionOf(state_->state().fontSize) * style::kSliderSteps)));

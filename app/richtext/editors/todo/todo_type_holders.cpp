@@ -1,43 +1,72 @@
-#include "richtext/editors/todo/todo_type_holders.h"
+#include "todo_type_holders.h"
+
+#include <QPointer>
 
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
-#include "richtext/embed_views/todo_viewer.h"
 
 namespace vorlen::todo {
 
-const state::FutureHolder<std::vector<TodoTypeView>> todoTypesProvider(
-    QStringLiteral("todoTypesProvider"), [](state::Ref ref) -> QCoro::Task<std::vector<TodoTypeView>> {
-      const app_state::ServerAccess access = ref.read(app_state::serverAccessProvider);
-      if (!access.signedIn()) co_return std::vector<TodoTypeView>{defaultTodoType()};
-      const std::vector<UserTodoType> records =
-          co_await access.requireClient().endpoints().todoType.getTodoTypes();
-      co_return todoTypeListFrom(records);
-    });
+using state::Ref;
 
-std::vector<TodoTypeView> todoTypeListOf(const state::AsyncValue<std::vector<TodoTypeView>>* value) {
-  if (value && value->hasValue() && !value->hasError()) return *value->valueOrNull();
-  return {defaultTodoType()};
+namespace {
+
+const std::vector<TodoTypeView>& builtInOnly() {
+  static const std::vector<TodoTypeView> list{defaultTodoType()};
+  return list;
 }
 
-void bindTodoViewer(state::StateContainer& container, QObject* owner) {
-  state::StateContainer* c = &container;
-  const auto apply = [c] {
-    richtext::TodoViewer& viewer = richtext::currentTodoViewer();
-    const auto* user = c->peek(app_state::userRecordSourceProvider);
-    std::optional<QString> authorId;
-    if (user && user->hasValue() && *user->valueOrNull()) {
-      const User& signedIn = **user->valueOrNull();
-      if (signedIn.authorId) authorId = signedIn.authorId->text();
-    }
-    viewer.setAuthorId(authorId);
-    viewer.setTypes(todoTypeListOf(c->peek(todoTypesProvider)));
-  };
-  for (auto* subscription :
-       {c->watch(app_state::userRecordSourceProvider, owner), c->watch(todoTypesProvider, owner)}) {
-    QObject::connect(subscription, &state::Subscription::changed, owner, apply);
-  }
-  apply();
+}  // namespace
+
+const state::FutureHolder<TodoTypeList> todoTypesProvider(
+    QStringLiteral("todoTypesProvider"),
+    [](Ref ref) -> QCoro::Task<TodoTypeList> {
+      const app_state::ServerAccess access = ref.read(app_state::serverAccessProvider);
+      TodoTypeList list;
+      if (!access.client || !access.signedIn()) co_return list;
+      try {
+        auto loading = access.client->endpoints().todoType.getTodoTypes();
+        const std::vector<UserTodoType> records = co_await std::move(loading);
+        list.types = todoTypeListFrom(records);
+        list.loaded = true;
+      } catch (...) {
+        // No message: the built-in type is always there to choose.
+      }
+      co_return list;
+    },
+    state::Life::keepAlive);
+
+const std::vector<TodoTypeView>& todoTypesOf(const state::AsyncValue<TodoTypeList>& value) {
+  const TodoTypeList* list = value.valueOrNull();
+  return list ? list->types : builtInOnly();
+}
+
+std::vector<TodoTypeView> todoTypeListOf(const state::AsyncValue<TodoTypeList>* value) {
+  return value ? todoTypesOf(*value) : builtInOnly();
+}
+
+const std::vector<TodoTypeView>* loadedTodoTypesOf(const state::AsyncValue<TodoTypeList>& value) {
+  const TodoTypeList* list = value.valueOrNull();
+  if (value.isLoading() || !list || !list->loaded) return nullptr;
+  return &list->types;
+}
+
+QCoro::Task<TodoTypeView> createTodoTypeAndRefresh(state::StateContainer& container, QString name,
+                                                   QString icon, QString color) {
+  QPointer<state::StateContainer> guard(&container);
+  ApiClient& client = container.read(app_state::serverAccessProvider).requireClient();
+  auto creating = client.endpoints().todoType.createTodoType(name, icon, color);
+  const UserTodoType created = co_await std::move(creating);
+  if (guard) guard->invalidate(todoTypesProvider);
+  co_return TodoTypeView::fromUserTodoType(created);
+}
+
+QCoro::Task<void> deleteTodoTypeAndRefresh(state::StateContainer& container, qint64 typeId) {
+  QPointer<state::StateContainer> guard(&container);
+  ApiClient& client = container.read(app_state::serverAccessProvider).requireClient();
+  auto deleting = client.endpoints().todoType.deleteTodoType(typeId);
+  co_await std::move(deleting);
+  if (guard) guard->invalidate(todoTypesProvider);
 }
 
 }  // namespace vorlen::todo

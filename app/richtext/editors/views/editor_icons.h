@@ -16,14 +16,8 @@ enum class EditorIcon {
   arrowBack,     // one level up
   chevronUp,     // collapse
   chevronDown,   // expand
-  checklist,     // to-do types
-  bug,
-  note,
-  idea,
-  warning,
-  flag,
-  checkedBox,  // a resolved to-do
-  lock,        // a locked node
+  checkedBox,    // a resolved to-do
+  lock,          // a locked node
 };
 
 QPixmap editorIconPixmap(EditorIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);

@@ -9,6 +9,8 @@
 
 namespace vorlen::editor_views {
 
+namespace style = richtext::editors::style;
+
 RichToolbarIconButton::RichToolbarIconButton(const QString& label, EditorIcon icon,
                                              std::function<void()> onPressed, bool active, QWidget* parent)
     : QAbstractButton(parent), label_(label), icon_(icon), active_(active) {

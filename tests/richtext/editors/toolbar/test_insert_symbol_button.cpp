@@ -167,7 +167,7 @@ class InsertSymbolButtonTest : public QObject {
     Window w(dark);
     QVERIFY(w.exposed);
     click(w.button->button(), w.button->button()->rect().center());
-    test::screenshot(&w.window, dark ? u"symbol_picker_dark"_qs : u"symbol_picker_light"_qs);
+    VORLEN_CHECK_VIEW(&w.window, dark ? u"symbol_picker_dark"_qs : u"symbol_picker_light"_qs);
   }
 };
 
