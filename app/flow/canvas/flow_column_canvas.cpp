@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "flow/canvas/flow_canvas_style.h"
 #include "flow/model/flow_graph.h"
 #include "flow/model/flow_pruning.h"
 #include "flow/model/flow_steps.h"
@@ -22,9 +23,7 @@ namespace vorlen::flow_canvas {
 
 namespace {
 
-constexpr int kCardGap = 12;
-constexpr int kCardPadding = 10;
-constexpr double kCardRadius = 14;
+using namespace style;
 
 // A read-only body of one field, as tall as its text.
 class ReadOnlyBody : public richtext::editor::RichTextEditor {

@@ -170,7 +170,8 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void ModalOverlay::layoutPanel() {
   const QSize area = size();
-  QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
+  // A minimum the panel sets on itself binds like its layout's.
+  QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint()).expandedTo(panel_->minimumSize());
   if (placement_ == Placement::center) {
     const int margin = style::kDialogWindowMargin;
     // A panel that bounds its own width (wide editors) replaces the kit's bound; one that asks for more

@@ -214,15 +214,20 @@ class QuestionEmbedsTest : public QObject {
     auto* view = static_cast<flow_editor::ScopedSolutionFlowView*>(page.page->flowPreview());
     const QString key = u"embed-fullscreen:problem:"_qs + kQuestion.text();
     for (int round = 1; round <= 2; ++round) {
-      const auto done = test::start(view->openFlowFullscreen());
+      click(view->findChild<QWidget*>(u"flow-preview-fullscreen"_qs));
       QWidget* fullscreen = nullptr;
       QTRY_VERIFY((fullscreen = page.window.findChild<QWidget*>(key)));
+      // It covers most of the window, inside it.
+      const auto placed = [&] {
+        const QRect box(fullscreen->mapTo(&page.window, QPoint()), fullscreen->size());
+        return page.window.rect().contains(box) && box.width() > page.window.width() * 3 / 4;
+      };
+      QTRY_VERIFY(placed());
       QVERIFY(view->isFullscreenOpen());
       QVERIFY(!view->inlineCanvas());
       if (round == 1) VORLEN_CHECK_VIEW(&page.window, u"question_flow_fullscreen_dark"_qs);
       click(fullscreen->findChild<QWidget*>(u"flow-fullscreen-close"_qs));
-      QVERIFY(test::waitDone(*done));
-      QCOMPARE(view->generation(), round);
+      QTRY_COMPARE(view->generation(), round);
       QVERIFY(!view->keptTransform());
       QCOMPARE(view->inlineCanvas()->objectName(),
                u"embed-preview:problem:"_qs + kQuestion.text() + u":g"_qs + QString::number(round));

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "flow/canvas/flow_column_canvas.h"
+#include "flow/editor/views/flow_editor_views_style.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
+#include "frame/views/outlined_box.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "richtext/editors/views/rich_toolbar_icon_button.h"
@@ -19,13 +21,7 @@ namespace vorlen::flow_editor {
 
 namespace {
 
-constexpr char kTitle[] = "Vorlen";
-constexpr char kFullscreen[] = "全屏查看";
-constexpr char kEmpty[] = "暂无Vorlen内容";
-constexpr char kEdit[] = "进入Vorlen编辑器";
-constexpr char kClose[] = "关闭";
-constexpr int kIssueTextSize = 12;
-constexpr int kGap = 8;
+using namespace style;
 
 // One issue line at 12 pixels in the destructive colour: underlined and tappable when it leads somewhere.
 class IssueLine : public QLabel {
@@ -149,7 +145,7 @@ void ScopedSolutionFlowView::rebuild() {
   header->addStretch();
   if (hasContent()) {
     auto* fullscreen = new editor_views::RichToolbarIconButton(
-        QString::fromUtf8(kFullscreen), editor_views::EditorIcon::chevronUp, [this] {
+        QString::fromUtf8(kFullscreen), editor_views::EditorIcon::fullscreen, [this] {
           shell::startGuarded(QStringLiteral("ScopedSolutionFlowView.fullscreen"), this,
                               [this] { return openFlowFullscreen(); });
         });
@@ -205,7 +201,7 @@ QCoro::Task<void> ScopedSolutionFlowView::openFlowFullscreen() {
   auto showing = views::showScopedDialog<bool>(
       this,
       [self, window]() -> QWidget* {
-        auto* view = new QFrame;
+        auto* view = new views::OutlinedBox(kFullscreenRadius, views::OutlinedBox::Fill::background);
         view->setObjectName(richtext::flowFullscreenKey(self->scopeKey()));
         view->setFixedSize(window.width() * 9 / 10, window.height() * 9 / 10);
         auto* layout = new QVBoxLayout(view);
@@ -222,7 +218,6 @@ QCoro::Task<void> ScopedSolutionFlowView::openFlowFullscreen() {
         header->addWidget(close);
         layout->addLayout(header);
         layout->addWidget(self->buildCanvas(false), 1);
-        view->setAutoFillBackground(true);
         return view;
       },
       false);

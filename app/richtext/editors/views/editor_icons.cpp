@@ -78,6 +78,12 @@ QPixmap editorIconPixmap(EditorIcon icon, int size, const QColor& color, qreal d
         p.drawLine(at(0.32, 0.38), at(0.32, 0.44));
         p.drawLine(at(0.68, 0.38), at(0.68, 0.44));
         break;
+      case EditorIcon::fullscreen:
+        drawPolyline(p, {at(0.16, 0.38), at(0.16, 0.16), at(0.38, 0.16)});
+        drawPolyline(p, {at(0.62, 0.16), at(0.84, 0.16), at(0.84, 0.38)});
+        drawPolyline(p, {at(0.84, 0.62), at(0.84, 0.84), at(0.62, 0.84)});
+        drawPolyline(p, {at(0.38, 0.84), at(0.16, 0.84), at(0.16, 0.62)});
+        break;
       case EditorIcon::arrowBack:
         break;
     }

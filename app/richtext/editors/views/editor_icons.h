@@ -18,6 +18,7 @@ enum class EditorIcon {
   chevronDown,   // expand
   checkedBox,    // a resolved to-do
   lock,          // a locked node
+  fullscreen,    // open a view full screen: four corners
 };
 
 QPixmap editorIconPixmap(EditorIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
