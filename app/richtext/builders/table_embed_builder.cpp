@@ -117,7 +117,9 @@ class TableBlockEmbedView : public QObject, public editor::EmbedView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The block built its parts again (a theme change): its height may have changed.
-    if (watched == block_ && event->type() == QEvent::LayoutRequest) requestUpdate(true);
+    // The type first: events of a block being destroyed reach the filter too, and comparing with the
+    // pointer would treat the half-destroyed block as a whole one.
+    if (event->type() == QEvent::LayoutRequest && watched == block_) requestUpdate(true);
     return false;
   }
 
