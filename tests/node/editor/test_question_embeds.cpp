@@ -29,45 +29,12 @@ using test::SignedInWorld;
 
 namespace {
 
-const Uuid kQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e41");
-const Uuid kColleague = Uuid::fromText(u"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5e");
+// The seeded question with a built formula, a typed one with its size, to-dos of the signed-in author and
+// of a colleague, and a node reference.
+const Uuid kQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e34");
 
 Json op(const Json& insert) {
   return Json{{"insert", insert}};
-}
-
-Json todo(const char* content, const Uuid& author, qint64 type) {
-  Json record = Json::object();
-  record["id"] = toStdString(Uuid::generate().text());
-  record["type_id"] = type;
-  record["content"] = content;
-  record["is_resolved"] = false;
-  record["author_id"] = richtext::todoAuthorKey(author.text());
-  record["created_at"] = "2026-03-01T08:00:00.000000Z";
-  return richtext::wrapCustom(Json{{"author_todo", record.dump()}});
-}
-
-// The question: a formula built in the builder, one typed as LaTeX with its size, to-dos of the signed-in
-// author and of a colleague, and two node references.
-QString questionContent() {
-  const Json tree = parseJson(
-      R"({"elements":[{"type":"template","id":"tmpl_1_1","kind":"fraction","slots":[{"elements":[{"type":"text","text":"1"}]},{"elements":[{"type":"text","text":"x"}]}]}]})");
-  Json ops = Json::array();
-  ops.push_back(op("已知 "));
-  ops.push_back(op(richtext::createMathEmbed(uR"(\frac{1}{x})"_qs, std::nullopt, tree, u"tmpl_1_1"_qs)));
-  ops.push_back(op("，求 "));
-  ops.push_back(op(richtext::createMathEmbed(uR"(\int_{0}^{1} x^2 dx)"_qs, 20.0, std::nullopt, u"9_1f"_qs)));
-  ops.push_back(op("。\n"));
-  ops.push_back(op(todo("补一道变式", test::kMe, 101)));
-  ops.push_back(op(" "));
-  ops.push_back(op(todo("同事的待办", kColleague, 0)));
-  ops.push_back(op(" 参考 "));
-  ops.push_back(op(richtext::wrapCustom(
-      Json{{"nodes", R"({"id":"8e0a0000-0000-4000-8000-000000000001","title":"换元法"})"}})));
-  ops.push_back(op(" "));
-  ops.push_back(op(richtext::wrapCustom(Json{{"nodes", R"({"title":"没有 id"})"}})));
-  ops.push_back(op("\n"));
-  return toQString(ops.dump());
 }
 
 // Its flow: the stem step listing clue a, a step that uses it in its derivation with a formula.
@@ -110,19 +77,13 @@ std::unique_ptr<SignedInWorld> world() {
                                 ? std::optional(flow)
                                 : std::nullopt;
                    })});
-  Json content = Json::object();
-  content["id"] = toStdString(kQuestion.text());
-  content["spectrumId"] = test::kSpectrum;
-  content["content"] = toStdString(questionContent());
-  content["answer"] = "";
   const std::string meId = test::kMe.text().toStdString();
-  w->server.seed(
-      Json{{"users", {{{"authUserId", meId}, {"scopeNames", {"author"}}}}},
-           {"todoTypes",
-            {{{"authUserId", meId}, {"id", 101}, {"name", "复核"}, {"icon", "bug"}, {"color", "#F43F5E"}},
-             {{"authUserId", meId}, {"id", 102}, {"name", "想法"}, {"icon", "idea"}, {"color", "#F59E0B"}}}},
-           {"spectra", {{{"id", test::kSpectrum}, {"owner", meId}}}},
-           {"problemContents", Json::array({content})}});
+  w->server.seed(Json{
+      {"users", {{{"authUserId", meId}, {"scopeNames", {"author"}}}}},
+      {"todoTypes",
+       {{{"authUserId", meId}, {"id", 101}, {"name", "复核"}, {"icon", "bug"}, {"color", "#F43F5E"}},
+        {{"authUserId", meId}, {"id", 102}, {"name", "想法"}, {"icon", "idea"}, {"color", "#F59E0B"}}}}});
+  test::seed(*w);
   return w;
 }
 
@@ -159,7 +120,7 @@ class QuestionEmbedsTest : public QObject {
     const QString copied = content->controller()->plainTextOf(content->controller()->document());
     QVERIFY(copied.contains(u"[TODO: 补一道变式]"_qs));
     QVERIFY(!copied.contains(u"同事的待办"_qs));
-    QVERIFY(copied.contains(u"[换元法]"_qs));
+    QVERIFY(copied.contains(u"[配方法]"_qs));
     QTRY_COMPARE(shown(content, u"math-embed"_qs).size(), 2);
     // The colleague's to-do takes no room.
     QList<qreal> todoWidths;
