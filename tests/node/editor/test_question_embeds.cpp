@@ -31,7 +31,7 @@ namespace {
 
 // The seeded question with a built formula, a typed one with its size, to-dos of the signed-in author and
 // of a colleague, and a node reference.
-const Uuid kQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e34");
+const Uuid kQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e35");
 
 Json op(const Json& insert) {
   return Json{{"insert", insert}};
