@@ -11,16 +11,19 @@ namespace vorlen {
 class ProtocolValue {
  public:
   using Writer = Json (*)(const std::any&);
+  // The value's own text form (a record's toString, which never shows a secret field).
+  using TextWriter = QString (*)(const std::any&);
 
   // The null value, class name "null".
   ProtocolValue() = default;
 
   template <class T>
-  static ProtocolValue make(T value, QString className, Writer writer) {
+  static ProtocolValue make(T value, QString className, Writer writer, TextWriter textWriter = nullptr) {
     ProtocolValue v;
     v.value_ = std::move(value);
     v.className_ = std::move(className);
     v.writer_ = writer;
+    v.textWriter_ = textWriter;
     return v;
   }
 
@@ -43,11 +46,14 @@ class ProtocolValue {
 
   // The value's JSON form, as its own writer produces it.
   Json toJson() const { return writer_ ? writer_(value_) : Json(); }
+  // The value's text form; the class name alone when it has none.
+  QString toText() const { return textWriter_ ? textWriter_(value_) : className_; }
 
  private:
   std::any value_;
   QString className_ = QStringLiteral("null");
   Writer writer_ = nullptr;
+  TextWriter textWriter_ = nullptr;
 };
 
 }  // namespace vorlen

@@ -1,5 +1,7 @@
 #include "value_io.h"
 
+#include <limits>
+
 namespace vorlen {
 
 void throwKindMismatch(const Json& value, const QString& expected) {
@@ -68,7 +70,13 @@ Uuid readUuid(const Json& v) {
 
 Duration readDuration(const Json& v) {
   if (!v.is_number_integer()) throwKindMismatch(v, QStringLiteral("Duration"));
-  return Duration::fromMilliseconds(readInt(v));
+  // Held in microseconds: a span whose microseconds do not fit in 64 bits is no span this program reads.
+  constexpr qint64 kMaxMilliseconds = std::numeric_limits<qint64>::max() / 1000;
+  const qint64 ms = readInt(v);
+  if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds) {
+    throw FormatError(QStringLiteral("Duration out of range: %1 ms").arg(ms));
+  }
+  return Duration::fromMilliseconds(ms);
 }
 
 QByteArray readByteData(const Json& v) {
@@ -89,7 +97,10 @@ Json writeValue(const QByteArray& v) {
 
 QUrl readUri(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("Uri"));
-  QUrl url(toQString(v.get_ref<const std::string&>()), QUrl::StrictMode);
+  const std::string& text = v.get_ref<const std::string&>();
+  // The empty text is the empty relative reference (QUrl calls an empty address invalid).
+  if (text.empty()) return QUrl();
+  QUrl url(toQString(text), QUrl::StrictMode);
   if (!url.isValid()) throw FormatError(QStringLiteral("Invalid URI: %1").arg(url.errorString()));
   return url;
 }
