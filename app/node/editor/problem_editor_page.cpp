@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "frame/node_content/edit_content.h"
+#include "node/sessions/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/shell/guarded_action.h"
@@ -107,13 +107,13 @@ QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
   return QStringLiteral("/question-editor/%1/%2").arg(spectrumId).arg(contentId.text());
 }
 
-node_content::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId) {
+node_sessions::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId) {
   ServerNode node;
   node.kind = ServerNodeKind::problem;
   Problem problem;
   problem.contentId = contentId;
   node.problems.push_back(problem);
-  node_content::NodeEmbedContext context;
+  node_sessions::NodeEmbedContext context;
   context.node = node;
   context.spectrumId = spectrumId;
   return context;
@@ -135,7 +135,7 @@ QWidget* buildProblemEditorPage(state::StateContainer& container, const router::
       new ProblemEditorPage(container, problemEditorContext(*spectrumId, *contentId)));
 }
 
-ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_content::NodeEmbedContext context,
+ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_sessions::NodeEmbedContext context,
                                      QWidget* parent)
     : QWidget(parent), container_(container), context_(std::move(context)) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
@@ -143,7 +143,7 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
-  const auto& holder = node_content::editContentProvider(context_);
+  const auto& holder = node_sessions::editContentProvider(context_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
   auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
@@ -189,12 +189,12 @@ QWidget* ProblemEditorPage::loadingView() {
 }
 
 void ProblemEditorPage::onNodeContent() {
-  const auto* value = container_.peek(node_content::editContentProvider(context_));
+  const auto* value = container_.peek(node_sessions::editContentProvider(context_));
   if (!value || value->hasError()) {
     if (!args_) show(new views::ErrorMessageView(value ? value->error() : nullptr));
     return;
   }
-  const node_content::NodeContentState* content = value->valueOrNull();
+  const node_sessions::NodeContentState* content = value->valueOrNull();
   if (!content) {
     if (!body_) show(loadingView());
     return;
@@ -205,24 +205,24 @@ void ProblemEditorPage::onNodeContent() {
   }
   const size_t index =
       size_t(std::clamp(content->selectedProblemIndex, 0, int(content->problems.size()) - 1));
-  const node_content::ProblemEditorArgs args{content->problems[index]};
+  const node_sessions::ProblemEditorArgs args{content->problems[index]};
   if (args_ && *args_ == args) return;
   args_ = args;
   delete problemSubscription_;
-  problemSubscription_ = container_.watch(node_content::problemEditorProvider(args), this);
+  problemSubscription_ = container_.watch(node_sessions::problemEditorProvider(args), this);
   connect(problemSubscription_, &state::Subscription::changed, this, &ProblemEditorPage::onProblemState);
   onProblemState();
 }
 
 void ProblemEditorPage::onProblemState() {
   if (!args_) return;
-  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
   if (value && value->hasError() && !value->hasValue()) {
     show(new views::ErrorMessageView(value->error()));
     shownController_.reset();
     return;
   }
-  const node_content::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
+  const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
   if (!state) {
     if (!body_ || shownController_) show(loadingView());
     shownController_.reset();
@@ -235,7 +235,7 @@ void ProblemEditorPage::onProblemState() {
   takeTodoFocusRequest();
 }
 
-QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
+QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& state) {
   richtext::editor::EmbedBuilders contentBuilders = state.embedBuilders;
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
     contentBuilders.push_back(builder);

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "frame/node_content/node_embed_context.h"
-#include "frame/node_content/problem_editor.h"
+#include "node/sessions/node_embed_context.h"
+#include "node/sessions/problem_editor.h"
 #include "frame/router/route.h"
 #include "frame/state/state.h"
 #include "richtext/editor/rich_text_editor.h"
@@ -16,7 +16,7 @@ namespace vorlen::node_editor {
 class ProblemEditorPage : public QWidget {
   Q_OBJECT
  public:
-  ProblemEditorPage(state::StateContainer& container, node_content::NodeEmbedContext context,
+  ProblemEditorPage(state::StateContainer& container, node_sessions::NodeEmbedContext context,
                     QWidget* parent = nullptr);
 
   // The editors once the state is there; null before.
@@ -34,11 +34,11 @@ class ProblemEditorPage : public QWidget {
   void takeTodoFocusRequest();
   void show(QWidget* body);
   QWidget* loadingView();
-  QWidget* fields(const node_content::ProblemEditorState& state);
+  QWidget* fields(const node_sessions::ProblemEditorState& state);
 
   state::StateContainer& container_;
-  node_content::NodeEmbedContext context_;
-  std::optional<node_content::ProblemEditorArgs> args_;
+  node_sessions::NodeEmbedContext context_;
+  std::optional<node_sessions::ProblemEditorArgs> args_;
   QPointer<state::Subscription> problemSubscription_;
   QPointer<QWidget> body_;
   std::shared_ptr<richtext::editor::RichTextController> shownController_;
@@ -49,7 +49,7 @@ class ProblemEditorPage : public QWidget {
 // Where a question of a spectrum is edited.
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId);
 // The context of that location: a question node holding the one question.
-node_content::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId);
+node_sessions::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId);
 // The page of that location with a back button; the route's error page for unusable parameters.
 QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state);
 

@@ -154,8 +154,10 @@ QCoro::Task<SyncOutcome> syncWithServer(state::StateContainer& containerRef, Edi
   std::map<QString, Uuid> uploads;
   QStringList sample;
   for (const PendingCosUpload& upload : result.pendingUploads) {
-    uploads[upload.embedUuid] = upload.problemId;
-    if (sample.size() < 5) sample << upload.embedUuid;
+    // An entry without its embed or its problem names nothing the pending media could move on.
+    if (!upload.embedUuid || !upload.problemId) continue;
+    uploads[*upload.embedUuid] = *upload.problemId;
+    if (sample.size() < 5) sample << *upload.embedUuid;
   }
   appLog(QStringLiteral("[sync] pendingUploads count=%1").arg(result.pendingUploads.size()));
   if (!sample.isEmpty())

@@ -3,7 +3,7 @@
 #include "frame/state/state.h"
 #include "records.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 // Of the session stack, what the draft check of one node depends on.
 struct SessionDraftPresence {
@@ -16,4 +16,4 @@ extern const state::Family<Uuid, state::Holder<SessionDraftPresence>> sessionDra
 // Recomputed only when the node's presence in the session stack or the working copy changes.
 extern const state::Family<Uuid, state::Holder<bool>> pendingDraftForNodeProvider;
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

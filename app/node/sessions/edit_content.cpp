@@ -1,13 +1,13 @@
-#include "frame/node_content/edit_content.h"
+#include "node/sessions/edit_content.h"
 
 #include <algorithm>
 
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/helpers/value_helpers.h"
-#include "frame/node_content/problem_content.h"
+#include "node/sessions/problem_content.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 using state::Ref;
 
@@ -74,4 +74,4 @@ const state::Family<NodeEmbedContext, state::AsyncNotifierHolder<EditContent>> e
     QStringLiteral("editContentProvider"),
     [](const NodeEmbedContext& context) { return std::make_unique<EditContent>(context); });
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -1,12 +1,12 @@
-#include "frame/node_content/problem_editor.h"
+#include "node/sessions/problem_editor.h"
 
 #include "embed_conversion.h"
-#include "frame/node_content/problem_content.h"
+#include "node/sessions/problem_content.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/paste_pipeline.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 using state::Ref;
 
@@ -65,4 +65,4 @@ const state::Family<ProblemEditorArgs, state::AsyncNotifierHolder<ProblemEditor>
     QStringLiteral("problemEditorProvider"),
     [](const ProblemEditorArgs& args) { return std::make_unique<ProblemEditor>(args); });
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

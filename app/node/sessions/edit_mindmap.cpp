@@ -1,8 +1,8 @@
-#include "frame/node_content/edit_mindmap.h"
+#include "node/sessions/edit_mindmap.h"
 
 #include "frame/errors/app_error.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 using state::Ref;
 
@@ -44,4 +44,4 @@ const state::Holder<std::optional<EditMindmapState>> editMindmapDocumentProvider
     QStringLiteral("editMindmapDocumentProvider"),
     [](Ref ref) { return documentOf(ref.watch(editMindmapProvider)); });
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

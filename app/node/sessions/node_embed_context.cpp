@@ -1,6 +1,6 @@
-#include "frame/node_content/node_embed_context.h"
+#include "node/sessions/node_embed_context.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 ProblemContentSource NodeEmbedContext::contentSource() const {
   if (explicitContentSource) return *explicitContentSource;
@@ -8,4 +8,4 @@ ProblemContentSource NodeEmbedContext::contentSource() const {
   return ProblemContentSource::ownedSpectrum(spectrumId);
 }
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

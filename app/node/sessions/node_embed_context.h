@@ -5,7 +5,7 @@
 
 #include "records.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 struct ProblemContentSource {
   enum class Kind { ownedSpectrum, publishedProduct, disabled };
@@ -36,4 +36,4 @@ struct NodeEmbedContext {
   bool operator==(const NodeEmbedContext&) const = default;
 };
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -8,7 +8,7 @@
 #include "records.h"
 #include "spectrum/document/mind_map_index.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 using spectrum::MindMapIndex;
 
@@ -41,4 +41,4 @@ std::optional<ServerNode> findNodeInPendingLinks(const std::vector<PendingChildL
 std::optional<ServerNode> findNodeInScopeOrIndex(const PendingChildLinks* scope, const MindMapIndex* index,
                                                  const Uuid& nodeId);
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -1,6 +1,6 @@
-#include "frame/node_content/node_edit_sessions.h"
+#include "node/sessions/node_edit_sessions.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 const NodeEditSession* NodeEditSessions::sessionFor(const Uuid& nodeId) const {
   for (const NodeEditSession& session : sessions) {
@@ -31,4 +31,4 @@ void NodeEditSessionStack::markDraftsChanged() {
 const state::NotifierHolder<NodeEditSessionStack> nodeEditSessionStackProvider(
     QStringLiteral("nodeEditSessionStackProvider"));
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
-#include "frame/node_content/node_edit_sessions.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "frame/state/state.h"
 #include "spectrum/document/edit_mindmap.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 using spectrum::EditMindmap;
 using spectrum::editMindmapProvider;
@@ -39,4 +39,4 @@ std::optional<EditMindmapState> documentOf(const state::AsyncValue<EditMindmapSt
 // editMindmapProvider reduced to its document, so watchers ignore changes of the loading state alone.
 extern const state::Holder<std::optional<EditMindmapState>> editMindmapDocumentProvider;
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -1,6 +1,6 @@
-#include "frame/node_content/child_node_access.h"
+#include "node/sessions/child_node_access.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 std::optional<ServerNode> ChildNodeAccess::findNode(state::StateContainer&, const PendingChildLinks* scope,
                                                     const MindMapIndex* index, const Uuid& nodeId) const {
@@ -11,4 +11,4 @@ const state::Holder<std::shared_ptr<const ChildNodeAccess>> childNodeAccessProvi
     QStringLiteral("childNodeAccessProvider"),
     [](state::Ref) { return std::make_shared<const ChildNodeAccess>(); });
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "frame/node_content/draft_scope.h"
+#include "node/sessions/draft_scope.h"
 #include "frame/state/state.h"
 #include "records.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 struct NodeEditSession {
   // The node as it was when the editor opened.
@@ -40,4 +40,4 @@ class NodeEditSessionStack : public state::Notifier<NodeEditSessions> {
 
 extern const state::NotifierHolder<NodeEditSessionStack> nodeEditSessionStackProvider;
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

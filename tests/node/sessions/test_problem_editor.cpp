@@ -5,11 +5,11 @@
 #include "../../frame_core/run_task.h"
 #include "await_task.h"
 #include "frame/app_state/await_holder.h"
-#include "frame/node_content/problem_content.h"
-#include "frame/node_content/problem_editor.h"
+#include "node/sessions/problem_content.h"
+#include "node/sessions/problem_editor.h"
 
 using namespace vorlen;
-using namespace vorlen::node_content;
+using namespace vorlen::node_sessions;
 
 namespace {
 

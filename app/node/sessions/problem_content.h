@@ -9,7 +9,7 @@
 #include "frame/state/state.h"
 #include "records.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 inline constexpr char kBlankProblemNeedsSignInText[] = "当前未登录，无法创建空白题目";
 
@@ -38,4 +38,4 @@ extern const state::Holder<ProblemMediaRefresh> problemMediaRefreshProvider;
 // ones (matched by key; others unchanged); then prepared for editing.
 QCoro::Task<ProblemContent> refreshProblemContentMedia(ProblemContent content, ProblemMediaRefresh refresh);
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

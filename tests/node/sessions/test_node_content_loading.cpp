@@ -5,15 +5,15 @@
 #include "client/client_errors.h"
 #include "delta_json.h"
 #include "frame/app_state/await_holder.h"
-#include "frame/node_content/edit_content.h"
-#include "frame/node_content/problem_content.h"
+#include "node/sessions/edit_content.h"
+#include "node/sessions/problem_content.h"
 #include "signed_in_world.h"
 #include "stand_in_problems.h"
 
-Q_DECLARE_METATYPE(std::optional<vorlen::node_content::ProblemContentSource>)
+Q_DECLARE_METATYPE(std::optional<vorlen::node_sessions::ProblemContentSource>)
 
 using namespace vorlen;
-using namespace vorlen::node_content;
+using namespace vorlen::node_sessions;
 using test::SignedInWorld;
 
 namespace {

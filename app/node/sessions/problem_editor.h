@@ -10,7 +10,7 @@
 #include "richtext/editor/embed_builder.h"
 #include "richtext/editor/rich_text_controller.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 struct ProblemEditorArgs {
   Problem problem;
@@ -53,4 +53,4 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
 extern const state::Family<ProblemEditorArgs, state::AsyncNotifierHolder<ProblemEditor>>
     problemEditorProvider;
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -1,10 +1,10 @@
-#include "frame/node_content/problem_content.h"
+#include "node/sessions/problem_content.h"
 
 #include "delta_json.h"
 #include "frame/app_state/app_sources.h"
 #include "normalisation.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 ProblemContent prepareProblemContentForEditing(ProblemContent content) {
   content.answer = richtext::coerceDeltaJson(content.answer);
@@ -70,4 +70,4 @@ QCoro::Task<ProblemContent> refreshProblemContentMedia(ProblemContent content, P
   co_return prepareProblemContentForEditing(std::move(content));
 }
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -1,9 +1,9 @@
-#include "frame/node_content/pending_draft.h"
+#include "node/sessions/pending_draft.h"
 
-#include "frame/node_content/edit_mindmap.h"
-#include "frame/node_content/node_edit_sessions.h"
+#include "node/sessions/edit_mindmap.h"
+#include "node/sessions/node_edit_sessions.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 using state::Ref;
 
@@ -24,4 +24,4 @@ const state::Family<Uuid, state::Holder<bool>> pendingDraftForNodeProvider(
           ->hasPendingDraftForNode(document, ref.read(nodeEditSessionStackProvider), nodeId);
     });
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -2,13 +2,13 @@
 #include <qcoro/qcorosignal.h>
 #include <QtTest>
 
-#include "frame/node_content/child_node_access.h"
-#include "frame/node_content/edit_mindmap.h"
-#include "frame/node_content/node_edit_sessions.h"
-#include "frame/node_content/pending_draft.h"
+#include "node/sessions/child_node_access.h"
+#include "node/sessions/edit_mindmap.h"
+#include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/pending_draft.h"
 
 using namespace vorlen;
-using namespace vorlen::node_content;
+using namespace vorlen::node_sessions;
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "frame/node_content/draft_scope.h"
+#include "node/sessions/draft_scope.h"
 #include "frame/state/state.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 class ChildNodeAccess {
  public:
@@ -21,4 +21,4 @@ class ChildNodeAccess {
 // The access the pickers read; the workspace installs its own in the author's editing scopes.
 extern const state::Holder<std::shared_ptr<const ChildNodeAccess>> childNodeAccessProvider;
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

@@ -4,11 +4,11 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "frame/node_content/node_embed_context.h"
+#include "node/sessions/node_embed_context.h"
 #include "frame/state/state.h"
 #include "records.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 struct NodeContentState {
   ServerNode node;
@@ -42,4 +42,4 @@ class EditContent : public state::AsyncNotifier<NodeContentState> {
 
 extern const state::Family<NodeEmbedContext, state::AsyncNotifierHolder<EditContent>> editContentProvider;
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions

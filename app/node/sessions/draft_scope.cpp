@@ -1,10 +1,10 @@
-#include "frame/node_content/draft_scope.h"
+#include "node/sessions/draft_scope.h"
 
 #include <unordered_set>
 
 #include "frame/values/pending_links_ops.h"
 
-namespace vorlen::node_content {
+namespace vorlen::node_sessions {
 
 // Editors write back flows through the shared list operations.
 static_assert(values::DraftScopeLists<PendingChildLinks>);
@@ -34,4 +34,4 @@ std::optional<ServerNode> findNodeInScopeOrIndex(const PendingChildLinks* scope,
   return std::nullopt;
 }
 
-}  // namespace vorlen::node_content
+}  // namespace vorlen::node_sessions
