@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "node/sessions/draft_scope.h"
 #include "frame/state/state.h"
+#include "node/sessions/draft_scope.h"
 
 namespace vorlen::node_sessions {
 

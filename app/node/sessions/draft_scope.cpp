@@ -3,11 +3,44 @@
 #include <unordered_set>
 
 #include "frame/values/pending_links_ops.h"
+#include "spectrum/document/problem_keys.h"
 
 namespace vorlen::node_sessions {
 
 // Editors write back flows through the shared list operations.
 static_assert(values::DraftScopeLists<PendingChildLinks>);
+
+std::shared_ptr<PendingChildLinks> PendingChildLinks::create(std::vector<ServerNode> baseNodes,
+                                                             std::shared_ptr<PendingChildLinks> parent) {
+  auto scope = std::make_shared<PendingChildLinks>();
+  scope->baseNodes = std::move(baseNodes);
+  scope->parent = std::move(parent);
+  return scope;
+}
+
+void PendingChildLinks::replaceFlowDrafts(const std::vector<SolutionFlow>& flows) {
+  values::replaceListContents(*this, flows);
+}
+
+void PendingChildLinks::absorb(const PendingChildLinks& other) {
+  if (&other == this) return;
+  pendingChildLinkRecords.insert(pendingChildLinkRecords.end(), other.pendingChildLinkRecords.begin(),
+                                 other.pendingChildLinkRecords.end());
+  if (!other.pendingSolutionFlowDrafts.empty()) {
+    replaceFlowDrafts(
+        spectrum::mergeSolutionFlowsByScope(pendingSolutionFlowDrafts, other.pendingSolutionFlowDrafts));
+  }
+}
+
+std::optional<ServerNode> findBaseNodeInChain(const PendingChildLinks* scope, const Uuid& nodeId) {
+  std::unordered_set<const PendingChildLinks*> seen;
+  for (const PendingChildLinks* s = scope; s && seen.insert(s).second; s = s->parent.get()) {
+    for (const ServerNode& node : s->baseNodes) {
+      if (node.id.text() == nodeId.text()) return node;
+    }
+  }
+  return std::nullopt;
+}
 
 std::vector<PendingChildLink> pendingLinksOfChain(const PendingChildLinks* scope) {
   std::vector<PendingChildLink> out;

@@ -4,8 +4,8 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
-#include "node/sessions/node_embed_context.h"
 #include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 
 namespace vorlen::node_sessions {

@@ -21,7 +21,7 @@ bool DraftDetectionMixin::sessionHasPendingDraft(const EditMindmapState& state,
 
 bool DraftDetectionMixin::draftDiffersFromDocument(const EditMindmapState&,
                                                    const NodeEditSession& session) const {
-  return session.pendingChildLinks && !session.pendingChildLinks->pendingSolutionFlowDrafts.empty();
+  return session.links && !session.links->pendingSolutionFlowDrafts.empty();
 }
 
 bool DraftDetectionMixin::hasPendingDraftForNode(const std::optional<EditMindmapState>& document,

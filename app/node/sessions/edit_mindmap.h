@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "node/sessions/node_edit_sessions.h"
 #include "frame/state/state.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "spectrum/document/edit_mindmap.h"
 
 namespace vorlen::node_sessions {

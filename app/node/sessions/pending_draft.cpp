@@ -12,8 +12,7 @@ const state::Family<Uuid, state::Holder<SessionDraftPresence>> sessionDraftPrese
       const NodeEditSession* session = ref.watch(nodeEditSessionStackProvider).sessionFor(nodeId);
       if (!session) return SessionDraftPresence{};
       return SessionDraftPresence{.sessionOpen = true,
-                                  .pendingLinksHoldAnything = session->pendingChildLinks &&
-                                                              session->pendingChildLinks->holdsAnything()};
+                                  .pendingLinksHoldAnything = session->links && session->links->hasPending()};
     });
 
 const state::Family<Uuid, state::Holder<bool>> pendingDraftForNodeProvider(

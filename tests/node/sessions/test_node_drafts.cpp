@@ -86,7 +86,7 @@ struct DraftWorld {
 
 NodeEditSession sessionOn(const ServerNode& n, int drafts) {
   NodeEditSession s{.node = n};
-  s.pendingChildLinks->pendingSolutionFlowDrafts.resize(size_t(drafts));
+  s.links->pendingSolutionFlowDrafts.resize(size_t(drafts));
   return s;
 }
 
@@ -105,7 +105,7 @@ class TestNodeDrafts : public QObject {
     QTest::newRow("only another node open") << "o1" << true << false << false;
     QTest::newRow("open without drafts") << "o1 t0" << true << false << false;
     QTest::newRow("open with a pending draft") << "o0 t2" << true << false << true;
-    QTest::newRow("first session of the node decides") << "t0 t1" << true << false << false;
+    QTest::newRow("a reopened editor replaces the node's entry") << "t0 o0 t1" << true << false << true;
     QTest::newRow("node gone from the document") << "t1" << false << false << false;
     QTest::newRow("failing comparison answers false") << "t1" << true << true << false;
   }
@@ -117,7 +117,7 @@ class TestNodeDrafts : public QObject {
     DraftWorld world(targetInDocument, failing);
     QTRY_VERIFY_WITH_TIMEOUT(world.documentLoaded(), 5000);
     for (const QString& s : sessions.split(u' ', Qt::SkipEmptyParts)) {
-      world.stack().push(sessionOn(s[0] == u't' ? world.target : world.other, s.mid(1).toInt()));
+      world.stack().pushUnique(sessionOn(s[0] == u't' ? world.target : world.other, s.mid(1).toInt()));
     }
     QCOMPARE(world.pendingDraft(), expected);
   }
@@ -125,7 +125,7 @@ class TestNodeDrafts : public QObject {
   void noDocumentYetAnswersFalse() {
     Gate gate;
     DraftWorld world(true, false, &gate);
-    world.stack().push(sessionOn(world.target, 1));
+    world.stack().pushUnique(sessionOn(world.target, 1));
     QVERIFY(!world.documentLoaded());
     QVERIFY(!world.pendingDraft());
     gate.open();
@@ -135,17 +135,17 @@ class TestNodeDrafts : public QObject {
   void draftAddedInPlaceIsHeard() {
     DraftWorld world(true);
     QTRY_VERIFY_WITH_TIMEOUT(world.documentLoaded(), 5000);
-    world.stack().push(sessionOn(world.target, 0));
+    world.stack().pushUnique(sessionOn(world.target, 0));
     QVERIFY(!world.pendingDraft());
     QSignalSpy changed(world.container->watch(pendingDraftForNodeProvider(world.target.id), &world.owner),
                        &state::Subscription::changed);
     world.container->read(nodeEditSessionStackProvider)
         .sessions[0]
-        .pendingChildLinks->pendingSolutionFlowDrafts.emplace_back();
-    world.stack().markDraftsChanged();
+        ->links->pendingSolutionFlowDrafts.emplace_back();
+    world.stack().refreshTop();
     QCOMPARE(changed.count(), 1);
     QVERIFY(world.pendingDraft());
-    world.stack().pop();
+    world.stack().removeSessionsForNode(world.target.id);
     QVERIFY(!world.pendingDraft());
   }
 
