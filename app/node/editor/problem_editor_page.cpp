@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "node/sessions/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/shell/guarded_action.h"
@@ -17,6 +16,7 @@
 #include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
 #include "node/editor/problem_editor_style.h"
+#include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_focus_request.h"
@@ -135,15 +135,18 @@ QWidget* buildProblemEditorPage(state::StateContainer& container, const router::
       new ProblemEditorPage(container, problemEditorContext(*spectrumId, *contentId)));
 }
 
-ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_sessions::NodeEmbedContext context,
-                                     QWidget* parent)
-    : QWidget(parent), container_(container), context_(std::move(context)) {
+ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
+                                     node_sessions::NodeEmbedContext context, QWidget* parent)
+    : QWidget(parent),
+      container_(container),
+      owner_(node_sessions::makeNodeEditorOwner(std::move(context))),
+      retention_(container, owner_) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
   // Its embeds' dialogs report what they did at the page's foot.
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
-  const auto& holder = node_sessions::editContentProvider(context_);
+  const auto& holder = node_sessions::editContentProvider(owner_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
   auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
@@ -152,12 +155,12 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_sess
 }
 
 void ProblemEditorPage::takeTodoFocusRequest() {
-  if (!contentEditor_ || !args_ || !context_.node) return;
+  if (!contentEditor_ || !args_ || !owner_->node) return;
   const auto* request = container_.peek(todo::todoFocusRequestProvider);
   const Problem& shown = args_->problem;
   const std::optional<Uuid> shownContentId =
       shown.contentId ? shown.contentId : (shown.content ? shown.content->id : std::nullopt);
-  if (!request || !*request || !(*request)->targets(context_.node->id, shownContentId)) return;
+  if (!request || !*request || !(*request)->targets(owner_->node->id, shownContentId)) return;
   const std::optional<qint64> offset =
       todo::todoOffsetIn(contentEditor_->controller()->document(), (*request)->todoId);
   // A request this question does not hold stays for the editor that does.
@@ -189,7 +192,7 @@ QWidget* ProblemEditorPage::loadingView() {
 }
 
 void ProblemEditorPage::onNodeContent() {
-  const auto* value = container_.peek(node_sessions::editContentProvider(context_));
+  const auto* value = container_.peek(node_sessions::editContentProvider(owner_));
   if (!value || value->hasError()) {
     if (!args_) show(new views::ErrorMessageView(value ? value->error() : nullptr));
     return;
@@ -203,9 +206,10 @@ void ProblemEditorPage::onNodeContent() {
     show(new views::ErrorMessageView(QStringLiteral("题目内容加载失败")));
     return;
   }
+  retention_.onProblemList(content->problems);
   const size_t index =
       size_t(std::clamp(content->selectedProblemIndex, 0, int(content->problems.size()) - 1));
-  const node_sessions::ProblemEditorArgs args{content->problems[index]};
+  const auto args = node_sessions::ProblemEditorArgs::of(owner_, content->problems[index]);
   if (args_ && *args_ == args) return;
   args_ = args;
   delete problemSubscription_;

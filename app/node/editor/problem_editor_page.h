@@ -5,10 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "node/sessions/node_embed_context.h"
-#include "node/sessions/problem_editor.h"
 #include "frame/router/route.h"
 #include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
+#include "node/sessions/problem_editor.h"
+#include "node/sessions/problem_editor_retention.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::node_editor {
@@ -37,7 +38,9 @@ class ProblemEditorPage : public QWidget {
   QWidget* fields(const node_sessions::ProblemEditorState& state);
 
   state::StateContainer& container_;
-  node_sessions::NodeEmbedContext context_;
+  node_sessions::NodeEditorOwner owner_;
+  // Releases the question states this page made once it closes.
+  node_sessions::ProblemEditorRetention retention_;
   std::optional<node_sessions::ProblemEditorArgs> args_;
   QPointer<state::Subscription> problemSubscription_;
   QPointer<QWidget> body_;

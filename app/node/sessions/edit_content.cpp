@@ -11,16 +11,27 @@ namespace vorlen::node_sessions {
 
 using state::Ref;
 
+EditContent::EditContent(NodeEditorOwner owner)
+    : owner_(owner ? std::move(owner) : makeNodeEditorOwner({})) {}
+
+void EditContent::selectProblem(int index) {
+  const NodeContentState* current = state().valueOrNull();
+  if (!current || state().isLoading()) return;
+  NodeContentState next = *current;
+  next.selectedProblemIndex = index;
+  setState(state::AsyncValue<NodeContentState>::data(std::move(next)));
+}
+
 QCoro::Task<NodeContentState> EditContent::build(Ref ref) {
   contentUnavailable_ = false;
-  ServerNode node = context_.node ? *context_.node : newBlankProblemNodeForUser(signedInUserOf(ref));
+  ServerNode node = context().node ? *context().node : newBlankProblemNodeForUser(signedInUserOf(ref));
   if (node.kind != ServerNodeKind::section && node.kind != ServerNodeKind::directory) {
     ServerNode hydrated = co_await hydrateProblems(std::move(node));
     node = std::move(hydrated);
   }
   NodeContentState result;
   result.problems = node.problems;
-  result.selectedProblemIndex = *clampToIndexRange(int(result.problems.size()), context_.problemIndex);
+  result.selectedProblemIndex = *clampToIndexRange(int(result.problems.size()), context().problemIndex);
   result.title = node.title;
   result.contentUnavailable = contentUnavailable_;
   result.node = std::move(node);
@@ -30,7 +41,7 @@ QCoro::Task<NodeContentState> EditContent::build(Ref ref) {
 QCoro::Task<ServerNode> EditContent::hydrateProblems(ServerNode node) {
   contentUnavailable_ = false;
   if (node.problems.empty()) {
-    if (context_.readOnly) {
+    if (context().readOnly) {
       contentUnavailable_ = true;
     } else {
       node.problems = {newBlankProblem(signedInUserOf(ref()))};
@@ -39,7 +50,7 @@ QCoro::Task<ServerNode> EditContent::hydrateProblems(ServerNode node) {
   }
   const auto lacksContent = [](const Problem& p) { return !p.content; };
   if (std::any_of(node.problems.begin(), node.problems.end(), lacksContent)) {
-    if (context_.readOnly) {
+    if (context().readOnly) {
       std::erase_if(node.problems, lacksContent);
       if (node.problems.empty()) {
         contentUnavailable_ = true;
@@ -57,7 +68,7 @@ QCoro::Task<ServerNode> EditContent::hydrateProblems(ServerNode node) {
 }
 
 QCoro::Task<std::vector<Problem>> EditContent::fetchProblemContents(std::vector<Problem> problems) {
-  const ProblemContentSource source = context_.contentSource();
+  const ProblemContentSource source = context().contentSource();
   if (source.kind == ProblemContentSource::Kind::disabled) co_return problems;
   // Taken before the call: the computation may be replaced while it runs.
   ApiClient& client = ref().read(app_state::serverAccessProvider).requireClient();
@@ -70,8 +81,9 @@ QCoro::Task<std::vector<Problem>> EditContent::fetchProblemContents(std::vector<
   co_return filled;
 }
 
-const state::Family<NodeEmbedContext, state::AsyncNotifierHolder<EditContent>> editContentProvider(
+const state::Family<NodeEditorOwner, state::AsyncNotifierHolder<EditContent>> editContentProvider(
     QStringLiteral("editContentProvider"),
-    [](const NodeEmbedContext& context) { return std::make_unique<EditContent>(context); });
+    [](const NodeEditorOwner& owner) { return std::make_unique<EditContent>(owner); },
+    state::Life::keepAlive);
 
 }  // namespace vorlen::node_sessions

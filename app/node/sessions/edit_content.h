@@ -23,7 +23,7 @@ struct NodeContentState {
 
 class EditContent : public state::AsyncNotifier<NodeContentState> {
  public:
-  explicit EditContent(NodeEmbedContext context) : context_(std::move(context)) {}
+  explicit EditContent(NodeEditorOwner owner);
 
   QCoro::Task<NodeContentState> build(state::Ref ref) override;
 
@@ -33,13 +33,17 @@ class EditContent : public state::AsyncNotifier<NodeContentState> {
   // The problems with their contents, from the context's content source; throws what the call throws.
   QCoro::Task<std::vector<Problem>> fetchProblemContents(std::vector<Problem> problems);
 
-  const NodeEmbedContext& context() const { return context_; }
+  const NodeEmbedContext& context() const { return *owner_; }
+  const NodeEditorOwner& owner() const { return owner_; }
+  // Shows another question: the same content with this selected index. Nothing while it loads.
+  void selectProblem(int index);
 
  private:
-  NodeEmbedContext context_;
+  NodeEditorOwner owner_;
   bool contentUnavailable_ = false;
 };
 
-extern const state::Family<NodeEmbedContext, state::AsyncNotifierHolder<EditContent>> editContentProvider;
+// One per open editor, keyed by its owner object; never disposed by itself (the editor releases it).
+extern const state::Family<NodeEditorOwner, state::AsyncNotifierHolder<EditContent>> editContentProvider;
 
 }  // namespace vorlen::node_sessions

@@ -1,6 +1,7 @@
 #pragma once
 // What a node editor is opened on: the node, the problem to show first, whether it may be edited, and
 // where the contents of its problems are loaded from.
+#include <memory>
 #include <optional>
 
 #include "records.h"
@@ -35,5 +36,12 @@ struct NodeEmbedContext {
   ProblemContentSource contentSource() const;
   bool operator==(const NodeEmbedContext&) const = default;
 };
+
+// The context of one open editor as a shared object: the editor's content holder and its questions'
+// editors are keyed by this object's identity, so two editors on equal contexts stay apart.
+using NodeEditorOwner = std::shared_ptr<const NodeEmbedContext>;
+inline NodeEditorOwner makeNodeEditorOwner(NodeEmbedContext context) {
+  return std::make_shared<const NodeEmbedContext>(std::move(context));
+}
 
 }  // namespace vorlen::node_sessions

@@ -2,6 +2,7 @@
 
 #include "embed_conversion.h"
 #include "node/sessions/problem_content.h"
+#include "node/sessions/problem_identity.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/paste_pipeline.h"
@@ -10,9 +11,19 @@ namespace vorlen::node_sessions {
 
 using state::Ref;
 
+ProblemEditorArgs ProblemEditorArgs::of(NodeEditorOwner owner, Problem problem) {
+  QString key = problemEditorIdentityKey(problem);
+  return {std::move(owner), std::move(problem), std::move(key)};
+}
+
 void ProblemEditorState::disposeControllers() const {
   if (contentController) contentController->dispose();
-  if (answerController) answerController->dispose();
+  if (answerController && answerController != contentController) answerController->dispose();
+}
+
+void ProblemEditor::releaseState() {
+  if (current_) current_->disposeControllers();
+  current_.reset();
 }
 
 richtext::editor::EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& content) {
@@ -63,6 +74,7 @@ QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
 
 const state::Family<ProblemEditorArgs, state::AsyncNotifierHolder<ProblemEditor>> problemEditorProvider(
     QStringLiteral("problemEditorProvider"),
-    [](const ProblemEditorArgs& args) { return std::make_unique<ProblemEditor>(args); });
+    [](const ProblemEditorArgs& args) { return std::make_unique<ProblemEditor>(args); },
+    state::Life::keepAlive);
 
 }  // namespace vorlen::node_sessions

@@ -6,15 +6,24 @@
 #include <optional>
 
 #include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 #include "richtext/editor/embed_builder.h"
 #include "richtext/editor/rich_text_controller.h"
 
 namespace vorlen::node_sessions {
 
+// The key of a question's editor: equal for the same owner editor (by identity, not by value) and the
+// same identity key, whatever else changed in the question: a rename keeps its editor and caret.
 struct ProblemEditorArgs {
+  NodeEditorOwner owner;
   Problem problem;
-  bool operator==(const ProblemEditorArgs&) const = default;
+  QString identityKey;
+
+  static ProblemEditorArgs of(NodeEditorOwner owner, Problem problem);
+  bool operator==(const ProblemEditorArgs& other) const {
+    return owner == other.owner && identityKey == other.identityKey;
+  }
 };
 
 using richtext::editor::RichTextController;
@@ -26,7 +35,8 @@ struct ProblemEditorState {
   // What the content and answer editors draw their embeds with.
   richtext::editor::EmbedBuilders embedBuilders;
 
-  // Disposes both controllers; each at most once, whichever copy of the state asks.
+  // Disposes both controllers (one controller shared by both once); each at most once, whichever copy
+  // of the state asks.
   void disposeControllers() const;
 };
 
@@ -42,6 +52,9 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
   static richtext::editor::EmbedBuilders editableEmbedBuilders(const ProblemContent& content);
 
   const ProblemEditorArgs& args() const { return args_; }
+  // Disposes the live state's controllers before the holder is invalidated, so that the next read
+  // builds them again from the stored question.
+  void releaseState();
 
  private:
   ProblemEditorArgs args_;

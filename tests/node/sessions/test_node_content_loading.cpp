@@ -75,8 +75,18 @@ ServerNode nodeOf(const QString& problems, ServerNodeKind kind = ServerNodeKind:
   return node;
 }
 
+// One owner per distinct context, as one editor would hold it.
+NodeEditorOwner ownerOf(const NodeEmbedContext& context) {
+  static std::vector<NodeEditorOwner> owners;
+  for (const auto& o : owners) {
+    if (*o == context) return o;
+  }
+  owners.push_back(makeNodeEditorOwner(context));
+  return owners.back();
+}
+
 NodeContentState load(SignedInWorld& world, const NodeEmbedContext& context) {
-  return test::runTask(app_state::awaitHolderValue(*world.container, editContentProvider(context)));
+  return test::runTask(app_state::awaitHolderValue(*world.container, editContentProvider(ownerOf(context))));
 }
 
 std::exception_ptr loadFailure(SignedInWorld& world, const NodeEmbedContext& context) {
@@ -284,7 +294,7 @@ class TestNodeContentLoading : public QObject {
       QVERIFY(e.as<ServerException>());
     }
     QCOMPARE(world.server.calls().back().status, status);
-    const auto& value = world.container->read(editContentProvider(context));
+    const auto& value = world.container->read(editContentProvider(ownerOf(context)));
     QVERIFY(value.hasError());
     QVERIFY(!value.hasValue());
   }

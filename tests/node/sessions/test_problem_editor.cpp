@@ -7,6 +7,8 @@
 #include "frame/app_state/await_holder.h"
 #include "node/sessions/problem_content.h"
 #include "node/sessions/problem_editor.h"
+#include "node/sessions/problem_identity.h"
+#include "plain_text.h"
 
 using namespace vorlen;
 using namespace vorlen::node_sessions;
@@ -65,7 +67,8 @@ ProblemEditorArgs storedArgs() {
   content.cosIndexes = {cosIndex(QStringLiteral("a"), false), cosIndex(QStringLiteral("b"), true)};
   Problem problem;
   problem.content = content;
-  return {problem};
+  static const NodeEditorOwner owner = makeNodeEditorOwner({});
+  return ProblemEditorArgs::of(owner, problem);
 }
 
 std::vector<state::Override> gated(Gate& gate) {
@@ -155,13 +158,74 @@ class TestProblemEditor : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(gate.waiting, 1, 5000);
     if (disposeFirst) {
       owner.reset();
-      QTRY_VERIFY_WITH_TIMEOUT(!container.contains(holder), 5000);
+      container.invalidate(holder);  // the editor released it while it loaded
     }
     gate.open();
     QTRY_COMPARE_WITH_TIMEOUT(gate.returned, 1, 5000);
     QCOMPARE(RichTextController::liveCount() - before, expectedLive);
     container.dispose();
     QCOMPARE(RichTextController::liveCount(), before);
+  }
+
+  void questionIdentity_data() {
+    QTest::addColumn<QString>("contentId");
+    QTest::addColumn<QString>("ownId");
+    QTest::addColumn<QString>("tempId");  // "-" for none
+    QTest::addColumn<QString>("rawId");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("hasUuid");
+    const QString a = QStringLiteral("5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e31");
+    const QString b = QStringLiteral("5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e32");
+    QTest::newRow("content id first") << a << b << "t" << a << "id-" + a << true;
+    QTest::newRow("then the content's id") << "" << b << "t" << b << "id-" + b << true;
+    QTest::newRow("then the trimmed temp id") << ""
+                                              << ""
+                                              << " tmp "
+                                              << "tmp"
+                                              << "temp-tmp" << false;
+    QTest::newRow("a temp id that is a uuid") << ""
+                                              << "" << a << a << "temp-" + a << true;
+    QTest::newRow("blank temp id gives none") << ""
+                                              << ""
+                                              << "  "
+                                              << ""
+                                              << "" << false;
+    QTest::newRow("nothing at all") << ""
+                                    << ""
+                                    << "-"
+                                    << ""
+                                    << "" << false;
+  }
+  void questionIdentity() {
+    QFETCH(QString, contentId);
+    QFETCH(QString, ownId);
+    QFETCH(QString, tempId);
+    QFETCH(QString, rawId);
+    QFETCH(QString, key);
+    QFETCH(bool, hasUuid);
+    Problem p;
+    if (!contentId.isEmpty()) p.contentId = Uuid::fromText(contentId);
+    ProblemContent content;
+    if (!ownId.isEmpty()) content.id = Uuid::fromText(ownId);
+    if (tempId != u"-") content.tempId = tempId;
+    p.content = content;
+    const ProblemIdentity identity = ProblemIdentity::of(p);
+    QCOMPARE(identity.rawId.value_or(QString()), rawId);
+    QCOMPARE(identity.key.value_or(QString()), key);
+    QCOMPARE(identity.uuid.has_value(), hasUuid);
+    QCOMPARE(identity.uuidString.has_value(), hasUuid);
+  }
+
+  // Stored texts that are no Delta JSON open as their plain text, so a save cannot write them back empty.
+  void plainStoredTextsOpenAsText() {
+    ProblemContent content;
+    content.id = Uuid::generate();
+    content.content = QStringLiteral("已知 x+1=3");
+    content.answer = QStringLiteral("x=2");
+    const ProblemEditorState s = ProblemEditor::createState(content);
+    QCOMPARE(richtext::documentPlainText(s.contentController->document()), QStringLiteral("已知 x+1=3\n"));
+    QCOMPARE(richtext::documentPlainText(s.answerController->document()), QStringLiteral("x=2\n"));
+    s.disposeControllers();
   }
 };
 
