@@ -267,6 +267,22 @@ void NodeEditSessionStackPin::stop() {
 
 namespace vorlen::node_sessions {
 
+void pushSessionQuietly(state::StateContainer* container, NodeEditSession session) {
+  if (!container || container->isDisposed()) return;
+  try {
+    container->notifier(nodeEditSessionStackProvider).pushUnique(std::move(session));
+  } catch (...) {
+  }
+}
+
+void removeSessionsQuietly(state::StateContainer* container, const Uuid& nodeId) {
+  if (!container || container->isDisposed()) return;
+  try {
+    container->notifier(nodeEditSessionStackProvider).removeSessionsForNode(nodeId);
+  } catch (...) {
+  }
+}
+
 std::vector<PendingChildLink> collectSessionDrafts(const std::vector<SessionPtr>& sessions) {
   std::vector<PendingChildLink> out;
   for (const SessionPtr& session : sessions) {

@@ -145,6 +145,12 @@ class NodeEditSessionStackPin : public QObject {
 
 namespace vorlen::node_sessions {
 
+// Pushes the session through the container; a disposed container (or any other failure) loses the push
+// silently, as an editor torn down with its page expects.
+void pushSessionQuietly(state::StateContainer* container, NodeEditSession session);
+// Removes the node's entries; failures are swallowed, the caller goes on closing.
+void removeSessionsQuietly(state::StateContainer* container, const Uuid& nodeId);
+
 // The pending child-node drafts of every entry's scope and its ancestors, in stack order.
 std::vector<PendingChildLink> collectSessionDrafts(const std::vector<SessionPtr>& sessions);
 
