@@ -1,8 +1,10 @@
 #pragma once
 // What the node editors read of the author's working copy: its document without the loading state,
 // and the check whether an open editor holds a draft that the document does not have yet.
+#include <QPointer>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "frame/state/state.h"
 #include "node/sessions/node_edit_sessions.h"
@@ -16,18 +18,30 @@ using spectrum::EditMindmapState;
 
 class DraftDetectionMixin {
  public:
+  // The container gives the nodes edited in this session and the stack that stale sessions leave.
+  explicit DraftDetectionMixin(state::StateContainer* container = nullptr) : container_(container) {}
   virtual ~DraftDetectionMixin() = default;
 
-  // True when the session holds a draft that differs from the document; false when its node is gone
-  // from the document. Failures are reported silently and answer false.
+  // True at once when the session's scope holds drafts; false (and the session scheduled for removal)
+  // when its node is gone from the document or the comparison fails, which is reported silently.
   bool sessionHasPendingDraft(const EditMindmapState& state, const NodeEditSession& session) const;
-  // Whether the first open session on this node holds a pending draft; false without a document.
+  // Whether the node's open session holds a pending draft; false without a document or open session.
   bool hasPendingDraftForNode(const std::optional<EditMindmapState>& document, const NodeEditSessions& stack,
                               const Uuid& nodeId) const;
+  // The nodes, in stack order, whose sessions hold pending drafts.
+  spectrum::IdSet pendingDraftNodeIds(const std::optional<EditMindmapState>& document,
+                                      const NodeEditSessions& stack) const;
+  // Removes the node's sessions in a microtask; once per node until that ran.
+  void scheduleStaleSessionCleanup(const Uuid& nodeId) const;
 
  protected:
-  // The comparison itself; may throw.
+  // The rebuilt node against the document's, both normalised, with the two forgiveness rules; may throw.
   virtual bool draftDiffersFromDocument(const EditMindmapState& state, const NodeEditSession& session) const;
+  spectrum::IdSet editedNodeIds() const;
+
+ private:
+  QPointer<state::StateContainer> container_;
+  std::shared_ptr<std::set<QString>> cleanup_ = std::make_shared<std::set<QString>>();
 };
 
 // The draft check the editors use; tests put their own in.
@@ -38,5 +52,9 @@ std::optional<EditMindmapState> documentOf(const state::AsyncValue<EditMindmapSt
 
 // editMindmapProvider reduced to its document, so watchers ignore changes of the loading state alone.
 extern const state::Holder<std::optional<EditMindmapState>> editMindmapDocumentProvider;
+
+// The nodes whose open sessions hold pending drafts; the empty set, without reading the working copy,
+// while no editor is open.
+extern const state::Holder<spectrum::IdSet> pendingDraftNodeIdsProvider;
 
 }  // namespace vorlen::node_sessions

@@ -106,8 +106,9 @@ class TestNodeDrafts : public QObject {
     QTest::newRow("open without drafts") << "o1 t0" << true << false << false;
     QTest::newRow("open with a pending draft") << "o0 t2" << true << false << true;
     QTest::newRow("a reopened editor replaces the node's entry") << "t0 o0 t1" << true << false << true;
-    QTest::newRow("node gone from the document") << "t1" << false << false << false;
-    QTest::newRow("failing comparison answers false") << "t1" << true << true << false;
+    QTest::newRow("node gone from the document") << "t0" << false << false << false;
+    QTest::newRow("failing comparison answers false") << "t0" << true << true << false;
+    QTest::newRow("held flow drafts answer at once") << "t1" << true << true << true;
   }
   void pendingDraft() {
     QFETCH(QString, sessions);
