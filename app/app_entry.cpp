@@ -54,9 +54,9 @@
 #include "richtext/error_sink.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
+#include "session_manager.h"
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
-#include "session_manager.h"
 #include "tex/tex.h"
 
 namespace vorlen {

@@ -83,8 +83,8 @@ class TestAuthorLibrary : public QObject {
       AuthorApp app(host.server, host.folder.path());
       LibraryWindow w(app, dark);
       QVERIFY(w.waitFor([&] { return w.library && w.library->cardOf(1); }));
-      test::screenshot(&w.window,
-                       dark ? QStringLiteral("author-library-dark") : QStringLiteral("author-library-light"));
+      VORLEN_CHECK_VIEW(
+          &w.window, dark ? QStringLiteral("author-library-dark") : QStringLiteral("author-library-light"));
     }
   }
 
@@ -102,7 +102,7 @@ class TestAuthorLibrary : public QObject {
     dialog->findChild<QPushButton*>(QStringLiteral("create"))->click();
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("newSpectrumProblem"))->text(),
              QStringLiteral("题谱标题不能为空"));
-    test::screenshot(&w.window, QStringLiteral("author-library-create-light"));
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("author-library-create-light"));
     dialog->findChild<QLineEdit*>(QStringLiteral("newSpectrumName"))->setText(QStringLiteral("  三角函数  "));
     dialog->findChild<QPushButton*>(QStringLiteral("create"))->click();
     const auto& list = app.container->read(library::spectrumListProvider);
@@ -132,7 +132,7 @@ class TestAuthorLibrary : public QObject {
     // One touch by the check, one by the session under the same id.
     QCOMPARE(host.server.callCount("spectrum", "touchEditSpectrumLock"), 2);
     QCOMPARE(w.progress.shown, 0);
-    test::screenshot(&w.window, QStringLiteral("mindmap-editor-opened-light"));
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("mindmap-editor-opened-light"));
   }
 
   void aSlowLockCheckShowsProgress() {
@@ -166,7 +166,7 @@ class TestAuthorLibrary : public QObject {
     w.library->open(1);
     QVERIFY(w.waitFor(
         [&] { return w.window.findChild<views::KitDialog*>(QStringLiteral("mindmapLockConflictDialog")); }));
-    test::screenshot(&w.window, QStringLiteral("mindmap-lock-conflict-light"));
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("mindmap-lock-conflict-light"));
     QCOMPARE(w.location(), QStringLiteral("/"));
     QPointer<views::KitDialog> conflict =
         w.window.findChild<views::KitDialog*>(QStringLiteral("mindmapLockConflictDialog"));

@@ -41,6 +41,14 @@ void writeCachedEdit(AuthorApp& app, StandInHost& host, std::optional<qint64> ve
   QVERIFY(test::run(app.cache().write(copy, baseline, 1, version, ids))->done);
 }
 
+// Opens the errata session of the product and waits for its load to end.
+bool openErrata(AuthorApp& app, qint64 productId) {
+  app.container->notifier(routeMindmapEditorModeProvider).set(MindmapEditorMode::errata);
+  app.container->notifier(routeSpectrumProductIdProvider).set(productId);
+  app.container->watch(editMindmapProvider, app.owner.get());
+  return app.waitForDocument();
+}
+
 int backupCount(const AuthorApp& app) {
   return int(QDir(app.cacheFolder + QStringLiteral("/backup")).entryList(QDir::Files).size());
 }
@@ -128,6 +136,31 @@ class TestEditSession : public QObject {
     QCOMPARE(backupCount(app), 1);
     QVERIFY(app.container->read(mindmapCacheNoticeProvider)->contains(QStringLiteral("backup")));
     QVERIFY(test::run(app.cache().read(1))->get().has_value());
+  }
+
+  // A published product is corrected on an in-memory copy: no lock, no cache file, no local save.
+  void anErrataSessionCopiesTheProductWithoutLockOrCache() {
+    Json seed = test::spectrumSeed();
+    seed["spectrumProducts"] = parseJson(R"([{"id": 5, "spectrumId": 1, "published": true}])");
+    StandInHost host(seed);
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(openErrata(app, 5));
+    QVERIFY(!app.loadError());
+    QVERIFY(nodeTitled(app.state(), QStringLiteral("最值")));
+    QVERIFY(!readMindmapEditorCapabilities(*app.container).canSaveAndSync);
+    QVERIFY(test::run(app.service().save(nullptr))->done);
+    QCOMPARE(app.toasts->last(), QStringLiteral("勘误模式不会保存本地草稿，如需生效请直接发布勘误"));
+    QCOMPARE(host.server.callCount("spectrum", "touchEditSpectrumLock"), 0);
+    QVERIFY(!host.server.streams().openStream("spectrum", "subscribeEditLockProbe"));
+    QVERIFY(!QFile::exists(app.cache().fileFor(1)));
+  }
+
+  void aNullProductFailsTheErrataLoad() {
+    StandInHost host;
+    host.documents().nullAnswers.insert(QStringLiteral("findProductSpectrumNodes"));
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(openErrata(app, 5));
+    QCOMPARE(errorText(app.loadError()), QStringLiteral("未查到已发布题谱"));
   }
 
   void aNullAnswerFailsTheLoad() {

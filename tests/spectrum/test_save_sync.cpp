@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "frame/helpers/app_log.h"
+#include "spectrum/document/document_seams.h"
 #include "spectrum/document/sync_coordinator.h"
 #include "spectrum_world.h"
 
@@ -36,6 +37,17 @@ void editTree(AuthorApp& app) {
       test::run(app.service().commitNodeEdit(retitled(moving, QStringLiteral("运动学")), {}, nullptr))->done);
 }
 
+// One open editor whose node could not be rebuilt from its fields.
+class UnreadableEditor : public NodeDraftSessions {
+ public:
+  Uuid nodeId;
+  int cleared = 0;
+  std::vector<SessionDraft> openSessions() const override {
+    return {SessionDraft{.nodeId = nodeId, .node = std::nullopt, .hasPendingDraft = true}};
+  }
+  void clearScope(const Uuid&) override { ++cleared; }
+};
+
 }  // namespace
 
 class TestSaveSync : public QObject {
@@ -59,6 +71,32 @@ class TestSaveSync : public QObject {
     QVERIFY(nodeTitled(app.state(), QStringLiteral("新精讲")));
     app.mindmap().redo();  // at the last entry: nothing happens
     QCOMPARE(app.state().historyLength, 2);
+  }
+
+  void aRefusedPlacementIsToldAndNotRecorded_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("under itself") << "最值"
+                                  << "非法操作|不可以让节点指向自身";
+    QTest::newRow("under its own child") << "配方"
+                                         << "非法操作|存在循环引用或重复子节点";
+    QTest::newRow("under the parent that lists it") << "函数"
+                                                    << "非法操作|存在循环引用或重复子节点";
+  }
+  void aRefusedPlacementIsToldAndNotRecorded() {
+    QFETCH(QString, parent);
+    QFETCH(QString, shown);
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(app.open(1));
+    const EditMindmapState before = app.state();
+    const ServerNode moving = *nodeTitled(before, QStringLiteral("最值"));
+    QVERIFY(app.mindmap().placeNode(nodeTitled(before, parent)->id, moving, 1).has_value());
+    QCOMPARE(app.toasts->shown, QStringList{shown});
+    const EditMindmapState after = app.state();
+    QCOMPARE(after.historyLength, before.historyLength);
+    QVERIFY(!after.canUndo && !after.hasUnsavedChanges);
+    QVERIFY(after.document == before.document);
   }
 
   void saveConfirmsTheDraftsAndWritesTheCache() {
@@ -209,6 +247,29 @@ class TestSaveSync : public QObject {
     QVERIFY(app.toasts->last().startsWith(QStringLiteral("保存到本地失败：")));
     QVERIFY(!app.state().savedLocally);
     QVERIFY(app.service().saveEnabled());
+  }
+
+  void anEditorWhoseNodeCannotBeRebuiltStopsTheSave() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    auto editor = std::make_shared<UnreadableEditor>();
+    app.stop();
+    app.start({nodeDraftSessionsProvider.overrideWithValue(editor)});
+    QVERIFY(app.open(1));
+    editor->nodeId = nodeTitled(app.state(), QStringLiteral("运动"))->id;
+    app.mindmap().insertChildNode(1, blankNode(QStringLiteral("新精讲")),
+                                  nodeTitled(app.state(), QStringLiteral("最值"))->id);
+    const auto before = test::run(app.cache().read(1))->get();
+    QVERIFY(before);
+    QVERIFY(test::run(app.service().save(nullptr))->done);
+    QCOMPARE(app.toasts->last(),
+             QStringLiteral("Vorlen存在须修复项，无法保存：节点“运动”的编辑内容无法读取"));
+    // The editor keeps its draft and nothing is confirmed or written.
+    QCOMPARE(editor->cleared, 0);
+    QVERIFY(!app.state().savedLocally);
+    QVERIFY(!app.state().document->pendingNodeIds.empty());
+    QCOMPARE(test::run(app.cache().read(1))->get()->copy.editSpectrum.spectrum->nodes.size(),
+             before->copy.editSpectrum.spectrum->nodes.size());
   }
 
   void aLocalSaveFailingAfterTheSyncIsToldApartAndRetried() {

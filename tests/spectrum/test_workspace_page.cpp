@@ -46,8 +46,8 @@ class TestWorkspacePage : public QObject {
       QVERIFY(page);
       QCOMPARE(page->statusLabel()->text(), QStringLiteral("已同步"));
       QCOMPARE(page->tree()->layout().cards.size(), app.state().document->nodes.size());
-      test::screenshot(&w.window,
-                       dark ? QStringLiteral("mindmap-editor-dark") : QStringLiteral("mindmap-editor-light"));
+      VORLEN_CHECK_VIEW(
+          &w.window, dark ? QStringLiteral("mindmap-editor-dark") : QStringLiteral("mindmap-editor-light"));
     }
   }
 
@@ -59,7 +59,7 @@ class TestWorkspacePage : public QObject {
     QVERIFY(w.clickNode(nodeTitled(app.state(), QStringLiteral("最值"))->id));
     w.key(Qt::Key_Tab);
     QVERIFY(w.waitForOverlay());
-    test::screenshot(&w.window, QStringLiteral("mindmap-placement-sheet-light"));
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("mindmap-placement-sheet-light"));
     QVERIFY(w.pickKind(QStringLiteral("section")));
     QVERIFY(w.enterTitle(QStringLiteral("补充方法")));
     QTRY_COMPARE_WITH_TIMEOUT(childTitles(app.state(), QStringLiteral("最值")),
@@ -117,7 +117,7 @@ class TestWorkspacePage : public QObject {
     menu = w.page()->buildNodeMenu(target);
     menuAction(menu, QStringLiteral("node.delete"))->trigger();
     QVERIFY(w.waitForOverlay());
-    test::screenshot(&w.window, QStringLiteral("mindmap-delete-sheet-light"));
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("mindmap-delete-sheet-light"));
     w.overlay()->findChild<QCheckBox*>(QStringLiteral("toRecycleBin"))->click();
     QVERIFY(!w.overlay()->findChild<QCheckBox*>(QStringLiteral("toPasteBoard"))->isChecked());
     w.overlay()->findChild<QPushButton*>(QStringLiteral("removeNode"))->click();
@@ -151,7 +151,7 @@ class TestWorkspacePage : public QObject {
     auto* position = w.overlay()->findChild<QComboBox*>(QStringLiteral("placementPosition"));
     QCOMPARE(position->count(), 3);
     QCOMPARE(position->itemText(2), QStringLiteral("末尾"));
-    test::screenshot(&w.window, QStringLiteral("mindmap-placement-sheet-dark"));
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("mindmap-placement-sheet-dark"));
     position->setCurrentIndex(0);
     QVERIFY(w.pickKind(QStringLiteral("problem")));
     QVERIFY(w.enterTitle(QStringLiteral("新的第一题")));
@@ -167,11 +167,8 @@ class TestWorkspacePage : public QObject {
     AuthorApp app(host.server, host.folder.path());
     WorkspaceWindow w(app);
     QVERIFY(w.page());
-    const Uuid id = nodeTitled(app.state(), QStringLiteral("运动"))->id;
-    QVERIFY(w.clickNode(id));
-    w.key(Qt::Key_Tab);
-    QVERIFY(w.pickKind(QStringLiteral("section")));
-    QVERIFY(w.enterTitle(QStringLiteral("要同步的")));
+    QVERIFY(w.addChildByKeys(nodeTitled(app.state(), QStringLiteral("运动"))->id, QStringLiteral("section"),
+                             QStringLiteral("要同步的")));
     QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(app.state(), QStringLiteral("要同步的")), 5000);
     w.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(host.server.callCount("node", "sync") == 1, 5000);
@@ -179,6 +176,76 @@ class TestWorkspacePage : public QObject {
     QCOMPARE(app.toasts->last(), QStringLiteral("同步进行中，请稍候"));
     QVERIFY(!w.overlay());
     QTRY_COMPARE_WITH_TIMEOUT(app.toasts->last(), QStringLiteral("同步成功"), 5000);
+  }
+  // A cache file that had to be set aside is told on the page the load opens.
+  void theAuthorIsToldOfABackedUpCacheFile() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    QFile file(app.cache().fileFor(1));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"schemaVersion\": 2, \"spectrumId\": 1, \"editSpectrum\": ");
+    file.close();
+    WorkspaceWindow w(app);
+    QVERIFY(w.page());
+    QTRY_VERIFY_WITH_TIMEOUT(app.toasts->shown.size() == 1, 5000);
+    QVERIFY(app.toasts->last().contains(QStringLiteral("backup")));
+    QVERIFY(!app.container->read(mindmapCacheNoticeProvider).has_value());
+  }
+
+  // Hiding the app or quitting it writes what was changed, so a restart finds it.
+  void leavingTheAppSavesTheEdits_data() {
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("hidden") << false;
+    QTest::newRow("quit") << true;
+  }
+  void leavingTheAppSavesTheEdits() {
+    QFETCH(bool, quit);
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    {
+      WorkspaceWindow w(app);
+      QVERIFY(w.page());
+      QVERIFY(w.addChildByKeys(nodeTitled(app.state(), QStringLiteral("运动"))->id, QStringLiteral("section"),
+                               QStringLiteral("离开前的修改")));
+      QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(app.state(), QStringLiteral("离开前的修改")), 5000);
+      QVERIFY(!app.state().savedLocally);
+      if (quit) {
+        // The quit handler waits for the file itself, so it is there once the signal returns.
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        QVERIFY(app.state().savedLocally);
+      } else {
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        QTRY_VERIFY_WITH_TIMEOUT(app.state().savedLocally, 5000);
+      }
+    }
+    app.restart();
+    QVERIFY(app.open(1));
+    QVERIFY(nodeTitled(app.state(), QStringLiteral("离开前的修改")));
+    QVERIFY(!host.server.callCount("node", "sync"));
+  }
+
+  // Only a UUID text from the route's extra becomes the session id; anything else gets a fresh one.
+  void theRouteTakesOnlyAUuidAsSessionId_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("a uuid, trimmed and lower-cased") << " 6F1C2A3B-4D5E-4F60-8A9B-0C1D2E3F4A5B "
+                                                     << "6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b";
+    QTest::newRow("a path") << "../../spectrum_1"
+                            << "";
+    QTest::newRow("a uuid with more after it") << "6f1c2a3b-4d5e-4f60-8a9b-0c1d2e3f4a5b;x"
+                                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+  void theRouteTakesOnlyAUuidAsSessionId() {
+    QFETCH(QString, given);
+    QFETCH(QString, used);
+    router::RouterState state;
+    state.extra = spectrum::MindmapEditorRouteExtra{.editorSessionId = given};
+    const workspace::EditorRouteValues values =
+        workspace::editorRouteValuesOf(state, MindmapEditorMode::editable, 1);
+    QCOMPARE(values.editorSessionId.value_or(QString()), used);
+    QCOMPARE(values.spectrumId, std::optional<qint64>(1));
   }
 };
 

@@ -15,6 +15,7 @@
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "spectrum_world.h"
+#include "view_checks.h"
 
 namespace vorlen::test {
 
@@ -111,6 +112,12 @@ struct WorkspaceWindow {
     if (!entry) return false;
     QTest::mouseClick(entry, Qt::LeftButton);
     return true;
+  }
+  // Selects the node, adds a child of the kind with Tab and names it.
+  bool addChildByKeys(const Uuid& parent, const QString& kind, const QString& title) {
+    if (!clickNode(parent)) return false;
+    key(Qt::Key_Tab);
+    return pickKind(kind) && enterTitle(title);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/flow_topology.h"
+#include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/working_copy.h"
 #include "spectrum_ops.h"
@@ -279,11 +280,22 @@ void EditMindmap::insertParentNode(const ServerNode& node, const Uuid& targetId,
 }
 
 std::optional<PlacementRefusal> EditMindmap::placeNode(const std::optional<Uuid>& parentId,
-                                                       const ServerNode& node, int position) {
+                                                       const ServerNode& node, int position,
+                                                       const QPointer<QWidget>& context) {
   const EditMindmapState& s = requireState();
   const ServerNode* parent = parentId ? s.nodeById(*parentId) : nullptr;
-  if (parentId && !parent) return PlacementRefusal::cycleOrDuplicate;
-  if (std::optional<PlacementRefusal> refusal = checkPlacement(node, s.index(), parent)) return refusal;
+  std::optional<PlacementRefusal> refusal;
+  if (parentId && !parent) {
+    refusal = PlacementRefusal::cycleOrDuplicate;
+  } else {
+    refusal = checkPlacement(node, s.index(), parent);
+  }
+  if (refusal) {
+    if (state::StateContainer* c = container()) {
+      showMindmapToast(*c, context, QStringLiteral("非法操作"), placementRefusalText(*refusal));
+    }
+    return refusal;
+  }
   if (state::StateContainer* c = container()) removeFromPasteBoardIfPresent(*c, node.id);
   const IdSet protectedIds = protectedNodeIds();
   applyPatch(

@@ -2,6 +2,8 @@
 // The working document of the open spectrum: built from every load of the edit session with a fresh
 // history of one entry, changed only through patches that each record one history step, and moved
 // along that history by undo, redo and jumps.
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -61,9 +63,10 @@ class EditMindmap : public state::AsyncNotifier<EditMindmapState> {
   void insertRootNode(const ServerNode& node, int position);
   void insertChildNode(int position, const ServerNode& node, const Uuid& parentId);
   void insertParentNode(const ServerNode& node, const Uuid& targetId, const MindMapEdge& targetEdge);
-  // Records nothing and answers the refusal when the placement is not allowed.
+  // Records nothing and answers the refusal when the placement is not allowed; the refusal is shown over
+  // the context as "非法操作".
   std::optional<PlacementRefusal> placeNode(const std::optional<Uuid>& parentId, const ServerNode& node,
-                                            int position);
+                                            int position, const QPointer<QWidget>& context = nullptr);
   // False when nothing could be recycled or moved; the staging library gets the root after the step.
   bool deleteBranch(const BranchDeleteOptions& options, const ServerNode& node,
                     const std::optional<Uuid>& parentId);

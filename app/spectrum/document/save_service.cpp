@@ -7,6 +7,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/app_error.h"
 #include "frame/helpers/app_log.h"
+#include "richtext/plain_text.h"
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
@@ -188,7 +189,22 @@ QCoro::Task<SessionDraftCommitSummary> MindmapSaveService::commitAllSessionDraft
       editMindmap()->editedNodeIds.erase(draft.nodeId);
       continue;
     }
-    if (!draft.node) continue;
+    if (!draft.node) {
+      // An editor whose node cannot be rebuilt holds edits that would be lost: the save stops and says
+      // which node it is.
+      const QString title = richtext::deltaPlainTextWithPlaceholders(state->nodeById(draft.nodeId)->title)
+                                .replace(u'\n', u' ')
+                                .trimmed();
+      errors::reportAppError(
+          std::make_exception_ptr(StateError(QStringLiteral("node rebuild failed: ") + draft.nodeId.text())),
+          std::nullopt, QStringLiteral("MindmapSaveService._commitSessionDraft"),
+          errors::ErrorDisplayMode::silent);
+      summary.blockedNodeIds.push_back(draft.nodeId);
+      if (!summary.firstBlockingMessage) {
+        summary.firstBlockingMessage = QStringLiteral("节点“%1”的编辑内容无法读取").arg(title);
+      }
+      continue;
+    }
     std::vector<SolutionFlow> flows = draft.flowDrafts;
     if (!flows.empty()) {
       const FlowSaveCheck check = checks->checkFlowsForSave(state->index().childIdSetOf(draft.nodeId), flows);

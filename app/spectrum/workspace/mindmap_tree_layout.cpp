@@ -154,16 +154,29 @@ class Builder {
   Builder(std::vector<Block>& blocks, const MindMapIndex& index, const LayoutOptions& options,
           MindmapLayoutEngine& engine, double indexHeight)
       : blocks(blocks), index_(index), options_(options), engine_(engine), indexHeight_(indexHeight) {
-    blocks.clear();
     blocks.reserve(index.nodes().size() + 16);
   }
 
+  // The blocks of the last layout stay allocated: the first `used` are this layout's.
   std::vector<Block>& blocks;
+  size_t used = 0;
 
   int measure(const ServerNode& node, const ServerNode* parent, int position, bool guideItem,
               double extraBottom) {
-    const int at = int(blocks.size());
-    blocks.emplace_back();
+    const int at = int(used++);
+    if (size_t(at) == blocks.size()) {
+      blocks.emplace_back();
+    } else {
+      // A fresh block that keeps the memory of its child lists.
+      Block& reused = blocks[size_t(at)];
+      std::vector<int> kids = std::move(reused.kids);
+      std::vector<double> kidY = std::move(reused.kidY);
+      kids.clear();
+      kidY.clear();
+      reused = Block{};
+      reused.kids = std::move(kids);
+      reused.kidY = std::move(kidY);
+    }
     {
       Block& b = blocks[size_t(at)];
       b.node = &node;
@@ -179,15 +192,18 @@ class Builder {
     const spectrum::NodeList& children = cycle ? kNone : index_.childrenOf(&node);
     if (!children.empty()) {
       path_.push_back(&node);
-      std::vector<int> kids;
+      // The children's blocks go on a stack shared by every level, so no list is made per node.
+      const size_t base = kidStack_.size();
       int i = 0;
       for (const spectrum::NodePtr& child : children) {
         const bool guide = child->kind == ServerNodeKind::directory;
-        kids.push_back(measure(*child, &node, ++i, guide, guide && !directory ? s::kGuideChildBottom : 0));
+        const int kid = measure(*child, &node, ++i, guide, guide && !directory ? s::kGuideChildBottom : 0);
+        kidStack_.push_back(kid);
       }
       path_.pop_back();
       Block& b = blocks[size_t(at)];
-      b.kids = std::move(kids);
+      b.kids.assign(kidStack_.begin() + std::ptrdiff_t(base), kidStack_.end());
+      kidStack_.resize(base);
       b.column = directory ? Column::below : Column::right;
       measureColumn(b);
     }
@@ -272,6 +288,7 @@ class Builder {
   MindmapLayoutEngine& engine_;
   double indexHeight_;
   std::vector<const ServerNode*> path_;  // from the root down to the node being measured
+  std::vector<int> kidStack_;
 };
 
 class Emitter {
@@ -369,11 +386,12 @@ MindmapLayout MindmapLayoutEngine::layout(const MindMapIndex& index, const Layou
     roots.push_back(builder.measure(*root, nullptr, ++position, false, 0));
   }
   Emitter emitter(builder.blocks, out, options);
-  const size_t count = builder.blocks.size();
+  const size_t count = builder.used;
   out.markers.reserve(count);
   out.indexes.reserve(options.showIndex ? count : 0);
   out.connectors.reserve(count);
   out.cards.reserve(count);
+  out.lines.reserve(count);
   double y = s::kTreePadding, width = 0;
   for (int root : roots) {
     emitter.place(root, s::kTreePadding, y);

@@ -136,6 +136,7 @@ NodePlacementSheet::NodePlacementSheet(int positionCount, bool showOrder, QWidge
   if (showOrder) {
     select_ = new QComboBox(this);
     select_->setObjectName(QStringLiteral("placementPosition"));
+    select_->setFixedHeight(style::kSelectHeight);
     for (int p = 1; p <= position_; ++p) {
       select_->addItem(p == position_ ? QStringLiteral("末尾") : QString::number(p), p);
     }

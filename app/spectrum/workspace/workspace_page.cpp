@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
@@ -25,6 +26,7 @@
 #include "spectrum/document/save_service.h"
 #include "spectrum/document/sync_plan.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/switch_check_box.h"
 #include "spectrum/workspace/workspace_style.h"
 
 namespace vorlen::workspace {
@@ -113,7 +115,7 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   empty->setObjectName(QStringLiteral("emptyTreeAddRoot"));
   tree_->setEmptyPlaceholder(empty);
   layout->addWidget(tree_, 1);
-  showIndex_ = new QCheckBox(QStringLiteral("显示排序"), tree_->viewport());
+  showIndex_ = new SwitchCheckBox(QStringLiteral("显示排序"), tree_->viewport());
   showIndex_->setObjectName(QStringLiteral("showNodeIndexToggle"));
 
   auto actions = actions_;
@@ -166,14 +168,16 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   }
   connect(container.watch(spectrum::mindmapLockHeartbeatProvider, this), &state::Subscription::changed, this,
           [this] { onHeartbeat(); });
+  // The load that made this page may have set the notice already: it is told now and on each change.
+  auto tellCacheNotice = [this] {
+    const auto* notice = container_ ? container_->peek(spectrum::mindmapCacheNoticeProvider) : nullptr;
+    if (!notice || !*notice) return;
+    spectrum::showMindmapToast(*container_, this, **notice);
+    container_->notifier(spectrum::mindmapCacheNoticeProvider).clear();
+  };
   connect(container.watch(spectrum::mindmapCacheNoticeProvider, this), &state::Subscription::changed, this,
-          [this] {
-            const auto* notice =
-                container_ ? container_->peek(spectrum::mindmapCacheNoticeProvider) : nullptr;
-            if (!notice || !*notice) return;
-            spectrum::showMindmapToast(*container_, this, **notice);
-            container_->notifier(spectrum::mindmapCacheNoticeProvider).clear();
-          });
+          tellCacheNotice);
+  QTimer::singleShot(0, this, tellCacheNotice);
   tree_->installEventFilter(this);
   tree_->viewport()->installEventFilter(this);
   refresh();
