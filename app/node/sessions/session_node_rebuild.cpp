@@ -30,9 +30,20 @@ std::optional<SolutionFlow> resolveProblemSolutionFlow(const std::vector<Solutio
 }
 
 namespace {
+bool namesFlowReference(const Json& map) {
+  return map.contains(richtext::embed_key::kSolutionFlow) || map.contains(richtext::embed_key::kProblemPath);
+}
+
+// Cheap: looks at the embed's keys (and into a custom embed's payload) without encoding it.
 bool mayHoldFlowReference(const richtext::DeltaOp& op) {
   if (!op.isEmbedInsert()) return false;
-  const std::string text = op.embed().dump();
+  const Json& embed = op.embed();
+  if (namesFlowReference(embed)) return true;
+  const auto custom = embed.find(richtext::embed_key::kCustom);
+  if (custom == embed.end()) return false;
+  if (custom->is_object()) return namesFlowReference(*custom);
+  if (!custom->is_string()) return false;
+  const std::string& text = custom->get_ref<const std::string&>();
   return text.find(richtext::embed_key::kSolutionFlow) != std::string::npos ||
          text.find(richtext::embed_key::kProblemPath) != std::string::npos;
 }

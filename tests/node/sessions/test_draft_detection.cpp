@@ -6,6 +6,7 @@
 #include "node/sessions/draft_compare.h"
 #include "node/sessions/edit_mindmap.h"
 #include "node/sessions/pending_draft.h"
+#include "node/sessions/session_drafts_port.h"
 
 using namespace vorlen;
 using namespace vorlen::node_sessions;
@@ -178,6 +179,30 @@ class TestDraftDetection : public QObject {
     QObject view;
     w.container->watch(pendingDraftNodeIdsProvider, &view);
     QCOMPARE(w.container->read(pendingDraftNodeIdsProvider), spectrum::IdSet{w.stored.id});
+  }
+
+  void theSaveServiceSeesTheOpenEditors() {
+    World w;
+    QTRY_VERIFY(w.loaded());
+    ServerNode changed = w.stored;
+    changed.problems[0].content->content = QStringLiteral(R"([{"insert":"改\n"}])");
+    w.open([changed] { return changed; });
+    NodeEditSession failing;
+    failing.node = w.stored;
+    failing.node.id = Uuid::generate();
+    failing.buildCurrentNode = []() -> ServerNode { throw std::runtime_error("no editors"); };
+    failing.links->replaceFlowDrafts({SolutionFlow{}});
+    w.container->notifier(nodeEditSessionStackProvider).pushUnique(failing);
+    StackDraftSessions port(w.container.get());
+    const auto drafts = port.openSessions();
+    QCOMPARE(drafts.size(), size_t(2));
+    QCOMPARE(drafts[0].nodeId, w.stored.id);
+    QVERIFY(drafts[0].node && drafts[0].hasPendingDraft);
+    QVERIFY(!drafts[1].node);  // its rebuild failed: the save names it
+    QCOMPARE(drafts[1].flowDrafts.size(), size_t(1));
+    port.clearScope(failing.node.id);
+    QVERIFY(
+        !w.container->read(nodeEditSessionStackProvider).sessionFor(failing.node.id)->links->hasPending());
   }
 
   void jsonDiffPaths_data() {
