@@ -112,7 +112,7 @@ class TestQuestionChecks : public QObject {
     QTest::newRow("none") << "-" << true;
     QTest::newRow("blank lines") << R"([{"insert":"  \n\n"}])" << true;
     QTest::newRow("an empty formula")
-        << R"([{"insert":{"custom":"{\"math\":\"\"}"}},{"insert":"\n"}])" << true;
+        << "[{\"insert\":{\"custom\":\"{\\\"math\\\":\\\"\\\"}\"}},{\"insert\":\"\\n\"}]" << true;
     QTest::newRow("text") << R"([{"insert":"移项\n"}])" << false;
     QTest::newRow("a clue reference only")
         << R"([{"insert":{"proposition":{"id":"p"}}},{"insert":"\n"}])" << false;
