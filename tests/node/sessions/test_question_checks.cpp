@@ -143,9 +143,11 @@ class TestQuestionChecks : public QObject {
              QStringLiteral("子题型「移项」推导在解另一道题，须写出本题步骤，题干「2x+5=9」，须含 5、9"));
     QVERIFY(collectDerivationIssues({flowFor(t.child, {delta("2x=9-5")})}, t.document, t.child).empty());
     // The topic itself must use its own numbers too.
-    const auto topicIssue = collectDerivationIssues({flowFor(t.topic, {delta("2x=9-5")})}, t.document, t.topic);
+    const auto topicIssue =
+        collectDerivationIssues({flowFor(t.topic, {delta("2x=9-5")})}, t.document, t.topic);
     QCOMPARE(topicIssue,
-             std::vector<QString>{QStringLiteral("主题「一元一次方程」推导在解另一道题，须写出本题步骤，题干「2x+3=7」，须含 3、7")});
+             std::vector<QString>{QStringLiteral(
+                 "主题「一元一次方程」推导在解另一道题，须写出本题步骤，题干「2x+3=7」，须含 3、7")});
     // Both hollow and without own numbers: the hollow message only (the other rule needs a derivation).
     const auto hollow = collectDerivationIssues({flowFor(t.child, {std::nullopt})}, t.document, t.child);
     QCOMPARE(hollow.size(), size_t(1));
