@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
+#include "frame/state/state.h"
 #include "node/sessions/draft_scope.h"
 #include "node/sessions/node_embed_context.h"
-#include "frame/state/state.h"
 #include "records.h"
 #include "todo_embed.h"
 
