@@ -1,5 +1,6 @@
 #include "stand_in_server.h"
 
+#include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_spectrum.h"
@@ -271,6 +272,7 @@ void Server::seed(const Json& seed) {
   }
   problemDataOf(*this).seed(seed);
   spectrumDocumentsOf(*this).seed(seed, *this);
+  objectStoreOf(*this).seed(seed);
   todoTypeDataOf(*this).seed(*this, seed);
 }
 

@@ -114,6 +114,9 @@ class TestWorkspacePage : public QObject {
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
     w.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"最值", "单调"}));
+    w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
     menu = w.page()->buildNodeMenu(target);
     menuAction(menu, QStringLiteral("node.delete"))->trigger();
     QVERIFY(w.waitForOverlay());
@@ -127,6 +130,10 @@ class TestWorkspacePage : public QObject {
     QVERIFY(!w.page()->tree()->layout().cardOf(section->id));
     w.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"最值", "单调"}));
+    QVERIFY(!containsId(app.state().document->removedNodeIds, section->id));
+    w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), QStringList{"最值"});
+    QVERIFY(containsId(app.state().document->removedNodeIds, section->id));
   }
 
   void aParentAndARootAreAddedFromTheMenuAndTheBar() {
@@ -159,6 +166,26 @@ class TestWorkspacePage : public QObject {
     const EditMindmapState after = app.state();
     QCOMPARE(workspace::plainTitleOf(*after.nodeById(after.document->rootNodeOrder.front())),
              QStringLiteral("新的第一题"));
+    // A new node is two steps: its insertion, then its title confirming it.
+    const auto rootTitles = [&app] {
+      QStringList out;
+      const EditMindmapState now = app.state();
+      for (const Uuid& id : now.document->rootNodeOrder) out << workspace::plainTitleOf(*now.nodeById(id));
+      return out;
+    };
+    const QStringList withBoth = rootTitles();
+    QVERIFY(w.waitForOverlay(false));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rootTitles(), (QStringList{"", "函数", "力学"}));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rootTitles(), (QStringList{"函数", "力学"}));
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    w.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(rootTitles(), (QStringList{"函数", "运动"}));
+    QVERIFY(!app.state().canUndo);
+    for (int i = 0; i < 4; ++i) w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(rootTitles(), withBoth);
+    QTRY_VERIFY_WITH_TIMEOUT(w.page()->tree()->layout().cards.size() == 7, 5000);
   }
 
   void editsWhileSyncingAreRefused() {

@@ -116,8 +116,8 @@ class TableBlockEmbedView : public QObject, public editor::EmbedView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The block built its parts again (a theme change): its height may have changed. The type first: while
-    // the block is torn down its QPointer must not be read as the block (it is a bare QWidget by then).
+    // The block built its parts again (a theme change): its height may have changed. The type goes
+    // first: a block being destroyed still sends child events, and reading the pointer then is a bad cast.
     if (event->type() == QEvent::LayoutRequest && watched == block_) requestUpdate(true);
     return false;
   }
