@@ -52,6 +52,7 @@
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
 #include "node/sessions/session_drafts_port.h"
+#include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
 #include "richtext/media_embeds/media_embeds_installation.h"
 #include "richtext/media_sources.h"
@@ -306,6 +307,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
                      [c] { c->invalidate(app_state::adminStatusProvider); });
     account::refreshRouterOnAccountChanges(*account, &router, &container);
     version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
+    // To-dos show to their author, in the author's types.
+    todo::bindTodoViewer(container, &router);
   };
   c.wrapContent = &version_gate::withVersionGate;
   return c;
