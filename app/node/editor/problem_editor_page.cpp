@@ -352,7 +352,7 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
       flow_editor::ScopedFlowViewInputs inputs;
       inputs.scopeRefId = *rawId;
       inputs.flow = **flow;
-      inputs.readOnly = context_.readOnly;
+      inputs.readOnly = owner_->readOnly;
       flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
       layout->addWidget(flowPreview_);
     }

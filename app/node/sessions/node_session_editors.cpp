@@ -2,7 +2,6 @@
 
 #include <QUuid>
 
-#include "math_embed.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "plain_text.h"
 #include "spectrum/document/edit_mindmap.h"
@@ -59,15 +58,6 @@ std::vector<SolutionFlow> mergeSessionSolutionFlows(state::StateContainer& conta
   const SessionView session = container.read(sessionForNodeProvider(nodeId));
   if (!session || !session->links || session->links->pendingSolutionFlowDrafts.empty()) return flows;
   return spectrum::mergeSolutionFlowsByScope(flows, session->links->flowsView());
-}
-
-bool insertMathEmbed(RichTextController& controller, const MathEmbedResult& result,
-                     const MathEmbedRequest& request) {
-  const Json embed =
-      richtext::createMathEmbed(result.latex, result.fontSize, result.visual,
-                                request.templateId ? request.templateId : richtext::newMathTemplateId());
-  return controller.replaceEmbed(request.offset, 1, embed, nullptr,
-                                 richtext::editor::TextSelection::collapsed(request.offset + 1));
 }
 
 }  // namespace vorlen::node_sessions

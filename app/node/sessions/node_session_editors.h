@@ -1,7 +1,6 @@
 #pragma once
 // What every node editor body hands to its fields: its editor scope id, the object through which the
-// rest of the app reaches its live editors, the font menus of the rich toolbars, and the write-back of
-// a formula edited from its embed.
+// rest of the app reaches its live editors and the font menus of the rich toolbars.
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -45,20 +44,5 @@ struct NodeSessionEditors {
 // The working copy's flows (none while it has no value) merged by scope with the flow drafts of the
 // node's open session, when it has any.
 std::vector<SolutionFlow> mergeSessionSolutionFlows(state::StateContainer& container, const Uuid& nodeId);
-
-// What the formula dialog gave back for a tapped formula embed.
-struct MathEmbedResult {
-  QString latex;
-  std::optional<double> fontSize;
-  std::optional<Json> visual;
-};
-struct MathEmbedRequest {
-  qint64 offset = 0;
-  std::optional<QString> templateId;
-};
-// The formula replaces the one character at the request's offset (keeping the request's template id, or
-// a fresh one), and the caret lands just after it.
-bool insertMathEmbed(RichTextController& controller, const MathEmbedResult& result,
-                     const MathEmbedRequest& request);
 
 }  // namespace vorlen::node_sessions

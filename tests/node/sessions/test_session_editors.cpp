@@ -1,11 +1,10 @@
-// What node editor bodies share: scope ids, the formula write-back, the single-line title, the session
+// What node editor bodies share: scope ids, the single-line title, the session
 // flows merged over the working copy, quiet pushes, and the question selection.
 #include <qcoro/qcorotask.h>
 #include <QtTest>
 
 #include "delta_json.h"
 #include "frame/phase/completion.h"
-#include "math_embed.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_session_editors.h"
 #include "normalisation.h"
@@ -13,7 +12,6 @@
 
 using namespace vorlen;
 using namespace vorlen::node_sessions;
-using richtext::editor::TextSelection;
 
 namespace {
 
@@ -44,26 +42,6 @@ class TestSessionEditors : public QObject {
     const QString a = newEditorScopeId();
     QVERIFY(!a.isEmpty());
     QVERIFY(a != newEditorScopeId());
-  }
-
-  void aFormulaReplacesExactlyTheTappedCharacter() {
-    auto controller = richtext::clipboard::createRichTextController(richtext::documentFromStoredText(
-        QStringLiteral(R"([{"insert":"ab"},{"insert":{"custom":"x"}},{"insert":"cd\n"}])")));
-    QVERIFY(insertMathEmbed(*controller, {QStringLiteral("x^2"), 18.0, std::nullopt},
-                            {2, QStringLiteral("tpl-1")}));
-    QCOMPARE(controller->length(), qint64(6));
-    QCOMPARE(controller->selection(), TextSelection::collapsed(3));
-    const auto data = richtext::mathEmbedDataOf(controller->slice(2, 3).ops().front().insertValue());
-    QVERIFY(data);
-    QCOMPARE(data->latex, QStringLiteral("x^2"));
-    QCOMPARE(data->templateId, std::optional(QStringLiteral("tpl-1")));
-    QCOMPARE(controller->slice(0, 2).ops().front().text(), QStringLiteral("ab"));
-    QCOMPARE(controller->slice(3, 5).ops().front().text(), QStringLiteral("cd"));
-    // Without a template id the formula gets a fresh one.
-    QVERIFY(
-        insertMathEmbed(*controller, {QStringLiteral("y"), std::nullopt, std::nullopt}, {0, std::nullopt}));
-    QVERIFY(richtext::mathEmbedDataOf(controller->slice(0, 1).ops().front().insertValue())->templateId);
-    controller->dispose();
   }
 
   void theTitleIsOneLine() {
