@@ -18,7 +18,8 @@ namespace vorlen::node_sessions {
 using richtext::editor::EmbedBuilders;
 using state::Ref;
 
-ProblemEditorArgs ProblemEditorArgs::of(NodeEditorOwner owner, Problem problem, std::optional<qint64> spectrumId) {
+ProblemEditorArgs ProblemEditorArgs::of(NodeEditorOwner owner, Problem problem,
+                                        std::optional<qint64> spectrumId) {
   QString key = problemEditorIdentityKey(problem);
   if (!spectrumId && owner && owner->spectrumId) spectrumId = owner->spectrumId;
   return {std::move(owner), std::move(problem), std::move(key), spectrumId};

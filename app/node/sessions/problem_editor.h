@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "frame/state/state.h"
-#include "node/sessions/node_embed_context.h"
 #include "media/pending_media_upload.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 #include "richtext/editor/embed_builder.h"
 #include "richtext/editor/rich_text_controller.h"
@@ -26,7 +26,8 @@ struct ProblemEditorArgs {
   std::optional<qint64> spectrumId;
 
   // The spectrum defaults to the owner's.
-  static ProblemEditorArgs of(NodeEditorOwner owner, Problem problem, std::optional<qint64> spectrumId = std::nullopt);
+  static ProblemEditorArgs of(NodeEditorOwner owner, Problem problem,
+                              std::optional<qint64> spectrumId = std::nullopt);
   bool operator==(const ProblemEditorArgs& other) const {
     return owner == other.owner && identityKey == other.identityKey;
   }

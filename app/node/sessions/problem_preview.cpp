@@ -1,7 +1,7 @@
 #include "node/sessions/problem_preview.h"
 
-#include "node/sessions/problem_content.h"
 #include "media/pending_media.h"
+#include "node/sessions/problem_content.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
 

@@ -11,6 +11,7 @@
 #include "node/sessions/edit_mindmap.h"
 #include "node/sessions/history_bridge.h"
 #include "node/sessions/node_editor_dirty_controller.h"
+#include "node/sessions/problem_content.h"
 #include "node/sessions/session_node_rebuild.h"
 #include "normalisation.h"
 #include "plain_text.h"
@@ -22,6 +23,12 @@ using V = NodeEditorConfirmButtonVariant;
 using P = NodeEditorConfirmPressSemantics;
 
 namespace {
+
+// Media addresses are not renewed in these tests.
+state::Override noMediaRefresh() {
+  return problemMediaRefreshProvider.overrideWithValue(
+      [](qint64, Uuid, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+}
 
 class FakeMindmap : public EditMindmap {
  public:
@@ -229,7 +236,7 @@ class TestNodeDirty : public QObject {
   }
 
   void aQuestionRebuildsFromItsLoadedEditorElseFromTheStore() {
-    state::StateContainer c;
+    state::StateContainer c(std::vector<state::Override>{noMediaRefresh()});
     ProblemContent content;
     content.id = Uuid::generate();
     content.content = QStringLiteral(R"([{"insert":"已知\n"}])");

@@ -7,13 +7,13 @@
 #include "../../frame_core/run_task.h"
 #include "await_task.h"
 #include "frame/app_state/await_holder.h"
+#include "media/pending_media.h"
 #include "node/sessions/problem_content.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_identity.h"
-#include "plain_text.h"
 #include "node/sessions/problem_preview.h"
 #include "node/sessions/signed_media_addresses.h"
-#include "media/pending_media.h"
+#include "plain_text.h"
 
 using namespace vorlen;
 using namespace vorlen::node_sessions;
@@ -310,14 +310,16 @@ class TestProblemEditor : public QObject {
     QVERIFY(builderKeys(container.read(holder).valueOrNull()->embedBuilders).contains(added.stringUuidKey));
   }
 
-  // Stored documents that are no lists are shown empty; lists become the document.
+  // Stored texts that are no lists open as their plain text (an empty document would be saved back over
+  // them); lists become the document.
   void storedDocumentsDecode_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("document");
     const QString empty = QStringLiteral(R"([{"insert":"\n"}])");
     QTest::newRow("empty") << QString() << empty;
-    QTest::newRow("not JSON") << QStringLiteral("[{") << empty;
-    QTest::newRow("an object") << QStringLiteral(R"({"insert":"a"})") << empty;
+    QTest::newRow("not JSON") << QStringLiteral("[{") << QStringLiteral("[{\"insert\":\"[{\\n\"}]");
+    QTest::newRow("plain words") << QStringLiteral("已知 x+1=3")
+                                 << QStringLiteral("[{\"insert\":\"已知 x+1=3\\n\"}]");
     QTest::newRow("a list") << QStringLiteral(R"([{"insert":"a\n"}])")
                             << QStringLiteral(R"([{"insert":"a\n"}])");
   }
@@ -342,7 +344,8 @@ class TestProblemEditor : public QObject {
                std::optional(QStringLiteral("https://media.test/signed/") + kStoredKey));
       QVERIFY(s.contentController->isReadOnly());
       QVERIFY(s.answerController->isReadOnly());
-      QCOMPARE(s.contentController->document(), richtext::emptyDocument());
+      QCOMPARE(s.contentController->document().toJsonText(),
+               QStringLiteral(R"([{"insert":"not a document\n"}])"));
       QCOMPARE(s.answerController->document().toJsonText(), QStringLiteral(R"([{"insert":"x=3\n"}])"));
       container.dispose();
       QVERIFY(s.contentController->isDisposed());
@@ -582,7 +585,8 @@ class TestProblemEditor : public QObject {
   void plainStoredTextsOpenAsText() {
     QCOMPARE(richtext::documentPlainText(decodeDocument(QStringLiteral("已知 x+1=3"), {})),
              QStringLiteral("已知 x+1=3\n"));
-    QCOMPARE(richtext::documentPlainText(decodeDocumentOrEmpty(QStringLiteral("x=2"))), QStringLiteral("x=2\n"));
+    QCOMPARE(richtext::documentPlainText(decodeDocumentOrEmpty(QStringLiteral("x=2"))),
+             QStringLiteral("x=2\n"));
   }
 };
 

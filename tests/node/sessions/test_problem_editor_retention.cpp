@@ -6,6 +6,7 @@
 #include "frame/app_state/await_holder.h"
 #include "frame/phase/frame_phase.h"
 #include "node/sessions/edit_content.h"
+#include "node/sessions/problem_content.h"
 #include "node/sessions/problem_editor_retention.h"
 #include "node/sessions/problem_identity.h"
 
@@ -13,6 +14,12 @@ using namespace vorlen;
 using namespace vorlen::node_sessions;
 
 namespace {
+
+// Media addresses are not renewed in these tests.
+state::Override noMediaRefresh() {
+  return problemMediaRefreshProvider.overrideWithValue(
+      [](qint64, Uuid, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+}
 
 Problem storedProblem(const QString& text) {
   ProblemContent content;
@@ -37,7 +44,7 @@ void endFrame() {
 }
 
 struct Editor {
-  state::StateContainer container;
+  state::StateContainer container{std::vector<state::Override>{noMediaRefresh()}};
   std::vector<Problem> problems{storedProblem("一"), storedProblem("二"), storedProblem("三")};
   // Read-only, so that its content loads without a server.
   NodeEditorOwner owner = makeNodeEditorOwner({.node = nodeWith(problems), .readOnly = true});
@@ -145,7 +152,7 @@ class TestProblemEditorRetention : public QObject {
   }
 
   void closingDuringTheContainersDisposalIsSilent() {
-    auto container = std::make_unique<state::StateContainer>();
+    auto container = std::make_unique<state::StateContainer>(std::vector<state::Override>{noMediaRefresh()});
     const NodeEditorOwner owner = makeNodeEditorOwner({});
     const Problem p = storedProblem("一");
     const ProblemEditorState state = test::runTask(
