@@ -37,7 +37,7 @@ TodoListEntry entryOf(TodoSourceKind source) {
 }
 
 struct SheetLog {
-  std::vector<node_content::NodeEmbedContext> shown;
+  std::vector<node_sessions::NodeEmbedContext> shown;
   std::vector<ServerNode> committed;
   std::vector<SolutionFlow> committedFlows;
 };
@@ -50,16 +50,16 @@ TodoJumpWorkspace fakeWorkspace(SheetLog& log, std::optional<qint64> spectrumId,
     return id == kNode ? std::optional<Uuid>(kParent) : std::nullopt;
   };
   w.isNodeLive = [live](const Uuid&) { return live; };
-  w.commitNodeEdit = [&log](ServerNode node, std::vector<node_content::PendingChildLink>,
+  w.commitNodeEdit = [&log](ServerNode node, std::vector<node_sessions::PendingChildLink>,
                             std::vector<SolutionFlow> flows) -> QCoro::Task<void> {
     log.committed.push_back(node);
     log.committedFlows = flows;
     co_return;
   };
-  w.showWorkspaceSheet = [&log](QWidget*, node_content::NodeEmbedContext context,
+  w.showWorkspaceSheet = [&log](QWidget*, node_sessions::NodeEmbedContext context,
                                 TodoJumpWorkspace::SheetSave save) -> QCoro::Task<void> {
     log.shown.push_back(context);
-    node_content::PendingChildLinks scope;
+    node_sessions::PendingChildLinks scope;
     scope.pendingSolutionFlowDrafts.push_back(SolutionFlow{});
     auto saving = save(*context.node, scope);
     co_await std::move(saving);
