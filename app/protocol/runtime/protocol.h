@@ -27,6 +27,17 @@ struct ClassEntry {
   ProtocolValue (*decode)(const Json& data);
 };
 
+// What a class name stands for once the module prefixes on its path are read off: a class of one of
+// the tables, a base name ("null", "int", ...), or nothing this client knows.
+struct ClassRef {
+  enum class Kind { unknown, entry, base };
+  Kind kind = Kind::unknown;
+  const ClassEntry* entry = nullptr;
+  // The name left after the prefixes: the base name, or the unknown name that errors print.
+  std::string_view rest;
+  bool known() const { return kind != Kind::unknown; }
+};
+
 // Generated lookups into the class-name tables (main protocol and each module's own classes).
 const ClassEntry* findMainClass(std::string_view name);
 const ClassEntry* findModuleClass(ProtocolModule module, std::string_view name);
@@ -154,8 +165,13 @@ class Protocol {
   static T byType(const Json& data);
   template <class T>
   static T extract(ProtocolValue&& value);
-  static ProtocolValue baseByName(const QString& name, const Json& data);
-  static ProtocolValue byClassNameText(const std::string& name, const Json& data);
+  static ProtocolValue baseByName(std::string_view name, const Json& data);
+  static ProtocolValue byClassNameText(std::string_view name, const Json& data);
+  // Looks a name up without reading anything (main protocol, or one module's own protocol).
+  static ClassRef resolveClassName(std::string_view name);
+  static ClassRef resolveModuleClassName(ProtocolModule module, std::string_view name);
+  // Reads data as the class a known reference names.
+  static ProtocolValue decodeByRef(const ClassRef& ref, const Json& data);
 };
 
 // ---- decoding helpers used by generated readers ----
@@ -251,18 +267,16 @@ T Protocol::deserialize(const Json& data) {
       using Plain = typename UnwrapOptional<T>::type;
       bool own = false;
       if constexpr (detail::isMainProtocolType<Plain>()) own = *name == detail::bareClassName<Plain>();
-      // The nullable form takes the class-name path to the same reader; go there directly.
+      // The nullable form takes the class-name path to the same reader; go there directly. A name this
+      // client does not know reads as the requested type; a known one reads as its class, and whatever
+      // fails there fails the call (reading again as T would double the work at every level).
       if (!own) {
-        std::optional<ProtocolValue> byName;
-        try {
-          byName = byClassNameText(*name, data);
-        } catch (const FormatError&) {
-        }
-        if (byName) {
+        if (const ClassRef ref = resolveClassName(*name); ref.known()) {
+          ProtocolValue byName = decodeByRef(ref, data);
           if constexpr (std::is_same_v<T, Json>)
-            return byName->toJson();
+            return byName.toJson();
           else
-            return extract<T>(std::move(*byName));
+            return extract<T>(std::move(byName));
         }
       }
     }
@@ -314,13 +328,9 @@ T Protocol::deserializeInModule(ProtocolModule module, const Json& data) {
         own = detail::moduleOf<T>() == module && bare == detail::bareClassName<T>();
       }
       if (!own) {
-        std::optional<ProtocolValue> byName;
-        try {
-          byName = moduleDeserializeByClassName(module,
-                                                QString::fromUtf8(bare.data(), qsizetype(bare.size())), data);
-        } catch (const FormatError&) {
+        if (const ClassRef ref = resolveModuleClassName(module, bare); ref.known()) {
+          return extract<T>(decodeByRef(ref, data));
         }
-        if (byName) return extract<T>(std::move(*byName));
       }
     }
   }

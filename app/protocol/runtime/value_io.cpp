@@ -53,7 +53,7 @@ bool readBool(const Json& v) {
 Timestamp readTimestamp(const Json& v) {
   if (v.is_number_integer()) {
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(Timestamp::kMaxMilliseconds)) {
-      return Timestamp::fromMilliseconds(Timestamp::kMaxMilliseconds + 1);  // throws the range error
+      Timestamp::throwMillisecondsOutOfRange(QString::number(v.get<std::uint64_t>()));
     }
     return Timestamp::fromMilliseconds(v.get<qint64>());
   }
