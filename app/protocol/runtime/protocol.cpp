@@ -1,5 +1,7 @@
 #include "protocol.h"
 
+#include <simdjson.h>
+
 namespace vorlen {
 namespace detail {
 
@@ -17,6 +19,10 @@ const std::string* classNameMember(const Json& data) {
   if (it == data.end() || it->is_null()) return nullptr;
   if (!it->is_string()) throwKindMismatch(*it, QStringLiteral("String?"));
   return &it->get_ref<const std::string&>();
+}
+
+bool isUtf8(QByteArrayView text) {
+  return simdjson::validate_utf8(text.data(), size_t(text.size()));
 }
 
 void throwNotSubtype(const QString& actual, const QString& expected) {
@@ -156,6 +162,22 @@ ProtocolValue Protocol::deserializeByClassName(const Json& typedValue) {
   const auto data = typedValue.find("data");
   return deserializeByClassName(name == typedValue.end() ? kNullJson : *name,
                                 data == typedValue.end() ? kNullJson : *data);
+}
+
+ProtocolValue Protocol::deserializeTextByClassName(const QString& className, QByteArrayView text) {
+  const std::string name = toStdString(className);
+  const ClassRef ref = resolveClassName(name);
+  if (ref.kind == ClassRef::Kind::entry && detail::isUtf8(text)) {
+    try {
+      JsonTextReader in(std::string_view(text.data(), size_t(text.size())));
+      ProtocolValue value = ref.entry->readText(in);
+      in.finish();
+      return value;
+    } catch (const TextReadFallback&) {
+    } catch (const ProtocolError&) {
+    }
+  }
+  return deserializeByClassName(Json(name), parseJson(text));
 }
 
 ProtocolValue Protocol::deserializeTypedText(QByteArrayView text) {

@@ -10,6 +10,7 @@
 
 #include "protocol_value.h"
 #include "value_io.h"
+#include "value_text.h"
 
 namespace vorlen {
 
@@ -25,6 +26,10 @@ struct ClassEntry {
   const char* name;
   bool isEnum;
   ProtocolValue (*decode)(const Json& data);
+  // The same from JSON text: the value ahead, or the rest of an object whose leading __className__
+  // member (holding className) was read already.
+  ProtocolValue (*readText)(JsonTextReader& in);
+  ProtocolValue (*decodeText)(JsonTextReader& in, std::string_view className);
 };
 
 // What a class name stands for once the module prefixes on its path are read off: a class of one of
@@ -61,6 +66,17 @@ class DepthGuard {
 
 // __className__ of an object; nullptr when absent or null; TypeError when not text.
 const std::string* classNameMember(const Json& data);
+
+// What the text readers read of a value before choosing its reader.
+struct TextStart {
+  bool begun = false;        // the value is an object whose brace was read
+  bool classMember = false;  // and its leading __className__ member
+  bool named = false;        // which held this name
+  std::string_view name;
+};
+
+// Whether a text is valid UTF-8 throughout.
+bool isUtf8(QByteArrayView text);
 
 template <class T>
 constexpr bool isMainProtocolType() {
@@ -107,6 +123,10 @@ bool moduleReads(ProtocolModule module, ProtocolModule owner);
 template <class T>
 Json writeAny(const std::any& a) {
   return writeValue(*std::any_cast<T>(&a));
+}
+template <class T>
+void writeAnyText(JsonTextWriter& out, const std::any& a) {
+  writeText(out, *std::any_cast<T>(&a));
 }
 
 }  // namespace detail
@@ -160,9 +180,27 @@ class Protocol {
   static ProtocolValue moduleDeserializeByClassName(ProtocolModule module, const QString& name,
                                                     const Json& data);
 
+  // Reads a JSON text as T: the value, or the failure, of deserialize<T>(parseJson(text)), read straight
+  // from the bytes without a JSON value in between wherever it can be (protocol_text.h).
+  template <class T>
+  static T deserializeText(QByteArrayView text);
+  // The same for deserializeByClassName(className, parseJson(text)).
+  static ProtocolValue deserializeTextByClassName(const QString& className, QByteArrayView text);
+
+  // The steps of deserializeText, for the generated readers: a value of type T from the text ahead;
+  // the same once its start was read; the same within one module's protocol.
+  template <class T>
+  static T readText(JsonTextReader& in);
+  template <class T>
+  static T readTextFrom(JsonTextReader& in, const detail::TextStart& start);
+  template <class T>
+  static T readTextInModule(ProtocolModule module, JsonTextReader& in, const detail::TextStart& start);
+
  private:
   template <class T>
   static T byType(const Json& data);
+  template <class T>
+  static T byTypeText(JsonTextReader& in, const detail::TextStart& start);
   template <class T>
   static T extract(ProtocolValue&& value);
   static ProtocolValue baseByName(std::string_view name, const Json& data);
@@ -357,10 +395,12 @@ ProtocolValue Protocol::box(T value) {
   if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
     QString name = QString::fromLatin1(detail::bareClassName<T>());
     if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
-    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>);
+    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>,
+                               &detail::writeAnyText<T>);
   } else {
     static_assert(BaseValue<T>, "only protocol types and base values have class names");
-    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>);
+    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>,
+                               &detail::writeAnyText<T>);
   }
 }
 

@@ -5,22 +5,25 @@
 #include <optional>
 
 #include "json.h"
+#include "json_text_writer.h"
 
 namespace vorlen {
 
 class ProtocolValue {
  public:
   using Writer = Json (*)(const std::any&);
+  using TextWriter = void (*)(JsonTextWriter&, const std::any&);
 
   // The null value, class name "null".
   ProtocolValue() = default;
 
   template <class T>
-  static ProtocolValue make(T value, QString className, Writer writer) {
+  static ProtocolValue make(T value, QString className, Writer writer, TextWriter textWriter = nullptr) {
     ProtocolValue v;
     v.value_ = std::move(value);
     v.className_ = std::move(className);
     v.writer_ = writer;
+    v.textWriter_ = textWriter;
     return v;
   }
 
@@ -43,11 +46,19 @@ class ProtocolValue {
 
   // The value's JSON form, as its own writer produces it.
   Json toJson() const { return writer_ ? writer_(value_) : Json(); }
+  // The JSON text of that form, written straight from the value.
+  void writeText(JsonTextWriter& out) const {
+    if (textWriter_)
+      textWriter_(out, value_);
+    else
+      out.json(toJson());
+  }
 
  private:
   std::any value_;
   QString className_ = QStringLiteral("null");
   Writer writer_ = nullptr;
+  TextWriter textWriter_ = nullptr;
 };
 
 }  // namespace vorlen

@@ -31,6 +31,29 @@ std::optional<Uuid> Uuid::parse(QStringView text) {
   return Uuid(lower);
 }
 
+std::optional<Uuid> Uuid::parseUtf8(std::string_view text) {
+  // A text that is not 36 bytes is not 36 ASCII characters, and nothing else can pass.
+  if (text.size() != 36) return std::nullopt;
+  char lower[36];
+  for (int i = 0; i < 36; ++i) {
+    const char c = text[size_t(i)];
+    lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  const std::string_view l(lower, 36);
+  const bool special =
+      l == "00000000-0000-0000-0000-000000000000" || l == "ffffffff-ffff-ffff-ffff-ffffffffffff";
+  if (!special) {
+    for (int i = 0; i < 36; ++i) {
+      const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      const char c = lower[i];
+      if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    }
+    if (!(lower[14] >= '0' && lower[14] <= '8')) return std::nullopt;
+    if (!(lower[19] == '8' || lower[19] == '9' || lower[19] == 'a' || lower[19] == 'b')) return std::nullopt;
+  }
+  return Uuid(QString::fromLatin1(lower, 36));
+}
+
 Uuid Uuid::fromText(QStringView text) {
   if (auto u = parse(text)) return *u;
   throw FormatError(QStringLiteral("The provided UUID is invalid: %1").arg(text.toString()));

@@ -73,7 +73,10 @@ Duration readDuration(const Json& v) {
 
 QByteArray readByteData(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("ByteData"));
-  const QByteArray text = QByteArray::fromStdString(v.get_ref<const std::string&>());
+  return byteDataFromText(QByteArray::fromStdString(v.get_ref<const std::string&>()));
+}
+
+QByteArray byteDataFromText(const QByteArray& text) {
   // decode('<base64>', 'base64')
   if (text.size() < 20)
     throw FormatError(QStringLiteral("ByteData text too short: %1").arg(QString::fromUtf8(text)));
@@ -84,12 +87,20 @@ QByteArray readByteData(const Json& v) {
 }
 
 Json writeValue(const QByteArray& v) {
-  return Json("decode('" + v.toBase64().toStdString() + "', 'base64')");
+  return Json(byteDataText(v));
+}
+
+std::string byteDataText(const QByteArray& v) {
+  return "decode('" + v.toBase64().toStdString() + "', 'base64')";
 }
 
 QUrl readUri(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("Uri"));
-  QUrl url(toQString(v.get_ref<const std::string&>()), QUrl::StrictMode);
+  return uriFromText(toQString(v.get_ref<const std::string&>()));
+}
+
+QUrl uriFromText(const QString& text) {
+  QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) throw FormatError(QStringLiteral("Invalid URI: %1").arg(url.errorString()));
   return url;
 }
