@@ -1,7 +1,7 @@
 // Opening and saving large answers, as ratios against baselines measured in the same run on the same
 // bytes: opening (bytes to records) against simdjson's parse of the document with every value touched,
-// saving (records to bytes) against one memcpy of the output. Also a map of 100,000 keys, the peak
-// memory of the hardest cases, and the old path through a JSON value for comparison.
+// saving (records to bytes) against one memcpy of the output into a new buffer. Also a map of 100,000 keys,
+// the peak memory of the hardest cases, and the old path through a JSON value for comparison.
 //
 //   bench_decode [--quick]     --quick: fewer repetitions
 #include <malloc.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "large_spectrum.h"
 
@@ -29,18 +30,37 @@ void keep(const T& value) {
 
 double minSeconds = 0.5;
 
-// The fastest of repeated runs, in milliseconds: the figure least disturbed by other work on the machine.
-double timeMs(const std::function<void()>& run) {
+// One figure: something to run (and what it made, to let go after its time is taken, so that freeing
+// it does not count), and its fastest time in milliseconds: the figure least disturbed by other work.
+struct Timed {
+  std::function<void()> run;
+  std::function<void()> done = [] {};
+  double ms = 1e300;
+};
+
+// The figure of making a T.
+template <class T>
+Timed making(std::function<T()> make) {
+  auto made = std::make_shared<std::optional<T>>();
+  return Timed{[made, make] { made->emplace(make()); }, [made] { made->reset(); }};
+}
+
+// Runs the figures in turn, round after round: figures taken side by side meet the same load of the
+// machine, so that their ratios hold even where the machine is shared.
+void timeTogether(std::initializer_list<Timed*> figures) {
   using Clock = std::chrono::steady_clock;
-  double best = 1e300, total = 0;
-  for (int runs = 0; runs < 3 || (total < minSeconds * 1000 && runs < 200); ++runs) {
-    const auto start = Clock::now();
-    run();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    best = std::min(best, ms);
-    total += ms;
+  double total = 0;
+  for (int round = 0; round < 5 || (total < minSeconds * 1000 * double(figures.size()) && round < 300);
+       ++round) {
+    for (Timed* f : figures) {
+      const auto start = Clock::now();
+      f->run();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      f->done();
+      f->ms = std::min(f->ms, ms);
+      total += ms;
+    }
   }
-  return best;
 }
 
 // ---- the baseline: simdjson reading the document, every value touched ----
@@ -100,30 +120,31 @@ size_t touch(simdjson::ondemand::value v) {
   return 0;
 }
 
+// simdjson's parse of the document with every value touched, by its DOM and its On-Demand parser;
+// the baseline is the faster of the two.
 struct Baseline {
-  double domMs;
-  double onDemandMs;
-  double ms() const { return std::min(domMs, onDemandMs); }
+  explicit Baseline(const QByteArray& bytes) : padded(bytes.constData(), size_t(bytes.size())) {
+    dom.run = [this] { keep(touch(domParser.parse(padded).value())); };
+    onDemand.run = [this] {
+      auto doc = onDemandParser.iterate(padded);
+      keep(touch(doc.get_value().value()));
+    };
+  }
+  double ms() const { return std::min(dom.ms, onDemand.ms); }
+
+  simdjson::padded_string padded;
+  simdjson::dom::parser domParser;
+  simdjson::ondemand::parser onDemandParser;
+  Timed dom, onDemand;
 };
 
-Baseline simdjsonBaseline(const QByteArray& bytes) {
-  const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-  simdjson::dom::parser dom;
-  simdjson::ondemand::parser onDemand;
-  Baseline b{};
-  b.domMs = timeMs([&] { keep(touch(dom.parse(padded).value())); });
-  b.onDemandMs = timeMs([&] {
-    auto doc = onDemand.iterate(padded);
-    keep(touch(doc.get_value().value()));
-  });
-  return b;
-}
-
-double memcpyMs(const QByteArray& bytes) {
-  QByteArray target(bytes.size(), '\0');  // touched before timing, as the copy's pages would be
-  return timeMs([&] {
-    std::memcpy(target.data(), bytes.constData(), size_t(bytes.size()));
-    keep(target);
+// One memcpy of the output bytes into a new buffer, as the writer's output is one: both pay for the
+// pages of the new memory alike.
+Timed memcpyOf(const QByteArray& bytes) {
+  return making<QByteArray>([&bytes] {
+    QByteArray copy(bytes.size(), Qt::Uninitialized);
+    std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
+    return copy;
   });
 }
 
@@ -135,12 +156,16 @@ Spectrum spectrumOf(int nodes) {
   return s;
 }
 
-// The guide states of one user, as the server answers them, with many keys.
+// The guide states of one user, as the server answers them, with many keys shaped like the guide keys
+// ("author.guide.problem_editor.first_enter").
 QByteArray guideStatesBytes(int keys) {
+  const char* const kinds[] = {"problem_editor", "section_editor", "solution_flow", "paste_board"};
   UserGuideStatesResponse r;
   r.states.reserve(size_t(keys));
-  for (int i = 0; i < keys; ++i)
-    r.states.insert(QStringLiteral("guide.step.%1").arg(i, 6, 10, QChar(u'0')), i % 3 != 0);
+  for (int i = 0; i < keys; ++i) {
+    r.states.insert(QStringLiteral("author.guide.%1.first_enter.%2").arg(QLatin1String(kinds[i % 4])).arg(i),
+                    i % 3 != 0);
+  }
   return writeJsonText(r);
 }
 
@@ -207,30 +232,36 @@ int main(int argc, char** argv) {
   double openRatios[3] = {}, saveRatios[3] = {};
   int row = 0;
   for (int nodes : {1000, 5000, 20000}) {
-    const Spectrum s = spectrumOf(nodes);
-    const QByteArray bytes = writeJsonText(s);
-    const Baseline base = simdjsonBaseline(bytes);
-    const double openMs = timeMs([&] { keep(Protocol::deserializeText<Spectrum>(bytes)); });
-    const double saveMs = timeMs([&] { keep(writeJsonText(s)); });
-    const double copyMs = memcpyMs(bytes);
-    const double openRatio = openMs / base.ms(), saveRatio = saveMs / copyMs;
+    // Saved as the app holds it: the spectrum read from its bytes.
+    const QByteArray bytes = writeJsonText(spectrumOf(nodes));
+    const Spectrum s = Protocol::deserializeText<Spectrum>(bytes);
+    Baseline base(bytes);
+    Timed open = making<Spectrum>([&] { return Protocol::deserializeText<Spectrum>(bytes); });
+    Timed save = making<QByteArray>([&] { return writeJsonText(s); });
+    Timed copy = memcpyOf(bytes);
+    timeTogether({&base.dom, &base.onDemand, &open, &save, &copy});
+    const double openRatio = open.ms / base.ms(), saveRatio = save.ms / copy.ms;
     std::printf("%15d  %6.1f  %11.2f  (%5.2f  %9.2f)  %7.2f  %10.2f  %7.2f  %9.3f  %10.1f\n", nodes,
-                mb(bytes), base.ms(), base.domMs, base.onDemandMs, openMs, openRatio, saveMs, copyMs,
+                mb(bytes), base.ms(), base.dom.ms, base.onDemand.ms, open.ms, openRatio, save.ms, copy.ms,
                 saveRatio);
     openRatios[row] = openRatio, saveRatios[row] = saveRatio, ++row;
     if (nodes == 5000) {
-      const double oldOpenMs = timeMs([&] { keep(Protocol::deserialize<Spectrum>(parseJson(bytes))); });
-      const double oldSaveMs = timeMs([&] { keep(dumpJson(s.toJson())); });
+      Timed oldOpen = making<Spectrum>([&] { return Protocol::deserialize<Spectrum>(parseJson(bytes)); });
+      Timed oldSave = making<QByteArray>([&] { return dumpJson(s.toJson()); });
+      timeTogether({&base.dom, &base.onDemand, &oldOpen, &oldSave, &copy});
       std::printf(
           "  through a JSON value (the old path): open %.2f ms (ratio %.2f), save %.2f ms (ratio %.1f)\n",
-          oldOpenMs, oldOpenMs / base.ms(), oldSaveMs, oldSaveMs / copyMs);
+          oldOpen.ms, oldOpen.ms / base.ms(), oldSave.ms, oldSave.ms / copy.ms);
     }
     std::fflush(stdout);
   }
 
   const QByteArray map = guideStatesBytes(100000);
-  const Baseline mapBase = simdjsonBaseline(map);
-  const double mapOpenMs = timeMs([&] { keep(Protocol::deserializeText<UserGuideStatesResponse>(map)); });
+  Baseline mapBase(map);
+  Timed mapOpen = making<UserGuideStatesResponse>(
+      [&] { return Protocol::deserializeText<UserGuideStatesResponse>(map); });
+  timeTogether({&mapBase.dom, &mapBase.onDemand, &mapOpen});
+  const double mapOpenMs = mapOpen.ms;
 
   const QByteArray largest = writeJsonText(spectrumOf(20000));
   const QByteArray empties = emptyTextsBytes(10 * 1000 * 1000);

@@ -90,8 +90,9 @@ class ValueBuilder {
     const size_t hash = large ? hashOf(key) : 0;
     std::ptrdiff_t at = -1;
     if (large) {
-      if (top.index.empty())
-        top.index.rebuild(members.size(), [&](size_t p) { return hashOf(members[p].first); });
+      if (!top.index.built()) {
+        top.index.build(members.size(), members.size(), [&](size_t p) { return hashOf(members[p].first); });
+      }
       at = top.index.find(hash, [&](size_t p) { return members[p].first == key; });
     } else {
       for (size_t i = 0; i < members.size() && at < 0; ++i)
@@ -102,10 +103,7 @@ class ValueBuilder {
       return true;
     }
     members.emplace_back(std::move(key), nullptr);
-    if (large) {
-      top.index.add(hash, members.size() - 1, members.size(),
-                    [&](size_t p) { return hashOf(members[p].first); });
-    }
+    if (large) top.index.add(hash, members.size() - 1, members.size());
     member_ = &members.back().second;
     return true;
   }

@@ -1,9 +1,13 @@
 #include "json_text_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json.h"
 
@@ -15,6 +19,7 @@ void textFallback() {
 
 namespace {
 
+#if !defined(__SSE2__)
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighs = 0x8080808080808080ULL;
 
@@ -22,14 +27,33 @@ constexpr uint64_t kHighs = 0x8080808080808080ULL;
 constexpr uint64_t zeroBytes(uint64_t w) {
   return (w - kOnes) & ~w & kHighs;
 }
+#endif
 
 bool plainByte(char c) {
   return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
 }
 
-// The first byte from p on that ends a run of plain string bytes: a quote, a backslash or a control
-// character (or end).
-const char* endOfPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+// A bit for each of sixteen bytes that ends a run of plain string bytes: a quote, a backslash or a
+// control character.
+inline unsigned specialBytes(__m128i bytes) {
+  const __m128i control = _mm_set1_epi8(0x1f);
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+      _mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control));
+  return unsigned(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The first byte from p on that ends a run of plain string bytes (or end).
+inline const char* endOfPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const unsigned mask = specialBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
+  }
+#else
   if constexpr (std::endian::native == std::endian::little) {
     while (end - p >= 8) {
       uint64_t w;
@@ -40,7 +64,31 @@ const char* endOfPlain(const char* p, const char* end) {
       p += 8;
     }
   }
+#endif
   while (p != end && plainByte(*p)) ++p;
+  return p;
+}
+
+// The first byte from p on that matters to counting the items of a flat array or object: a quote, a
+// comma or a bracket (or end).
+inline const char* endOfFlat(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i open = _mm_set1_epi8('['), close = _mm_set1_epi8(']');
+  const __m128i openBrace = _mm_set1_epi8('{'), closeBrace = _mm_set1_epi8('}');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, comma)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, openBrace), _mm_cmpeq_epi8(bytes, closeBrace))));
+    const unsigned mask = unsigned(_mm_movemask_epi8(hits));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
+  }
+#endif
+  while (p != end && *p != '"' && *p != ',' && *p != '[' && *p != ']' && *p != '{' && *p != '}') ++p;
   return p;
 }
 
@@ -51,22 +99,28 @@ int hexDigit(char c) {
   return -1;
 }
 
-void appendUtf8(std::string& out, char32_t u) {
+// The UTF-8 bytes of a code point, written to out; their number.
+int utf8Of(char32_t u, char* out) {
   if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xc0 | (u >> 6));
-    out += char(0x80 | (u & 0x3f));
-  } else if (u < 0x10000) {
-    out += char(0xe0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3f));
-    out += char(0x80 | (u & 0x3f));
-  } else {
-    out += char(0xf0 | (u >> 18));
-    out += char(0x80 | ((u >> 12) & 0x3f));
-    out += char(0x80 | ((u >> 6) & 0x3f));
-    out += char(0x80 | (u & 0x3f));
+    out[0] = char(u);
+    return 1;
   }
+  if (u < 0x800) {
+    out[0] = char(0xc0 | (u >> 6));
+    out[1] = char(0x80 | (u & 0x3f));
+    return 2;
+  }
+  if (u < 0x10000) {
+    out[0] = char(0xe0 | (u >> 12));
+    out[1] = char(0x80 | ((u >> 6) & 0x3f));
+    out[2] = char(0x80 | (u & 0x3f));
+    return 3;
+  }
+  out[0] = char(0xf0 | (u >> 18));
+  out[1] = char(0x80 | ((u >> 12) & 0x3f));
+  out[2] = char(0x80 | ((u >> 6) & 0x3f));
+  out[3] = char(0x80 | (u & 0x3f));
+  return 4;
 }
 
 bool isDigit(char c) {
@@ -77,10 +131,6 @@ bool isDigit(char c) {
 
 JsonTextReader::JsonTextReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
   if (text.substr(0, 3) == "\xef\xbb\xbf") p_ += 3;
-}
-
-void JsonTextReader::whitespace() {
-  while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
 }
 
 void JsonTextReader::expect(char c) {
@@ -180,88 +230,84 @@ bool JsonTextReader::nextItem() {
 
 size_t JsonTextReader::countFlatItems() const {
   const char* p = p_;
-  while (p != end_ && *p != '[') ++p;
-  if (p == end_) return 0;
-  ++p;
+  while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  if (p == end_ || *p == ']' || *p == '}') return 0;
+  // One more item than commas outside strings; at most one item for every two bytes.
+  const char* const start = p;
   size_t commas = 0;
-  bool any = false;
-  while (p != end_) {
+  for (; p != end_; ++p) {
+    p = endOfFlat(p, end_);
+    if (p == end_) break;
     const char c = *p;
-    if (c == ']') return any ? commas + 1 : 0;
-    if (c == '[' || c == '{') return 0;
     if (c == ',') {
       ++commas;
     } else if (c == '"') {
-      any = true;
-      for (++p; p != end_ && *p != '"'; ++p) {
+      for (++p;; ++p) {
         p = endOfPlain(p, end_);
-        if (p == end_ || *p == '"') break;
+        if (p == end_) return 0;
+        if (*p == '"') break;
         if (*p == '\\' && ++p == end_) return 0;
       }
-      if (p == end_) return 0;
-    } else if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
-      any = true;
+    } else if (c == ']' || c == '}') {
+      return std::min(commas + 1, size_t(p - start) / 2 + 1);
+    } else {
+      return 0;  // a nested array or object
     }
-    ++p;
   }
   return 0;
 }
 
-template <bool keep>
-void JsonTextReader::unescape() {
+int JsonTextReader::unescape(char* out) {
   ++p_;  // the backslash
   if (p_ == end_) textFallback();
   const char c = *p_++;
-  char out = 0;
   switch (c) {
     case '"':
     case '\\':
     case '/':
-      out = c;
-      break;
+      *out = c;
+      return 1;
     case 'b':
-      out = '\b';
-      break;
+      *out = '\b';
+      return 1;
     case 'f':
-      out = '\f';
-      break;
+      *out = '\f';
+      return 1;
     case 'n':
-      out = '\n';
-      break;
+      *out = '\n';
+      return 1;
     case 'r':
-      out = '\r';
-      break;
+      *out = '\r';
+      return 1;
     case 't':
-      out = '\t';
+      *out = '\t';
+      return 1;
+    case 'u':
       break;
-    case 'u': {
-      const auto hex4 = [this]() -> char32_t {
-        if (end_ - p_ < 4) textFallback();
-        char32_t u = 0;
-        for (int i = 0; i < 4; ++i) {
-          const int d = hexDigit(p_[i]);
-          if (d < 0) textFallback();
-          u = (u << 4) | char32_t(d);
-        }
-        p_ += 4;
-        return u;
-      };
-      char32_t u = hex4();
-      if (u >= 0xdc00 && u <= 0xdfff) textFallback();
-      if (u >= 0xd800 && u <= 0xdbff) {
-        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') textFallback();
-        p_ += 2;
-        const char32_t low = hex4();
-        if (low < 0xdc00 || low > 0xdfff) textFallback();
-        u = 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00);
-      }
-      if constexpr (keep) appendUtf8(scratch_, u);
-      return;
-    }
     default:
       textFallback();
   }
-  if constexpr (keep) scratch_ += out;
+  const auto hex4 = [this]() -> char32_t {
+    if (end_ - p_ < 4) textFallback();
+    char32_t u = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int d = hexDigit(p_[i]);
+      if (d < 0) textFallback();
+      u = (u << 4) | char32_t(d);
+    }
+    p_ += 4;
+    return u;
+  };
+  char32_t u = hex4();
+  if (u >= 0xdc00 && u <= 0xdfff) textFallback();
+  if (u >= 0xd800 && u <= 0xdbff) {
+    if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') textFallback();
+    p_ += 2;
+    const char32_t low = hex4();
+    if (low < 0xdc00 || low > 0xdfff) textFallback();
+    u = 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00);
+  }
+  return utf8Of(u, out);
 }
 
 template <bool keep>
@@ -275,24 +321,60 @@ std::string_view JsonTextReader::readString() {
     escaped_ = false;
     return std::string_view(start, size_t(q - start));
   }
+  // With escapes: the text goes into the scratch buffer, which holds as much as the rest of the input
+  // (more than any string in it can unescape to), so that nothing needs checking while it is written.
   escaped_ = true;
-  if constexpr (keep) scratch_.assign(start, q);
+  char* w = nullptr;
+  if constexpr (keep) {
+    const size_t rest = size_t(end_ - start);
+    if (scratchSize_ < rest) {
+      scratch_.reset(new char[rest]);  // not filled: only what is written takes memory
+      scratchSize_ = rest;
+    }
+    w = scratch_.get();
+    std::memcpy(w, start, size_t(q - start));
+    w += q - start;
+  }
   p_ = q;
   for (;;) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: all are copied, those before the first special byte count.
+    while (end_ - p_ >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      if constexpr (keep) _mm_storeu_si128(reinterpret_cast<__m128i*>(w), bytes);
+      const unsigned mask = specialBytes(bytes);
+      if (mask == 0) {
+        p_ += 16;
+        if constexpr (keep) w += 16;
+        continue;
+      }
+      const int plain = std::countr_zero(mask);
+      p_ += plain;
+      if constexpr (keep) w += plain;
+      break;
+    }
+#endif
+    while (p_ != end_ && plainByte(*p_)) {
+      if constexpr (keep) *w++ = *p_;
+      ++p_;
+    }
     if (p_ == end_) textFallback();
     const char c = *p_;
     if (c == '"') {
       ++p_;
-      return keep ? std::string_view(scratch_) : std::string_view();
+      return keep ? std::string_view(scratch_.get(), size_t(w - scratch_.get())) : std::string_view();
     }
-    if (c == '\\') {
-      unescape<keep>();
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      textFallback();
+    if (c != '\\') textFallback();  // a control character
+    if (end_ - p_ >= 2 && (p_[1] == '"' || p_[1] == '\\' || p_[1] == '/')) {
+      if constexpr (keep) *w++ = p_[1];
+      p_ += 2;
     } else {
-      q = endOfPlain(p_, end_);
-      if constexpr (keep) scratch_.append(p_, q);
-      p_ = q;
+      char bytes[4];
+      const int n = unescape(bytes);
+      if constexpr (keep) {
+        std::memcpy(w, bytes, size_t(n));
+        w += n;
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 // the library would refuse. Whoever catches that reads the same text the careful way, which gives the
 // exact result or failure.
 #include <QString>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ class JsonTextReader {
   void beginArray();
   // Moves to the next item; false at the end of the array.
   bool nextItem();
-  // The number of items of the array ahead when none of them is an array or object, else 0.
+  // Right after beginArray or beginObject: the number of items or members when none holds an array or
+  // object, else 0. A guess for reserving room; the reading proper checks the text.
   size_t countFlatItems() const;
 
   // The text of a string, unescaped; valid until the next string is read.
@@ -55,12 +57,16 @@ class JsonTextReader {
   void finish();
 
  private:
-  void whitespace();
+  void whitespace() {
+    while (p_ != end_ && static_cast<unsigned char>(*p_) <= ' ' &&
+           (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+      ++p_;
+  }
   void expect(char c);
   template <bool keep>
   std::string_view readString();
-  template <bool keep>
-  void unescape();
+  // Decodes the escape at the backslash ahead into out; the number of bytes.
+  int unescape(char* out);
   void checkNumber(const Number& n) const;
 
   const char* p_;
@@ -68,7 +74,8 @@ class JsonTextReader {
   int depth_ = 0;
   bool first_ = false;  // the container just begun has had no member or item yet
   bool escaped_ = false;
-  std::string scratch_;
+  std::unique_ptr<char[]> scratch_;  // unescaped strings
+  size_t scratchSize_ = 0;
 };
 
 }  // namespace vorlen

@@ -32,6 +32,15 @@ class JsonTextWriter {
   void string(const QString& text);
   // A JSON string of valid UTF-8 text.
   void string(std::string_view utf8);
+  // A JSON string of text known to be ASCII that needs no escaping (identifiers, ids, times).
+  void plainString(std::string_view ascii) {
+    char* at = room(qsizetype(ascii.size()) + 2);
+    *at++ = '"';
+    std::memcpy(at, ascii.data(), ascii.size());
+    at[ascii.size()] = '"';
+    size_ += qsizetype(ascii.size()) + 2;
+  }
+  void plainString(QStringView ascii);
   // A free-form value, as dumpJson writes it.
   void json(const Json& value);
 

@@ -5,13 +5,11 @@
 namespace vorlen {
 namespace detail {
 
-thread_local int DepthGuard::depth_ = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int DepthGuard::depth_ = 0;
 
-DepthGuard::DepthGuard() {
-  if (++depth_ > kMaxDepth) {
-    --depth_;
-    throw DepthLimitError(QStringLiteral("Value nested deeper than %1 levels").arg(kMaxDepth));
-  }
+void DepthGuard::tooDeep() {
+  --depth_;
+  throw DepthLimitError(QStringLiteral("Value nested deeper than %1 levels").arg(kMaxDepth));
 }
 
 const std::string* classNameMember(const Json& data) {

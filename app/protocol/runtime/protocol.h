@@ -55,13 +55,17 @@ namespace detail {
 class DepthGuard {
  public:
   static constexpr int kMaxDepth = 256;
-  DepthGuard();
+  DepthGuard() {
+    if (++depth_ > kMaxDepth) tooDeep();
+  }
   ~DepthGuard() { --depth_; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 
  private:
-  static thread_local int depth_;
+  [[noreturn]] static void tooDeep();
+  // Taken on every value read: the library is linked at start-up, so the cheap access model serves.
+  [[gnu::tls_model("initial-exec")]] static thread_local int depth_;
 };
 
 // __className__ of an object; nullptr when absent or null; TypeError when not text.
@@ -231,16 +235,16 @@ template <class V>
 OrderedMap<V> readMap(const Json& v) {
   if (!v.is_object()) throwKindMismatch(v, typeName<OrderedMap<V>>());
   detail::DepthGuard guard;
-  OrderedMap<V> out;
-  out.reserve(v.size());
+  std::vector<typename OrderedMap<V>::Entry> entries;
+  entries.reserve(v.size());
   for (auto it = v.begin(); it != v.end(); ++it) {
     if constexpr (std::is_same_v<V, Json>) {
-      out.insert(toQString(it.key()), it.value());
+      entries.emplace_back(toQString(it.key()), it.value());
     } else {
-      out.insert(toQString(it.key()), Protocol::deserialize<V>(it.value()));
+      entries.emplace_back(toQString(it.key()), Protocol::deserialize<V>(it.value()));
     }
   }
-  return out;
+  return OrderedMap<V>(std::move(entries));
 }
 
 template <class T>

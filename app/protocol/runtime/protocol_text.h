@@ -79,8 +79,8 @@ std::vector<E> readTextList(JsonTextReader& in) {
   if (in.peek() != JsonTextReader::Kind::array) textFallback();
   detail::DepthGuard guard;
   std::vector<E> out;
-  if constexpr (BaseValue<E> || ProtocolEnum<E>) out.reserve(in.countFlatItems());
   in.beginArray();
+  if constexpr (BaseValue<E> || ProtocolEnum<E>) out.reserve(in.countFlatItems());
   while (in.nextItem()) out.push_back(Protocol::readText<E>(in));
   return out;
 }
@@ -94,18 +94,20 @@ OrderedMap<V> readTextMap(JsonTextReader& in, bool begun, bool classNameIsKey) {
     in.beginObject();
   }
   detail::DepthGuard guard;
-  OrderedMap<V> out;
+  std::vector<typename OrderedMap<V>::Entry> entries;
+  std::vector<uint32_t> hashes;
   std::string_view key;
   while (in.nextMember(key)) {
     if (!classNameIsKey && key == "__className__") textFallback();
     QString text = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    hashes.push_back(uint32_t(OrderedMap<V>::hashOf(text)));  // while the key is in the cache
     if constexpr (std::is_same_v<V, Json>) {
-      out.insert(text, readTextJson(in));
+      entries.emplace_back(std::move(text), readTextJson(in));
     } else {
-      out.insert(text, Protocol::readText<V>(in));
+      entries.emplace_back(std::move(text), Protocol::readText<V>(in));
     }
   }
-  return out;
+  return OrderedMap<V>(std::move(entries), std::move(hashes));
 }
 
 template <class T>
@@ -225,7 +227,13 @@ inline detail::TextStart readTextStart(JsonTextReader& in) {
 template <class T>
 T Protocol::readText(JsonTextReader& in) {
   detail::DepthGuard guard;
-  return readTextFrom<T>(in, readTextStart(in));
+  if constexpr (BaseValue<T> || ProtocolEnum<T>) {
+    // No class name can make an object one of these: the careful path fails it either way.
+    if (in.peek() == JsonTextReader::Kind::object) textFallback();
+    return readTextOwn<T>(in, detail::TextStart{});
+  } else {
+    return readTextFrom<T>(in, readTextStart(in));
+  }
 }
 
 template <class T>

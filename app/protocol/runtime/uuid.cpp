@@ -34,24 +34,26 @@ std::optional<Uuid> Uuid::parse(QStringView text) {
 std::optional<Uuid> Uuid::parseUtf8(std::string_view text) {
   // A text that is not 36 bytes is not 36 ASCII characters, and nothing else can pass.
   if (text.size() != 36) return std::nullopt;
-  char lower[36];
-  for (int i = 0; i < 36; ++i) {
-    const char c = text[size_t(i)];
-    lower[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-  }
-  const std::string_view l(lower, 36);
-  const bool special =
-      l == "00000000-0000-0000-0000-000000000000" || l == "ffffffff-ffff-ffff-ffff-ffffffffffff";
-  if (!special) {
-    for (int i = 0; i < 36; ++i) {
-      const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-      const char c = lower[i];
-      if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+  QString lower(36, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(lower.data());
+  bool zeros = true, fs = true;
+  for (size_t i = 0; i < 36; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return std::nullopt;
+    } else {
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+      zeros = zeros && c == '0';
+      fs = fs && c == 'f';
     }
-    if (!(lower[14] >= '0' && lower[14] <= '8')) return std::nullopt;
-    if (!(lower[19] == '8' || lower[19] == '9' || lower[19] == 'a' || lower[19] == 'b')) return std::nullopt;
+    out[i] = char16_t(c);
   }
-  return Uuid(QString::fromLatin1(lower, 36));
+  if (!zeros && !fs) {
+    if (!(out[14] >= u'0' && out[14] <= u'8')) return std::nullopt;
+    if (!(out[19] == u'8' || out[19] == u'9' || out[19] == u'a' || out[19] == u'b')) return std::nullopt;
+  }
+  return Uuid(std::move(lower));
 }
 
 Uuid Uuid::fromText(QStringView text) {

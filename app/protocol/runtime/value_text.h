@@ -23,13 +23,13 @@ inline void writeText(JsonTextWriter& out, const QString& v) {
   out.string(v);
 }
 inline void writeText(JsonTextWriter& out, const Timestamp& v) {
-  out.string(v.toIsoUtc());
+  out.plainString(v.toIsoUtc());
 }
 inline void writeText(JsonTextWriter& out, const Duration& v) {
   out.integer(v.milliseconds());
 }
 inline void writeText(JsonTextWriter& out, const Uuid& v) {
-  out.string(v.text());
+  out.plainString(v.text());
 }
 inline void writeText(JsonTextWriter& out, const BigInt& v) {
   out.string(v.decimal);
@@ -41,7 +41,7 @@ inline void writeText(JsonTextWriter& out, const Json& v) {
 }
 template <ProtocolEnum E>
 void writeText(JsonTextWriter& out, E e) {
-  out.string(wireName(e));
+  out.plainString(wireName(e));  // member names are identifiers
 }
 
 // ---- reading ----
