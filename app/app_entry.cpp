@@ -26,10 +26,12 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
+#include "frame/errors/app_error.h"
 #include "frame/helpers/app_log.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/startup/error_hooks.h"
+#include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_holders.h"
 #include "frame/version_gate/version_gate_views.h"
 #include "frame/wiring/app_client.h"
@@ -39,8 +41,11 @@
 #include "frame/wiring/session_stream_auth.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
+#include "node/editor/problem_editor_page.h"
+#include "richtext/error_sink.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
+#include "tex/tex.h"
 
 namespace vorlen {
 
@@ -53,24 +58,6 @@ HttpRemoteConfigFetcher& networkConfigFetcher() {
   static auto* network = new QNetworkAccessManager(QCoreApplication::instance());
   static HttpRemoteConfigFetcher remote(network);
   return remote;
-}
-
-// A refused stream open reads as the call failure of the same status.
-std::exception_ptr callFailureOfRefusedOpen(const MethodStreamFailure& failure) {
-  const std::optional<int> status = failure.refusalStatus();
-  const QString message = QString::fromUtf8(failure.what());
-  switch (status.value_or(0)) {
-    case 400:
-      return std::make_exception_ptr(ServerCallBadRequest(message));
-    case 401:
-      return std::make_exception_ptr(ServerCallUnauthorized(message));
-    case 403:
-      return std::make_exception_ptr(ServerCallForbidden(message));
-    case 404:
-      return std::make_exception_ptr(ServerCallNotFound(message));
-    default:
-      return std::make_exception_ptr(failure);
-  }
 }
 
 // Coroutines that take what they use by value: the functions that start them may be gone before they end.
@@ -157,7 +144,14 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
     streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
   };
-  s.setMediaBaseUrl = [](const QString& serverUrl) { richtext::setMediaBaseUrl(serverUrl); };
+  s.setMediaBaseUrl = [](const QString& serverUrl) {
+    richtext::setMediaBaseUrl(serverUrl);
+    // What the rich-text readers absorb goes to the shared error reporting, shown to nobody.
+    richtext::setSilentErrorSink([](const QString& label, const QString& message) {
+      errors::reportAppError(std::make_exception_ptr(std::runtime_error(message.toStdString())), std::nullopt,
+                             label, errors::ErrorDisplayMode::silent, nullptr);
+    });
+  };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
     app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
@@ -183,6 +177,11 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   QPointer<QWidget> view(host);
   s.showRootView = [this, view] {
     if (!view) return;
+    // Text and Chinese inside formulas are set in the app's own font.
+    const theme::TextStyle body = theme::themeFor({}, theme::Brightness::light).typography.body;
+    QStringList families = body.fallback;
+    if (body.family) families.prepend(*body.family);
+    tex::setTextFontFamilies(families);
     QWidget* root = createRootView(*this, options_.platformRouteName);
     if (!view->layout()) {
       auto* layout = new QVBoxLayout(view);
@@ -237,15 +236,17 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });
+    replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
+      return node_editor::buildProblemEditorPage(*c, state);
+    });
   };
   c.guardInputs = [account](router::GuardInputs& inputs, state::StateContainer& container) {
     inputs = account::guardInputsOf(*account);
     inputs.versionGate = version_gate::currentVersionGateMode(container);
   };
   c.routerCreated = [account](router::Router& router, state::StateContainer& container) {
-    account::refreshRouterOnAccountChanges(*account, &router);
-    auto* gate = container.watch(version_gate::versionGateProvider, &router);
-    QObject::connect(gate, &state::Subscription::changed, &router, [&router] { router.refresh(); });
+    account::refreshRouterOnAccountChanges(*account, &router, &container);
+    version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
   };
   c.wrapContent = &version_gate::withVersionGate;
   return c;

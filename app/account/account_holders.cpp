@@ -2,6 +2,7 @@
 
 #include "account/user_state.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/social_holders.h"
 #include "frame/errors/app_error.h"
 
 namespace vorlen::account {
@@ -17,18 +18,24 @@ AccountContext& contextOf(const Ref& ref) {
   return *context;
 }
 
-// The holder of `ref` is computed again whenever `object` emits `signal`.
+// Runs `step` on the holder's container whenever `object` emits `signal`, while the holder lives.
 template <class Object, class Signal>
-void recomputeOn(const Ref& ref, Object* object, Signal signal) {
-  const QMetaObject::Connection connection = QObject::connect(object, signal, object, [ref] {
+void onSignal(const Ref& ref, Object* object, Signal signal, std::function<void(const Ref&)> step) {
+  const QMetaObject::Connection connection = QObject::connect(object, signal, object, [ref, step] {
     try {
-      if (ref.mounted()) ref.invalidateSelf();
+      if (ref.mounted()) step(ref);
     } catch (...) {
       errors::reportAppError(std::current_exception(), std::nullopt, ref.holderName(),
                              errors::ErrorDisplayMode::silent);
     }
   });
   ref.onDispose([connection] { QObject::disconnect(connection); });
+}
+
+// The holder of `ref` is computed again whenever `object` emits `signal`.
+template <class Object, class Signal>
+void recomputeOn(const Ref& ref, Object* object, Signal signal) {
+  onSignal(ref, object, signal, [](const Ref& r) { r.invalidateSelf(); });
 }
 
 }  // namespace
@@ -67,6 +74,13 @@ const state::Holder<UserStateValue> userStateProvider(
     [](Ref ref) {
       UserState* user = contextOf(ref).user;
       recomputeOn(ref, user, &UserState::changed);
+      // The live stream and the notification lists belong to one account.
+      onSignal(ref, user, &UserState::signedIn,
+               [](const Ref& r) { r.invalidate(app_state::eventStreamProvider); });
+      onSignal(ref, user, &UserState::accountChanged, [](const Ref& r) {
+        r.invalidate(app_state::notificationListProvider);
+        r.invalidate(app_state::unreadNotificationCountProvider);
+      });
       return userStateValueOf(*user);
     },
     Life::keepAlive);

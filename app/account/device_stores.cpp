@@ -1,8 +1,13 @@
 #include "account/device_stores.h"
 
+#include "account/legal_texts.h"
+#include "frame/errors/app_error.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QStringDecoder>
+#include <QUrl>
+#include <type_traits>
 
 namespace vorlen::account {
 
@@ -144,23 +149,44 @@ void LastLoginMethodStore::save(LastLoginMethod method) {
   emit LastLoginMethodChanges::instance().saved();
 }
 
+namespace {
+
+// Every consent-store operation absorbs a failure of the preferences store in one log line.
+template <class F>
+auto logFailure(const char* prefix, F&& operation) -> decltype(operation()) {
+  try {
+    return operation();
+  } catch (...) {
+    qWarning().noquote() << QString::fromUtf8(prefix) +
+                                errors::AppError::from(std::current_exception())->message();
+  }
+  if constexpr (!std::is_void_v<decltype(operation())>) return {};
+}
+
+}  // namespace
+
 std::optional<QString> AgreementConsentStore::loadAcceptedVersion() const {
-  return prefs_->getString(QString::fromLatin1(kAcceptedVersionKey));
+  return logFailure("获取协议同意版本失败: ",
+                    [this] { return prefs_->getString(QString::fromLatin1(kAcceptedVersionKey)); });
 }
 void AgreementConsentStore::saveAcceptedVersion(const QString& version) {
-  prefs_->setValue(QString::fromLatin1(kAcceptedVersionKey), version);
+  logFailure("保存协议同意版本失败: ",
+             [&] { prefs_->setValue(QString::fromLatin1(kAcceptedVersionKey), version); });
 }
 void AgreementConsentStore::cacheAgreementText(const QString& text) {
-  prefs_->setValue(QString::fromLatin1(kAgreementTextKey), text);
+  logFailure("缓存协议文本失败: ", [&] { prefs_->setValue(QString::fromLatin1(kAgreementTextKey), text); });
 }
 void AgreementConsentStore::cacheChildrenPrivacyText(const QString& text) {
-  prefs_->setValue(QString::fromLatin1(kChildrenTextKey), text);
+  logFailure("缓存儿童专章正文失败: ",
+             [&] { prefs_->setValue(QString::fromLatin1(kChildrenTextKey), text); });
 }
 std::optional<QString> AgreementConsentStore::loadCachedAgreementText() const {
-  return prefs_->getString(QString::fromLatin1(kAgreementTextKey));
+  return logFailure("获取协议文本缓存失败: ",
+                    [this] { return prefs_->getString(QString::fromLatin1(kAgreementTextKey)); });
 }
 std::optional<QString> AgreementConsentStore::loadCachedChildrenPrivacyText() const {
-  return prefs_->getString(QString::fromLatin1(kChildrenTextKey));
+  return logFailure("获取儿童专章正文缓存失败: ",
+                    [this] { return prefs_->getString(QString::fromLatin1(kChildrenTextKey)); });
 }
 
 void AgreementConsentStore::clearAll() {
@@ -172,11 +198,10 @@ void AgreementConsentStore::clearAll() {
                                       "minor_declaration_consent_type",
                                       "minor_declaration_agreement_version",
                                       "minor_declaration_declared_at"};
-  try {
+  // One after another: a failure stops the sweep, the keys after it stay.
+  logFailure("清除协议同意版本失败: ", [this] {
     for (const char* key : kKeys) prefs_->remove(QString::fromLatin1(key));
-  } catch (const std::exception& e) {
-    qWarning().noquote() << QStringLiteral("清除协议同意版本失败: ") + QString::fromUtf8(e.what());
-  }
+  });
 }
 
 void AgreementConsentStore::applyConsent(bool accepted, const AppConfig& config) {
@@ -194,32 +219,28 @@ QString AgreementConsentStore::resolveAgreementText(const AppConfig& config) con
   if (!isBlank(config.agreementText)) return *config.agreementText;
   const auto cached = loadCachedAgreementText();
   if (!isBlank(cached)) return *cached;
-  return builtInAgreementText();
+  return builtInAgreementText(config);
 }
 
 QString AgreementConsentStore::resolveChildrenPrivacyText(const AppConfig& config) const {
   if (!isBlank(config.childrenPrivacySectionText)) return *config.childrenPrivacySectionText;
   const auto cached = loadCachedChildrenPrivacyText();
   if (!isBlank(cached)) return *cached;
-  return builtInChildrenPrivacyText();
+  return builtInChildrenPrivacyText(config);
 }
 
-QString builtInChildrenPrivacyText() {
-  return QStringLiteral(
-      "十四之一、儿童个人信息保护专章（适用于不满 14 周岁的儿童）\n\n"
-      "不满 14 周岁的儿童应在监护人同意下使用本应用。我们仅在监护人同意的范围内处理儿童的个人信息，"
-      "并采取严格的保护措施；监护人可随时联系我们查阅、更正或删除儿童的个人信息。\n");
-}
-
-QString builtInAgreementText() {
-  return QStringLiteral(
-      "用户协议与隐私政策\n\n"
-      "更新日期：2026-09-04\n\n"
-      "欢迎使用 Vorlen。在使用本应用前，请仔细阅读本协议。您勾选同意并登录，即表示您已阅读并同意本协议。\n\n"
-      "一、我们收集的信息：为完成登录，我们会处理您的手机号码与短信验证码。\n"
-      "二、信息的使用：您的信息仅用于提供题谱学习与教学服务。\n"
-      "十四之一、儿童个人信息保护专章（适用于不满 14 周岁的儿童）：不满 14 "
-      "周岁的儿童应在监护人同意下使用本应用。\n");
+std::optional<QString> resolvePrivacyPolicyUrl(const AppConfig& config) {
+  const QString page = config.privacyPolicyUrl.value_or(QString()).trimmed();
+  if (page.isEmpty()) return std::nullopt;
+  if (page.startsWith(QLatin1String("http://")) || page.startsWith(QLatin1String("https://"))) return page;
+  const QString support = config.supportUrl.value_or(QString()).trimmed();
+  if (support.isEmpty()) return std::nullopt;
+  const QUrl base(support, QUrl::StrictMode);
+  const QUrl relative(page, QUrl::StrictMode);
+  // Only an absolute support address says where a relative page lives.
+  if (!base.isValid() || base.isRelative() || base.host().isEmpty() || !relative.isValid())
+    return std::nullopt;
+  return base.resolved(relative).toString();
 }
 
 QCoro::Task<bool> bindPasswordCacheToAccount(SavedPhoneAccounts& accounts, QString authUserId) {

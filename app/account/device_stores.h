@@ -102,9 +102,9 @@ class AgreementConsentStore {
   Preferences* prefs_;
 };
 
-// The agreement shipped with the application, and its children's section.
-QString builtInAgreementText();
-QString builtInChildrenPrivacyText();
+// The privacy policy page: privacyPolicyUrl trimmed when it is an http(s) address, else resolved
+// against the trimmed supportUrl; none when either is empty or the support address does not parse.
+std::optional<QString> resolvePrivacyPolicyUrl(const AppConfig& config);
 
 // The password-cache guard's tasks (the guard's wiring runs them one after another): bind the most
 // recent remembered number to the signed-in account, or forget its password on an account switch.

@@ -1,16 +1,13 @@
 #include "account/password_reset_flow.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "account/device_stores.h"
 #include "account/phone_flow_steps.h"
 #include "account/sign_in_flow.h"
 #include "endpoints.h"
 #include "frame/errors/app_error.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/themed_label.h"
 
 namespace vorlen::account {
 
@@ -58,28 +55,27 @@ bool busyIn(const Container& container) {
   return s && s->busy;
 }
 
+// A notice with its title, text and "知道了"; it closes by itself when the user is done.
 void showNoticeDialog(QWidget* page, const QString& title, const QString& body) {
-  auto* dialog = new QDialog(page->window());
-  dialog->setObjectName(QStringLiteral("same-password-dialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(title);
-  auto* layout = new QVBoxLayout(dialog);
-  auto* heading = new QLabel(title);
-  heading->setObjectName(QStringLiteral("same-password-title"));
-  QFont f = heading->font();
-  f.setBold(true);
-  heading->setFont(f);
-  layout->addWidget(heading);
-  auto* text = new QLabel(body);
-  text->setObjectName(QStringLiteral("same-password-body"));
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox;
-  auto* ok = buttons->addButton(QStringLiteral("知道了"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("same-password-ok"));
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  layout->addWidget(buttons);
-  dialog->open();
+  shell::startGuarded(QStringLiteral("PhonePasswordResetFlow.samePasswordNotice"), page,
+                      [page = QPointer<QWidget>(page), title, body]() -> QCoro::Task<void> {
+                        if (!page) co_return;
+                        auto showing = views::showActionDialog(
+                            page, title,
+                            [body]() -> QWidget* {
+                              auto* text = new views::ThemedLabel(body, views::TextRole::foreground,
+                                                                  views::TextSize::body14);
+                              text->setObjectName(QStringLiteral("same-password-body"));
+                              text->setWordWrap(true);
+                              return text;
+                            },
+                            {{.label = QStringLiteral("知道了"),
+                              .variant = views::ButtonVariant::primary,
+                              .value = true,
+                              .objectName = QStringLiteral("same-password-ok")}},
+                            QStringLiteral("same-password-dialog"));
+                        co_await std::move(showing);
+                      });
 }
 
 QCoro::Task<void> showSamePasswordNotice(AccountContext* context, QPointer<QWidget> page) {

@@ -7,6 +7,7 @@
 #include "account/user_state.h"
 #include "client_errors.h"
 #include "endpoints.h"
+#include "frame/app_state/server_holders.h"
 #include "frame/errors/app_error.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/phone_flow.h"
@@ -66,9 +67,14 @@ router::GuardInputs guardInputsOf(const AccountContext& context) {
   return inputs;
 }
 
-void refreshRouterOnAccountChanges(const AccountContext& context, Router* router) {
+void refreshRouterOnAccountChanges(const AccountContext& context, Router* router,
+                                   state::StateContainer* container) {
   QObject::connect(context.session, &SessionManager::signedInUserChanged, router, &Router::refresh);
-  QObject::connect(context.gate, &AuthGate::stateChanged, router, &Router::refresh);
+  QPointer<state::StateContainer> admins(container);
+  QObject::connect(context.gate, &AuthGate::stateChanged, router, [router, admins] {
+    if (admins) admins->invalidate(app_state::adminStatusProvider);
+    router->refresh();
+  });
   QObject::connect(context.user, &UserState::changed, router, &Router::refresh);
 }
 
@@ -87,7 +93,7 @@ QCoro::Task<void> completeSignIn(AccountContext& context, QPointer<QWidget> page
 QCoro::Task<bool> signOutDevice(AccountContext& context) {
   bool ok = true;
   try {
-    co_await context.client->endpoints().authCore.status.signOutDevice();
+    co_await context.client->requireAuthModule().status.signOutDevice();
   } catch (...) {
     ok = false;
   }

@@ -11,6 +11,10 @@
 #include "frame/router/location.h"
 #include "frame/router/route_guards.h"
 
+namespace vorlen::state {
+class StateContainer;
+}
+
 namespace vorlen::account {
 
 // Where a signed-in user goes: "/bind-phone" or "/pick-user-type" with the return target, the target,
@@ -21,8 +25,10 @@ std::optional<QString> resolvePostLoginRoute(std::optional<bool> userHasRole,
 
 // The route guard's inputs as the session, the gate and the app user give them now.
 router::GuardInputs guardInputsOf(const AccountContext& context);
-// Runs the router's redirects again whenever one of those inputs changes.
-void refreshRouterOnAccountChanges(const AccountContext& context, Router* router);
+// Runs the router's redirects again whenever one of those inputs changes. A change of the gate first
+// invalidates the container's admin status, so its next reader asks the server again.
+void refreshRouterOnAccountChanges(const AccountContext& context, Router* router,
+                                   state::StateContainer* container = nullptr);
 
 // After a flow stored the session: a forced phone-bound check, then the post-login route for the page
 // (while it is still shown). Never throws.

@@ -11,7 +11,8 @@ namespace vorlen::account {
 UserState::UserState(ApiClient* client, SessionManager* session, QObject* parent)
     : QObject(parent), client_(client), session_(session) {
   connect(session_, &SessionManager::signedInUserChanged, this, &UserState::onSessionChanged);
-  if (session_->signedInUser()) fetch();
+  wasSignedIn_ = session_->signedInUser().has_value();
+  if (wasSignedIn_) fetch();
 }
 
 void UserState::invalidate() {
@@ -19,7 +20,11 @@ void UserState::invalidate() {
 }
 
 void UserState::onSessionChanged() {
-  if (session_->signedInUser()) {
+  const bool signedInNow = session_->signedInUser().has_value();
+  const bool arrived = signedInNow && !wasSignedIn_;
+  wasSignedIn_ = signedInNow;
+  if (arrived) emit signedIn();
+  if (signedInNow) {
     fetch();
     return;
   }

@@ -42,8 +42,10 @@ class UserState : public QObject {
 
  signals:
   void changed();
-  // The account behind the user changed: notification lists must reload.
+  // The account behind the user changed (another account, or signed out): notification lists must reload.
   void accountChanged();
+  // A session arrived after none: the live event stream must open again with it.
+  void signedIn();
 
  private:
   QCoro::Task<void> fetch();
@@ -55,6 +57,7 @@ class UserState : public QObject {
   std::optional<User> user_;
   std::exception_ptr error_;
   quint64 generation_ = 0;
+  bool wasSignedIn_ = false;
 };
 
 }  // namespace vorlen::account

@@ -3,16 +3,15 @@
 #include <QDebug>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 #include "account/device_stores.h"
 #include "account/one_shot.h"
 #include "account/pages/wechat_account_choice_dialog.h"
-#include "account/pages/wechat_qr_dialog.h"
 #include "account/sign_in_flow.h"
 #include "endpoints.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/links/link_opener.h"
 #include "frame/state/state.h"
 #include "method_stream_client.h"
 #include "stream_endpoints.h"
@@ -30,7 +29,7 @@ class WechatWebLoginTimeout : public std::exception {
   const char* what() const noexcept override { return "WechatWebLoginTimeout"; }
 };
 
-enum WaitOutcome { terminalEvent = 1, timedOut, streamFailed, streamEnded, dialogClosed, retry };
+enum WaitOutcome { terminalEvent = 1, timedOut, streamFailed, streamEnded };
 
 bool isTerminal(const QString& status) {
   return status == u"success" || status == u"expired" || status == u"failed" || status == u"accountChoice";
@@ -96,80 +95,55 @@ QCoro::Task<void> WechatLoginController::runWebFlow(QPointer<QWidget> page) {
     co_return;
   }
   AccountContext* context = context_;
-  // The dialog goes with the page; closing it stops the flow.
-  QPointer<WechatQrDialog> dialog = new WechatQrDialog(page);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  const auto closeDialog = [&dialog] {
-    if (dialog) dialog->accept();
-  };
-  // Every way out closes the dialog, failures included.
-  struct CloseOnExit {
-    std::function<void()> close;
-    ~CloseOnExit() { close(); }
-  } closeOnExit{closeDialog};
-  dialog->open();
-  std::optional<WechatWebLoginEvent> event;
-  WechatWebLoginSessionInit init;
-  while (!event) {
-    init = co_await context->client->endpoints().wechatIdp.createWechatWebLoginSession();
-    if (!page || !dialog) throw WechatSignInCancelled();
-    dialog->showCode(init.qrConnectUrl);
-    std::unique_ptr<MethodStream> stream = subscribeWechatWebLogin(*streams, init.sessionSecret);
-    OneShot wait;
-    std::exception_ptr failure;
-    QObject::connect(stream.get(), &MethodStream::itemReceived, &wait,
-                     [&wait, &event, dialog](const ProtocolValue& item) {
-                       const auto* e = item.get<WechatWebLoginEvent>();
-                       if (!e) return;
-                       if (isTerminal(e->status)) {
-                         event = *e;
-                         wait.finish(terminalEvent);
-                       } else if (e->status == u"scanned" && dialog) {
-                         dialog->showScanned();
-                       }
-                     });
-    QObject::connect(stream.get(), &MethodStream::failed, &wait,
-                     [&wait, &failure](const std::exception_ptr& error) {
-                       failure = error;
-                       wait.finish(streamFailed);
-                     });
-    QObject::connect(stream.get(), &MethodStream::finished, &wait, [&wait] { wait.finish(streamEnded); });
-    QObject::connect(dialog, &QDialog::rejected, &wait, [&wait] { wait.finish(dialogClosed); });
-    QObject::connect(dialog, &QObject::destroyed, &wait, [&wait] { wait.finish(dialogClosed); });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &wait, [&wait] { wait.finish(timedOut); });
-    limit.start(waitLimitMs(init.expiresAt));
-    const int outcome = co_await wait.wait();
-    // Events after the first terminal one are not read; a closed dialog tells the server it is done.
-    stream.reset();
-    switch (outcome) {
-      case dialogClosed:
-        throw WechatSignInCancelled();
-      case timedOut:
-        throw WechatWebLoginTimeout();
-      case streamFailed:
-        std::rethrow_exception(failure);
-      case streamEnded:
-        throw WechatSignInException(WechatSignInErrorCode::backendFailed,
-                                    QStringLiteral("微信登录失败，请重试"));
-      default:
-        break;
-    }
-    if (!page) throw WechatSignInCancelled();
-    if (event->status != u"expired" || !dialog) break;
-    // An expired code can be replaced in place: the dialog offers a new one.
-    const QString message = trimmed(event->message);
-    dialog->showExpired(message.isEmpty() ? QStringLiteral("登录会话已过期，请重试") : message);
-    OneShot answer;
-    QObject::connect(dialog, &WechatQrDialog::retryRequested, &answer, [&answer] { answer.finish(retry); });
-    QObject::connect(dialog, &QDialog::rejected, &answer, [&answer] { answer.finish(dialogClosed); });
-    QObject::connect(dialog, &QObject::destroyed, &answer, [&answer] { answer.finish(dialogClosed); });
-    if (co_await answer.wait() != retry || !page || !dialog) throw WechatSignInCancelled();
-    dialog->showLoading();
-    event.reset();
+  const WechatWebLoginSessionInit init =
+      co_await context->client->endpoints().wechatIdp.createWechatWebLoginSession();
+  if (!page) co_return;
+  // The login page carries the session's state: it goes to the browser and nowhere else.
+  const std::shared_ptr<const links::LinkOpener> opener = linkOpenerOf(page);
+  const bool opened = co_await opener->openExternal(init.qrConnectUrl);
+  if (!page) co_return;
+  if (!opened) {
+    showAccountToast(page, QStringLiteral("无法打开微信登录页面，请手动重试"));
+    co_return;
   }
-  closeDialog();
+  showAccountToast(page, QStringLiteral("已打开微信登录页面，请完成扫码确认"));
+
+  std::unique_ptr<MethodStream> stream = subscribeWechatWebLogin(*streams, init.sessionSecret);
+  std::optional<WechatWebLoginEvent> event;
+  std::exception_ptr failure;
+  OneShot wait;
+  QObject::connect(stream.get(), &MethodStream::itemReceived, &wait,
+                   [&wait, &event](const ProtocolValue& item) {
+                     const auto* e = item.get<WechatWebLoginEvent>();
+                     if (!e || !isTerminal(e->status) || event) return;
+                     event = *e;
+                     wait.finish(terminalEvent);
+                   });
+  QObject::connect(stream.get(), &MethodStream::failed, &wait,
+                   [&wait, &failure](const std::exception_ptr& error) {
+                     failure = error;
+                     wait.finish(streamFailed);
+                   });
+  QObject::connect(stream.get(), &MethodStream::finished, &wait, [&wait] { wait.finish(streamEnded); });
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &wait, [&wait] { wait.finish(timedOut); });
+  limit.start(waitLimitMs(init.expiresAt));
+  const int outcome = co_await wait.wait();
+  // The first terminal event ends the wait; later ones are not read.
+  stream.reset();
+  switch (outcome) {
+    case timedOut:
+      throw WechatWebLoginTimeout();
+    case streamFailed:
+      std::rethrow_exception(failure);
+    case streamEnded:
+      throw WechatSignInException(WechatSignInErrorCode::backendFailed,
+                                  QStringLiteral("微信登录失败，请重试"));
+    default:
+      break;
+  }
+  if (!page) co_return;
 
   if (event->status == u"accountChoice") {
     co_await enterChosenAccount(event->choiceId, page);
@@ -276,6 +250,12 @@ void showWechatSignInError(QWidget* page, std::exception_ptr error) {
   } catch (...) {
     reportAppError(std::current_exception(), std::nullopt, kLabel, ErrorDisplayMode::toast, page);
   }
+}
+
+std::shared_ptr<const links::LinkOpener> linkOpenerOf(QWidget* page) {
+  state::StateContainer* container = page ? state::StateScope::containerOf(page) : nullptr;
+  if (container) return container->read(links::linkOpenerProvider);
+  return std::make_shared<const links::LinkOpener>(links::LinkOpener::system());
 }
 
 MethodStreamClient* methodStreamsOf(QWidget* page) {

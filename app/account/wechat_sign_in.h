@@ -1,12 +1,14 @@
 #pragma once
-// WeChat sign-in from the SMS step's "微信一键登录": on desktop builds the QR flow, whose code the
-// dialog shows while the server reports the scan on a method stream; the one-time ticket it hands
-// out is exchanged for the session. Either ends like every sign-in (completeSignIn).
+// WeChat sign-in from the SMS step's "微信一键登录": on desktop builds the web QR flow. The WeChat login
+// page opens in the browser, the user scans its code with the phone, and the server reports the outcome
+// on a method stream; the one-time ticket it hands out is exchanged for the session. It ends like every
+// sign-in (completeSignIn).
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <memory>
 
 #include "account/account_context.h"
 #include "records.h"
@@ -14,10 +16,13 @@
 namespace vorlen {
 class MethodStreamClient;
 }
+namespace vorlen::links {
+class LinkOpener;
+}
 
 namespace vorlen::account {
 
-// The user stopped the flow: closed the QR dialog or declined the account choice. Never shown.
+// The user stopped the flow: declined the account choice. Never shown.
 class WechatSignInCancelled : public std::exception {
  public:
   const char* what() const noexcept override { return "WechatSignInCancelled"; }
@@ -59,5 +64,7 @@ void showWechatSignInError(QWidget* page, std::exception_ptr error);
 
 // The method streams of the run as the page's state container holds them; null when there are none.
 MethodStreamClient* methodStreamsOf(QWidget* page);
+// The link opener of the page's container (the system's when there is none).
+std::shared_ptr<const links::LinkOpener> linkOpenerOf(QWidget* page);
 
 }  // namespace vorlen::account

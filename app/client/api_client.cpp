@@ -62,7 +62,8 @@ ApiClient::ApiClient(const QString& serverAddress, ApiClientLimits limits, Plain
     : QObject(parent),
       serverAddress_(checkedServerAddress(serverAddress, policy)),
       limits_(limits),
-      endpoints_(std::make_unique<Endpoints>(this)) {
+      endpoints_(std::make_unique<Endpoints>(this)),
+      modules_(std::make_unique<ModuleClients>(this)) {
   // Redirects are answers like any other status: a token never follows one to another address.
   network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -96,6 +97,30 @@ std::vector<std::pair<QString, ServerEndpoint*>> ApiClient::endpointsByName() co
   VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_ENTRY)
 #undef VORLEN_ENDPOINT_ENTRY
   return out;
+}
+
+std::vector<std::pair<QString, ModuleClient*>> ApiClient::modulesByName() const {
+  const auto key = [](ProtocolModule module, bool ownModule) {
+    QString name = QString::fromLatin1(kModuleWord.data(), qsizetype(kModuleWord.size())) + u'_';
+    const std::string_view wire = moduleWireName(module);
+    name += QString::fromLatin1(wire.data(), qsizetype(wire.size()));
+    if (ownModule) name += QStringLiteral("_server");
+    return name;
+  };
+  ModuleClients& m = *modules_;
+  return {{key(ProtocolModule::authCore, false), &m.authCore},
+          {key(ProtocolModule::authIdp, false), &m.authIdp},
+          {key(ProtocolModule::smsCore, true), &m.smsCore},
+          {key(ProtocolModule::smsHash, true), &m.smsHash},
+          {key(ProtocolModule::smsCrypto, true), &m.smsCrypto},
+          {key(ProtocolModule::wechatCore, true), &m.wechatCore}};
+}
+
+AuthCoreModuleClient& ApiClient::requireAuthModule() const {
+  for (const auto& [name, module] : modulesByName()) {
+    if (auto* core = dynamic_cast<AuthCoreModuleClient*>(module)) return *core;
+  }
+  throw MissingAuthModuleError("No authentication module found.");
 }
 
 QCoro::Task<Json> ApiClient::callEndpointJson(QString endpoint, QString method, Json args,
@@ -180,7 +205,7 @@ Endpoints::Endpoints(ApiClient* client)
 #define VORLEN_ENDPOINT_INIT(Class, wire, auth) wire(client),
       VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_INIT)
 #undef VORLEN_ENDPOINT_INIT
-          authCore(client) {
+          client_(client) {
 }
 
 }  // namespace vorlen

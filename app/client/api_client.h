@@ -22,13 +22,22 @@
 
 namespace vorlen {
 
+class AuthCoreModuleClient;
 class ConnectivityMonitor;
+class ModuleClient;
 class ServerEndpoint;
 class SessionManager;
 struct Endpoints;
+struct ModuleClients;
 
 // A client used before its session manager was attached.
 class MissingSessionError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// A client without the sign-in platform's core module client (never the case with the fixed module set).
+class MissingAuthModuleError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
@@ -82,6 +91,14 @@ class ApiClient : public QObject {
   Endpoints& endpoints() { return *endpoints_; }
   // The 49 endpoints in their fixed order, built anew on each use.
   std::vector<std::pair<QString, ServerEndpoint*>> endpointsByName() const;
+  // The six sign-in module clients.
+  ModuleClients& modules() const { return *modules_; }
+  // Module word, "_" and wire name ("_server" after the application's own modules), in module order;
+  // built anew on each use.
+  std::vector<std::pair<QString, ModuleClient*>> modulesByName() const;
+  // The core auth module client of the lookup; throws MissingAuthModuleError when there is none.
+  AuthCoreModuleClient& requireAuthModule() const;
+
   // The single endpoint of a kind among endpointsByName; throws std::logic_error for none or several.
   template <class E>
   E& endpointOfKind() const;
@@ -100,6 +117,7 @@ class ApiClient : public QObject {
   SessionManager* session_ = nullptr;
   std::unique_ptr<ConnectivityMonitor> connectivity_;
   std::unique_ptr<Endpoints> endpoints_;
+  std::unique_ptr<ModuleClients> modules_;
 };
 
 template <class R>

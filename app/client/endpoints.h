@@ -155,7 +155,10 @@ VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(FeedbackAdmin)
 VORLEN_ENDPOINT(AdminFeedbackOps)
 VORLEN_ENDPOINT(FeedbackDev)
-VORLEN_ENDPOINT(Feedback)
+VORLEN_ENDPOINT_BEGIN(Feedback)
+VORLEN_METHOD(std::vector<FeedbackCase>(qint64, qint64), getMyCases, "limit", "offset");
+VORLEN_METHOD(FeedbackCase(Uuid), getCaseDetail, "caseId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(GuestDemo)
 VORLEN_ENDPOINT(UserGuide)
 VORLEN_ENDPOINT(Health)
@@ -170,7 +173,9 @@ VORLEN_ENDPOINT(ViewerMedia)
 VORLEN_ENDPOINT(ViewerProblem)
 VORLEN_ENDPOINT(ViewerReview)
 VORLEN_ENDPOINT(ModerationProbe)
-VORLEN_ENDPOINT(ModerationQuery)
+VORLEN_ENDPOINT_BEGIN(ModerationQuery)
+VORLEN_METHOD(ModerationStatusDetail(qint64), getProductModerationStatus, "spectrumProductId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(Payment)
 VORLEN_ENDPOINT_BEGIN(Notification)
 VORLEN_METHOD(std::vector<AppNotification>(qint64, qint64), getNotifications, "limit", "offset");
@@ -237,10 +242,45 @@ class EndpointAuthCoreUserProfileInfo : public ServerEndpoint {
   explicit EndpointAuthCoreUserProfileInfo(ApiClient* client);
 };
 
-struct AuthCoreModule {
-  explicit AuthCoreModule(ApiClient* client) : status(client), userProfileInfo(client) {}
+// One sign-in module's client, bound to the server client.
+class ModuleClient {
+ public:
+  ModuleClient(ApiClient* client, ProtocolModule module) : client_(client), module_(module) {}
+  virtual ~ModuleClient() = default;
+  ModuleClient(const ModuleClient&) = delete;
+  ModuleClient& operator=(const ModuleClient&) = delete;
+  ApiClient& client() const { return *client_; }
+  ProtocolModule module() const { return module_; }
+
+ private:
+  ApiClient* client_;
+  ProtocolModule module_;
+};
+
+// The sign-in platform's core module: the one with endpoints of its own.
+class AuthCoreModuleClient : public ModuleClient {
+ public:
+  explicit AuthCoreModuleClient(ApiClient* client)
+      : ModuleClient(client, ProtocolModule::authCore), status(client), userProfileInfo(client) {}
   EndpointAuthCoreStatus status;
   EndpointAuthCoreUserProfileInfo userProfileInfo;
+};
+
+// The six module clients; the four of the application's own modules hold only the client.
+struct ModuleClients {
+  explicit ModuleClients(ApiClient* client)
+      : authCore(client),
+        authIdp(client, ProtocolModule::authIdp),
+        smsCore(client, ProtocolModule::smsCore),
+        smsHash(client, ProtocolModule::smsHash),
+        smsCrypto(client, ProtocolModule::smsCrypto),
+        wechatCore(client, ProtocolModule::wechatCore) {}
+  AuthCoreModuleClient authCore;
+  ModuleClient authIdp;
+  ModuleClient smsCore;
+  ModuleClient smsHash;
+  ModuleClient smsCrypto;
+  ModuleClient wechatCore;
 };
 
 // Every endpoint object of the client, one member per endpoint, named by its wire name.
@@ -249,7 +289,8 @@ struct Endpoints {
 #define VORLEN_ENDPOINT_MEMBER(Class, wire, auth) Endpoint##Class wire;
   VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_MEMBER)
 #undef VORLEN_ENDPOINT_MEMBER
-  AuthCoreModule authCore;
+  // The client every endpoint above is bound to.
+  ApiClient* client_;
 };
 
 }  // namespace vorlen

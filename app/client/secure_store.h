@@ -9,7 +9,7 @@
 
 namespace vorlen {
 
-class SecureStoreError : public ClientError {
+class SecureStoreError : public ClientError, public errors::KeyStoreFailure {
  public:
   using ClientError::ClientError;
 };

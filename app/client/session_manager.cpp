@@ -86,7 +86,7 @@ QCoro::Task<bool> SessionManager::initialize(ApiClient& client) {
     if (!signedIn_) co_return false;
     const AuthKeyRefreshResult refreshed = co_await refresh(true);
     if (refreshed == AuthKeyRefreshResult::failedUnauthorized) co_return signedIn_.has_value();
-    const bool signedIn = co_await client.endpoints().authCore.status.isSignedIn();
+    const bool signedIn = co_await client.requireAuthModule().status.isSignedIn();
     if (!signedIn) co_await updateSignedInUser(std::nullopt);
   } catch (const std::exception& error) {
     qWarning().noquote() << "⚠️ [SessionManager] session check failed:" << error.what();

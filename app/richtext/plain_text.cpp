@@ -141,4 +141,13 @@ QString singleLineTitleDeltaJson(const Delta& titleDocument) {
   return flattenDeltaToSingleLine(titleDocument).toJsonText();
 }
 
+const SolutionFlow* findSolutionFlowForScope(const std::vector<SolutionFlow>& flows,
+                                             SolutionFlowScopeKind scopeKind, const QString& scopeRefId) {
+  const QString wanted = scopeRefId.trimmed();
+  for (const SolutionFlow& flow : flows) {
+    if (flow.scopeKind == scopeKind && flow.scopeRefId.trimmed() == wanted) return &flow;
+  }
+  return nullptr;
+}
+
 }  // namespace vorlen::richtext

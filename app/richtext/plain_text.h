@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "delta.h"
+#include "records.h"
 #include "runtime/json.h"
 
 namespace vorlen::richtext {
@@ -31,15 +32,8 @@ QString singleLineTitleDeltaJson(const Delta& titleDocument);
 // Trailing white space as standard Unicode trimming sees it.
 QString trimTrailingWhitespace(const QString& text);
 
-// The first flow with this scope kind whose scope id, trimmed, equals the given one.
-template <typename Flow>
-const Flow* findSolutionFlowForScope(const std::vector<Flow>& flows, const QString& scopeKind,
-                                     const QString& scopeRefId) {
-  const QString wanted = scopeRefId.trimmed();
-  for (const Flow& flow : flows) {
-    if (QString(flow.scopeKind) == scopeKind && QString(flow.scopeRefId).trimmed() == wanted) return &flow;
-  }
-  return nullptr;
-}
+// The first flow with this scope kind whose scope id, trimmed, equals the given one, trimmed.
+const SolutionFlow* findSolutionFlowForScope(const std::vector<SolutionFlow>& flows,
+                                             SolutionFlowScopeKind scopeKind, const QString& scopeRefId);
 
 }  // namespace vorlen::richtext

@@ -94,7 +94,8 @@ Json runToJson(const TableRun& run) {
   if (const auto* text = std::get_if<TableTextRun>(&run)) {
     out["type"] = "text";
     out["text"] = toStdString(text->text);
-    if (text->attributes.is_object() && !text->attributes.empty()) out["attributes"] = text->attributes;
+    // Runs built in memory (a cell editor's) may carry anything: only what the reader keeps is written.
+    if (auto clean = sanitizeInlineAttributes(text->attributes)) out["attributes"] = std::move(*clean);
   } else if (const auto* latex = std::get_if<TableLatexRun>(&run)) {
     out["type"] = latex->display ? "latexDisplay" : "latexInline";
     out["latex"] = toStdString(latex->latex);

@@ -1,6 +1,7 @@
 #pragma once
 // One signed-out app against the stand-in server: the real session wiring, the sign-in module's holders,
 // a router with the sign-in page and the places a sign-in leads to, in a shown window.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -8,12 +9,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
 
 #include "account/auth_gate.h"
 #include "account/pages/phone_auth_page.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
+#include "dialogs.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/route_guards.h"
 #include "frame/state/state.h"
@@ -24,23 +27,6 @@
 #include "stand_in_sms.h"
 
 namespace vorlen::test {
-
-// Clicks the named button of the next modal dialog once it is open (after a picture of it, when named).
-inline void clickInNextDialog(const QString& buttonName, const QString& screenshotName = {}) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, buttonName, screenshotName] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog) return;
-    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
-      timer->stop();
-      timer->deleteLater();
-      if (!screenshotName.isEmpty()) screenshot(dialog, screenshotName);
-      QTest::mouseClick(button, Qt::LeftButton);
-    }
-  });
-  timer->start();
-}
 
 class MemorySecureStore : public SecureStore {
  public:
@@ -125,7 +111,7 @@ struct AccountApp {
     };
     rc.initialLocation = initialLocation;
     router = std::make_unique<router::Router>(rc);
-    account::refreshRouterOnAccountChanges(context, router.get());
+    account::refreshRouterOnAccountChanges(context, router.get(), &container);
     auto* scope = new state::StateScope(&container);
     auto* scopeLayout = new QVBoxLayout(scope);
     scopeLayout->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "app_entry.h"
 #include "await_task.h"
 #include "config_fakes.h"
+#include "dialogs.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/errors/error_views.h"
 #include "frame/prefs/settings_preferences.h"
@@ -70,8 +71,9 @@ struct SettingsApp {
     return user;
   }
 
-  // Starts the app and waits until the signed-in user is loaded and the first page is up.
-  void start(const QString& location = QStringLiteral("/")) {
+  // Starts the app and waits until the signed-in user is loaded (when one is signed in) and the page at
+  // the location is up.
+  void start(const QString& location = QStringLiteral("/"), bool signedIn = true) {
     AppRuntimeOptions options;
     options.assets = &assets;
     options.remoteConfig = &remote;
@@ -86,8 +88,8 @@ struct SettingsApp {
     auto outcome = run(runStartup(std::move(services)), kBound);
     QVERIFY(outcome->done);
     outcome->get();
-    QTRY_VERIFY_WITH_TIMEOUT(account().user->user().has_value(), kBound);
-    if (location != QStringLiteral("/")) router()->go(location);
+    if (signedIn) QTRY_VERIFY_WITH_TIMEOUT(account().user->user().has_value(), kBound);
+    if (location != router()->currentLocation()) router()->go(location);
     QTRY_COMPARE_WITH_TIMEOUT(router()->currentLocation(), location, kBound);
   }
   // Ends the run; the calls still under way end with it before the next run starts.
@@ -141,20 +143,9 @@ inline void typeText(QWidget* widget, const QString& text) {
   }
 }
 
-// Clicks the named button of the next modal dialog once it is open.
+// Clicks the named button of the next dialog once it is open.
 inline void clickInNextModalDialog(const QString& buttonName) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, buttonName] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog) return;
-    if (auto* button = dialog->findChild<QPushButton*>(buttonName)) {
-      timer->stop();
-      timer->deleteLater();
-      QTest::mouseClick(button, Qt::LeftButton);
-    }
-  });
-  timer->start();
+  clickInNextDialog(buttonName);
 }
 
 }  // namespace vorlen::test

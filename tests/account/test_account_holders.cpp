@@ -11,6 +11,9 @@
 #include "account_fixture.h"
 #include "await_task.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/server_holders.h"
+#include "frame/app_state/social_holders.h"
+#include "frame/router/router.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -75,6 +78,95 @@ class TestAccountHolders : public QObject {
     QTRY_VERIFY(settledNone(container.read(app_state::userRecordSourceProvider)));
     QCOMPARE(container.read(account::authGateProvider).isPhoneBound, std::nullopt);
     QCOMPARE(seen, (QStringList{"none", "loading", "user", "none"}));
+  }
+
+  // The live stream opens again when a session arrives; the notification lists reload for another
+  // account or a sign-out, not for a token refresh of the same one.
+  void liveHoldersFollowTheAccount() {
+    struct CountedStream : app_state::EventStream {
+      int* builds;
+      explicit CountedStream(int* b) : builds(b) {}
+      state::AsyncValue<ContactEvent> build(state::Ref) override {
+        ++*builds;
+        return state::AsyncValue<ContactEvent>::loading();
+      }
+    };
+    struct CountedUnread : app_state::UnreadNotificationCountNotifier {
+      int* builds;
+      explicit CountedUnread(int* b) : builds(b) {}
+      QCoro::Task<qint64> build(state::Ref) override {
+        ++*builds;
+        co_return 0;
+      }
+    };
+    const Uuid a = app_->server.sms().addPhoneUser(kPhone, true).authUserId;
+    const Uuid b = app_->server.sms().addPhoneUser(QStringLiteral("13700005555"), true).authUserId;
+    app_->start(std::make_unique<MemorySecureStore>());
+    int streams = 0, unread = 0;
+    auto overrides = account::accountRootOverrides(&app_->context);
+    overrides.push_back(app_state::eventStreamProvider.overrideWith(
+        [&streams] { return std::make_unique<CountedStream>(&streams); }));
+    overrides.push_back(app_state::unreadNotificationCountProvider.overrideWith(
+        [&unread] { return std::make_unique<CountedUnread>(&unread); }));
+    state::StateContainer container(std::move(overrides));
+    QObject owner;
+    container.watch(account::userStateProvider, &owner);
+    container.watch(app_state::eventStreamProvider, &owner);
+    container.watch(app_state::unreadNotificationCountProvider, &owner);
+    const auto settledOn = [&](const Uuid& id) {
+      return QTest::qWaitFor(
+          [&] {
+            return userIdOf(container.read(app_state::userRecordSourceProvider)) == id &&
+                   !container.read(account::userStateProvider).isLoading();
+          },
+          10000);
+    };
+    const auto counts = [&] {
+      container.read(app_state::eventStreamProvider);
+      container.read(app_state::unreadNotificationCountProvider);
+      return std::pair(streams, unread);
+    };
+    QCOMPARE(counts(), std::pair(1, 1));
+
+    signIn(a);
+    QVERIFY(settledOn(a));
+    QCOMPARE(counts(), std::pair(2, 2));
+
+    signIn(a);  // new tokens, same account
+    QVERIFY(settledOn(a));
+    QCOMPARE(counts(), std::pair(2, 2));
+
+    signIn(b);
+    QVERIFY(settledOn(b));
+    QCOMPARE(counts(), std::pair(2, 3));
+
+    run(app_->connection->session().updateSignedInUser(std::nullopt))->get();
+    QTRY_VERIFY(settledNone(container.read(app_state::userRecordSourceProvider)));
+    QCOMPARE(counts(), std::pair(2, 4));
+  }
+
+  // Each change of the phone gate makes the admin status ask the server again.
+  void gateChangesAskForTheAdminStatusAgain() {
+    const Uuid a = app_->server.sms().addPhoneUser(kPhone, true).authUserId;
+    app_->start(std::make_unique<MemorySecureStore>());
+    state::StateContainer container({app_state::serverAccessProvider.overrideWithValue(
+        {&app_->connection->client(), &app_->connection->session(), nullptr})});
+    router::RouterConfig rc;
+    rc.routes = {router::Route::page(QStringLiteral("home"), QStringLiteral("/"),
+                                     [](const router::RouterState&) -> QWidget* { return new QWidget; })};
+    router::Router router(rc);
+    account::refreshRouterOnAccountChanges(app_->context, &router, &container);
+    QObject owner;
+    container.watch(app_state::adminStatusProvider, &owner);
+    const auto calls = [this] {
+      return app_->server.callCount(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(calls(), 1, 5000);  // signed out: refused
+    signIn(a);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->gate->state().isPhoneBound, std::optional<bool>(true), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(container.read(app_state::adminStatusProvider).valueOrNull(), 10000);
+    QCOMPARE(container.read(app_state::adminStatusProvider).valueOrNull()->userId, a);
+    QVERIFY(calls() >= 2);
   }
 
   void failedFetchIsTheHoldersError() {

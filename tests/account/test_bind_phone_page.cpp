@@ -2,7 +2,6 @@
 // account without a bound phone binds one and reaches its return target, refused codes, a number of
 // another account (switching to it, or not), and input that never reaches the server.
 #include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,17 +24,8 @@ const QString kTakenPhone = QStringLiteral("13900003333");
 const QString kBind = QStringLiteral("phoneBind");
 
 // Once the conflict dialog is open: hands it to `act` (which may click in it).
-void inNextConflictDialog(std::function<void(QDialog*)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || dialog->objectName() != QLatin1String("bind-conflict-dialog")) return;
-    timer->stop();
-    timer->deleteLater();
-    act(dialog);
-  });
-  timer->start();
+void inNextConflictDialog(std::function<void(QWidget*)> act) {
+  test::inNextDialog(QStringLiteral("bind-conflict-dialog"), std::move(act));
 }
 
 void click(QWidget* widget) {
@@ -138,9 +128,9 @@ class TestBindPhonePage : public QObject {
     openBindPage();
     requestCode(kTakenPhone);
     QString text;
-    inNextConflictDialog([&](QDialog* dialog) {
+    inNextConflictDialog([&](QWidget* dialog) {
       text = dialog->findChild<QLabel*>(QStringLiteral("bind-conflict-text"))->text();
-      test::screenshot(dialog, QStringLiteral("bind-phone-conflict-light"));
+      test::screenshot(dialog->window(), QStringLiteral("bind-phone-conflict-light"));
       click(dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-confirm")));
     });
     typeCodeAndEnter(*app_->server.sms().lastCode(kTakenPhone));
@@ -170,7 +160,7 @@ class TestBindPhonePage : public QObject {
     requestCode(kTakenPhone);
     QString text;
     bool confirmEnabled = true;
-    inNextConflictDialog([&](QDialog* dialog) {
+    inNextConflictDialog([&](QWidget* dialog) {
       text = dialog->findChild<QLabel*>(QStringLiteral("bind-conflict-text"))->text();
       confirmEnabled = dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-confirm"))->isEnabled();
       click(dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-confirm")));
@@ -178,7 +168,7 @@ class TestBindPhonePage : public QObject {
     });
     typeCodeAndEnter(*app_->server.sms().lastCode(kTakenPhone));
     QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty() && !page()->controller()->state().busy, 10000);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!test::anyDialogOpen());
     QVERIFY(!confirmEnabled);
     QVERIFY(text.endsWith(QStringLiteral("\n\n“绑定并登录”当前不可用：") + reasonText +
                           QStringLiteral("\n请改用旧账号登录，或先找回旧账号后再处理。")));
@@ -196,7 +186,7 @@ class TestBindPhonePage : public QObject {
     const Uuid owner = addOwnerOfTakenPhone();
     openBindPage();
     requestCode(kTakenPhone);
-    inNextConflictDialog([&](QDialog* dialog) {
+    inNextConflictDialog([&](QWidget* dialog) {
       // The number's account goes away while the user decides.
       app_->server.sms().removeAccount(owner);
       click(dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-confirm")));
@@ -215,7 +205,7 @@ class TestBindPhonePage : public QObject {
     app_->server.on(kBind, QStringLiteral("finishBindPhoneV2"),
                     [](const standin::Call&) -> Json { throw standin::Failure(503, "{}"); });
     requestCode(kTakenPhone);
-    inNextConflictDialog([](QDialog* dialog) {
+    inNextConflictDialog([](QWidget* dialog) {
       click(dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-confirm")));
     });
     typeCodeAndEnter(*app_->server.sms().lastCode(kTakenPhone));
@@ -225,7 +215,7 @@ class TestBindPhonePage : public QObject {
     QCOMPARE(page()->controller()->state().pendingConflictPhone, std::optional<QString>(kTakenPhone));
     // "验证验证码" re-opens the dialog without a new verification.
     bool reopened = false;
-    inNextConflictDialog([&](QDialog* dialog) {
+    inNextConflictDialog([&](QWidget* dialog) {
       reopened = true;
       click(dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-cancel")));
     });
@@ -234,7 +224,7 @@ class TestBindPhonePage : public QObject {
     QCOMPARE(calls("verifyBindCodeV2"), 1);
     QTRY_VERIFY(!page()->controller()->state().pendingConflict);
     // A held conflict is forgotten by a new code request as well.
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!test::anyDialogOpen());
     click(button("resend-code"));
     QTRY_COMPARE_WITH_TIMEOUT(calls("startBindPhone"), 2, 10000);
     QTRY_VERIFY(!page()->controller()->state().busy);
@@ -309,10 +299,10 @@ class TestBindPhonePage : public QObject {
     app_->clearToasts();
     app_->screenshot(QStringLiteral("bind-phone-code-") + mode);
     bool shown = false;
-    inNextConflictDialog([&](QDialog* dialog) {
-      test::screenshot(dialog, QStringLiteral("bind-phone-conflict-disabled-") + mode);
+    inNextConflictDialog([&](QWidget* dialog) {
+      test::screenshot(dialog->window(), QStringLiteral("bind-phone-conflict-disabled-") + mode);
       shown = true;
-      dialog->reject();
+      click(dialog->findChild<QPushButton*>(QStringLiteral("bind-conflict-cancel")));
     });
     typeCodeAndEnter(*app_->server.sms().lastCode(kTakenPhone));
     QTRY_VERIFY_WITH_TIMEOUT(shown, 10000);

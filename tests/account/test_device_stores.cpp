@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "account/device_stores.h"
+#include "account/legal_texts.h"
 #include "account_fixture.h"
 #include "await_task.h"
 
@@ -149,8 +150,9 @@ class TestDeviceStores : public QObject {
       store.cacheChildrenPrivacyText(cached);
     }
     const bool builtIn = expected == QLatin1String("builtin");
-    QCOMPARE(store.resolveAgreementText(config), builtIn ? builtInAgreementText() : expected);
-    QCOMPARE(store.resolveChildrenPrivacyText(config), builtIn ? builtInChildrenPrivacyText() : expected);
+    QCOMPARE(store.resolveAgreementText(config), builtIn ? builtInAgreementText(config) : expected);
+    QCOMPARE(store.resolveChildrenPrivacyText(config),
+             builtIn ? builtInChildrenPrivacyText(config) : expected);
   }
 
   void consentWithBlankTextKeepsTheEarlierCache() {
@@ -161,6 +163,118 @@ class TestDeviceStores : public QObject {
     store.applyConsent(true, config);
     QCOMPARE(store.loadCachedAgreementText(), std::optional<QString>(QStringLiteral("旧文本")));
     QVERIFY(store.isAcceptedAgreementVersion(QStringLiteral("2026-09-04")));
+  }
+
+  void privacyPolicyAddress_data() {
+    QTest::addColumn<QString>("page");  // "-" for none
+    QTest::addColumn<QString>("support");
+    QTest::addColumn<QString>("expected");  // "" for no address
+    QTest::newRow("absolute, trimmed") << " https://x.example/p "
+                                       << ""
+                                       << "https://x.example/p";
+    QTest::newRow("relative to the support page") << "privacy.html"
+                                                  << " https://help.example/pages/ "
+                                                  << "https://help.example/pages/privacy.html";
+    QTest::newRow("a root path replaces the support path") << "/privacy"
+                                                           << "https://help.example/pages/"
+                                                           << "https://help.example/privacy";
+    QTest::newRow("no page") << "-"
+                             << "https://help.example/"
+                             << "";
+    QTest::newRow("blank page") << "   "
+                                << "https://help.example/"
+                                << "";
+    QTest::newRow("empty support") << "privacy.html"
+                                   << ""
+                                   << "";
+    QTest::newRow("blank support") << "privacy.html"
+                                   << "   "
+                                   << "";
+    QTest::newRow("unparsable support") << "privacy.html"
+                                        << "http://[bad"
+                                        << "";
+    QTest::newRow("support without a host") << "privacy.html"
+                                            << "pages/"
+                                            << "";
+  }
+  void privacyPolicyAddress() {
+    QFETCH(QString, page);
+    QFETCH(QString, support);
+    QFETCH(QString, expected);
+    AppConfig config;
+    if (page != u"-") config.privacyPolicyUrl = page;
+    config.supportUrl = support;
+    QCOMPARE(resolvePrivacyPolicyUrl(config),
+             expected.isEmpty() ? std::nullopt : std::optional<QString>(expected));
+  }
+
+  // The built-in text is whole: 21 numbered sections and 14-1, the maker's details of the configuration.
+  void builtInAgreementIsWholeAndNamesTheConfiguredMaker() {
+    AppConfig config;
+    config.makerLegalEntity = QStringLiteral("示例教育科技有限公司");
+    config.makerContactAddress = QStringLiteral("示例市示例路 1 号");
+    const QString text = builtInAgreementText(config);
+    static const char* const kNumbers[] = {"一",   "二",   "三",   "四",   "五",   "六",   "七",
+                                           "八",   "九",   "十",   "十一", "十二", "十三", "十四",
+                                           "十五", "十六", "十七", "十八", "十九", "二十", "二十一"};
+    for (const char* n : kNumbers) {
+      QVERIFY2(text.contains(u'\n' + QString::fromUtf8(n) + u'、'), n);
+    }
+    const QString heading = QStringLiteral("十四之一、儿童个人信息保护专章（适用于不满 14 周岁的儿童）");
+    QVERIFY(text.contains(heading));
+    QVERIFY(text.size() > 8000);
+    QVERIFY(text.contains(QStringLiteral("示例教育科技有限公司")));
+    QVERIFY(text.contains(QStringLiteral("联系地址：示例市示例路 1 号")));
+    QVERIFY(!text.contains(QStringLiteral("{{")));
+
+    const QString children = builtInChildrenPrivacyText(config);
+    QVERIFY(children.startsWith(heading));
+    QVERIFY(!children.contains(QStringLiteral("十五、")));
+    QVERIFY(children.size() > 600 && children.size() < 900);
+    QVERIFY(text.contains(children.trimmed()));
+  }
+
+  void builtInAgreementWithoutMakerStillNamesSomeone() {
+    const QString text = builtInAgreementText(AppConfig{});
+    QVERIFY(!text.contains(QStringLiteral("{{")));
+    QVERIFY(text.contains(QStringLiteral("开发与运营主体：Vorlen 开发团队")));
+  }
+
+  // A preferences store that fails: each consent operation logs its own prefix and goes on.
+  void consentStoreFailuresAreLoggedWithTheirPrefix() {
+    struct BrokenPreferences : MemoryPreferences {
+      std::optional<PreferenceValue> value(const QString&) const override {
+        throw std::runtime_error("disk gone");
+      }
+      void setValue(const QString&, const PreferenceValue&) override {
+        throw std::runtime_error("disk gone");
+      }
+      void remove(const QString&) override { throw std::runtime_error("disk gone"); }
+    } broken;
+    AgreementConsentStore store(&broken);
+    const auto expectLine = [](const char* prefix) {
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^") + QString::fromUtf8(prefix) +
+                                                            QStringLiteral(".*disk gone")));
+    };
+    expectLine("获取协议同意版本失败: ");
+    QCOMPARE(store.loadAcceptedVersion(), std::nullopt);
+    expectLine("获取协议同意版本失败: ");
+    QVERIFY(!store.isAcceptedAgreementVersion(QStringLiteral("2026-09-04")));
+    expectLine("保存协议同意版本失败: ");
+    store.saveAcceptedVersion(QStringLiteral("2026-09-04"));
+    expectLine("缓存协议文本失败: ");
+    store.cacheAgreementText(QStringLiteral("t"));
+    expectLine("缓存儿童专章正文失败: ");
+    store.cacheChildrenPrivacyText(QStringLiteral("t"));
+    expectLine("获取协议文本缓存失败: ");
+    QCOMPARE(store.loadCachedAgreementText(), std::nullopt);
+    expectLine("获取儿童专章正文缓存失败: ");
+    QCOMPARE(store.loadCachedChildrenPrivacyText(), std::nullopt);
+    expectLine("清除协议同意版本失败: ");
+    store.clearAll();
+    // A missing or unreadable setting falls back to the built-in text, never to an empty one.
+    expectLine("获取协议文本缓存失败: ");
+    QCOMPARE(store.resolveAgreementText(AppConfig{}), builtInAgreementText(AppConfig{}));
   }
 
   void lastLoginMethodReadsOnlyMemberNames_data() {

@@ -152,6 +152,33 @@ class TestMePanel : public QObject {
     QCOMPARE(seenOwner.data(), page);
   }
 
+  // The real dialog: confirming closes the panel, then the author role arrives with its toast.
+  void becomingAuthorClosesThePanel() {
+    app_->signIn(kPhone, false, true);
+    app_->start();
+    app_->openPanel();
+    click(QStringLiteral("me-become-author"));
+    QTRY_VERIFY_WITH_TIMEOUT(buttonInOpenDialog(QStringLiteral("become-author-confirm")), kBound);
+    QTest::mouseClick(buttonInOpenDialog(QStringLiteral("become-author-confirm")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->host->findChild<account::MePanel*>(), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->account().user->user() && app_->account().user->user()->authorId, kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已开通教师身份\n读者身份仍保留")),
+                             kBound);
+    QCOMPARE(app_->router()->currentLocation(), QStringLiteral("/"));
+  }
+
+  void declinedBecomingAuthorKeepsThePanel() {
+    app_->signIn(kPhone, false, true);
+    app_->start();
+    app_->openPanel();
+    click(QStringLiteral("me-become-author"));
+    QTRY_VERIFY_WITH_TIMEOUT(buttonInOpenDialog(QStringLiteral("become-author-cancel")), kBound);
+    QTest::mouseClick(buttonInOpenDialog(QStringLiteral("become-author-cancel")), Qt::LeftButton);
+    QTRY_VERIFY(!openDialogNamed(QStringLiteral("become-author-dialog")));
+    QVERIFY(app_->host->findChild<account::MePanel*>());
+    QVERIFY(!app_->account().user->user()->authorId);
+  }
+
   void completedRechargeRefreshesTheBalance_data() {
     QTest::addColumn<bool>("completed");
     QTest::addColumn<QString>("shown");
@@ -218,21 +245,10 @@ class TestMePanel : public QObject {
     app_->start();
     app_->openPanel();
     // "取消" closes only the confirmation.
-    auto* timer = new QTimer(this);
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, [timer] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (!dialog) return;
-      for (auto* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() != QStringLiteral("取消")) continue;
-        timer->stop();
-        timer->deleteLater();
-        QTest::mouseClick(button, Qt::LeftButton);
-        return;
-      }
-    });
-    timer->start();
     click(QStringLiteral("me-sign-out"));
+    QTRY_VERIFY(buttonInOpenDialog(QStringLiteral("cancel-sign-out")));
+    QTest::mouseClick(buttonInOpenDialog(QStringLiteral("cancel-sign-out")), Qt::LeftButton);
+    QTRY_VERIFY(!openDialogNamed(QStringLiteral("sign-out-dialog")));
     QVERIFY(app_->account().session->signedInUser());
     QCOMPARE(app_->server.sms().deviceSignOuts(), 0);
     QVERIFY(app_->host->findChild<account::MePanel*>());

@@ -347,10 +347,9 @@ class TestPasswordSignInPages : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(field("password-field"), 10000);
     app_->clearToasts();
     submitPassword(kPassword);
-    QTRY_VERIFY_WITH_TIMEOUT(app_->window.findChild<QDialog*>(QStringLiteral("same-password-dialog")), 10000);
-    auto* dialog = app_->window.findChild<QDialog*>(QStringLiteral("same-password-dialog"));
-    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("same-password-title"))->text(),
-             QStringLiteral("提示"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->window.findChild<QWidget*>(QStringLiteral("same-password-dialog")), 10000);
+    auto* dialog = app_->window.findChild<QWidget*>(QStringLiteral("same-password-dialog"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("提示"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("same-password-body"))->text(),
              QStringLiteral("请换一个密码"));
     QVERIFY(app_->toasts().isEmpty());

@@ -40,10 +40,10 @@ void pickInNextDatePicker(int monthsLater) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, monthsLater] {
-    QWidget* dialog = QApplication::activeModalWidget();
+    QWidget* dialog = openDialogNamed(QStringLiteral("birth-date-dialog"));
     auto* calendar =
         dialog ? dialog->findChild<QCalendarWidget*>(QStringLiteral("birth-date-calendar")) : nullptr;
-    if (!calendar) return;
+    if (!calendar || !calendar->isVisible()) return;
     timer->stop();
     timer->deleteLater();
     auto* days = calendar->findChild<QTableView*>();
@@ -98,6 +98,8 @@ class TestRegistration : public QObject {
   void pickBirthDate(int monthsLater) {
     pickInNextDatePicker(monthsLater);
     click(find<QPushButton>("birth-date-field"));
+    QTRY_VERIFY(openDialogNamed(QStringLiteral("birth-date-dialog")));
+    QVERIFY(dialogsSettled());
   }
   void saveScreenshot(const QString& name) {
     const QString dir = qEnvironmentVariable("VORLEN_SCREENSHOT_DIR");
@@ -247,10 +249,15 @@ class TestRegistration : public QObject {
     QVERIFY(!find<QWidget>("guardian-consent-check")->isVisible());
     QVERIFY(!find<QWidget>("minor-note")->isVisible());
     QVERIFY(!submitButton()->isEnabled());
+    const QRect authorSlot = find<QWidget>("author-card")->geometry();
     click(find<QWidget>("reader-card"));
     QVERIFY(submitButton()->isEnabled());
     QTest::keyClicks(find<QLineEdit>("invite-code-field"), QStringLiteral("   "));
     QTRY_COMPARE(find<account::RoleCard>("reader-card")->scale(), 1.2);
+    // The chosen card grows inside its own slot: its neighbour stays where it was.
+    QCOMPARE(find<QWidget>("author-card")->geometry(), authorSlot);
+    const QFrame* face = find<account::RoleCard>("reader-card")->face();
+    QVERIFY(find<QWidget>("reader-card")->rect().contains(face->geometry()));
     saveScreenshot(QStringLiteral("reader"));
     click(submitButton());
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "account/device_stores.h"
+#include "account/pages/sign_in_widgets.h"
 #include "account_fixture.h"
 
 using namespace vorlen;
@@ -226,6 +227,8 @@ class TestSmsSignInPage : public QObject {
     QTRY_VERIFY(phoneField());
     clickInNextDialog(button);
     QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
+    QTRY_VERIFY(openDialogNamed(QStringLiteral("agreement-dialog")));
+    QVERIFY(dialogsSettled());
     QCOMPARE(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked(), ticked);
     QCOMPARE(app_->preferences.contains(QStringLiteral("accepted_agreement_version")), ticked);
   }
@@ -283,6 +286,21 @@ class TestSmsSignInPage : public QObject {
     auto* form = app_->find<QWidget>(QStringLiteral("sms-form"));
     QVERIFY(form);
     QTRY_COMPARE(form->width(), formWidth);
+  }
+
+  // The WeChat mark beside "微信一键登录" is the app's own picture, drawn at 22 × 22 in its colours.
+  void wechatMarkIsDrawnFromTheAppsPicture() {
+    startApp();
+    QTRY_VERIFY(phoneField());
+    auto* mark = app_->find<account::WechatBrandIcon>(QStringLiteral("wechat-brand-icon"));
+    QVERIFY(mark);
+    QVERIFY(mark->loaded());
+    QCOMPARE(mark->size(), QSize(22, 22));
+    const QImage drawn = mark->grab().toImage();
+    QCOMPARE(drawn.pixelColor(11, 1), QColor(0x07, 0xc1, 0x60));  // the green ground
+    bool white = false;
+    for (int x = 0; x < drawn.width() && !white; ++x) white = drawn.pixelColor(x, 9) == QColor(Qt::white);
+    QVERIFY2(white, "the speech bubbles");
   }
 
   void lastLoginBadgeFollowsWhileThePageIsOpen() {
@@ -344,7 +362,7 @@ class TestSmsSignInPage : public QObject {
     app_->screenshot(QStringLiteral("phone-entry-") + theme);
     clickInNextDialog(QStringLiteral("agreement-agree"), QStringLiteral("consent-dialog-") + theme);
     QTest::mouseClick(app_->find<QAbstractButton>(QStringLiteral("agreement-link")), Qt::LeftButton);
-    QVERIFY(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked());
+    QTRY_VERIFY(app_->find<QCheckBox>(QStringLiteral("agreement-check"))->isChecked());
     requestCode(kPhone);
     app_->clearToasts();
     app_->screenshot(QStringLiteral("code-step-") + theme);

@@ -1,27 +1,27 @@
-// WeChat QR sign-in through the real page against the stand-in server and its method stream: the code
-// dialog, the scan, where a confirmed sign-in leads, expiry with retry, closing, the account choice and
-// the failures.
+// WeChat web sign-in through the real page against the stand-in server and its method stream: the login
+// page in the browser, where a confirmed sign-in leads, a browser that does not open, expiry, the account
+// choice and the failures.
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "account/device_stores.h"
-#include "account/pages/wechat_qr_dialog.h"
 #include "account/wechat_sign_in.h"
 #include "account_fixture.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/links/link_opener.h"
 #include "method_stream_client.h"
 #include "stand_in_stream_server.h"
 #include "stand_in_wechat.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
-using account::WechatQrDialog;
 
 namespace {
 const QString kPhone = QStringLiteral("13800002222");
 const QString kConsentToast = QStringLiteral("请先同意权限协议\n需要同意权限与用户协议后才能登录");
+const QString kOpenedToast = QStringLiteral("已打开微信登录页面，请完成扫码确认");
 }  // namespace
 
 class TestWechatSignIn : public QObject {
@@ -31,15 +31,23 @@ class TestWechatSignIn : public QObject {
   std::unique_ptr<standin::WechatSignIn> wechat_;
   std::unique_ptr<MethodStreamClient> streams_;
   std::unique_ptr<state::StateContainer> scope_;
+  // What the browser was asked to open, and whether it opens.
+  QStringList opened_;
+  bool browserOpens_ = true;
 
-  // The run's method streams reach the page through the state container, as in the app.
+  // The run's method streams and the browser reach the page through the state container, as in the app.
   void startApp(const QString& location = QStringLiteral("/")) {
     app_->start(std::make_unique<MemorySecureStore>(), location);
     streams_ = std::make_unique<MethodStreamClient>(app_->connection->client().serverAddress());
     const app_state::ServerAccess access{&app_->connection->client(), &app_->connection->session(),
                                          streams_.get()};
+    auto opener = std::make_shared<const links::LinkOpener>([this](QUrl url) -> QCoro::Task<bool> {
+      opened_ << url.toString();
+      co_return browserOpens_;
+    });
     scope_ = std::make_unique<state::StateContainer>(
-        std::vector<state::Override>{app_state::serverAccessProvider.overrideWithValue(access)},
+        std::vector<state::Override>{app_state::serverAccessProvider.overrideWithValue(access),
+                                     links::linkOpenerProvider.overrideWithValue(opener)},
         &app_->container);
     auto* scope = qobject_cast<state::StateScope*>(app_->window.centralWidget());
     QVERIFY(scope);
@@ -47,14 +55,6 @@ class TestWechatSignIn : public QObject {
     QTRY_VERIFY(wechatButton());
   }
   QPushButton* wechatButton() { return app_->find<QPushButton>(QStringLiteral("wechat-button")); }
-  // The shown dialog (a closed one may linger until its deferred deletion), else any.
-  WechatQrDialog* dialog() {
-    const auto all = app_->window.findChildren<WechatQrDialog*>();
-    for (auto* d : all)
-      if (d->isVisible()) return d;
-    return all.isEmpty() ? nullptr : all.first();
-  }
-  bool dialogShown() { return dialog() && dialog()->isVisible(); }
 
   void acceptAgreement() {
     auto* box = app_->find<QCheckBox>(QStringLiteral("agreement-check"));
@@ -62,17 +62,14 @@ class TestWechatSignIn : public QObject {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
     QVERIFY(box->isChecked());
   }
-  // Consent, the button, and the dialog with a code while the client listens on the session's stream.
-  void openQrDialog() {
+  // Consent, the button, the login page in the browser, and the client listening on the session's stream.
+  void openLoginPage() {
     acceptAgreement();
     QTest::mouseClick(wechatButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialogShown() && dialog()->code()->moduleCount() > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(wechat_->listening(), 10000);
-  }
-  void clickInDialog(const char* name) {
-    auto* button = dialog()->findChild<QPushButton*>(QString::fromLatin1(name));
-    QVERIFY(button && button->isVisible());
-    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(opened_.size(), 1);
+    QVERIFY(app_->toasts().contains(kOpenedToast));
+    app_->clearToasts();
   }
   account::WechatLoginController* controller() {
     return app_->window.findChild<account::WechatLoginController*>();
@@ -83,6 +80,8 @@ class TestWechatSignIn : public QObject {
   void init() {
     app_ = std::make_unique<AccountApp>();
     wechat_ = std::make_unique<standin::WechatSignIn>(app_->server);
+    opened_.clear();
+    browserOpens_ = true;
   }
   void cleanup() {
     scope_.reset();
@@ -109,84 +108,65 @@ class TestWechatSignIn : public QObject {
     const auto& user = app_->server.sms().addPhoneUser(kPhone, author);
     app_->dark = dark;
     startApp(start);
-    openQrDialog();
-    // The code is the login address the server handed out.
-    QVERIFY(dialog()->code()->text().contains(QStringLiteral("/wechat/qrconnect?state=st-")));
-    QCOMPARE(dialog()->statusText(), QStringLiteral("请使用微信扫一扫登录"));
+    openLoginPage();
+    // The browser gets the login page the server handed out.
+    QVERIFY(opened_.first().contains(QStringLiteral("/wechat/qrconnect?state=st-")));
 
-    QVERIFY(wechat_->scan());
-    QTRY_COMPARE(dialog()->statusText(), QStringLiteral("扫码成功，请在微信中确认登录"));
-    screenshot(dialog(),
-               dark ? QStringLiteral("wechat-qr-dialog-dark") : QStringLiteral("wechat-qr-dialog-light"));
+    QVERIFY(wechat_->scan());  // not an outcome: the wait goes on
+    QTest::qWait(50);
     QVERIFY(!signedIn());
+    QVERIFY(wechat_->listening());
 
     QVERIFY(wechat_->confirm(user.authUserId));
     QTRY_COMPARE_WITH_TIMEOUT(app_->location(), expected, 10000);
     QCOMPARE(app_->connection->session().signedInUser()->authUserId, user.authUserId);
     QCOMPARE(wechat_->ticketsConsumed(), 1);
     QCOMPARE(account::LastLoginMethodStore(&app_->preferences).read(), account::LastLoginMethod::wechat);
-    QVERIFY(!dialogShown());
     // The stream was released once its outcome had arrived.
     QTRY_VERIFY(!wechat_->listening());
   }
 
-  void expiredCodeOffersARetry_data() {
+  void browserThatDoesNotOpenStopsTheFlow() {
+    browserOpens_ = false;
+    startApp();
+    acceptAgreement();
+    QTest::mouseClick(wechatButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->toasts(), QStringList{QStringLiteral("无法打开微信登录页面，请手动重试")},
+                              10000);
+    QCOMPARE(opened_.size(), 1);
+    QVERIFY(app_->server.streams().openStreams().empty());
+    QTRY_VERIFY(!controller()->busy());
+  }
+
+  void expiredSessionEndsTheWait_data() {
     QTest::addColumn<std::optional<QString>>("message");
     QTest::addColumn<QString>("shown");
     QTest::newRow("the usual text") << std::optional<QString>() << "登录会话已过期，请重试";
     QTest::newRow("the server's text")
         << std::optional<QString>(QStringLiteral(" 二维码已失效 ")) << "二维码已失效";
   }
-  void expiredCodeOffersARetry() {
+  void expiredSessionEndsTheWait() {
     QFETCH(std::optional<QString>, message);
     QFETCH(QString, shown);
-    const auto& user = app_->server.sms().addPhoneUser(kPhone, true);
     startApp();
-    openQrDialog();
-    const QString firstCode = dialog()->code()->text();
+    openLoginPage();
     QVERIFY(wechat_->expire(message));
-    QTRY_COMPARE(dialog()->statusText(), shown);
-    QVERIFY(!dialog()->code()->isEnabled());
-    screenshot(dialog(), QStringLiteral("wechat-qr-expired"));
-
-    clickInDialog("wechat-qr-retry");
-    QTRY_VERIFY_WITH_TIMEOUT(wechat_->sessionsCreated() == 2 && wechat_->listening(), 10000);
-    QTRY_VERIFY(dialog()->code()->isEnabled() && dialog()->code()->text() != firstCode);
-    QVERIFY(wechat_->confirm(user.authUserId));
-    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/"), 10000);
-    QVERIFY(signedIn());
-  }
-
-  void closingTheDialogClosesTheStream_data() {
-    QTest::addColumn<bool>("afterExpiry");
-    QTest::newRow("while waiting") << false;
-    QTest::newRow("after expiry") << true;
-  }
-  void closingTheDialogClosesTheStream() {
-    QFETCH(bool, afterExpiry);
-    startApp();
-    openQrDialog();
-    const auto open = app_->server.streams().openStream(QStringLiteral("wechatIdp"),
-                                                        QStringLiteral("subscribeWechatWebLogin"));
-    QVERIFY(open);
-    if (afterExpiry) {
-      QVERIFY(wechat_->expire());
-      QTRY_VERIFY(dialog()->findChild<QPushButton*>(QStringLiteral("wechat-qr-retry"))->isVisible());
-    }
-    clickInDialog("wechat-qr-cancel");
-    const auto closed = [&] {
-      for (const auto& c : app_->server.streams().closesReceived())
-        if (c.cid == open->cid) return true;
-      return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(closed(), 10000);
-    QTRY_VERIFY(!dialogShown());
-    QVERIFY(app_->toasts().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(app_->toasts(), QStringList{shown}, 10000);
+    QTRY_VERIFY(!wechat_->listening());
     QVERIFY(!signedIn());
     // Not busy any more: the button starts a new session.
     QTRY_VERIFY(!controller()->busy());
     QTest::mouseClick(wechatButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(wechat_->sessionsCreated() == 2 && dialogShown(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(wechat_->sessionsCreated() == 2 && wechat_->listening(), 10000);
+  }
+
+  void secondPressWhileWaitingDoesNothing() {
+    startApp();
+    openLoginPage();
+    QTest::mouseClick(wechatButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(wechat_->sessionsCreated(), 1);
+    QCOMPARE(opened_.size(), 1);
   }
 
   void withoutConsentNothingIsSent() {
@@ -197,7 +177,7 @@ class TestWechatSignIn : public QObject {
         app_->server.callCount(QStringLiteral("wechatIdp"), QStringLiteral("createWechatWebLoginSession")),
         0);
     QVERIFY(app_->server.streams().openStreams().empty());
-    QVERIFY(!dialog());
+    QVERIFY(opened_.isEmpty());
   }
 
   void failedOutcomesShowTheirMessage_data() {
@@ -223,10 +203,9 @@ class TestWechatSignIn : public QObject {
     QFETCH(std::optional<QString>, message);
     QFETCH(QString, toast);
     startApp();
-    openQrDialog();
+    openLoginPage();
     QVERIFY(wechat_->push(WechatWebLoginEvent{.status = status, .ticketId = ticket, .message = message}));
     QTRY_COMPARE_WITH_TIMEOUT(app_->toasts(), QStringList{toast}, 10000);
-    QVERIFY(!dialogShown());
     QVERIFY(!signedIn());
     QCOMPARE(
         app_->server.callCount(QStringLiteral("wechatIdp"), QStringLiteral("consumeWechatWebLoginTicket")),
@@ -235,23 +214,21 @@ class TestWechatSignIn : public QObject {
 
   void streamErrorIsReported() {
     startApp();
-    openQrDialog();
+    openLoginPage();
     const auto open = app_->server.streams().openStream(QStringLiteral("wechatIdp"),
                                                         QStringLiteral("subscribeWechatWebLogin"));
     QVERIFY(open);
     QVERIFY(app_->server.streams().pushError(open->cid));
     QTRY_VERIFY_WITH_TIMEOUT(!app_->toasts().isEmpty(), 10000);
-    QVERIFY(!dialogShown());
     QVERIFY(!signedIn());
   }
 
   void sessionPastItsExpiryTimesOut() {
     wechat_->sessionLifetime = Duration::fromSeconds(-5);
     startApp();
-    openQrDialog();
+    openLoginPage();
     // The wait is bounded by one second when the session has already expired.
     QTRY_COMPARE_WITH_TIMEOUT(app_->toasts(), QStringList{QStringLiteral("微信登录超时，请重试")}, 5000);
-    QVERIFY(!dialogShown());
     QTRY_VERIFY(!wechat_->listening());
   }
 
@@ -266,13 +243,12 @@ class TestWechatSignIn : public QObject {
     QFETCH(bool, enters);
     const auto& user = app_->server.sms().addPhoneUser(kPhone, true);
     startApp();
-    openQrDialog();
+    openLoginPage();
     QVERIFY(wechat_->offerAccountChoice(user.authUserId));
     QWidget* choice = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (choice = app_->find<QWidget>(QStringLiteral("wechat-account-choice"))) && choice->isVisible(),
-        10000);
-    screenshot(choice, QStringLiteral("wechat-account-choice"));
+        (choice = openDialogNamed(QStringLiteral("wechat-account-choice"))) && choice->isVisible(), 10000);
+    screenshot(choice->window(), QStringLiteral("wechat-account-choice"));
     QTest::mouseClick(choice->findChild<QPushButton*>(answer), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(wechat_->choicesReceived(), QList<bool>{enters}, 10000);
     if (enters) {
@@ -280,7 +256,7 @@ class TestWechatSignIn : public QObject {
       QCOMPARE(app_->connection->session().signedInUser()->authUserId, user.authUserId);
     } else {
       // Declining is the user's choice: no message, nobody signed in, and the button works again.
-      QTRY_VERIFY(!app_->find<QWidget>(QStringLiteral("wechat-account-choice")));
+      QTRY_VERIFY(!openDialogNamed(QStringLiteral("wechat-account-choice")));
       QTRY_VERIFY(!controller()->busy());
       QVERIFY(app_->toasts().isEmpty());
       QVERIFY(!signedIn());

@@ -3,6 +3,7 @@
 
 #include "client_errors.h"
 #include "records.h"
+#include "runtime/module_protocol.h"
 #include "runtime/protocol.h"
 #include "wechat_sign_in_exception.h"
 
@@ -148,6 +149,41 @@ class TestModuleProtocols : public QObject {
     QCOMPARE(Protocol::getClassNameForObject(WechatWebLoginEvent{}),
              std::optional<QString>(QStringLiteral("vorlen_auth_wechat_core.WechatWebLoginEvent")));
     QVERIFY(!Protocol::classNameForType<SmsLoginException>());
+  }
+
+  // Each module names its own classes bare and those it routes on to with their prefix.
+  void moduleProtocolsNameClassesFromTheirOwnSide() {
+    const ModuleProtocol& core = ModuleProtocol::of(ProtocolModule::smsCore);
+    const ModuleProtocol& hash = ModuleProtocol::of(ProtocolModule::smsHash);
+    const ModuleProtocol& wechat = ModuleProtocol::of(ProtocolModule::wechatCore);
+    const auto name = [](const char* text) { return std::optional<QString>(QString::fromUtf8(text)); };
+
+    QCOMPARE(core.classNameForType<SmsLoginException>(), name("SmsLoginException"));
+    QCOMPARE(core.classNameForType<SmsLoginExceptionReason>(), name("SmsLoginExceptionReason"));
+    QCOMPARE(core.classNameForType<std::optional<SmsLoginException>>(), std::nullopt);
+    QCOMPARE(wechat.classNameForType<SmsLoginException>(), std::nullopt);
+    QCOMPARE(hash.classNameForType<SmsLoginException>(), std::nullopt);
+    QCOMPARE(core.classNameForType<Spectrum>(), std::nullopt);
+
+    QCOMPARE(core.getClassNameForObject(SmsLoginException{}), name("SmsLoginException"));
+    QCOMPARE(hash.getClassNameForObject(SmsLoginException{}),
+             std::optional<QString>(modulePrefixText(ProtocolModule::smsCore) + u"SmsLoginException"_qs));
+    QCOMPARE(wechat.getClassNameForObject(SmsLoginException{}), std::nullopt);
+    QCOMPARE(wechat.getClassNameForObject(AuthSuccess{}),
+             std::optional<QString>(modulePrefixText(ProtocolModule::authCore) + u"AuthSuccess"_qs));
+    QCOMPARE(core.getClassNameForObject(Spectrum{}), std::nullopt);
+    QCOMPARE(core.getClassNameForObject(qint64(5)), name("int"));
+    QCOMPARE(core.getClassNameForObject(std::optional<QString>()), name("null"));
+
+    const Json own = smsLogin("invalid");
+    QCOMPARE(core.classNameOfJson(own), name("SmsLoginException"));
+    QCOMPARE(core.getClassNameForObject(own), name("SmsLoginException"));
+    QCOMPARE(wechat.classNameOfJson(own),
+             std::optional<QString>(modulePrefixText(ProtocolModule::smsCore) + u"SmsLoginException"_qs));
+    QCOMPARE(core.classNameOfJson(Json(5)), std::nullopt);
+    QCOMPARE(core.classNameOfJson(object({{"__className__", nullptr}})), std::nullopt);
+    QVERIFY(failsWith<TypeError>([&] { core.classNameOfJson(object({{"__className__", 3}})); }));
+    QCOMPARE(core.getClassNameForObject(object({{"__className__", 3}})), std::nullopt);
   }
 
   void refreshTokenExceptionsAreExceptionRecords() {

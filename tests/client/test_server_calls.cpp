@@ -113,8 +113,20 @@ class TestServerCalls : public QObject {
     QCOMPARE(found->id, std::optional<qint64>(5));
   }
 
+  void moduleLookupNamesTheSixModulesInOrder() {
+    const auto modules = client_->modulesByName();
+    QStringList keys;
+    for (const auto& [key, module] : modules) keys << key;
+    QCOMPARE(keys, (QStringList{"vorlen_auth_core", "vorlen_auth_idp", "vorlen_auth_sms_core_server",
+                                "vorlen_auth_sms_hash_server", "vorlen_auth_sms_crypto_server",
+                                "vorlen_auth_wechat_core_server"}));
+    QCOMPARE(modules[3].second->module(), ProtocolModule::smsHash);
+    QCOMPARE(&modules[5].second->client(), client_.get());
+    QCOMPARE(static_cast<ModuleClient*>(&client_->requireAuthModule()), modules[0].second);
+  }
+
   void methodWithoutParametersSendsMethodAlone() {
-    auto out = run(client_->endpoints().authCore.status.isSignedIn());
+    auto out = run(client_->requireAuthModule().status.isSignedIn());
     QCOMPARE(out->get(), false);
     QCOMPARE(server_->calls().back().endpoint, QStringLiteral("vorlen_auth_core.status"));
     QCOMPARE(server_->calls().back().rawBody, QByteArray(R"({"method":"isSignedIn"})"));

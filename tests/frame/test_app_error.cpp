@@ -241,11 +241,12 @@ class AppErrorTest : public QObject {
                                  << "-" << store
                                  << "PlatformChannelException(ENTITLEMENT_MISSING): "
                                     "PlatformChannelException(ENTITLEMENT_MISSING, null, null, null)";
-    QTest::newRow("no message shows full text") << "E2"
-                                                << "-"
-                                                << "PlatformChannelException(E2, null, null, null)"
-                                                << "PlatformChannelException(E2): "
-                                                   "PlatformChannelException(E2, null, null, null)";
+    QTest::newRow("no message: the full text only in the log")
+        << "E2"
+        << "-"
+        << "发生错误，请稍后重试"
+        << "PlatformChannelException(E2): "
+           "PlatformChannelException(E2, null, null, null)";
     QTest::newRow("blank message") << "E3"
                                    << "   "
                                    << "发生错误，请稍后重试"
@@ -266,6 +267,17 @@ class AppErrorTest : public QObject {
     QCOMPARE(error->code(), AppErrorCode::unknown);
     QCOMPARE(error->userMessage(), userMessage);
     QCOMPARE(error->message(), technical);
+  }
+
+  // The key store's own error text (a D-Bus or keychain message) is for the log, not for the user.
+  void keyStoreFailuresShowTheirFixedText() {
+    struct StoreRefused : std::runtime_error, KeyStoreFailure {
+      StoreRefused() : std::runtime_error("org.freedesktop.Secret.Error.IsLocked: collection is locked") {}
+    };
+    const auto error = convert(StoreRefused());
+    QCOMPARE(error->code(), AppErrorCode::unknown);
+    QCOMPARE(error->userMessage(), QStringLiteral("本地安全存储失败，请重启应用后重试"));
+    QVERIFY(error->message().contains(QStringLiteral("collection is locked")));
   }
 
   void appErrorComesBackUnchanged() {

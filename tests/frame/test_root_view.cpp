@@ -65,6 +65,17 @@ class TestRootView : public QObject {
     QCOMPARE(&theme::ThemeScope::themeOf(home), &app.theme());
   }
 
+  // Chinese everywhere: dates and numbers, and Qt's own texts (menus, standard buttons, the calendar).
+  void theAppSpeaksChinese() {
+    App app;
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    QCOMPARE(QLocale().territory(), QLocale::China);
+    QCOMPARE(app.homePage()->locale().language(), QLocale::Chinese);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("复制(&C)"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    QCOMPARE(QLocale().monthName(3), QStringLiteral("三月"));
+  }
+
   void storedThemeArrivesAfterTheFirstFrame() {
     App app;
     QCOMPARE(app.theme().palette, AppThemePalette::blue);

@@ -1,6 +1,7 @@
 // Theme settings: stored names, loading and saving through the store seam, themeFor and fallbacks.
 #include <QCoreApplication>
 #include <QtTest>
+#include <cmath>
 
 #include "frame/theme/app_theme.h"
 #include "frame/theme/theme_settings_controller.h"
@@ -205,6 +206,42 @@ class TestTheme : public QObject {
     }
     QVERIFY(paletteColors(AppThemePalette::rose, false).primary !=
             paletteColors(AppThemePalette::blue, false).primary);
+  }
+
+  // Every palette in both looks: the colour pairs the views draw text and icons with read at 3:1 or more.
+  void everyPaletteReads() {
+    const auto ratio = [](const QColor& a, const QColor& b) {
+      const auto lum = [](const QColor& c) {
+        const auto ch = [](double v) {
+          return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+      };
+      const double la = lum(a), lb = lum(b);
+      return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (AppThemePalette palette : kAllPalettes) {
+      for (bool dark : {false, true}) {
+        const ThemeColors c = paletteColors(palette, dark);
+        const std::pair<const char*, double> pairs[] = {
+            {"foreground on background", ratio(c.foreground, c.background)},
+            {"muted text on background", ratio(c.mutedForeground, c.background)},
+            {"muted text on card", ratio(c.mutedForeground, c.card)},
+            {"muted text on muted", ratio(c.mutedForeground, c.muted)},
+            {"primary on background", ratio(c.primary, c.background)},
+            {"primary on card", ratio(c.primary, c.card)},
+            {"label on primary", ratio(c.primaryForeground, c.primary)},
+            {"destructive on background", ratio(c.destructive, c.background)},
+            {"label on destructive", ratio(c.destructiveForeground, c.destructive)},
+        };
+        for (const auto& [what, value] : pairs) {
+          QVERIFY2(value >= 3.0, qPrintable(QStringLiteral("%1 %2: %3 %4:1")
+                                                .arg(memberName(palette), dark ? "dark" : "light",
+                                                     QString::fromLatin1(what))
+                                                .arg(value, 0, 'f', 2)));
+        }
+      }
+    }
   }
 
   void fontFallbackMerge() {

@@ -62,9 +62,7 @@ class TestAppConfig : public QObject {
     QCOMPARE(c.agreementText, std::nullopt);
     QCOMPARE(c.wechatAppId, QStringLiteral("12345"));
     QCOMPARE(c.wechatUniversalLink, std::nullopt);
-    QCOMPARE(c.privacyPolicyAddress(), QStringLiteral("https://help.example/pages/privacy"));
-    const AppConfig absolute = parse(quoted("{'privacyPolicyUrl': 'https://x.example/p'}"));
-    QCOMPARE(absolute.privacyPolicyAddress(), QStringLiteral("https://x.example/p"));
+    QCOMPARE(c.privacyPolicyUrl, QStringLiteral("privacy"));
   }
 
   void effectiveAgreementVersion_data() {

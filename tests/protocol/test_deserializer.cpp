@@ -146,6 +146,31 @@ class DeserializerTest : public QObject {
     QCOMPARE(kind == u"ok" && empty ? QStringLiteral("empty") : kind, result);
   }
 
+  // Records in the map from text to any come back as their class; other values stay as they came.
+  void mapOfAnyReadsNamedRecordsAsTheirClass() {
+    const auto values = Protocol::deserialize<OrderedMap<ProtocolValue>>(
+        j((std::string(R"({"node":)") + kNode +
+           R"(,"unknown":{"__className__":"FromTheFuture","a":1},"n":3,"list":[1,"x"],"none":null})")
+              .c_str()));
+    QCOMPARE(values.size(), size_t(5));
+    const ProtocolValue* node = values.find("node");
+    QVERIFY(node && node->holds<ServerNode>());
+    QCOMPARE(node->get<ServerNode>()->title, QStringLiteral("t"));
+    QVERIFY(node->toJson() == Protocol::deserialize<ServerNode>(j(kNode)).toJson());
+    const ProtocolValue* unknown = values.find("unknown");
+    QVERIFY(unknown && unknown->holds<Json>());
+    QVERIFY(unknown->toJson() == j(R"({"__className__":"FromTheFuture","a":1})"));
+    QCOMPARE(values.find("n")->className(), QStringLiteral("int"));
+    QVERIFY(values.find("list")->toJson() == j(R"([1,"x"])"));
+    QVERIFY(values.find("none")->isNull());
+    // A named record that does not read as its class is no silent plain value.
+    QCOMPARE(errorKind([] {
+               Protocol::deserialize<OrderedMap<ProtocolValue>>(
+                   j(R"({"bad":{"__className__":"ServerNode","title":5}})"));
+             }),
+             QStringLiteral("TypeError"));
+  }
+
   void uuidListIsLowerCased() {
     const auto ids =
         Protocol::deserialize<std::vector<Uuid>>(j(R"(["0E8F4A2C-1B3D-4C5E-9F60-718293A4B5C6"])"));

@@ -348,6 +348,10 @@ class JsonTextTest : public QObject {
                                        "{\"a\":-0,\"b\":1e2,\"c\":18446744073709551615,\"d\":[{\"x\":1,\"x\":"
                                        "2}],\"e\":\"\\ud83d\\ude00\"}");
     QTest::newRow("any values named") << 4 << QByteArray(R"({"a":{"__className__":"ErrorType"}})");
+    QTest::newRow("any values, a record")
+        << 4
+        << QByteArray(
+               R"({"a":{"__className__":"ServerException","message":"m","errorType":"NotFoundError"},"b":null})");
     QTest::newRow("bytes") << 5 << QByteArray("\"decode('AAH/', 'base64')\"");
     QTest::newRow("bad bytes") << 5 << QByteArray("\"decode('@@@@', 'base64')\"");
     QTest::newRow("duration") << 6 << QByteArray("1500");
@@ -377,7 +381,8 @@ class JsonTextTest : public QObject {
         byValue = valueOutcome<std::vector<Uuid>>(text), byText = textOutcome<std::vector<Uuid>>(text);
         break;
       case 4:
-        byValue = valueOutcome<OrderedMap<Json>>(text), byText = textOutcome<OrderedMap<Json>>(text);
+        byValue = valueOutcome<OrderedMap<ProtocolValue>>(text),
+        byText = textOutcome<OrderedMap<ProtocolValue>>(text);
         break;
       case 5:
         byValue = valueOutcome<QByteArray>(text), byText = textOutcome<QByteArray>(text);

@@ -2,6 +2,7 @@
 // Small helpers of the rich-text tests.
 #include <cstring>
 
+#include "delta.h"
 #include "json_util.h"
 #include "runtime/json.h"
 
@@ -26,4 +27,9 @@ inline QString sq(const char* text) {
 }
 inline vorlen::Json jq(const char* text) {
   return j(sq(text));
+}
+
+// A Delta written as jq writes JSON.
+inline vorlen::richtext::Delta dq(const char* text) {
+  return vorlen::richtext::Delta::fromJson(jq(text)).value();
 }

@@ -16,11 +16,12 @@ Json typed(const char* key, const QString& data) {
   return bare;
 }
 
-struct FakeFlow {
-  QString scopeKind;
-  QString scopeRefId;
-  int tag = 0;
-};
+SolutionFlow flowFor(SolutionFlowScopeKind kind, const QString& scopeRefId) {
+  SolutionFlow flow;
+  flow.scopeKind = kind;
+  flow.scopeRefId = scopeRefId;
+  return flow;
+}
 
 }  // namespace
 
@@ -107,10 +108,12 @@ class PlainTextTest : public QObject {
   }
 
   void findsFlowByTrimmedScope() {
-    const std::vector<FakeFlow> flows{
-        {u"problem"_qs, u"n1"_qs, 1}, {u"section"_qs, u" n1 "_qs, 2}, {u"section"_qs, u"n1"_qs, 3}};
-    QCOMPARE(findSolutionFlowForScope(flows, u"section"_qs, u"n1 "_qs)->tag, 2);
-    QCOMPARE(findSolutionFlowForScope(flows, u"section"_qs, u"n2"_qs), nullptr);
+    const std::vector<SolutionFlow> flows{flowFor(SolutionFlowScopeKind::problem, u"n1"_qs),
+                                          flowFor(SolutionFlowScopeKind::section, u" n1 "_qs),
+                                          flowFor(SolutionFlowScopeKind::section, u"n1"_qs)};
+    QCOMPARE(findSolutionFlowForScope(flows, SolutionFlowScopeKind::section, u"n1 "_qs), &flows[1]);
+    QCOMPARE(findSolutionFlowForScope(flows, SolutionFlowScopeKind::problem, u" n1"_qs), &flows[0]);
+    QCOMPARE(findSolutionFlowForScope(flows, SolutionFlowScopeKind::section, u"n2"_qs), nullptr);
   }
 };
 

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
                                       QStringLiteral("Port on 127.0.0.1 (0: a free one)"),
                                       QStringLiteral("port"), QStringLiteral("0"));
   const QCommandLineOption seedOption(
-      QStringLiteral("seed"), QStringLiteral("JSON file with users and spectra"), QStringLiteral("file"));
+      QStringLiteral("seed"), QStringLiteral("JSON file with users and spectra (repeatable; read in order)"),
+      QStringLiteral("file"));
   const QCommandLineOption lifetimeOption(QStringLiteral("token-lifetime"),
                                           QStringLiteral("Seconds an access token lives"),
                                           QStringLiteral("s"), QStringLiteral("60"));
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   vorlen::standin::WechatSignIn wechat(server);
   server.auth().accessLifetime = vorlen::Duration::fromSeconds(parser.value(lifetimeOption).toLongLong());
   try {
-    if (parser.isSet(seedOption)) server.seedFromFile(parser.value(seedOption));
+    for (const QString& path : parser.values(seedOption)) server.seedFromFile(path);
   } catch (const std::exception& error) {
     err << "vorlen-stand-in: bad seed: " << error.what() << Qt::endl;
     return 1;

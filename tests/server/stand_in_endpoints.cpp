@@ -1,6 +1,7 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_feedback.h"
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
@@ -24,6 +25,7 @@ Failure serverException(int status, const QString& message, ErrorType type) {
 
 void Server::registerBuiltIns() {
   registerSocialEndpoints(*this);
+  registerFeedbackEndpoints(*this);
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
   on(

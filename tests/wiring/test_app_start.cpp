@@ -21,6 +21,7 @@
 #include "log_capture.h"
 #include "memory_secure_store.h"
 #include "method_stream_client.h"
+#include "richtext/error_sink.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 #include "stand_in_stream_server.h"
@@ -176,6 +177,19 @@ class TestAppStart : public QObject {
     // The start-up check renews the token and asks the server whether the session still counts.
     QCOMPARE(server_->callCount(QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken")), 1);
     QCOMPARE(server_->callCount(QStringLiteral("vorlen_auth_core.status"), QStringLiteral("isSignedIn")), 1);
+  }
+
+  // Failures the rich-text readers absorb reach the shared error reporting under their label.
+  void richTextSilentReportsGoThroughTheErrorHelper() {
+    QWidget host;
+    auto app = runtime();
+    start(*app, host);
+    QTest::ignoreMessage(
+        QtDebugMsg,
+        "[SnapshotDeltaNormalizer.normalizeTitle] [AppError][unknown] UnknownAppError: bad title");
+    richtext::reportSilently(QStringLiteral("SnapshotDeltaNormalizer.normalizeTitle"),
+                             QStringLiteral("bad title"));
+    richtext::setSilentErrorSink({});
   }
 
   void signOutRebuildsTheRootOnAFreshContainer() {

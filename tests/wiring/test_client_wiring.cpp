@@ -10,6 +10,7 @@
 #include "frame/wiring/session_stream_auth.h"
 #include "log_capture.h"
 #include "memory_secure_store.h"
+#include "method_stream_failure.h"
 #include "stand_in_server.h"
 
 using namespace vorlen;
@@ -246,6 +247,64 @@ class TestClientWiring : public QObject {
     QCOMPARE(test::run(auth.authorizationValue())->get(), QString());
     setSession(*app, signInOf(kAccountA, QStringLiteral("tok")));
     QCOMPARE(test::run(auth.authorizationValue())->get(), QStringLiteral("Bearer tok"));
+  }
+
+  void refusedStreamOpensReadAsCallFailures_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("endpoint") << int(StreamOpenResult::endpointNotFound) << 404 << "Not found";
+    QTest::newRow("authentication") << int(StreamOpenResult::authenticationFailed) << 401 << "Unauthorized";
+    QTest::newRow("authorization") << int(StreamOpenResult::authorizationDeclined) << 403 << "Forbidden";
+    QTest::newRow("arguments") << int(StreamOpenResult::invalidArguments) << 400 << "Bad request";
+  }
+  void refusedStreamOpensReadAsCallFailures() {
+    QFETCH(int, result);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    try {
+      std::rethrow_exception(
+          callFailureOfRefusedOpen(MethodStreamFailure::openRefused(StreamOpenResult(result))));
+    } catch (const ServerCallException& e) {
+      QCOMPARE(e.statusCode(), status);
+      QCOMPARE(e.message(), text);
+      return;
+    } catch (...) {
+    }
+    QFAIL("not a call failure");
+  }
+  void otherStreamFailuresStayAsTheyAre() {
+    try {
+      std::rethrow_exception(callFailureOfRefusedOpen(MethodStreamFailure::idleTimeout()));
+    } catch (const MethodStreamFailure& e) {
+      QCOMPARE(e.kind(), MethodStreamFailure::Kind::idleTimeout);
+      return;
+    } catch (...) {
+    }
+    QFAIL("the failure changed");
+  }
+
+  // A refused stream open asks for an ordinary refresh and opens again only when one took place.
+  void refusedStreamOpenRefreshesWithoutForce() {
+    struct RecordingProvider : AuthKeyProvider {
+      AuthKeyRefreshResult answer = AuthKeyRefreshResult::skipped;
+      std::vector<bool> forced;
+      QCoro::Task<std::optional<QString>> authorizationValue() override { co_return std::nullopt; }
+      bool canRefresh() const override { return true; }
+      QCoro::Task<AuthKeyRefreshResult> refresh(bool force) override {
+        forced.push_back(force);
+        co_return answer;
+      }
+    } provider;
+    auto app = makeClient();
+    AuthKeyProvider* own = app->client().authKeyProvider();
+    app->client().setAuthKeyProvider(&provider);
+    SessionStreamAuth auth(app->client());
+    QCOMPARE(test::run(auth.refreshAfterRefusal())->get(), false);
+    provider.answer = AuthKeyRefreshResult::success;
+    QCOMPARE(test::run(auth.refreshAfterRefusal())->get(), true);
+    QCOMPARE(provider.forced, (std::vector<bool>{false, false}));
+    app->client().setAuthKeyProvider(own);
   }
 };
 

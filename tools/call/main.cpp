@@ -34,8 +34,8 @@ const MethodBase* findMethod(ApiClient& client, const QString& endpoint, const Q
                              bool* authenticated) {
   std::vector<ServerEndpoint*> endpoints;
   for (const auto& [name, e] : client.endpointsByName()) endpoints.push_back(e);
-  endpoints.push_back(&client.endpoints().authCore.status);
-  endpoints.push_back(&client.endpoints().authCore.userProfileInfo);
+  endpoints.push_back(&client.modules().authCore.status);
+  endpoints.push_back(&client.modules().authCore.userProfileInfo);
   for (ServerEndpoint* e : endpoints) {
     if (e->endpointName() != endpoint) continue;
     *authenticated = e->authenticated();

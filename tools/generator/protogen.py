@@ -19,7 +19,7 @@ Schema language (one file per group of records; see docs/records.md):
       list Type [nullable]
       map Type
 
-Types: int double bool String DateTime Uuid Duration ByteData Uri BigInt Json, record and enum
+Types: int double bool String DateTime Uuid Duration ByteData Uri BigInt Json any, record and enum
 names, List<T>, Map<T> (text keys). A trailing ? makes the field optional.
 
 Every record gets debugString(); a `secret` field shows as "<redacted>" there and in toString().
@@ -32,7 +32,7 @@ import sys
 BASE = {
     'int': 'qint64', 'double': 'double', 'bool': 'bool', 'String': 'QString', 'DateTime': 'Timestamp',
     'Uuid': 'Uuid', 'Duration': 'Duration', 'ByteData': 'QByteArray', 'Uri': 'QUrl', 'BigInt': 'BigInt',
-    'Json': 'Json',
+    'Json': 'Json', 'any': 'ProtocolValue',
 }
 MODULES = {
     'main': 'main', 'auth_core': 'authCore', 'auth_idp': 'authIdp', 'auth_sms_core': 'smsCore',

@@ -1,9 +1,7 @@
 #include "account/pages/account_card.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "account/pages/account_tiles.h"
@@ -40,10 +38,6 @@ const QString kDestroyText = QStringLiteral(
     "您已发布的题谱内容、他人已获授权的学习权益，以及依法须留存的支付/"
     "审计记录，可能按协议保留、冻结或去标识化处理，"
     "不会随注销一并恢复给您。此操作不可撤销，请谨慎确认。");
-
-QIcon styleIcon(QStyle::StandardPixmap which) {
-  return QApplication::style()->standardIcon(which);
-}
 
 // Logs a failure the dialog answers with its own text.
 void logFailure(std::exception_ptr error, const QString& label) {
@@ -119,7 +113,7 @@ QWidget* AccountCard::buildData(const User& user) {
       0, Qt::AlignHCenter);
 
   auto* info = new TileGroup(QStringLiteral("用户信息"));
-  auto* editIcon = ActionTile::iconView(styleIcon(QStyle::SP_FileDialogDetailedView));
+  auto* editIcon = ActionTile::iconView(views::AppIcon::edit, views::IconRole::mutedForeground);
   auto* name =
       new ActionTile(new ThemedLabel(QStringLiteral("用户名："), TextRole::mutedForeground, TextSize::body14),
                      profile.userName.value_or(QString()), {}, editIcon);
@@ -138,7 +132,7 @@ QWidget* AccountCard::buildData(const User& user) {
 
   auto* destroy = new KitButton(QStringLiteral("销毁账户"), ButtonVariant::destructive);
   destroy->setObjectName(QStringLiteral("destroy-account"));
-  destroy->setIcon(styleIcon(QStyle::SP_TrashIcon));
+  destroy->setAppIcon(views::AppIcon::trash, st::kTileIconSize);
   connect(destroy, &QPushButton::clicked, this, &AccountCard::openDestroyDialog);
   column->addWidget(destroy, 0, Qt::AlignLeft);
   return box;

@@ -47,7 +47,10 @@ inline constexpr double kFieldRadius = 6;
 inline constexpr double kFieldBorderWidth = 1;
 
 // The agreement dialog's width; its text takes at most 60 per cent of the screen's height.
-inline constexpr int kAgreementDialogWidth = 520;
+// The legal texts inside their dialogs: at most this share of the screen high.
+inline constexpr double kLegalTextHeightShare = 0.6;
+inline constexpr int kLegalTextWidth = 440;
+inline constexpr int kLegalTextMinHeight = 240;
 
 // Theme roles and the palette entries that carry them.
 inline constexpr QPalette::ColorRole kForeground = QPalette::WindowText;

@@ -72,12 +72,15 @@ void ActionTile::addAfterTitle(QWidget* view) {
   titleRow_->insertWidget(titleRow_->count() - 1, view, 0, Qt::AlignVCenter);
 }
 
-QWidget* ActionTile::iconView(const QIcon& icon) {
-  auto* label = new QLabel;
-  label->setFixedSize(st::kTileLeadingBox, st::kTileLeadingBox);
-  label->setAlignment(Qt::AlignCenter);
-  label->setPixmap(icon.pixmap(st::kTileIconSize, st::kTileIconSize));
-  return label;
+QWidget* ActionTile::iconView(views::AppIcon icon, views::IconRole role) {
+  auto* box = new QWidget;
+  box->setFixedSize(st::kTileLeadingBox, st::kTileLeadingBox);
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new views::IconView(icon, st::kTileIconSize, role);
+  view->setObjectName(QStringLiteral("tile-icon"));
+  layout->addWidget(view, 0, Qt::AlignCenter);
+  return box;
 }
 
 void ActionTile::paintEvent(QPaintEvent*) {

@@ -5,10 +5,10 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "frame/views/icon_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
 
@@ -20,8 +20,8 @@ class ActionTile : public QAbstractButton {
   ActionTile(QWidget* leading, const QString& title, const QString& subtitle = {},
              QWidget* trailing = nullptr, views::TextRole titleRole = views::TextRole::foreground,
              QWidget* parent = nullptr);
-  // A tile led by a standard icon of the style.
-  static QWidget* iconView(const QIcon& icon);
+  // A tile's leading icon in a colour role of the theme (it follows theme changes).
+  static QWidget* iconView(views::AppIcon icon, views::IconRole role = views::IconRole::foreground);
 
   QString title() const { return text(); }
   // Puts a view right after the title, on its line.

@@ -1,7 +1,6 @@
 #include "account/pages/appearance_settings.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "account/pages/account_tiles.h"
@@ -42,16 +41,16 @@ QWidget* checkMark(bool current) {
   return check;
 }
 
-QStyle::StandardPixmap modeIcon(AppThemeModeOption mode) {
+views::AppIcon modeIcon(AppThemeModeOption mode) {
   switch (mode) {
     case AppThemeModeOption::dark:
-      return QStyle::SP_TitleBarShadeButton;
+      return views::AppIcon::moon;
     case AppThemeModeOption::light:
-      return QStyle::SP_TitleBarUnshadeButton;
+      return views::AppIcon::sun;
     case AppThemeModeOption::system:
       break;
   }
-  return QStyle::SP_ComputerIcon;
+  return views::AppIcon::monitor;
 }
 
 void replaceBody(QWidget* owner, QWidget*& body, QWidget* next) {
@@ -97,9 +96,8 @@ void AppearanceCard::rebuild() {
   column->addWidget(colours);
   auto* modes = new TileGroup(QStringLiteral("显示模式"));
   for (AppThemeModeOption mode : theme::kAllModes) {
-    auto* tile =
-        new ActionTile(ActionTile::iconView(QApplication::style()->standardIcon(modeIcon(mode))),
-                       theme::label(mode), theme::description(mode), checkMark(mode == current.mode));
+    auto* tile = new ActionTile(ActionTile::iconView(modeIcon(mode)), theme::label(mode),
+                                theme::description(mode), checkMark(mode == current.mode));
     tile->setObjectName(QStringLiteral("mode-") + theme::memberName(mode));
     connect(tile, &QAbstractButton::clicked, this, [this, container, mode] {
       shell::runGuarded(QStringLiteral("AppearanceCard.setMode"), this, [&] {
@@ -134,8 +132,7 @@ void VersionEntry::rebuild() {
   }
   auto* group = new TileGroup;
   auto* tile =
-      new ActionTile(ActionTile::iconView(QApplication::style()->standardIcon(QStyle::SP_BrowserReload)),
-                     title, QStringLiteral("检查更新"));
+      new ActionTile(ActionTile::iconView(views::AppIcon::refresh), title, QStringLiteral("检查更新"));
   tile->setObjectName(QStringLiteral("version-check"));
   if (loading) {
     auto* bar = new views::SkeletonBox(st::kVersionBarWidth, st::kVersionBarHeight, st::kSkeletonRadius);

@@ -1,42 +1,30 @@
 #include "account/pages/become_author_dialog.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "account/registration.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
 #include "frame/app_state/is_author.h"
 #include "frame/errors/app_error.h"
 #include "frame/router/router.h"
+#include "frame/views/modal_overlay.h"
+#include "frame/views/scoped_dialogs.h"
 
 namespace vorlen::account {
 
 namespace {
 
-bool confirmBecomeAuthor(QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("become-author-dialog"));
-  dialog.setWindowTitle(QStringLiteral("开通教师身份"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* text =
-      new QLabel(QStringLiteral("开通后将为您增加教师身份，读者身份仍保留。教师身份开通后不能自行取消。"
-                                "欢迎金与注册优惠券与首次选择教师注册同等。"));
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox;
-  auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-  auto* confirm = buttons->addButton(QStringLiteral("立即开通"), QDialogButtonBox::AcceptRole);
-  cancel->setObjectName(QStringLiteral("become-author-cancel"));
-  confirm->setObjectName(QStringLiteral("become-author-confirm"));
-  confirm->setDefault(true);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
-  return dialog.exec() == QDialog::Accepted;
+// Closes `count` pages from the top: first the dialog or sheet that holds `page` (the me panel), then
+// pages of the router, as long as something is there to close.
+void closePages(QWidget* page, QWidget* routed, int count) {
+  QPointer<Router> router = Router::of(page) ? Router::of(page) : routed ? Router::of(routed) : nullptr;
+  int closed = 0;
+  if (closed < count) {
+    if (views::ModalOverlay* overlay = views::ModalOverlay::of(page)) {
+      overlay->dismiss();
+      ++closed;
+    }
+  }
+  for (; closed < count && router && router->canPop(); ++closed) router->pop();
 }
 
 }  // namespace
@@ -46,11 +34,18 @@ QCoro::Task<void> showBecomeAuthorDialog(QPointer<QWidget> page, QPointer<state:
                                          int pagesToClose) {
   const QString label = QStringLiteral("showBecomeAuthorDialog");
   try {
-    if (!page || !confirmBecomeAuthor(page)) co_return;
     if (!page) co_return;
-    if (Router* router = Router::of(page)) {
-      for (int i = 0; i < pagesToClose && router->canPop(); ++i) router->pop();
-    }
+    const bool confirmed = co_await views::askToConfirm(
+        page, QStringLiteral("开通教师身份"),
+        QStringLiteral("开通后将为您增加教师身份，读者身份仍保留。教师身份开通后不能自行取消。"
+                       "欢迎金与注册优惠券与首次选择教师注册同等。"),
+        {.label = QStringLiteral("取消"), .objectName = QStringLiteral("become-author-cancel")},
+        {.label = QStringLiteral("立即开通"),
+         .variant = views::ButtonVariant::primary,
+         .objectName = QStringLiteral("become-author-confirm")},
+        QStringLiteral("become-author-dialog"));
+    if (!confirmed || !page) co_return;
+    closePages(page, toastContext, pagesToClose);
     const std::optional<User> user = co_await context->user->addUser(true);
     if (!toastContext) co_return;
     if (container) container->notifier(app_state::isAuthorProvider).set(true);

@@ -1,8 +1,6 @@
 #include "account/pages/bind_phone_page.h"
 
 #include <qcoro/qcorosignal.h>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
@@ -14,6 +12,9 @@
 #include "frame/errors/error_views.h"
 #include "frame/views/kit_button.h"
 
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/themed_label.h"
+
 namespace vorlen::account {
 
 namespace {
@@ -22,14 +23,6 @@ QLabel* labelIn(QPalette::ColorRole role, const QString& text) {
   auto* label = new QLabel(text);
   label->setForegroundRole(role);
   return label;
-}
-
-// Dialogs are windows of their own, which Qt gives the application's palette: they take the page's theme.
-void takePageTheme(QDialog& dialog, const QWidget* page) {
-  QPalette palette = page->palette();
-  palette.setResolveMask(~QPalette::ResolveMask(0));
-  dialog.setPalette(palette);
-  dialog.setFont(page->font());
 }
 
 // Runs a page action; whatever it throws is reported instead of reaching the event loop.
@@ -45,39 +38,27 @@ QCoro::Task<void> guarded(QPointer<QWidget> page, QString label, std::function<Q
 
 QCoro::Task<std::optional<SmsBindFinishDecision>> showBindConflictDialog(QWidget* page,
                                                                          SmsVerifyBindResultV2 result) {
-  auto* dialog = new QDialog(page);
-  dialog->setObjectName(QStringLiteral("bind-conflict-dialog"));
-  takePageTheme(*dialog, page);
-  dialog->setWindowTitle(QStringLiteral("手机号已绑定其他账号"));
-  dialog->setMinimumWidth(bind_style::kConflictDialogWidth);
-  auto* layout = new QVBoxLayout(dialog);
-  layout->setSpacing(bind_style::kConflictDialogSpacing);
-  auto* title = labelIn(bind_style::kHeader, QStringLiteral("手机号已绑定其他账号"));
-  QFont f = title->font();
-  f.setBold(true);
-  title->setFont(f);
-  layout->addWidget(title);
-  auto* text = labelIn(bind_style::kConflictText, bindConflictText(result));
-  text->setObjectName(QStringLiteral("bind-conflict-text"));
-  text->setWordWrap(true);
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox;
-  auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
-  cancel->setObjectName(QStringLiteral("bind-conflict-cancel"));
-  auto* confirm = new views::KitButton(QStringLiteral("绑定并登录"), views::ButtonVariant::primary);
-  confirm->setObjectName(QStringLiteral("bind-conflict-confirm"));
-  confirm->setEnabled(result.bindAndLoginEnabled);
-  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-  buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
-  layout->addWidget(buttons);
-  dialog->open();
-  // Deleted only after the answer is read: the awaited signal is delivered to the living dialog.
-  const int answer = co_await qCoro(dialog, &QDialog::finished);
-  dialog->deleteLater();
-  if (answer == QDialog::Accepted && result.bindAndLoginEnabled)
-    co_return SmsBindFinishDecision::bindAndLogin;
+  const QString text = bindConflictText(result);
+  auto showing = views::showActionDialog(
+      page, QStringLiteral("手机号已绑定其他账号"),
+      [text]() -> QWidget* {
+        auto* label = new views::ThemedLabel(text, views::TextRole::foreground, views::TextSize::body14);
+        label->setObjectName(QStringLiteral("bind-conflict-text"));
+        label->setWordWrap(true);
+        return label;
+      },
+      {{.label = QStringLiteral("取消"),
+        .value = false,
+        .objectName = QStringLiteral("bind-conflict-cancel")},
+       {.label = QStringLiteral("绑定并登录"),
+        .variant = views::ButtonVariant::primary,
+        .value = true,
+        .objectName = QStringLiteral("bind-conflict-confirm"),
+        .enabled = result.bindAndLoginEnabled}},
+      QStringLiteral("bind-conflict-dialog"));
+  const std::optional<std::any> answer = co_await std::move(showing);
+  const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
+  if (confirmed && *confirmed && result.bindAndLoginEnabled) co_return SmsBindFinishDecision::bindAndLogin;
   co_return std::nullopt;
 }
 

@@ -1,10 +1,8 @@
 #include "account/pages/me_panel.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "account/account_holders.h"
@@ -39,13 +37,9 @@ const QString kTutorialBody = QStringLiteral(
     "题谱用节点搭建知识树，读者可沿树形结构逐级理解内容。\n"
     "如需快速了解从创建题谱、组织节点到读者端学习的完整流程，可通过下方链接观看约 7–8 分钟的完整教学片。");
 
-QIcon standardIcon(QStyle::StandardPixmap which) {
-  return QApplication::style()->standardIcon(which);
-}
-
-ActionTile* entry(const QString& name, QStyle::StandardPixmap icon, const QString& title,
-                  const QString& subtitle, QWidget* trailing = nullptr) {
-  auto* tile = new ActionTile(ActionTile::iconView(standardIcon(icon)), title, subtitle, trailing);
+ActionTile* entry(const QString& name, views::AppIcon icon, const QString& title, const QString& subtitle,
+                  QWidget* trailing = nullptr) {
+  auto* tile = new ActionTile(ActionTile::iconView(icon), title, subtitle, trailing);
   tile->setObjectName(name);
   return tile;
 }
@@ -124,8 +118,9 @@ MePanel::MePanel(AccountContext* account, state::StateContainer* container, QWid
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(scroll_, 1);
-  auto* signOutTile = new ActionTile(ActionTile::iconView(standardIcon(QStyle::SP_DialogCloseButton)),
-                                     QStringLiteral("退出登录"), {}, nullptr, TextRole::destructive);
+  auto* signOutTile =
+      new ActionTile(ActionTile::iconView(views::AppIcon::logout, views::IconRole::destructive),
+                     QStringLiteral("退出登录"), {}, nullptr, TextRole::destructive);
   signOutTile->setObjectName(QStringLiteral("me-sign-out"));
   connect(signOutTile, &QAbstractButton::clicked, this, &MePanel::signOut);
   column->addWidget(signOutTile);
@@ -170,8 +165,8 @@ void MePanel::rebuild() {
   if (isReaderOnly) {
     auto* group = new TileGroup;
     addTile(group,
-            entry(QStringLiteral("me-become-author"), QStyle::SP_FileDialogNewFolder,
-                  QStringLiteral("开通教师身份"), QStringLiteral("创建与发布题谱")),
+            entry(QStringLiteral("me-become-author"), views::AppIcon::teacher, QStringLiteral("开通教师身份"),
+                  QStringLiteral("创建与发布题谱")),
             [this] {
               if (!hooks_.becomeAuthor) return missingFeature();
               run(QStringLiteral("MePanel.becomeAuthor"),
@@ -182,7 +177,7 @@ void MePanel::rebuild() {
   if (isAuthor) {
     auto* group = new TileGroup;
     addTile(group,
-            entry(QStringLiteral("me-recharge"), QStyle::SP_DriveHDIcon, QStringLiteral("付费充值"),
+            entry(QStringLiteral("me-recharge"), views::AppIcon::wallet, QStringLiteral("付费充值"),
                   QStringLiteral("1 额度 = ¥0.1"), buildBalanceArea()),
             [this] {
               if (!hooks_.recharge) return missingFeature();
@@ -197,8 +192,7 @@ void MePanel::rebuild() {
     auto* offers = new TileGroup(QStringLiteral("优惠与邀请"));
     if (canBindInvite) {
       addTile(offers,
-              entry(QStringLiteral("me-bind-invite"), QStyle::SP_FileDialogContentsView,
-                    QStringLiteral("填写邀请码"),
+              entry(QStringLiteral("me-bind-invite"), views::AppIcon::ticket, QStringLiteral("填写邀请码"),
                     QStringLiteral("可补填邀请关系，14 天小班券入账，体验额度 75.00")),
               [this] {
                 if (!hooks_.bindInviteCode) return missingFeature();
@@ -208,9 +202,8 @@ void MePanel::rebuild() {
     }
     if (showVouchers) {
       addTile(offers,
-              entry(QStringLiteral("me-vouchers"), QStyle::SP_FileDialogDetailedView,
-                    QStringLiteral("我的优惠券"), QStringLiteral("查看并启用作者订阅券"),
-                    countBadge(voucherCount)),
+              entry(QStringLiteral("me-vouchers"), views::AppIcon::ticket, QStringLiteral("我的优惠券"),
+                    QStringLiteral("查看并启用作者订阅券"), countBadge(voucherCount)),
               [this] {
                 if (!hooks_.openVouchers) return missingFeature();
                 run(QStringLiteral("MePanel.openVouchers"),
@@ -218,20 +211,18 @@ void MePanel::rebuild() {
               });
     }
     addTile(offers,
-            entry(QStringLiteral("me-invite-rebate"), QStyle::SP_ArrowForward, QStringLiteral("邀请返利"),
+            entry(QStringLiteral("me-invite-rebate"), views::AppIcon::gift, QStringLiteral("邀请返利"),
                   QStringLiteral("邀请同行注册充值得返利")),
             [this] { closeAndGo(QStringLiteral("/invite-code-management")); });
     column->addWidget(offers);
   }
 
   auto* info = new TileGroup(QStringLiteral("信息与联络"));
-  addTile(
-      info,
-      entry(QStringLiteral("me-contact"), QStyle::SP_MessageBoxInformation, QStringLiteral("联系我们"), {}),
-      [this] {
-        contactOpen_ = !contactOpen_;
-        rebuild();
-      });
+  addTile(info, entry(QStringLiteral("me-contact"), views::AppIcon::user, QStringLiteral("联系我们"), {}),
+          [this] {
+            contactOpen_ = !contactOpen_;
+            rebuild();
+          });
   const auto nested = [](ActionTile* tile) {
     tile->layout()->setContentsMargins(st::kTilePaddingX + st::kNestedIndent, st::kTilePaddingY,
                                        st::kTilePaddingX, st::kTilePaddingY);
@@ -239,48 +230,49 @@ void MePanel::rebuild() {
   };
   if (contactOpen_) {
     addTile(info,
-            nested(entry(QStringLiteral("me-feedback"), QStyle::SP_FileDialogListView,
-                         QStringLiteral("反馈中心"), QStringLiteral("向我们提交您的建议或反馈问题"))),
+            nested(entry(QStringLiteral("me-feedback"), views::AppIcon::chat, QStringLiteral("反馈中心"),
+                         QStringLiteral("向我们提交您的建议或反馈问题"))),
             [this] { closeAndGo(QStringLiteral("/feedback")); });
     addTile(info,
-            nested(entry(QStringLiteral("me-report"), QStyle::SP_MessageBoxWarning,
-                         QStringLiteral("举报中心"), QStringLiteral("发起举报、查看我的举报记录与举报渠道"))),
+            nested(entry(QStringLiteral("me-report"), views::AppIcon::flag, QStringLiteral("举报中心"),
+                         QStringLiteral("发起举报、查看我的举报记录与举报渠道"))),
             [this] { closeAndGo(QStringLiteral("/report")); });
   }
-  addTile(info, entry(QStringLiteral("me-legal"), QStyle::SP_FileIcon, QStringLiteral("法律与合规"), {}),
+  addTile(info, entry(QStringLiteral("me-legal"), views::AppIcon::shield, QStringLiteral("法律与合规"), {}),
           [this] {
             legalOpen_ = !legalOpen_;
             rebuild();
           });
   if (legalOpen_) {
     addTile(info,
-            nested(entry(QStringLiteral("me-statement"), QStyle::SP_FileIcon, QStringLiteral("特别声明"),
+            nested(entry(QStringLiteral("me-statement"), views::AppIcon::info, QStringLiteral("特别声明"),
                          QStringLiteral("开发主体与备案信息"))),
             [this] {
-              run(QStringLiteral("MePanel.statement"), [this, statement = hooks_.statement]() {
-                return showSpecialStatementDialog(this, statement);
-              });
+              run(QStringLiteral("MePanel.statement"),
+                  [this, statement = hooks_.statement.value_or(makerStatementOf(account_->config))]() {
+                    return showSpecialStatementDialog(this, statement);
+                  });
             });
     addTile(info,
-            nested(entry(QStringLiteral("me-agreement"), QStyle::SP_FileIcon,
+            nested(entry(QStringLiteral("me-agreement"), views::AppIcon::document,
                          QStringLiteral("用户协议与隐私政策"), QStringLiteral("服务条款与隐私说明"))),
             [this] {
-              shell::runGuarded(QStringLiteral("MePanel.agreement"), this, [this] {
-                showAgreementReadingDialog(this, account_->preferences, account_->config);
+              run(QStringLiteral("MePanel.agreement"), [this]() {
+                return showAgreementReadingDialog(this, account_->preferences, account_->config);
               });
             });
     addTile(info,
-            nested(entry(QStringLiteral("me-children-privacy"), QStyle::SP_FileIcon,
+            nested(entry(QStringLiteral("me-children-privacy"), views::AppIcon::child,
                          QStringLiteral("儿童个人信息保护专章"),
                          QStringLiteral("不满 14 周岁儿童的专门处理规则"))),
             [this] {
-              shell::runGuarded(QStringLiteral("MePanel.childrenPrivacy"), this, [this] {
-                showChildrenPrivacyDialog(this, account_->preferences, account_->config);
+              run(QStringLiteral("MePanel.childrenPrivacy"), [this]() {
+                return showChildrenPrivacyDialog(this, account_->preferences, account_->config);
               });
             });
   }
   addTile(info,
-          entry(QStringLiteral("me-about"), QStyle::SP_MessageBoxQuestion, QStringLiteral("关于我们"),
+          entry(QStringLiteral("me-about"), views::AppIcon::info, QStringLiteral("关于我们"),
                 QStringLiteral("了解Vorlen与产品理念")),
           [this] {
             run(QStringLiteral("MePanel.about"),
@@ -291,7 +283,7 @@ void MePanel::rebuild() {
   auto* last = new TileGroup;
   if (isAuthor) {
     addTile(last,
-            entry(QStringLiteral("me-tutorial"), QStyle::SP_MediaPlay, QStringLiteral("使用思路"),
+            entry(QStringLiteral("me-tutorial"), views::AppIcon::lightbulb, QStringLiteral("使用思路"),
                   QStringLiteral("了解题谱创建与学习流程")),
             [this] {
               run(QStringLiteral("MePanel.tutorial"), [this, hook = hooks_.tutorial]() {
@@ -303,7 +295,7 @@ void MePanel::rebuild() {
             });
   }
   addTile(last,
-          entry(QStringLiteral("me-settings"), QStyle::SP_FileDialogDetailedView, QStringLiteral("设置"),
+          entry(QStringLiteral("me-settings"), views::AppIcon::settings, QStringLiteral("设置"),
                 QStringLiteral("主题与偏好设置")),
           [this] { closeAndGo(QStringLiteral("/settings")); });
   column->addWidget(last);
@@ -368,9 +360,10 @@ void MePanel::missingFeature() {
 }
 
 void MePanel::signOut() {
-  if (!confirmSignOut(this)) return;
   run(QStringLiteral("MePanel.signOut"),
       [account = account_, router = router_, self = QPointer<MePanel>(this)]() -> QCoro::Task<void> {
+        const bool confirmed = co_await confirmSignOut(self);
+        if (!confirmed || !self) co_return;
         // Never fails: the local session ends even when the server call does.
         co_await signOutDevice(*account);
         if (router) router->go(router::phoneFlowLocation(router::PhoneFlowScreen::smsLogin));

@@ -29,7 +29,8 @@ struct MePanelHooks {
       tutorial;
   // The product introduction inside the about dialog.
   std::function<QWidget*()> productIntroduction;
-  MakerStatement statement;
+  // The maker's details; none: those of the configuration.
+  std::optional<MakerStatement> statement;
 };
 
 // Starts the loads the panel shows, then opens it over the context's window and waits until it closes.

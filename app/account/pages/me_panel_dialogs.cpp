@@ -115,6 +115,17 @@ QCoro::Task<void> showAboutDialog(QWidget* context, std::function<QWidget*()> in
       });
 }
 
+MakerStatement makerStatementOf(const AppConfig& config) {
+  MakerStatement statement;
+  const auto take = [](const std::optional<QString>& value, QString& field) {
+    if (value && !value->trimmed().isEmpty()) field = value->trimmed();
+  };
+  take(config.makerLegalEntity, statement.entity);
+  take(config.makerCreditCode, statement.creditCode);
+  take(config.makerFilingNumber, statement.filingNumber);
+  return statement;
+}
+
 QCoro::Task<void> showSpecialStatementDialog(QWidget* context, MakerStatement s) {
   co_await showClosable(context, QStringLiteral("特别声明"), [s]() -> QWidget* {
     auto* body = new QWidget;

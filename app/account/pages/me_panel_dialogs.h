@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "frame/config/app_config.h"
+
 namespace vorlen::account {
 
 // The maker's details shown in the special statement.
@@ -15,6 +17,9 @@ struct MakerStatement {
   QString filingLookupSite = QStringLiteral("https://beian.miit.gov.cn/");
   QString creditLookupSite = QStringLiteral("https://www.gsxt.gov.cn/");
 };
+
+// The statement with the maker's details the configuration names (the defaults where it names none).
+MakerStatement makerStatementOf(const AppConfig& config);
 
 // "关于我们" with the product introduction (scrollable; at most 720 wide on screens wider than 600, else
 // 600, and 70 % of the screen height).

@@ -1,12 +1,20 @@
 #include "account/pages/minor_protection_fields.h"
 
 #include <QCalendarWidget>
-#include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "account/pages/user_type_style.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/views/icons.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/kit_dialog.h"
+#include "frame/views/scoped_dialogs.h"
 
 namespace vorlen::account {
 
@@ -22,9 +30,9 @@ void TapLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
 }
 
-BirthDatePickerDialog::BirthDatePickerDialog(QDate today, QWidget* parent)
-    : QDialog(parent), calendar_(new QCalendarWidget) {
-  setWindowTitle(QStringLiteral("选择出生日期"));
+BirthDateCalendar::BirthDateCalendar(QDate today, QWidget* parent)
+    : QWidget(parent), calendar_(new QCalendarWidget(this)) {
+  setObjectName(QStringLiteral("birth-date-picker"));
   const BirthDatePickerRange range = birthDatePickerRange(today);
   // Chinese month and day names whatever the application's locale.
   calendar_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
@@ -33,24 +41,82 @@ BirthDatePickerDialog::BirthDatePickerDialog(QDate today, QWidget* parent)
   calendar_->setDateRange(range.first, range.last);
   calendar_->setSelectedDate(range.initial);
   calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  calendar_->setMinimumSize(style::kCalendarWidth, style::kCalendarHeight);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(calendar_);
-  auto* buttons = new QDialogButtonBox;
-  auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-  auto* confirm = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  cancel->setObjectName(QStringLiteral("birth-date-cancel"));
-  confirm->setObjectName(QStringLiteral("birth-date-confirm"));
-  confirm->setDefault(true);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-  // Enter or a double click on a day picks it.
-  connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
-  layout->addWidget(buttons);
-  calendar_->setFocus();
+  connect(calendar_, &QCalendarWidget::activated, this, &BirthDateCalendar::picked);
+  applyTheme();
 }
 
-QDate BirthDatePickerDialog::selectedDate() const {
+QDate BirthDateCalendar::selectedDate() const {
   return calendar_->selectedDate();
+}
+
+void BirthDateCalendar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyTheme();
+}
+
+void BirthDateCalendar::applyTheme() {
+  if (applying_) return;
+  applying_ = true;
+  const theme::ThemeColors& c = theme::ThemeScope::themeOf(this).colors;
+  // The month bar and the days in the theme's colours, the arrows drawn from the app's own icons.
+  calendar_->setStyleSheet(
+      QStringLiteral(
+          "QWidget#qt_calendar_navigationbar { background: %1; }"
+          "QToolButton { color: %2; background: transparent; border: none; padding: 4px 8px; }"
+          "QToolButton:hover { background: %3; border-radius: 6px; }"
+          "QToolButton::menu-indicator { image: none; width: 0; }"
+          "QMenu { background: %1; color: %2; border: 1px solid %4; }"
+          "QMenu::item:selected { background: %5; color: %6; }"
+          "QSpinBox { background: %1; color: %2; border: 1px solid %4; selection-background-color: %5; }"
+          "QAbstractItemView { background: %1; color: %2; selection-background-color: %5; "
+          "selection-color: %6; outline: 0; }"
+          "QAbstractItemView:disabled { color: %7; }")
+          .arg(c.card.name(), c.foreground.name(), c.muted.name(), c.border.name(), c.primary.name(),
+               c.primaryForeground.name(), c.mutedForeground.name()));
+  const auto arrow = [this, &c](const char* name, views::AppIcon icon) {
+    if (auto* button = calendar_->findChild<QToolButton*>(QString::fromLatin1(name))) {
+      button->setIcon(views::iconOf(icon, style::kCalendarArrowSize, c.foreground));
+      button->setIconSize(QSize(style::kCalendarArrowSize, style::kCalendarArrowSize));
+    }
+  };
+  arrow("qt_calendar_prevmonth", views::AppIcon::chevronLeft);
+  arrow("qt_calendar_nextmonth", views::AppIcon::chevronRight);
+  // Weekend days in the text colour too: the default red reads badly on the dark look.
+  QTextCharFormat days;
+  days.setForeground(c.foreground);
+  calendar_->setWeekdayTextFormat(Qt::Saturday, days);
+  calendar_->setWeekdayTextFormat(Qt::Sunday, days);
+  QTextCharFormat header;
+  header.setForeground(c.mutedForeground);
+  header.setBackground(c.card);
+  calendar_->setHeaderTextFormat(header);
+  applying_ = false;
+}
+
+QCoro::Task<std::optional<QDate>> pickBirthDate(QWidget* context, QDate today) {
+  auto showing = views::showScopedDialog<QDate>(context, [today]() -> QWidget* {
+    auto* picker = new BirthDateCalendar(today);
+    auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
+    cancel->setObjectName(QStringLiteral("birth-date-cancel"));
+    auto* confirm = new views::KitButton(QStringLiteral("确定"), views::ButtonVariant::primary);
+    confirm->setObjectName(QStringLiteral("birth-date-confirm"));
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { views::closeScopedDialog(cancel, false); });
+    const auto choose = [picker] { views::closeScopedDialog(picker, picker->selectedDate()); };
+    QObject::connect(confirm, &QPushButton::clicked, picker, choose);
+    QObject::connect(picker, &BirthDateCalendar::picked, picker, choose);
+    auto* dialog = new views::KitDialog(QStringLiteral("选择出生日期"), picker, {cancel, confirm});
+    dialog->setObjectName(QStringLiteral("birth-date-dialog"));
+    picker->calendar()->setFocus();
+    return dialog;
+  });
+  const std::optional<QDate> picked = co_await std::move(showing);
+  if (!picked || !picked->isValid()) co_return std::nullopt;
+  co_return QDate(picked->year(), picked->month(), picked->day());
 }
 
 MinorProtectionFields::MinorProtectionFields(Clock clock, QWidget* parent)
@@ -120,10 +186,12 @@ void MinorProtectionFields::setValues(const std::optional<QDate>& birthDate, boo
 }
 
 void MinorProtectionFields::pickDate() {
-  BirthDatePickerDialog dialog(localDateOf(clock_()), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QDate picked = dialog.selectedDate();
-  if (picked.isValid()) emit birthDateChanged(QDate(picked.year(), picked.month(), picked.day()));
+  shell::startGuarded(QStringLiteral("MinorProtectionFields.pickDate"), this,
+                      [self = QPointer<MinorProtectionFields>(this)]() -> QCoro::Task<void> {
+                        const std::optional<QDate> picked =
+                            co_await pickBirthDate(self, localDateOf(self->clock_()));
+                        if (self && picked) emit self->birthDateChanged(*picked);
+                      });
 }
 
 void MinorProtectionFields::sync() {

@@ -2,9 +2,9 @@
 // The birth date block of registration: the caption, the date field that opens the picker, and by age
 // either the guardian's statement (under 14) or the note for minors (under 18). It shows the values the
 // page gives it and reports changes through its signals.
+#include <qcoro/qcorotask.h>
 #include <QCheckBox>
 #include <QDate>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
@@ -27,17 +27,30 @@ class TapLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The calendar under the Chinese locale, with the range of birthDatePickerRange.
-class BirthDatePickerDialog : public QDialog {
+// The calendar under the Chinese locale, with the range of birthDatePickerRange, in the theme's colours
+// (the dialog that holds it is the app's own overlay).
+class BirthDateCalendar : public QWidget {
   Q_OBJECT
  public:
-  BirthDatePickerDialog(QDate today, QWidget* parent = nullptr);
+  explicit BirthDateCalendar(QDate today, QWidget* parent = nullptr);
   QDate selectedDate() const;
   QCalendarWidget* calendar() const { return calendar_; }
 
+ signals:
+  // Enter or a double click on a day.
+  void picked();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void applyTheme();
   QCalendarWidget* calendar_;
+  bool applying_ = false;
 };
+
+// The picker dialog: the chosen date for "确定" (or a picked day), none for "取消" or a dismissal.
+QCoro::Task<std::optional<QDate>> pickBirthDate(QWidget* context, QDate today);
 
 class MinorProtectionFields : public QWidget {
   Q_OBJECT

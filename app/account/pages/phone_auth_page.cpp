@@ -131,8 +131,9 @@ QWidget* PhoneAuthPage::buildStatus(bool busy, const QString& busyText, const QS
 }
 
 void PhoneAuthPage::signOut() {
-  if (!confirmSignOut(this)) return;
   const auto run = [](AccountContext* context, QPointer<PhoneAuthPage> page) -> QCoro::Task<void> {
+    const bool confirmed = co_await confirmSignOut(page);
+    if (!confirmed || !page) co_return;
     co_await signOutDevice(*context);
     if (!page) co_return;
     if (Router* r = Router::of(page)) r->go(router::phoneFlowLocation(router::PhoneFlowScreen::smsLogin));

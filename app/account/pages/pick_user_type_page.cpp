@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "account/pages/minor_protection_fields.h"
 #include "account/pages/user_type_style.h"
@@ -16,29 +17,33 @@
 #include "frame/errors/app_error.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
+#include "frame/views/icons.h"
 
 namespace vorlen::account {
 
 namespace style = user_type_style;
 
 RoleCard::RoleCard(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
-    : QFrame(parent), icon_(icon), picture_(new QLabel) {
+    : QWidget(parent), icon_(icon), face_(new QFrame(this)), picture_(new QLabel) {
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
-  auto* column = new QVBoxLayout(this);
+  // The slot has room for the chosen size from the start.
+  setFixedSize(qCeil(style::kRoleCardWidth * style::kSelectedScale),
+               qCeil(style::kRoleCardHeight * style::kSelectedScale));
+  face_->setObjectName(QStringLiteral("role-card-face"));
+  auto* column = new QVBoxLayout(face_);
   column->setContentsMargins(style::kRoleCardPadding, style::kRoleCardPadding, style::kRoleCardPadding,
                              style::kRoleCardPadding);
   column->setSpacing(style::kTightSpacing);
+  picture_->setObjectName(QStringLiteral("role-card-picture"));
   picture_->setAlignment(Qt::AlignCenter);
   column->addWidget(picture_, 0, Qt::AlignHCenter);
   title_ = new QLabel(title);
-  QFont nf = title_->font();
-  nf.setBold(true);
-  title_->setFont(nf);
   title_->setAlignment(Qt::AlignCenter);
   column->addWidget(title_);
   subtitle_ = new QLabel(subtitle);
   subtitle_->setAlignment(Qt::AlignCenter);
+  subtitle_->setWordWrap(true);
   column->addWidget(subtitle_);
   setScale(1.0);
   applyTheme();
@@ -46,9 +51,18 @@ RoleCard::RoleCard(const QString& icon, const QString& title, const QString& sub
 
 void RoleCard::setScale(qreal scale) {
   scale_ = scale;
-  setFixedSize(qRound(style::kRoleCardWidth * scale), qRound(style::kRoleCardHeight * scale));
-  const int side = qRound(style::kRoleIconSize * scale);
-  picture_->setPixmap(QIcon(icon_).pixmap(QSize(side, side), devicePixelRatioF()));
+  const QSize face(qRound(style::kRoleCardWidth * scale), qRound(style::kRoleCardHeight * scale));
+  face_->setFixedSize(face);
+  face_->move((width() - face.width()) / 2, (height() - face.height()) / 2);
+  drawPicture();
+}
+
+void RoleCard::drawPicture() {
+  const int side = qRound(style::kRoleIconSize * scale_);
+  const style::Colors colors = style::colorsOf(this);
+  // The pictures are one-colour line drawings: they take the theme's colour, the primary one when chosen.
+  picture_->setPixmap(QPixmap::fromImage(views::tintedPicture(
+      icon_, side, selected_ ? colors.primary : colors.foreground, devicePixelRatioF())));
   picture_->setFixedSize(side, side);
 }
 
@@ -63,22 +77,33 @@ void RoleCard::setSelected(bool selected) {
   grow->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void RoleCard::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyTheme();
+}
+
 void RoleCard::applyTheme() {
+  if (applying_) return;
+  applying_ = true;
   const style::Colors colors = style::colorsOf(this);
   subtitle_->setFont(style::smallFont(this));
   subtitle_->setStyleSheet(style::colorRule(colors.mutedForeground));
+  QFont nf = style::bodyFont(this);
+  nf.setBold(true);
+  title_->setFont(nf);
   title_->setStyleSheet(style::colorRule(colors.foreground));
-  // Namespaced classes are named with "--" in style sheets.
-  setStyleSheet(QStringLiteral("vorlen--account--RoleCard { background: %1; border: %2px solid %3; "
-                               "border-radius: %4px; }")
-                    .arg(colors.card.name())
-                    .arg(selected_ ? 2 : 1)
-                    .arg((selected_ ? colors.primary : colors.border).name())
-                    .arg(style::kRoleCardRadius));
+  face_->setStyleSheet(QStringLiteral("QFrame#role-card-face { background: %1; border: %2px solid %3; "
+                                      "border-radius: %4px; }")
+                           .arg(colors.card.name())
+                           .arg(selected_ ? 2 : 1)
+                           .arg((selected_ ? colors.primary : colors.border).name())
+                           .arg(style::kRoleCardRadius));
+  drawPicture();
+  applying_ = false;
 }
 
 void RoleCard::mouseReleaseEvent(QMouseEvent* event) {
-  QFrame::mouseReleaseEvent(event);
+  QWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
 }
 
@@ -87,7 +112,7 @@ void RoleCard::keyPressEvent(QKeyEvent* event) {
     emit tapped();
     return;
   }
-  QFrame::keyPressEvent(event);
+  QWidget::keyPressEvent(event);
 }
 
 namespace {

@@ -18,7 +18,9 @@ namespace vorlen::account {
 class MinorProtectionFields;
 
 // One of the two role cards; the selected one is drawn larger.
-class RoleCard : public QFrame {
+// A role to pick: its picture, name and line. The chosen card is drawn larger inside a slot that always
+// has room for the larger size, so growing never moves its neighbour.
+class RoleCard : public QWidget {
   Q_OBJECT
   Q_PROPERTY(qreal scale READ scale WRITE setScale)
  public:
@@ -30,6 +32,8 @@ class RoleCard : public QFrame {
   void applyTheme();
   // Grows or shrinks over the animation time.
   void setSelected(bool selected);
+  // The drawn card inside the slot.
+  QFrame* face() const { return face_; }
 
  signals:
   void tapped();
@@ -37,14 +41,18 @@ class RoleCard : public QFrame {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void drawPicture();
   QString icon_;
+  QFrame* face_;
   QLabel* picture_;
   QLabel* title_;
   QLabel* subtitle_;
   qreal scale_ = 1.0;
   bool selected_ = false;
+  bool applying_ = false;
 };
 
 class PickUserTypePage : public QWidget {

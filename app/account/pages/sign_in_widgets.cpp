@@ -1,30 +1,59 @@
 #include "account/pages/sign_in_widgets.h"
 
-#include <QDesktopServices>
-#include <QDialog>
-#include <QUrl>
-
-#include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QScrollArea>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
-#include "frame/errors/error_views.h"
 
 #include "account/device_stores.h"
 #include "account/pages/account_style.h"
+#include "account/sign_in_flow.h"
+#include "frame/links/link_opener.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/kit_dialog.h"
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/themed_label.h"
 
 namespace vorlen::account {
+
+namespace {
+
+// The scrolled widget of the scaffold. Its layout would measure wrapped texts at the full width, while
+// the form is at most 360 wide: the height it asks for is that of the form at the width it really gets,
+// so no row of the form is squeezed.
+class ScaffoldHolder : public QWidget {
+ public:
+  explicit ScaffoldHolder(QWidget* content) : content_(content) {}
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const int inner = std::min(width - 2 * style::kFormMargin, style::kFormMaxWidth);
+    const int form =
+        content_->hasHeightForWidth() ? content_->heightForWidth(inner) : content_->sizeHint().height();
+    return std::max(form, content_->minimumSizeHint().height()) + 2 * style::kFormMargin;
+  }
+  QSize minimumSizeHint() const override {
+    const QSize inner = QWidget::minimumSizeHint();
+    return {inner.width(), heightForWidth(std::max(width(), inner.width()))};
+  }
+
+ private:
+  QWidget* content_;
+};
+
+}  // namespace
 
 AuthFormScaffold::AuthFormScaffold(QWidget* content, QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
-  auto* holder = new QWidget;
+  auto* holder = new ScaffoldHolder(content);
   auto* outer = new QVBoxLayout(holder);
   outer->setContentsMargins(style::kFormMargin, style::kFormMargin, style::kFormMargin, style::kFormMargin);
   // The content takes the width first (up to its maximum); the spacers take only what is left over.
@@ -155,13 +184,20 @@ void ConsentCheckBox::paintEvent(QPaintEvent*) {
   }
 }
 
-QWidget* createWechatBrandIcon(QWidget* parent) {
-  auto* icon = new QLabel(parent);
-  icon->setObjectName(QStringLiteral("wechat-brand-icon"));
-  icon->setFixedSize(style::kBrandIconSize, style::kBrandIconSize);
-  icon->setScaledContents(true);
-  icon->setPixmap(QPixmap(QStringLiteral(":/assets/icons/wechat.svg")));
-  return icon;
+WechatBrandIcon::WechatBrandIcon(QWidget* parent)
+    : QWidget(parent), renderer_(new QSvgRenderer(QStringLiteral(":/assets/icons/wechat.svg"), this)) {
+  setObjectName(QStringLiteral("wechat-brand-icon"));
+  setFixedSize(style::kBrandIconSize, style::kBrandIconSize);
+}
+
+bool WechatBrandIcon::loaded() const {
+  return renderer_->isValid();
+}
+
+void WechatBrandIcon::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer_->render(&painter, QRectF(rect()));
 }
 
 RememberPasswordCheckbox::RememberPasswordCheckbox(QWidget* parent)
@@ -188,43 +224,47 @@ bool RememberPasswordCheckbox::value() const {
 
 namespace {
 
-// Dialogs are windows of their own, which Qt gives the application's palette: they take the page's
-// theme instead.
-void takePageTheme(QDialog& dialog, const QWidget* page) {
-  if (!page) return;
-  // An inherited palette carries no roles of its own: mark every role as set, or the window ignores it.
-  QPalette palette = page->palette();
-  palette.setResolveMask(~QPalette::ResolveMask(0));
-  dialog.setPalette(palette);
-  dialog.setFont(page->font());
-}
-
-// The agreement with "我知道了" and "同意并继续"; true when the user agreed.
-bool showAgreementDialog(QWidget* parent, const QString& text) {
-  QDialog dialog(parent);
-  takePageTheme(dialog, parent);
-  dialog.setObjectName(QStringLiteral("agreement-dialog"));
-  dialog.setWindowTitle(QStringLiteral("用户协议与隐私政策"));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* body = new QPlainTextEdit(text);
-  body->setReadOnly(true);
-  if (const QScreen* screen = dialog.screen())
-    body->setMaximumHeight(int(screen->availableGeometry().height() * 0.6));
-  layout->addWidget(body);
-  auto* buttons = new QDialogButtonBox;
-  auto* close = buttons->addButton(QStringLiteral("我知道了"), QDialogButtonBox::RejectRole);
-  auto* agree = buttons->addButton(QStringLiteral("同意并继续"), QDialogButtonBox::AcceptRole);
-  agree->setDefault(true);
-  close->setObjectName(QStringLiteral("agreement-close"));
-  agree->setObjectName(QStringLiteral("agreement-agree"));
-  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
-  QObject::connect(agree, &QPushButton::clicked, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
-  dialog.resize(style::kAgreementDialogWidth, dialog.sizeHint().height());
-  return dialog.exec() == QDialog::Accepted;
+// A long legal text that scrolls inside the dialog, at most 60 % of the screen high.
+QWidget* legalTextBody(const QString& text, const QWidget* context) {
+  auto* label = new views::ThemedLabel(text, views::TextRole::foreground, views::TextSize::body14);
+  label->setObjectName(QStringLiteral("legal-text"));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("legal-text-scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  label->setAutoFillBackground(false);
+  scroll->setWidget(label);
+  const QScreen* screen = context && context->screen() ? context->screen() : QGuiApplication::primaryScreen();
+  const int limit = screen ? int(screen->availableGeometry().height() * style::kLegalTextHeightShare) : 480;
+  scroll->setMinimumWidth(style::kLegalTextWidth);
+  scroll->setMinimumHeight(std::min(limit, style::kLegalTextMinHeight));
+  scroll->setMaximumHeight(limit);
+  return scroll;
 }
 
 }  // namespace
+
+QCoro::Task<bool> showAgreementDialog(QWidget* context, QString text) {
+  auto showing = views::showActionDialog(
+      context, QStringLiteral("用户协议与隐私政策"), [text, context] { return legalTextBody(text, context); },
+      {{.label = QStringLiteral("我知道了"),
+        .variant = views::ButtonVariant::outline,
+        .value = false,
+        .objectName = QStringLiteral("agreement-close")},
+       {.label = QStringLiteral("同意并继续"),
+        .variant = views::ButtonVariant::primary,
+        .value = true,
+        .objectName = QStringLiteral("agreement-agree")}},
+      QStringLiteral("agreement-dialog"));
+  const std::optional<std::any> answer = co_await std::move(showing);
+  const bool* agreed = answer ? std::any_cast<bool>(&*answer) : nullptr;
+  co_return agreed&&* agreed;
+}
 
 AgreementConsentRow::AgreementConsentRow(Preferences* preferences, AppConfig config, QWidget* parent)
     : QWidget(parent), box_(new ConsentCheckBox), preferences_(preferences), config_(std::move(config)) {
@@ -244,8 +284,13 @@ AgreementConsentRow::AgreementConsentRow(Preferences* preferences, AppConfig con
   connect(box_, &QCheckBox::clicked, this, [this](bool checked) { emit changed(checked); });
   connect(text, &TextButton::clicked, this, [this] { emit changed(!box_->isChecked()); });
   connect(link, &TextButton::clicked, this, [this] {
-    const QString agreement = AgreementConsentStore(preferences_).resolveAgreementText(config_);
-    if (showAgreementDialog(this, agreement)) emit changed(true);
+    shell::startGuarded(QStringLiteral("AgreementConsentRow.openAgreement"), this,
+                        [self = QPointer<AgreementConsentRow>(this)]() -> QCoro::Task<void> {
+                          const QString agreement =
+                              AgreementConsentStore(self->preferences_).resolveAgreementText(self->config_);
+                          const bool agreed = co_await showAgreementDialog(self, agreement);
+                          if (self && agreed) emit self->changed(true);
+                        });
   });
 }
 
@@ -255,69 +300,74 @@ void AgreementConsentRow::setAccepted(bool accepted) {
 
 namespace {
 
-void showReadingDialog(QWidget* parent, const QString& title, const QString& text, const QString& loadingText,
-                       const std::optional<QString>& browserAddress) {
-  QDialog dialog(parent);
-  takePageTheme(dialog, parent);
-  dialog.setWindowTitle(title);
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* body = new QPlainTextEdit(text.isEmpty() ? loadingText : text);
-  body->setReadOnly(true);
-  if (const QScreen* screen = dialog.screen())
-    body->setMaximumHeight(int(screen->availableGeometry().height() * 0.6));
-  layout->addWidget(body);
-  auto* buttons = new QDialogButtonBox;
-  if (browserAddress) {
-    auto* open =
-        buttons->addButton(QStringLiteral("在浏览器打开隐私政策独立页"), QDialogButtonBox::ActionRole);
-    open->setObjectName(QStringLiteral("open-privacy-policy"));
-    QObject::connect(open, &QPushButton::clicked, &dialog, [&dialog, address = *browserAddress] {
-      const QUrl url(address, QUrl::StrictMode);
-      if (url.isValid() && QDesktopServices::openUrl(url)) {
-        dialog.accept();
-      } else if (QWidget* owner = dialog.parentWidget()) {
-        errors::ErrorToast::show(owner, QStringLiteral("无法打开链接"));
-      }
-    });
-  }
-  auto* close = buttons->addButton(QStringLiteral("知道了"), QDialogButtonBox::AcceptRole);
-  close->setObjectName(QStringLiteral("reading-close"));
-  QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
-  dialog.exec();
+// The text, "知道了" and, when there is an address, first the button that opens it in the browser:
+// opened, the dialog closes; not opened, "无法打开链接" on the panel and the dialog stays.
+QCoro::Task<void> showReadingDialog(QPointer<QWidget> context, QString title, QString text,
+                                    QString loadingText, std::optional<QString> browserAddress) {
+  if (!context) co_return;
+  auto showing = views::showScopedDialog<bool>(context, [context, title, text, loadingText,
+                                                         browserAddress]() {
+    QList<QWidget*> actions;
+    if (browserAddress) {
+      auto* open =
+          new views::KitButton(QStringLiteral("在浏览器打开隐私政策独立页"), views::ButtonVariant::outline);
+      open->setObjectName(QStringLiteral("open-privacy-policy"));
+      QObject::connect(open, &QPushButton::clicked, open, [open, context, address = *browserAddress] {
+        shell::startGuarded(QStringLiteral("AgreementReadingDialog.openPrivacyPolicy"), open,
+                            [open = QPointer<QWidget>(open), context, address]() -> QCoro::Task<void> {
+                              state::StateContainer* container = state::StateScope::containerOf(open);
+                              const auto opener = container ? container->read(links::linkOpenerProvider)
+                                                            : std::make_shared<const links::LinkOpener>(
+                                                                  links::LinkOpener::system());
+                              const bool opened = co_await opener->openExternal(address);
+                              if (!open) co_return;
+                              if (opened) {
+                                views::closeScopedDialog(open, true);
+                              } else if (context) {
+                                showAccountToast(context, QStringLiteral("无法打开链接"));
+                              }
+                            });
+      });
+      actions << open;
+    }
+    auto* close = new views::KitButton(QStringLiteral("知道了"), views::ButtonVariant::primary);
+    close->setObjectName(QStringLiteral("reading-close"));
+    QObject::connect(close, &QPushButton::clicked, close, [close] { views::closeScopedDialog(close, true); });
+    actions << close;
+    auto* dialog =
+        new views::KitDialog(title, legalTextBody(text.isEmpty() ? loadingText : text, context), actions);
+    dialog->setObjectName(QStringLiteral("reading-dialog"));
+    return dialog;
+  });
+  co_await std::move(showing);
 }
 
 }  // namespace
 
-void showAgreementReadingDialog(QWidget* parent, Preferences* preferences, const AppConfig& config) {
-  showReadingDialog(parent, QStringLiteral("用户协议与隐私政策"),
-                    AgreementConsentStore(preferences).resolveAgreementText(config),
-                    QStringLiteral("正在加载协议内容..."), config.privacyPolicyAddress());
+QCoro::Task<void> showAgreementReadingDialog(QPointer<QWidget> context, Preferences* preferences,
+                                             AppConfig config) {
+  const QString text = AgreementConsentStore(preferences).resolveAgreementText(config);
+  co_await showReadingDialog(context, QStringLiteral("用户协议与隐私政策"), text,
+                             QStringLiteral("正在加载协议内容..."), resolvePrivacyPolicyUrl(config));
 }
 
-void showChildrenPrivacyDialog(QWidget* parent, Preferences* preferences, const AppConfig& config) {
-  showReadingDialog(parent, QStringLiteral("儿童个人信息保护专章"),
-                    AgreementConsentStore(preferences).resolveChildrenPrivacyText(config),
-                    QStringLiteral("正在加载专章内容..."), std::nullopt);
+QCoro::Task<void> showChildrenPrivacyDialog(QPointer<QWidget> context, Preferences* preferences,
+                                            AppConfig config) {
+  const QString text = AgreementConsentStore(preferences).resolveChildrenPrivacyText(config);
+  co_await showReadingDialog(context, QStringLiteral("儿童个人信息保护专章"), text,
+                             QStringLiteral("正在加载专章内容..."), std::nullopt);
 }
 
-bool confirmSignOut(QWidget* parent) {
-  QDialog dialog(parent);
-  takePageTheme(dialog, parent);
-  dialog.setWindowTitle(QStringLiteral("退出登录"));
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QStringLiteral("确定要退出当前账号吗？")));
-  auto* buttons = new QDialogButtonBox;
-  auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-  auto* confirm = buttons->addButton(QStringLiteral("退出登录"), QDialogButtonBox::DestructiveRole);
-  confirm->setObjectName(QStringLiteral("confirm-sign-out"));
-  confirm->setIcon(dialog.style()->standardIcon(QStyle::SP_DialogCloseButton));
-  confirm->setStyleSheet(
-      QStringLiteral("color: %1;").arg(theme::ThemeScope::themeOf(parent).colors.destructive.name()));
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
-  layout->addWidget(buttons);
-  return dialog.exec() == QDialog::Accepted;
+QCoro::Task<bool> confirmSignOut(QWidget* context) {
+  return views::askToConfirm(context, QStringLiteral("退出登录"), QStringLiteral("确定要退出当前账号吗？"),
+                             {.label = QStringLiteral("取消"),
+                              .variant = views::ButtonVariant::outline,
+                              .objectName = QStringLiteral("cancel-sign-out")},
+                             {.label = QStringLiteral("退出登录"),
+                              .variant = views::ButtonVariant::destructive,
+                              .objectName = QStringLiteral("confirm-sign-out"),
+                              .icon = views::AppIcon::logout},
+                             QStringLiteral("sign-out-dialog"));
 }
 
 }  // namespace vorlen::account

@@ -1,15 +1,19 @@
 #pragma once
 // The small views every sign-in step shares.
+#include <qcoro/qcorotask.h>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
 
 #include "frame/config/app_config.h"
 #include "frame/prefs/preferences.h"
+
+class QSvgRenderer;
 
 namespace vorlen::account {
 
@@ -69,8 +73,19 @@ class ConsentCheckBox : public QCheckBox {
   bool hitButton(const QPoint& pos) const override;
 };
 
-// The WeChat picture, 22 by 22 points ("wechat-brand-icon").
-QWidget* createWechatBrandIcon(QWidget* parent = nullptr);
+// The WeChat mark, 22 by 22 points ("wechat-brand-icon"), drawn from the app's own picture at any scale.
+class WechatBrandIcon : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WechatBrandIcon(QWidget* parent = nullptr);
+  bool loaded() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSvgRenderer* renderer_;
+};
 
 // A check box, then "记住密码" and 8 points of space; the label toggles too.
 class RememberPasswordCheckbox : public QWidget {
@@ -104,12 +119,17 @@ class AgreementConsentRow : public QWidget {
   AppConfig config_;
 };
 
+// The agreement with "我知道了" and "同意并继续"; true when the user agreed.
+QCoro::Task<bool> showAgreementDialog(QWidget* context, QString text);
+
 // The reading dialogs of the me panel: the agreement (with the browser button when a privacy policy
-// address is configured) and the children's section.
-void showAgreementReadingDialog(QWidget* parent, Preferences* preferences, const AppConfig& config);
-void showChildrenPrivacyDialog(QWidget* parent, Preferences* preferences, const AppConfig& config);
+// address resolves) and the children's section.
+QCoro::Task<void> showAgreementReadingDialog(QPointer<QWidget> context, Preferences* preferences,
+                                             AppConfig config);
+QCoro::Task<void> showChildrenPrivacyDialog(QPointer<QWidget> context, Preferences* preferences,
+                                            AppConfig config);
 
 // "退出登录" / "确定要退出当前账号吗？": true when the user confirmed.
-bool confirmSignOut(QWidget* parent);
+QCoro::Task<bool> confirmSignOut(QWidget* context);
 
 }  // namespace vorlen::account

@@ -79,7 +79,7 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
   others->addStretch();
   auto* wechat = new views::KitButton(QStringLiteral("微信一键登录"), views::ButtonVariant::outline);
   wechat->setObjectName(QStringLiteral("wechat-button"));
-  others->addWidget(createWechatBrandIcon());
+  others->addWidget(new WechatBrandIcon);
   others->addWidget(wechat);
   wechatBadge_ = new LastLoginBadge(false);
   wechatBadge_->setObjectName(QStringLiteral("last-login-wechat"));

@@ -23,6 +23,9 @@ inline constexpr double kSelectedScale = 1.2;
 inline constexpr int kScaleAnimationMs = 200;
 inline constexpr int kDateFieldHeight = 40;
 inline constexpr int kDateFieldRadius = 6;
+inline constexpr int kCalendarWidth = 320;
+inline constexpr int kCalendarHeight = 260;
+inline constexpr int kCalendarArrowSize = 16;
 
 struct Colors {
   QColor foreground;
@@ -41,6 +44,11 @@ inline Colors colorsOf(const QWidget* widget) {
           .border = c.border,
           .primary = c.primary,
           .destructive = c.destructive};
+}
+
+inline QFont bodyFont(const QWidget* widget) {
+  const theme::AppTheme& t = theme::ThemeScope::themeOf(widget);
+  return t.font(t.typography.body);
 }
 
 // The small text of captions and notes.

@@ -1,7 +1,5 @@
 #include "app_config.h"
 
-#include <QUrl>
-
 #include "runtime/errors.h"
 
 #ifndef VORLEN_WECHAT_APP_ID
@@ -54,6 +52,10 @@ AppConfig AppConfig::fromJson(const Json& object) {
   c.agreementText = textOrNull(object, "agreementText");
   c.childrenPrivacySectionText = textOrNull(object, "childrenPrivacySectionText");
   c.privacyPolicyUrl = textOrNull(object, "privacyPolicyUrl");
+  c.makerLegalEntity = textOrNull(object, "makerLegalEntity");
+  c.makerContactAddress = textOrNull(object, "makerContactAddress");
+  c.makerCreditCode = textOrNull(object, "makerCreditCode");
+  c.makerFilingNumber = textOrNull(object, "makerFilingNumber");
   const auto policy = object.find("versionPolicy");
   if (policy != object.end() && policy->is_object()) {
     VersionPolicy parsed = VersionPolicy::fromJson(*policy);
@@ -65,16 +67,6 @@ AppConfig AppConfig::fromJson(const Json& object) {
 QString AppConfig::effectiveAgreementVersion() const {
   if (agreementVersion && !agreementVersion->trimmed().isEmpty()) return *agreementVersion;
   return kDefaultAgreementVersion;
-}
-
-std::optional<QString> AppConfig::privacyPolicyAddress() const {
-  if (!privacyPolicyUrl) return std::nullopt;
-  if (privacyPolicyUrl->startsWith(QLatin1String("http://")) ||
-      privacyPolicyUrl->startsWith(QLatin1String("https://"))) {
-    return privacyPolicyUrl;
-  }
-  if (!supportUrl) return std::nullopt;
-  return QUrl(*supportUrl).resolved(QUrl(*privacyPolicyUrl)).toString();
 }
 
 }  // namespace vorlen

@@ -22,14 +22,17 @@ struct AppConfig {
   std::optional<QString> childrenPrivacySectionText;
   std::optional<QString> privacyPolicyUrl;
   std::optional<VersionPolicy> versionPolicy;
+  // Who makes and answers for the application, named in its legal texts and special statement.
+  std::optional<QString> makerLegalEntity;
+  std::optional<QString> makerContactAddress;
+  std::optional<QString> makerCreditCode;
+  std::optional<QString> makerFilingNumber;
 
   // Throws TypeError when a text-or-null key holds another JSON type, or the value is not an object.
   static AppConfig fromJson(const Json& object);
 
   // agreementVersion when it holds more than white space, else the default version.
   QString effectiveAgreementVersion() const;
-  // privacyPolicyUrl as it is when absolute (http/https), else resolved against supportUrl.
-  std::optional<QString> privacyPolicyAddress() const;
 
   bool operator==(const AppConfig&) const = default;
 };

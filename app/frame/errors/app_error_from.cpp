@@ -12,6 +12,7 @@ const QString kPolicy = QStringLiteral("密码不符合要求");
 const QString kIdentityConflict = QStringLiteral("这个手机号对上了两个账号，这次先不登录。");
 const QString kNetworkUser = QStringLiteral("网络连接出现问题，请检查网络后重试");
 const QString kRequestFailedUser = QStringLiteral("请求失败，请稍后重试");
+const QString kKeyStoreUser = QStringLiteral("本地安全存储失败，请重启应用后重试");
 
 // One row of an SMS table: tooManyAttempts has its own kind, every other row is a validation error.
 AppError::Ptr smsRow(AppErrorCode code, const QString& userMessage, QString message, std::exception_ptr cause,
@@ -213,9 +214,10 @@ AppError::Ptr AppError::fromPlatformChannelException(const PlatformChannelExcept
   QString userMessage;
   if (probe.contains(QStringLiteral("security")) || probe.contains(QStringLiteral("keychain")) ||
       probe.contains(QStringLiteral("-34018")) || probe.contains(QStringLiteral("entitlement"))) {
-    userMessage = QStringLiteral("本地安全存储失败，请重启应用后重试");
-  } else if (!text.trimmed().isEmpty()) {
-    userMessage = text;
+    userMessage = kKeyStoreUser;
+  } else if (e.message() && !e.message()->trimmed().isEmpty()) {
+    // The host's own message; the full text form (code, details, native stack) is for the log only.
+    userMessage = *e.message();
   } else {
     userMessage = QString::fromUtf8(kGenericUserMessage);
   }
@@ -236,6 +238,9 @@ AppError::Ptr AppError::from(std::exception_ptr error, std::optional<QString> st
       return fromHttpClientException(e, std::move(stackTrace));
     } catch (const PlatformChannelException& e) {
       return fromPlatformChannelException(e, std::move(stackTrace));
+    } catch (const KeyStoreFailure&) {
+      return std::make_shared<UnknownAppError>(QStringLiteral("KeyStoreFailure: ") + textOfUnknown(error),
+                                               kKeyStoreUser, error, std::move(stackTrace));
     } catch (...) {
     }
     if (const auto e = recordOf<SmsPhoneBindException>(error)) return fromPhoneBindException(*e, stackTrace);

@@ -31,6 +31,13 @@ class CarriedRecord {
   virtual const ProtocolValue& carriedRecord() const = 0;
 };
 
+// A failure of the operating system's secure key store; the server client's key-store errors implement it.
+// Users see one fixed text for it, the details go to the log.
+class KeyStoreFailure {
+ public:
+  virtual ~KeyStoreFailure() = default;
+};
+
 enum class HttpFailureKind {
   connectionError,
   connectionTimeout,

@@ -12,6 +12,7 @@ inline constexpr int kToastMaxWidth = 420;
 inline const QColor kToastBackground{0x32, 0x32, 0x32, 0xe6};
 inline const QColor kToastText{0xff, 0xff, 0xff};
 
+inline const QColor kBarrierColor{0, 0, 0, 0x80};
 inline constexpr int kDialogWidth = 320;
 inline constexpr int kDialogPadding = 20;
 inline constexpr int kDialogTitleFontSize = 17;

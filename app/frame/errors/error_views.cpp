@@ -1,11 +1,15 @@
 #include "frame/errors/error_views.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/errors/error_view_style.h"
+#include "frame/theme/theme_scope.h"
 
 namespace vorlen::errors {
 
@@ -32,43 +36,118 @@ ErrorToast* ErrorToast::show(QWidget* context, const QString& title) {
   return toast;
 }
 
-ErrorDialog::ErrorDialog(const QString& body, QWidget* window) : QDialog(window, Qt::Popup) {
+namespace {
+
+// The dialog covers the app's themed area so it takes the theme's colours; outside one, the window.
+QWidget* dialogHostFor(QWidget* context) {
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (qobject_cast<theme::ThemeScope*>(w)) return w;
+  }
+  return context->window();
+}
+
+// The card of the dialog, drawn in the theme's card colour with its border.
+class ErrorCard : public QWidget {
+ public:
+  explicit ErrorCard(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    theme::paintCardSurface(p, QRectF(rect()), theme::ThemeScope::themeOf(this));
+  }
+};
+
+}  // namespace
+
+ErrorDialog::ErrorDialog(const QString& body, QWidget* host) : QWidget(host), card_(new ErrorCard(this)) {
   setObjectName(QStringLiteral("AppErrorDialog"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedWidth(style::kDialogWidth);
-  auto* layout = new QVBoxLayout(this);
+  setFocusPolicy(Qt::StrongFocus);
+  const theme::AppTheme& t = theme::ThemeScope::themeOf(host);
+  card_->setFixedWidth(style::kDialogWidth);
+  auto* layout = new QVBoxLayout(card_);
   layout->setContentsMargins(style::kDialogPadding, style::kDialogPadding, style::kDialogPadding,
                              style::kDialogPadding);
+  const auto textColour = [](QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+  };
 
-  auto* title = new QLabel(QStringLiteral("提示"), this);
+  auto* title = new QLabel(QStringLiteral("提示"), card_);
   title->setObjectName(QStringLiteral("title"));
-  QFont titleFont = title->font();
+  QFont titleFont = t.font(t.typography.title);
   titleFont.setPixelSize(style::kDialogTitleFontSize);
   titleFont.setBold(true);
   title->setFont(titleFont);
+  textColour(title, t.colors.cardForeground);
   layout->addWidget(title);
 
-  auto* text = new QLabel(body, this);
+  auto* text = new QLabel(body, card_);
   text->setObjectName(QStringLiteral("body"));
   text->setWordWrap(true);
-  QFont bodyFont = text->font();
+  QFont bodyFont = t.font(t.typography.body);
   bodyFont.setPixelSize(style::kDialogBodyFontSize);
   text->setFont(bodyFont);
+  textColour(text, t.colors.cardForeground);
   layout->addWidget(text);
 
   auto* actions = new QHBoxLayout;
   actions->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("知道了"), this);
+  auto* ok = new QPushButton(QStringLiteral("知道了"), card_);
   ok->setObjectName(QStringLiteral("ok"));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  ok->setCursor(Qt::PointingHandCursor);
+  ok->setFont(bodyFont);
+  ok->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; "
+                     "padding: 8px 16px; } QPushButton:hover { background: %4; }")
+          .arg(t.colors.primary.name(), t.colors.primaryForeground.name())
+          .arg(int(t.radius))
+          .arg(t.colors.primary.darker(110).name()));
+  connect(ok, &QPushButton::clicked, this, &QWidget::close);
   actions->addWidget(ok);
   layout->addLayout(actions);
+  host->installEventFilter(this);
+  setGeometry(host->rect());
+  placeCard();
+}
+
+void ErrorDialog::placeCard() {
+  card_->adjustSize();
+  card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
+}
+
+bool ErrorDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    placeCard();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ErrorDialog::paintEvent(QPaintEvent*) {
+  QPainter(this).fillRect(rect(), style::kBarrierColor);
+}
+
+void ErrorDialog::mousePressEvent(QMouseEvent* event) {
+  if (!card_->geometry().contains(event->position().toPoint())) close();
+}
+
+void ErrorDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 ErrorDialog* ErrorDialog::open(QWidget* context, const QString& body) {
-  auto* dialog = new ErrorDialog(body, context->window());
+  auto* dialog = new ErrorDialog(body, dialogHostFor(context));
   dialog->show();
+  dialog->raise();
+  dialog->setFocus();
   return dialog;
 }
 

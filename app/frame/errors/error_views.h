@@ -1,6 +1,5 @@
 #pragma once
 // The toast and the dialog that show a reported error's user text.
-#include <QDialog>
 #include <QLabel>
 
 namespace vorlen::errors {
@@ -16,15 +15,24 @@ class ErrorToast : public QLabel {
   ErrorToast(const QString& title, QWidget* window);
 };
 
-// "提示", the text and one "知道了" button; a click outside closes it too.
-class ErrorDialog : public QDialog {
+// "提示", the text and one "知道了" button, on a card in the theme's colours over a dimmed page. It is a
+// layer inside the window (not a window of its own); a click beside the card or Escape closes it too.
+class ErrorDialog : public QWidget {
   Q_OBJECT
  public:
-  // Opens the dialog over the window of `context` and returns at once.
+  // Opens the dialog over the page of `context` and returns at once.
   static ErrorDialog* open(QWidget* context, const QString& body);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  ErrorDialog(const QString& body, QWidget* window);
+  ErrorDialog(const QString& body, QWidget* host);
+  void placeCard();
+  QWidget* card_;
 };
 
 }  // namespace vorlen::errors

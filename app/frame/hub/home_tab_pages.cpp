@@ -13,6 +13,7 @@
 #include "frame/hub/role_switch.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/router/router.h"
+#include "frame/views/icon_button.h"
 #include "frame/views/icons.h"
 
 namespace vorlen::hub {
@@ -77,14 +78,12 @@ RoleTabHeader::RoleTabHeader(state::StateContainer& container, const QString& ti
 }
 
 QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent) {
-  auto* button = new QToolButton(parent);
+  // The icon takes the theme's text colour where the button ends up, not the colour of where it is made.
+  auto* button = new views::IconButton(views::AppIcon::user, style::kAccountIconSize,
+                                       views::IconRole::foreground, parent);
   button->setObjectName(QStringLiteral("homeAccountButton"));
-  button->setAutoRaise(true);
   button->setToolTip(QStringLiteral("我的"));
   button->setAccessibleName(QStringLiteral("我的"));
-  button->setIconSize(QSize(style::kAccountIconSize, style::kAccountIconSize));
-  button->setIcon(views::iconOf(views::AppIcon::user, style::kAccountIconSize,
-                                button->palette().color(QPalette::WindowText)));
   QObject::connect(button, &QToolButton::clicked, button, [button, open = std::move(open)] {
     try {
       open(button);

@@ -1,22 +1,19 @@
 #pragma once
-// Sizes, times and colours of the home hub's navigation bar, notices and role switch, by role.
+// Sizes and times of the home hub's navigation bar, notices and role switch; colours come from the theme.
 #include <QColor>
 
 namespace vorlen::hub::style {
 
 inline constexpr int kUnreadDotSize = 8;
 inline constexpr int kUnreadDotOutset = 4;
+// At least this high; taller when an icon over its label needs more at the app's font.
 inline constexpr int kNavBarHeight = 56;
+inline constexpr int kNavBarPadding = 4;
+inline constexpr int kNavButtonPadding = 2;
 inline constexpr int kNoticeDurationMs = 5000;
 inline constexpr int kNoticeWidth = 320;
 inline constexpr int kNoticeMargin = 16;
 inline constexpr int kNoticeActionPixelSize = 14;
-inline const QColor kDestructive{0xe5, 0x48, 0x4d};
-inline const QColor kNoticeBackground{0xff, 0xff, 0xff};
-inline const QColor kNoticeBorder{0xe4, 0xe4, 0xe7};
-inline const QColor kNoticeAction{0x25, 0x63, 0xeb};
-inline const QColor kNavSelected{0x25, 0x63, 0xeb};
-inline const QColor kNavIdle{0x71, 0x71, 0x7a};
 inline constexpr int kNavIconSize = 24;
 
 inline constexpr int kTabHeaderHeight = 52;

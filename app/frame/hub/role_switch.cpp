@@ -6,29 +6,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QVariantAnimation>
 
 #include "frame/errors/app_error.h"
 #include "frame/hub/hub_style.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/icons.h"
 
 namespace vorlen::hub {
 
 namespace {
-
-QImage tintedIcon(const QString& path, int size, const QColor& color, qreal ratio) {
-  QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::transparent);
-  QSvgRenderer renderer(path);
-  QPainter painter(&image);
-  renderer.render(&painter, QRectF(0, 0, size, size));
-  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  painter.fillRect(QRectF(0, 0, size, size), color);
-  return image;
-}
 
 QColor mix(const QColor& from, const QColor& to, qreal t) {
   const auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
@@ -195,7 +183,7 @@ void RoleSwitch::paintEvent(QPaintEvent*) {
       author ? QStringLiteral(":/assets/icons/author.svg") : QStringLiteral(":/assets/icons/viewer.svg");
   const int size = style::kRoleSwitchIcon;
   const QImage image =
-      tintedIcon(icon, size, author ? colors.primary : colors.mutedForeground, devicePixelRatioF());
+      views::tintedPicture(icon, size, author ? colors.primary : colors.mutedForeground, devicePixelRatioF());
   painter.drawImage(QPointF(knob.center().x() - size / 2.0, knob.center().y() - size / 2.0), image);
 }
 

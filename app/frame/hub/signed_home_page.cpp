@@ -25,7 +25,11 @@
 #include "frame/hub/home_tab_pages.h"
 #include "frame/hub/hub_style.h"
 #include "frame/router/router.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/views/main_app.h"
+#include "library/moderation_status_dialog.h"
+#include "social/feedback_holders.h"
+#include "teacher/user_display_name.h"
 
 namespace vorlen::hub {
 
@@ -33,53 +37,64 @@ namespace {
 
 using UserState = state::AsyncValue<std::optional<User>>;
 
-// The sender's profile name, or a neutral word when it has none.
-QString displayName(const User* user) {
-  if (user && user->userProfile) {
-    const auto& p = *user->userProfile;
-    if (p.fullName && !p.fullName->trimmed().isEmpty()) return p.fullName->trimmed();
-    if (p.userName && !p.userName->trimmed().isEmpty()) return p.userName->trimmed();
-  }
-  return QStringLiteral("用户");
-}
-
-// A notice card at the top right of the window; it goes by itself.
+// A notice card at the top right of the page's themed area, in the theme's colours; it goes by itself.
 void showNoticeCard(QWidget* context, const Notice& notice) {
-  QWidget* window = context ? context->window() : nullptr;
-  if (!window) return;
-  auto* card = new QWidget(window);
+  if (!context) return;
+  QWidget* host = context->window();
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (qobject_cast<theme::ThemeScope*>(w)) {
+      host = w;
+      break;
+    }
+  }
+  const theme::AppTheme& t = theme::ThemeScope::themeOf(context);
+  auto* card = new QWidget(host);
   card->setObjectName(QStringLiteral("hubNotice"));
   card->setAttribute(Qt::WA_StyledBackground);
   card->setStyleSheet(
       QStringLiteral("#hubNotice { background: %1; border: 1px solid %2; border-radius: 8px; }")
-          .arg(style::kNoticeBackground.name(), style::kNoticeBorder.name()));
+          .arg(t.colors.card.name(), t.colors.border.name()));
   auto* layout = new QVBoxLayout(card);
-  auto* title = new QLabel(QStringLiteral("<b>%1</b>").arg(notice.title.toHtmlEscaped()), card);
+  auto* title = new QLabel(notice.title, card);
+  title->setObjectName(QStringLiteral("hubNoticeTitle"));
+  QFont titleFont = t.font(t.typography.body);
+  titleFont.setBold(true);
+  title->setFont(titleFont);
   auto* description = new QLabel(notice.description, card);
+  description->setObjectName(QStringLiteral("hubNoticeDescription"));
   description->setWordWrap(true);
+  description->setFont(t.font(t.typography.body));
+  for (QLabel* label : {title, description}) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, t.colors.cardForeground);
+    label->setPalette(p);
+  }
   layout->addWidget(title);
   layout->addWidget(description);
   if (!notice.actionLabel.isEmpty()) {
     auto* action = new QPushButton(notice.actionLabel, card);
+    action->setObjectName(QStringLiteral("hubNoticeAction"));
     action->setFlat(true);
-    action->setStyleSheet(QStringLiteral("color: %1; font-size: %2px")
-                              .arg(style::kNoticeAction.name())
-                              .arg(style::kNoticeActionPixelSize));
-    QObject::connect(action, &QPushButton::clicked, card, [card, window, run = notice.action] {
+    action->setCursor(Qt::PointingHandCursor);
+    action->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; font-size: %2px; border: none; padding: 4px 8px; }")
+            .arg(t.colors.primary.name())
+            .arg(style::kNoticeActionPixelSize));
+    QObject::connect(action, &QPushButton::clicked, card, [card, host, run = notice.action] {
       card->deleteLater();
       try {
         if (run) run();
       } catch (...) {
         errors::reportAppError(std::current_exception(), std::nullopt,
                                QStringLiteral("SignedHomePage.noticeAction"), errors::ErrorDisplayMode::toast,
-                               window);
+                               host);
       }
     });
     layout->addWidget(action, 0, Qt::AlignRight);
   }
-  card->setFixedWidth(style::kNoticeWidth);
+  card->setFixedWidth(std::min(style::kNoticeWidth, host->width() - 2 * style::kNoticeMargin));
   card->adjustSize();
-  card->move(window->width() - card->width() - style::kNoticeMargin, style::kNoticeMargin);
+  card->move(host->width() - card->width() - style::kNoticeMargin, style::kNoticeMargin);
   card->show();
   card->raise();
   QTimer::singleShot(style::kNoticeDurationMs, card, &QWidget::deleteLater);
@@ -114,9 +129,17 @@ HomeServices withDefaults(HomeServices s, state::StateContainer& container) {
       if (auto* router = router::Router::of(context)) router->push(QStringLiteral("/friend-requests"));
     };
   }
-  if (!s.showModerationStatus) s.showModerationStatus = [](QWidget*, qint64) {};
+  if (!s.showModerationStatus) {
+    s.showModerationStatus = [](QWidget* context, qint64 productId) {
+      library::showModerationStatusDialog(context, productId);
+    };
+  }
   if (!s.showFirstUseManifesto) s.showFirstUseManifesto = [](QWidget*, const User&) {};
-  if (!s.refreshFeedbackCase) s.refreshFeedbackCase = [](const QString&) {};
+  if (!s.refreshFeedbackCase) {
+    s.refreshFeedbackCase = [c = QPointer<state::StateContainer>(&container)](const QString& caseId) {
+      if (c) social::refreshFeedbackCase(*c, caseId);
+    };
+  }
   return s;
 }
 
@@ -152,19 +175,21 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
   tabsLayout->addWidget(pages_, 1);
   bar_ = new QWidget(tabs_);
   bar_->setObjectName(QStringLiteral("homeNavigationBar"));
-  bar_->setFixedHeight(style::kNavBarHeight);
   auto* barLayout = new QHBoxLayout(bar_);
+  barLayout->setContentsMargins(0, style::kNavBarPadding, 0, style::kNavBarPadding);
+  barLayout->setSpacing(0);
   for (int i = 0; i < int(homeTabs().size()); ++i) {
     pages_->addWidget(services_.tabPage(i));
     auto* button = new QToolButton(bar_);
+    button->setObjectName(QStringLiteral("homeTab%1").arg(i));
     button->setText(homeTabs()[size_t(i)].label);
     button->setToolTip(homeTabs()[size_t(i)].description);
-    button->setIcon(homeTabIcon(i, style::kNavIconSize, style::kNavIdle, style::kNavSelected));
     button->setIconSize(QSize(style::kNavIconSize, style::kNavIconSize));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCheckable(true);
     button->setAutoRaise(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(button, &QToolButton::clicked, this, [this, i] {
       guarded("SignedHomePage.selectTab", true, [this, i] {
         if (container_) container_->notifier(app_state::signedHomePageIndexProvider).set(i);
@@ -175,11 +200,10 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
   }
   buttons_[2]->installEventFilter(this);
   dot_ = new QLabel(buttons_[2]);
+  dot_->setObjectName(QStringLiteral("homeUnreadDot"));
   dot_->setFixedSize(style::kUnreadDotSize, style::kUnreadDotSize);
-  dot_->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px")
-                          .arg(style::kDestructive.name())
-                          .arg(style::kUnreadDotSize / 2));
   tabsLayout->addWidget(bar_);
+  applyBarLook();
   content_->addWidget(tabs_);
 
   container.listen(app_state::userRecordSourceProvider, this,
@@ -211,10 +235,10 @@ SignedHomePage::~SignedHomePage() {
 void SignedHomePage::rebuild() {
   if (!container_) return;
   const auto* user = container_->peek(app_state::userRecordSourceProvider);
-  const User* record = user && !user->isLoading() ? userOf(user) : nullptr;
-  // A user without a role waits here until the guards send it to the role choice.
-  const bool ready = user && !user->isLoading() && !user->hasError() && user->valueOrNull() &&
-                     (!record || record->authorId || record->viewerId);
+  const User* record = userOf(user);
+  // A reload (a token refresh, a role added) keeps the user it had on screen. A user without a role
+  // waits here until the guards send it to the role choice.
+  const bool ready = user && user->valueOrNull() && (!record || record->authorId || record->viewerId);
   content_->setCurrentWidget(ready ? tabs_ : loading_);
   const int* index = container_->peek(app_state::signedHomePageIndexProvider);
   const int current = index ? std::clamp(*index, 0, int(buttons_.size()) - 1) : 1;
@@ -227,6 +251,39 @@ void SignedHomePage::rebuild() {
   const qint64 count = unread && unread->valueOrNull() ? *unread->valueOrNull() : 0;
   dot_->setVisible(count > 0);
   placeUnreadDot();
+}
+
+void SignedHomePage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyBarLook();
+}
+
+void SignedHomePage::applyBarLook() {
+  if (applyingLook_) return;
+  applyingLook_ = true;
+  const theme::AppTheme& t = theme::ThemeScope::themeOf(this);
+  bar_->setAttribute(Qt::WA_StyledBackground);
+  bar_->setStyleSheet(QStringLiteral("#homeNavigationBar { background: %1; border-top: 1px solid %2; }")
+                          .arg(t.colors.card.name(), t.colors.border.name()));
+  const QFont label = t.font(t.typography.small);
+  for (int i = 0; i < int(buttons_.size()); ++i) {
+    QToolButton* button = buttons_[size_t(i)];
+    button->setIcon(homeTabIcon(i, style::kNavIconSize, t.colors.mutedForeground, t.colors.primary));
+    button->setFont(label);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: %3px 0; }"
+                                         "QToolButton:checked { color: %2; }")
+                              .arg(t.colors.mutedForeground.name(), t.colors.primary.name())
+                              .arg(style::kNavButtonPadding));
+  }
+  // Never shorter than what an icon over its label needs.
+  int needed = style::kNavBarHeight;
+  for (QToolButton* button : buttons_)
+    needed = std::max(needed, button->sizeHint().height() + 2 * style::kNavBarPadding);
+  bar_->setFixedHeight(needed);
+  dot_->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px")
+                          .arg(t.colors.destructive.name())
+                          .arg(style::kUnreadDotSize / 2));
+  applyingLook_ = false;
 }
 
 bool SignedHomePage::eventFilter(QObject* watched, QEvent* event) {
@@ -246,7 +303,8 @@ void SignedHomePage::placeUnreadDot() {
 
 void SignedHomePage::onEvent(const ContactEvent& event) {
   if (event.friendRequest && rememberFriendRequestNotice(friendRequestNoticeKey(*event.friendRequest))) {
-    const QString name = displayName(event.friendRequest->sendBy ? &*event.friendRequest->sendBy : nullptr);
+    const QString name =
+        teacher::userDisplayName(event.friendRequest->sendBy ? &*event.friendRequest->sendBy : nullptr);
     services_.showNotice(this, {QStringLiteral("新的好友"),
                                 QStringLiteral("您收到了来自 ") + name + QStringLiteral(" 的好友请求"),
                                 QStringLiteral("点击查看"), [self = QPointer(this)] {

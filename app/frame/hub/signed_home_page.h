@@ -64,10 +64,13 @@ class SignedHomePage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuild();
+  // The bar, its icons and labels and the unread dot in the theme's colours.
+  void applyBarLook();
   void placeUnreadDot();
   void onEvent(const ContactEvent& event);
   void scheduleArrivalCheck();
@@ -93,6 +96,7 @@ class SignedHomePage : public QWidget {
   // The location for which the authorTab link was last carried out.
   std::optional<QString> handledAuthorTabLocation_;
   bool authorTabSyncPending_ = false;
+  bool applyingLook_ = false;
 };
 
 }  // namespace vorlen::hub

@@ -3,6 +3,8 @@
 #include "embed_conversion.h"
 #include "frame/node_content/problem_content.h"
 #include "normalisation.h"
+#include "richtext/builders/embed_builder_lists.h"
+#include "richtext/clipboard/paste_pipeline.h"
 
 namespace vorlen::node_content {
 
@@ -13,13 +15,24 @@ void ProblemEditorState::disposeControllers() const {
   if (answerController) answerController->dispose();
 }
 
+richtext::editor::EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& content) {
+  std::vector<richtext::MediaRecord> records;
+  for (const CosIndex& index : content.cosIndexes) {
+    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
+  }
+  // The removal of media and the dialogs behind the taps come with their views.
+  const auto media = richtext::builders::mediaEmbedBuilders(std::nullopt, records, {}, {});
+  return richtext::builders::editableProblemEmbedBuilders({}, media, records, {});
+}
+
 ProblemEditorState ProblemEditor::createState(const ProblemContent& content) {
   ProblemEditorState state;
   state.content = content;
+  state.embedBuilders = editableEmbedBuilders(content);
   state.contentController =
-      std::make_shared<RichTextController>(richtext::documentFromStoredText(content.content));
+      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.content));
   state.answerController =
-      std::make_shared<RichTextController>(richtext::documentFromStoredText(content.answer));
+      richtext::clipboard::createRichTextController(richtext::documentFromStoredText(content.answer));
   return state;
 }
 

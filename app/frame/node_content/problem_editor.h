@@ -5,9 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "frame/node_content/rich_text_controller.h"
 #include "frame/state/state.h"
 #include "records.h"
+#include "richtext/editor/embed_builder.h"
+#include "richtext/editor/rich_text_controller.h"
 
 namespace vorlen::node_content {
 
@@ -16,10 +17,14 @@ struct ProblemEditorArgs {
   bool operator==(const ProblemEditorArgs&) const = default;
 };
 
+using richtext::editor::RichTextController;
+
 struct ProblemEditorState {
   ProblemContent content;
   std::shared_ptr<RichTextController> contentController;
   std::shared_ptr<RichTextController> answerController;
+  // What the content and answer editors draw their embeds with.
+  richtext::editor::EmbedBuilders embedBuilders;
 
   // Disposes both controllers; each at most once, whichever copy of the state asks.
   void disposeControllers() const;
@@ -33,6 +38,8 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
 
   // The editor state of a prepared content.
   static ProblemEditorState createState(const ProblemContent& content);
+  // The builders of the content's embeds: its media, then formulas, tables and author to-dos.
+  static richtext::editor::EmbedBuilders editableEmbedBuilders(const ProblemContent& content);
 
   const ProblemEditorArgs& args() const { return args_; }
 

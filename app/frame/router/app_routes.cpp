@@ -9,14 +9,11 @@
 #include "frame/router/placeholder_page.h"
 #include "frame/router/route_error_page.h"
 #include "frame/router/route_extras.h"
+#include "runtime/uuid.h"
 
 namespace vorlen::router {
 
 namespace {
-
-QString invalidParameterMessage(const QString& name, const std::optional<QString>& raw) {
-  return QStringLiteral("页面参数无效: ") + name + QLatin1Char('=') + raw.value_or(QStringLiteral("null"));
-}
 
 QVariant optionalText(const std::optional<QString>& text) {
   return text ? QVariant(*text) : QVariant();
@@ -133,7 +130,26 @@ QWidget* adminShellFrame(const RouterState& state, QWidget* page) {
   return frame;
 }
 
+QWidget* questionEditor(const RouterState& state) {
+  const auto spectrumId = integerPathParameter(state, QStringLiteral("spectrumId"));
+  if (!spectrumId) {
+    return new RouteErrorPage(invalidParameterMessage(QStringLiteral("spectrumId"),
+                                                      state.pathParameter(QStringLiteral("spectrumId"))));
+  }
+  const auto contentId = state.pathParameter(QStringLiteral("contentId"));
+  if (!contentId || !Uuid::parse(*contentId)) {
+    return new RouteErrorPage(invalidParameterMessage(QStringLiteral("contentId"), contentId));
+  }
+  return new PlaceholderPage(
+      QStringLiteral("ProblemEditorPage"),
+      {{QStringLiteral("spectrumId"), *spectrumId}, {QStringLiteral("contentId"), *contentId}});
+}
+
 }  // namespace
+
+QString invalidParameterMessage(const QString& name, const std::optional<QString>& raw) {
+  return QStringLiteral("页面参数无效: ") + name + QLatin1Char('=') + raw.value_or(QStringLiteral("null"));
+}
 
 std::optional<qint64> integerPathParameter(const RouterState& state, const QString& name) {
   static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
@@ -221,6 +237,8 @@ std::vector<Route> appRoutes() {
       Route::page(QStringLiteral("reportSubmit"), QStringLiteral("/report/submit"), reportSubmit));
   routes.push_back(
       Route::page(QStringLiteral("mindmapEdit"), QStringLiteral("/mindmap/:spectrumId"), mindmapEditor));
+  routes.push_back(Route::page(QStringLiteral("questionEditor"),
+                               QStringLiteral("/question-editor/:spectrumId/:contentId"), questionEditor));
   routes.push_back(Route::page(QStringLiteral("mindmapErrata"), QStringLiteral("/errata/:spectrumProductId"),
                                mindmapErrata));
   routes.push_back(

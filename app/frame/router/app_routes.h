@@ -22,6 +22,9 @@ std::vector<Route> appRoutes();
 // sign-in page.
 QString initialLocationFor(const QString& platformRouteName);
 
+// "页面参数无效: name=value" ("null" for a missing value): what a page given an unusable parameter shows.
+QString invalidParameterMessage(const QString& name, const std::optional<QString>& raw);
+
 // A path parameter as a signed decimal integer; none when missing or not an integer.
 std::optional<qint64> integerPathParameter(const RouterState& state, const QString& name);
 

@@ -1,6 +1,8 @@
 #include "frame/theme/app_theme.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace vorlen::theme {
 
@@ -87,6 +89,15 @@ QPalette AppTheme::qtPalette() const {
     p.setColor(QPalette::Disabled, role, c.mutedForeground);
   }
   return p;
+}
+
+void paintCardSurface(QPainter& painter, const QRectF& rect, const AppTheme& theme) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath shape;
+  shape.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), theme.radius * 2, theme.radius * 2);
+  painter.fillPath(shape, theme.colors.card);
+  painter.setPen(QPen(theme.colors.border, theme.borderWidth));
+  painter.drawPath(shape);
 }
 
 }  // namespace vorlen::theme

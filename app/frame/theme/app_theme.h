@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPalette>
 
+class QPainter;
+
 #include "frame/theme/chart_palette.h"
 #include "frame/theme/font_fallback.h"
 #include "frame/theme/palettes.h"
@@ -42,6 +44,10 @@ struct AppTheme {
   // placeholder: muted foreground, ...).
   QPalette qtPalette() const;
 };
+
+// The surface of dialogs and cards: the card colour inside the theme's border, corners rounded twice the
+// theme's radius.
+void paintCardSurface(QPainter& painter, const QRectF& rect, const AppTheme& theme);
 
 // Whether the settings and the platform brightness call for dark: dark and light are fixed, system
 // follows the brightness.

@@ -72,7 +72,7 @@ Accent accentOf(AppThemePalette palette, bool dark) {
       return {hsl(346.8, 77.2, 49.8), hsl(355.7, 100, 97.3)};
     case AppThemePalette::orange:
       return dark ? Accent{hsl(20.5, 90.2, 48.2), hsl(60, 9.1, 97.8)}
-                  : Accent{hsl(24.6, 95, 53.1), hsl(60, 9.1, 97.8)};
+                  : Accent{hsl(24.6, 95, 44), hsl(60, 9.1, 97.8)};
     case AppThemePalette::green:
       return dark ? Accent{hsl(142.1, 70.6, 45.3), hsl(144.9, 80.4, 10)}
                   : Accent{hsl(142.1, 76.2, 36.3), hsl(355.7, 100, 97.3)};
@@ -80,9 +80,11 @@ Accent accentOf(AppThemePalette palette, bool dark) {
       return dark ? Accent{hsl(217.2, 91.2, 59.8), hsl(222.2, 47.4, 11.2)}
                   : Accent{hsl(221.2, 83.2, 53.3), hsl(210, 40, 98)};
     case AppThemePalette::yellow:
-      return {hsl(47.9, 95.8, 53.1), hsl(26, 83.3, 14.1)};
+      // On white a bright yellow cannot carry text: the light look takes its amber.
+      return dark ? Accent{hsl(47.9, 95.8, 53.1), hsl(26, 83.3, 14.1)}
+                  : Accent{hsl(38, 92, 38), hsl(26, 83.3, 14.1)};
     case AppThemePalette::violet:
-      return dark ? Accent{hsl(263.4, 70, 50.4), hsl(210, 20, 98)}
+      return dark ? Accent{hsl(263.4, 70, 58), hsl(210, 20, 98)}
                   : Accent{hsl(262.1, 83.3, 57.8), hsl(210, 20, 98)};
   }
   return {};
@@ -101,7 +103,9 @@ ThemeColors paletteColors(AppThemePalette palette, bool dark) {
   colors.primaryForeground = a.primaryForeground;
   colors.muted = n.muted;
   colors.mutedForeground = n.mutedForeground;
-  colors.destructive = dark ? hsl(0, 62.8, 30.6) : hsl(0, 84.2, 60.2);
+  // One red serves as text on the page and as the fill under light text: in dark it must be light enough
+  // for the first and dark enough for the second.
+  colors.destructive = dark ? hsl(0, 72.2, 50.6) : hsl(0, 84.2, 60.2);
   colors.destructiveForeground = hsl(0, 0, 98);
   colors.border = n.border;
   colors.ring = a.primary;

@@ -74,4 +74,23 @@ router::VersionGateMode currentVersionGateMode(state::StateContainer& container)
   return value->valueOrNull()->mode;
 }
 
+router::VersionGateHolderState versionGateHolderStateOf(const state::AsyncValue<VersionGateDecision>& value) {
+  router::VersionGateHolderState out;
+  out.isLoading = value.isLoading();
+  out.hasError = value.hasError();
+  if (const VersionGateDecision* decision = value.valueOrNull()) out.value = decision->fields();
+  return out;
+}
+
+void onVersionGateDecisionChanges(state::StateContainer& container, QObject* owner,
+                                  std::function<void()> refresh) {
+  container.listen(versionGateProvider, owner,
+                   [refresh](const std::optional<state::AsyncValue<VersionGateDecision>>& previous,
+                             const state::AsyncValue<VersionGateDecision>& next) {
+                     std::optional<router::VersionGateHolderState> before;
+                     if (previous) before = versionGateHolderStateOf(*previous);
+                     if (router::versionGateNeedsRefresh(before, versionGateHolderStateOf(next))) refresh();
+                   });
+}
+
 }  // namespace vorlen::version_gate

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "frame/config/version_policy.h"
+#include "frame/router/version_gate_refresh.h"
 #include "frame/state/state.h"
 #include "frame/version_gate/version_gate_decision.h"
 
@@ -38,5 +39,13 @@ extern const state::AsyncNotifierHolder<VersionGate> versionGateProvider;
 
 // The router's view of the gate: a missing value counts as allow.
 router::VersionGateMode currentVersionGateMode(state::StateContainer& container);
+
+// What the router compares of one state of the gate holder.
+router::VersionGateHolderState versionGateHolderStateOf(const state::AsyncValue<VersionGateDecision>& value);
+
+// Runs `refresh` when a change of the gate holder changes what the router would decide (not for a
+// reload that ends in the same decision); while `owner` lives.
+void onVersionGateDecisionChanges(state::StateContainer& container, QObject* owner,
+                                  std::function<void()> refresh);
 
 }  // namespace vorlen::version_gate

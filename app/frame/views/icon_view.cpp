@@ -11,9 +11,9 @@ IconView::IconView(AppIcon icon, int size, IconRole role, QWidget* parent)
   setFixedSize(size, size);
 }
 
-QColor IconView::color() const {
-  const auto& c = theme::ThemeScope::themeOf(this).colors;
-  switch (role_) {
+QColor iconRoleColor(const QWidget* widget, IconRole role) {
+  const auto& c = theme::ThemeScope::themeOf(widget).colors;
+  switch (role) {
     case IconRole::foreground:
       return c.foreground;
     case IconRole::mutedForeground:
@@ -24,6 +24,10 @@ QColor IconView::color() const {
       return c.destructive;
   }
   return c.foreground;
+}
+
+QColor IconView::color() const {
+  return iconRoleColor(this, role_);
 }
 
 void IconView::paintEvent(QPaintEvent*) {

@@ -8,6 +8,9 @@ namespace vorlen::views {
 
 enum class IconRole { foreground, mutedForeground, primary, destructive };
 
+// The theme colour of a role where the widget sits.
+QColor iconRoleColor(const QWidget* widget, IconRole role);
+
 class IconView : public QWidget {
   Q_OBJECT
  public:

@@ -1,7 +1,6 @@
 #include "frame/views/kit_dialog.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
@@ -35,14 +34,8 @@ KitDialog::KitDialog(const QString& title, QWidget* body, QList<QWidget*> action
 }
 
 void KitDialog::paintEvent(QPaintEvent*) {
-  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme.radius * 2, theme.radius * 2);
-  painter.fillPath(shape, theme.colors.card);
-  painter.setPen(QPen(theme.colors.border, theme.borderWidth));
-  painter.drawPath(shape);
+  theme::paintCardSurface(painter, QRectF(rect()), theme::ThemeScope::themeOf(this));
 }
 
 }  // namespace vorlen::views

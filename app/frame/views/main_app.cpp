@@ -9,6 +9,7 @@
 #include "frame/router/router.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_controller.h"
+#include "frame/views/app_locale.h"
 #include "frame/views/page_navigator.h"
 
 namespace vorlen::views {
@@ -27,6 +28,8 @@ MainApp::MainApp(state::StateContainer* container, router::Router* router, const
                  QWidget* parent)
     : QWidget(parent), container_(container), router_(router), contentScope_(new ContentScopeNotifier(this)) {
   setObjectName(QStringLiteral("MainApp"));
+  installAppLocale();
+  setLocale(appLocale());
   router_->setParent(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -40,7 +40,8 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement
   setFocusPolicy(Qt::StrongFocus);
   panel_->setParent(this);
   parentWidget()->installEventFilter(this);
-  if (draggable_) panel_->installEventFilter(this);
+  // Also for content that changes after it is shown (a loaded body in place of its placeholder).
+  panel_->installEventFilter(this);
   setGeometry(parentWidget()->rect());
   layoutPanel();
   show();
@@ -159,6 +160,7 @@ bool ModalOverlay::handleDrag(QEvent* event) {
 
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == panel_ && draggable_ && !closed_ && handleDrag(event)) return true;
+  if (watched == panel_ && event->type() == QEvent::LayoutRequest && !closed_) layoutPanel();
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
     layoutPanel();

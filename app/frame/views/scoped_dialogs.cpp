@@ -11,6 +11,7 @@
 #include "frame/views/kit_dialog.h"
 #include "frame/views/sheet_constraints.h"
 #include "frame/views/themed_label.h"
+#include "frame/views/views_style.h"
 
 namespace vorlen::views {
 
@@ -116,6 +117,49 @@ QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& message) {
   });
   const std::optional<bool> choice = co_await std::move(showing);
   co_return choice.value_or(false);
+}
+
+QCoro::Task<std::optional<std::any>> showActionDialog(QWidget* context, QString title, DialogBuilder body,
+                                                      std::vector<DialogAction> actions, QString objectName,
+                                                      bool barrierDismissible) {
+  auto showing = showScopedDialogAny(
+      context,
+      [title, body, actions, objectName]() -> QWidget* {
+        QList<QWidget*> buttons;
+        for (const DialogAction& action : actions) {
+          auto* button = new KitButton(action.label, action.variant);
+          button->setObjectName(action.objectName);
+          button->setDestructiveLabel(action.destructiveLabel);
+          if (action.icon) button->setAppIcon(*action.icon, style::kDialogActionIconSize);
+          button->setEnabled(action.enabled);
+          QObject::connect(button, &QPushButton::clicked, button,
+                           [button, value = action.value] { closeScopedDialog(button, value); });
+          buttons << button;
+        }
+        auto* dialog = new KitDialog(title, body ? body() : nullptr, buttons);
+        if (!objectName.isEmpty()) dialog->setObjectName(objectName);
+        return dialog;
+      },
+      barrierDismissible);
+  co_return co_await std::move(showing);
+}
+
+QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, DialogAction cancel,
+                               DialogAction confirm, QString objectName) {
+  cancel.value = false;
+  confirm.value = true;
+  auto showing = showActionDialog(
+      context, std::move(title),
+      [message]() -> QWidget* {
+        auto* body = new ThemedLabel(message, TextRole::foreground, TextSize::body14);
+        body->setObjectName(QStringLiteral("message"));
+        body->setWordWrap(true);
+        return body;
+      },
+      {std::move(cancel), std::move(confirm)}, std::move(objectName));
+  const std::optional<std::any> choice = co_await std::move(showing);
+  const bool* confirmed = choice ? std::any_cast<bool>(&*choice) : nullptr;
+  co_return confirmed&&* confirmed;
 }
 
 }  // namespace vorlen::views

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "frame/views/kit_button.h"
 #include "frame/views/modal_overlay.h"
 #include "frame/views/rounded_surface.h"
 
@@ -53,5 +54,28 @@ bool closeScopedDialog(const QWidget* inside, std::any value);
 
 // "确认返回" with the message; true only for "确定", false for "取消" and a dismissal.
 QCoro::Task<bool> showConfirmDialog(QWidget* context, const QString& message);
+
+// One button of an action dialog and the value the dialog closes with when it is pressed.
+struct DialogAction {
+  QString label;
+  ButtonVariant variant = ButtonVariant::outline;
+  std::any value;
+  QString objectName;
+  // The label in the destructive colour (a sign-out, a deletion).
+  bool destructiveLabel = false;
+  std::optional<AppIcon> icon;
+  bool enabled = true;
+};
+
+// A KitDialog with the title, the built body and the actions in a row, left to right; the value of the
+// pressed action, none when dismissed.
+QCoro::Task<std::optional<std::any>> showActionDialog(QWidget* context, QString title, DialogBuilder body,
+                                                      std::vector<DialogAction> actions,
+                                                      QString objectName = {},
+                                                      bool barrierDismissible = true);
+
+// A message with a cancelling and a confirming action: true only for the confirming one.
+QCoro::Task<bool> askToConfirm(QWidget* context, QString title, QString message, DialogAction cancel,
+                               DialogAction confirm, QString objectName = {});
 
 }  // namespace vorlen::views

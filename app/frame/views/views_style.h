@@ -16,6 +16,7 @@ inline constexpr int kSheetCornerRadius = 16;
 inline constexpr int kButtonHeight = 36;
 inline constexpr int kButtonPaddingX = 16;
 inline constexpr int kButtonSpacing = 8;
+inline constexpr int kDialogActionIconSize = 16;
 
 // Empty state and alert panel.
 inline constexpr int kEmptyIconSize = 32;
@@ -79,5 +80,13 @@ inline constexpr double kDecorationRadius = 10;
 inline constexpr int kSwatchBox = 24;
 inline constexpr int kSwatchDot = 10;
 inline constexpr int kCheckIconSize = 18;
+
+// Snack bars.
+inline constexpr int kSnackBarDurationMs = 4000;
+inline constexpr int kSnackBarMargin = 16;
+inline constexpr int kSnackBarPaddingX = 16;
+inline constexpr int kSnackBarPaddingY = 14;
+inline constexpr int kSnackBarRadius = 8;
+inline constexpr int kSnackBarMaxWidth = 560;
 
 }  // namespace vorlen::views::style

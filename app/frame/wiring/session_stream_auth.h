@@ -1,6 +1,8 @@
 #pragma once
 // The streams' view of the sign-in session: the client's key provider gives the authorization value of
 // each open and the one refresh after a refused open.
+#include <exception>
+
 #include "auth_key_provider.h"
 #include "stream_auth_provider.h"
 
@@ -19,5 +21,11 @@ class SessionStreamAuth : public StreamAuthProvider {
  private:
   const ApiClient& client_;
 };
+
+class MethodStreamFailure;
+
+// What callers of a streaming endpoint see of a refused open: the call failure of the same status
+// ("Not found", "Unauthorized", "Forbidden", "Bad request"); other failures stay as they are.
+std::exception_ptr callFailureOfRefusedOpen(const MethodStreamFailure& failure);
 
 }  // namespace vorlen

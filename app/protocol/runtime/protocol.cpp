@@ -108,6 +108,14 @@ ProtocolValue Protocol::baseByName(std::string_view name, const Json& data) {
   unknownName(printed);
 }
 
+ProtocolValue Protocol::plainValue(const Json& data) {
+  if (data.is_null()) return ProtocolValue();
+  QString name = data.is_array()    ? QStringLiteral("List")
+                 : data.is_object() ? QStringLiteral("Map")
+                                    : getClassNameForObject(data).value_or(QStringLiteral("dynamic"));
+  return ProtocolValue::make(data, std::move(name), &detail::writeAny<Json>);
+}
+
 ClassRef Protocol::resolveClassName(std::string_view name) {
   if (const ClassEntry* entry = findMainClass(name))
     return ClassRef{.kind = ClassRef::Kind::entry, .entry = entry};

@@ -208,6 +208,7 @@ class Protocol {
   template <class T>
   static T extract(ProtocolValue&& value);
   static ProtocolValue baseByName(std::string_view name, const Json& data);
+  static ProtocolValue plainValue(const Json& data);
   static ProtocolValue byClassNameText(std::string_view name, const Json& data);
   // Looks a name up without reading anything (main protocol, or one module's own protocol).
   static ClassRef resolveClassName(std::string_view name);
@@ -253,6 +254,8 @@ T readValue(const Json& v) {
     return readBase<T>(v);
   else if constexpr (std::is_same_v<T, Json>)
     return v;
+  else if constexpr (std::is_same_v<T, ProtocolValue>)
+    return Protocol::deserialize<ProtocolValue>(v);
   else if constexpr (ProtocolEnum<T>)
     return readEnum<T>(v);
   else if constexpr (IsBox<T>::value)
@@ -317,6 +320,8 @@ T Protocol::deserialize(const Json& data) {
           ProtocolValue byName = decodeByRef(ref, data);
           if constexpr (std::is_same_v<T, Json>)
             return byName.toJson();
+          else if constexpr (std::is_same_v<T, ProtocolValue>)
+            return byName;
           else
             return extract<T>(std::move(byName));
         }
@@ -351,6 +356,9 @@ T Protocol::byType(const Json& data) {
     return readBase<T>(data);
   } else if constexpr (std::is_same_v<T, Json>) {
     detail::throwUnknownType(typeName<T>());
+  } else if constexpr (std::is_same_v<T, ProtocolValue>) {
+    // A value of the map from text to any that names no class this client knows stays as it came.
+    return plainValue(data);
   } else {
     static_assert(sizeof(T) == 0, "not a protocol type");
   }

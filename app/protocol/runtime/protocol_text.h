@@ -24,6 +24,9 @@ template <ProtocolRecord R>
 void writeText(JsonTextWriter& out, const R& r) {
   r.writeJson(out);
 }
+inline void writeText(JsonTextWriter& out, const ProtocolValue& v) {
+  v.writeText(out);
+}
 template <class T>
 void writeText(JsonTextWriter& out, const Box<T>& b) {
   if (b)
@@ -103,6 +106,9 @@ OrderedMap<V> readTextMap(JsonTextReader& in, bool begun, bool classNameIsKey) {
     hashes.push_back(uint32_t(OrderedMap<V>::hashOf(text)));  // while the key is in the cache
     if constexpr (std::is_same_v<V, Json>) {
       entries.emplace_back(std::move(text), readTextJson(in));
+    } else if constexpr (std::is_same_v<V, ProtocolValue>) {
+      // A value of any kind is read the careful way, a rare and small thing.
+      entries.emplace_back(std::move(text), Protocol::deserialize<ProtocolValue>(readTextJson(in)));
     } else {
       entries.emplace_back(std::move(text), Protocol::readText<V>(in));
     }
@@ -116,6 +122,8 @@ T readTextValue(JsonTextReader& in) {
     return readTextBase<T>(in);
   else if constexpr (std::is_same_v<T, Json>)
     return readTextJson(in);
+  else if constexpr (std::is_same_v<T, ProtocolValue>)
+    return Protocol::deserialize<ProtocolValue>(readTextJson(in));
   else if constexpr (ProtocolEnum<T>)
     return readTextEnum<T>(in);
   else if constexpr (IsBox<T>::value)

@@ -16,6 +16,7 @@
 #include "json.h"
 #include "modules.h"
 #include "ordered_map.h"
+#include "protocol_value.h"
 #include "timestamp.h"
 #include "uuid.h"
 
@@ -97,7 +98,7 @@ QString typeNameOf() {
     return QStringLiteral("Uri");
   else if constexpr (std::is_same_v<T, BigInt>)
     return QStringLiteral("BigInt");
-  else if constexpr (std::is_same_v<T, Json>)
+  else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, ProtocolValue>)
     return QStringLiteral("dynamic");
   else if constexpr (ProtocolEnum<T>)
     return QString::fromLatin1(EnumTraits<T>::kClassName);
@@ -193,6 +194,9 @@ Json writeValue(const QUrl& v);
 Json writeValue(const QByteArray& v);
 inline Json writeValue(const Json& v) {
   return v;
+}
+inline Json writeValue(const ProtocolValue& v) {
+  return v.toJson();
 }
 
 // ---- enumerations ----

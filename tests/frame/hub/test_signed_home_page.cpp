@@ -15,6 +15,8 @@
 #include "frame/hub/signed_home_page.h"
 #include "frame/router/router.h"
 #include "frame/views/main_app.h"
+#include "social/feedback_holders.h"
+#include "stand_in_feedback.h"
 
 using namespace vorlen;
 using namespace vorlen::hub;
@@ -30,6 +32,8 @@ class UserFeed : public state::Notifier<UserState> {
   UserState build(state::Ref) override { return UserState::loading(); }
   void setUser(std::optional<User> user) { setState(UserState::data(std::move(user))); }
   void setLoading() { setState(UserState::loading()); }
+  // A reload that keeps the user it had (a token refresh).
+  void setReloading() { setState(UserState::loading().withPrevious(state())); }
 };
 const state::NotifierHolder<UserFeed> userFeedHolder(QStringLiteral("userFeedHolder"),
                                                      state::Life::keepAlive);
@@ -116,6 +120,16 @@ FriendRequest request(std::optional<qint64> id, const QString& message = QString
   return r;
 }
 
+// A change of the feedback case a1b2c3d4-…, its id written in capitals.
+ContactEvent feedbackEvent() {
+  ContactEvent event;
+  event.userId = test::kMe;
+  FeedbackRealtimeEvent fe;
+  fe.caseId = Uuid::fromText(u"A1B2C3D4-0000-4000-8000-000000000001");
+  event.feedbackEvent = fe;
+  return event;
+}
+
 Uuid openSocializeStream(SignedInWorld& world) {
   const auto open = [&] {
     return world.streams.openStream(QStringLiteral("socialize"), QStringLiteral("subscribe"));
@@ -158,6 +172,25 @@ class TestSignedHomePage : public QObject {
     QCOMPARE(rec.manifestos, 1);  // the user who was there when the page was built
   }
 
+  // A reload of the same user keeps the tabs; only a first load without a user shows the indicator.
+  void reloadKeepsTheTabsOnScreen() {
+    SignedInWorld world;
+    auto container = containerWithFeed(world);
+    auto& feed = container->notifier(userFeedHolder);
+    Recorder rec;
+    SignedHomePage page(*container, rec.services());
+    settle();
+    QVERIFY(!page.showsTabs());  // nothing loaded yet
+    feed.setUser(userWithId(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001")));
+    QVERIFY(page.showsTabs());
+    page.tabButton(0)->click();
+    feed.setReloading();
+    QVERIFY(page.showsTabs());
+    QCOMPARE(page.currentTab(), 0);
+    feed.setUser(userWithId(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001")));
+    QVERIFY(page.showsTabs());
+  }
+
   void userWithoutRoleWaits() {
     SignedInWorld world;
     User bare;
@@ -166,6 +199,36 @@ class TestSignedHomePage : public QObject {
     world.makeContainer(bare);
     SignedHomePage page(*world.container, Recorder().services());
     QVERIFY(!page.showsTabs());
+  }
+
+  // Without a recorder the hub itself reloads what watches the user's feedback.
+  void feedbackEventReloadsTheWatchedFeedbackHolders() {
+    SignedInWorld world;
+    FeedbackCase mine;
+    mine.id = Uuid::fromText(u"a1b2c3d4-0000-4000-8000-000000000001");
+    mine.submitterId = test::kMe;
+    mine.title = QStringLiteral("导出失败");
+    standin::feedbackDataOf(world.server).cases = {mine};
+    QObject watcher;
+    world.container->watch(social::myFeedbackCasesProvider, &watcher);
+    const QString key = social::feedbackCaseKey(mine.id->text());
+    world.container->watch(social::feedbackCaseDetailProvider(key), &watcher);
+    const auto calls = [&](const char* method) {
+      return world.server.callCount(QStringLiteral("feedback"), QString::fromLatin1(method));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(calls("getMyCases"), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(calls("getCaseDetail"), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(world.container->read(social::feedbackCaseDetailProvider(key)).valueOrNull(),
+                             5000);
+    QCOMPARE(world.container->read(social::feedbackCaseDetailProvider(key)).valueOrNull()->title, mine.title);
+
+    HomeServices services;
+    services.showNotice = [](QWidget*, const Notice&) {};
+    SignedHomePage page(*world.container, services);
+    const Uuid cid = openSocializeStream(world);
+    QVERIFY(world.streams.pushItem(cid, Protocol::box(feedbackEvent())));
+    QTRY_COMPARE_WITH_TIMEOUT(calls("getMyCases"), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(calls("getCaseDetail"), 2, 5000);
   }
 
   void liveNotices() {
@@ -187,12 +250,7 @@ class TestSignedHomePage : public QObject {
     ContactEvent suspicious = passed;
     suspicious.moderationResult->moderationStatus = ModerationStatus::suspiciousPass;
     QVERIFY(world.streams.pushItem(cid, Protocol::box(suspicious)));
-    ContactEvent feedback;
-    feedback.userId = test::kMe;
-    FeedbackRealtimeEvent fe;
-    fe.caseId = Uuid::fromText(u"A1B2C3D4-0000-4000-8000-000000000001");
-    feedback.feedbackEvent = fe;
-    QVERIFY(world.streams.pushItem(cid, Protocol::box(feedback)));
+    QVERIFY(world.streams.pushItem(cid, Protocol::box(feedbackEvent())));
 
     QTRY_COMPARE_WITH_TIMEOUT(rec.feedbackCases.size(), 1, 5000);
     QCOMPARE(rec.feedbackCases[0], QStringLiteral("a1b2c3d4-0000-4000-8000-000000000001"));

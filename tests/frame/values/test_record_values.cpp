@@ -16,7 +16,6 @@
 #include "frame/values/password_validation_state.h"
 #include "frame/values/pending_links_ops.h"
 #include "frame/values/seat_grant_keys.h"
-#include "frame/values/solution_flow_issue.h"
 #include "frame/values/solution_flow_scope.h"
 #include "frame/values/spectrum_edit_list.h"
 
@@ -219,39 +218,6 @@ class TestRecordValues : public QObject {
     const ModerationHitLocator right{{b.begin(), b.end()}};
     QCOMPARE(left == right, equal);
     QCOMPARE(listElementsEqual(left.keywords, right.keywords), equal);
-  }
-
-  void flowIssuesCompareMessageSourceSeverityAndLocator() {
-    const SolutionFlowIssueLocator where{.scopeKind = SolutionFlowScopeKind::problem,
-                                         .scopeRefId = QStringLiteral("p1"),
-                                         .segmentId = QStringLiteral("s1")};
-    const SolutionFlowIssue issue{.message = QStringLiteral("缺少推导"), .locator = where};
-    QVERIFY(issue == issue);
-    SolutionFlowIssueLocator elsewhere = where;
-    elsewhere.scopeKind = SolutionFlowScopeKind::section;
-    QVERIFY(where != elsewhere);
-    QVERIFY(issue != (SolutionFlowIssue{.message = issue.message, .locator = elsewhere}));
-    QVERIFY(issue != (SolutionFlowIssue{
-                         .message = issue.message, .severity = IssueSeverity::warning, .locator = where}));
-    SolutionFlowIssueLocator copy = where;
-    QCOMPARE(qHash(copy), qHash(where));
-    QCOMPARE(QSet<SolutionFlowIssueLocator>({where, copy, elsewhere}).size(), 2);
-  }
-
-  void propositionRefComparesEvidencePathInOrder() {
-    const PropositionRef ref{.propId = QStringLiteral("prop-1"),
-                             .stepKey = QStringLiteral("step"),
-                             .field = QStringLiteral("derivation"),
-                             .source = QStringLiteral("text"),
-                             .evidencePath = {0, 2},
-                             .occurrenceIndex = 1};
-    PropositionRef same = ref;
-    QVERIFY(ref == same);
-    same.evidencePath = {2, 0};
-    QVERIFY(ref != same);
-    same = ref;
-    same.deltaOcc = 0;
-    QVERIFY(ref != same);
   }
 
   void strokeStylesCompareEasingByIdentity() {

@@ -86,6 +86,25 @@ class TestVersionGateHolders : public QObject {
     QCOMPARE(decision(*c).mode, VersionGateMode::hardBlock);
   }
 
+  // The router evaluates again for a new decision, not for a recheck that decides the same.
+  void routerRefreshFollowsDecisionChangesOnly() {
+    auto reloads = std::make_shared<Reloads>();
+    auto c = makeContainer(configWith(R"({"minSupportedVersion":"1.0.0"})"), reloads);
+    QObject owner;
+    int refreshes = 0;
+    onVersionGateDecisionChanges(*c, &owner, [&refreshes] { ++refreshes; });
+    QCOMPARE(decision(*c).mode, VersionGateMode::allow);
+    QCOMPARE(refreshes, 0);  // the first decision allows: nothing to redirect
+    reloads->next = configWith(R"({"minSupportedVersion":"1.0.0"})");
+    test::runTask(c->notifier(versionGateProvider).recheck());
+    QCOMPARE(decision(*c).mode, VersionGateMode::allow);
+    QCOMPARE(refreshes, 0);
+    reloads->next = configWith(R"({"minSupportedVersion":"1.8.0"})");
+    test::runTask(c->notifier(versionGateProvider).recheck());
+    QCOMPARE(decision(*c).mode, VersionGateMode::hardBlock);
+    QCOMPARE(refreshes, 1);
+  }
+
   void refreshWithoutPolicyFallsBackToStartup() {
     auto reloads = std::make_shared<Reloads>();
     reloads->next = configWith(R"({"minSupportedVersion":"3.0.0"})");

@@ -1,0 +1,35 @@
+#include "flow_issue.h"
+
+#include "frame/values/hash_values.h"
+
+namespace vorlen::flow {
+
+SolutionFlowIssueLocator SolutionFlowIssueLocator::forFlow(const SolutionFlow& flow, const QString& fieldPath,
+                                                           const std::optional<Uuid>& segmentId,
+                                                           const std::optional<QString>& stepKey) {
+  return {.scopeKind = flow.scopeKind,
+          .scopeRefId = flow.scopeRefId,
+          .segmentId = segmentId,
+          .stepKey = stepKey,
+          .fieldPath = fieldPath};
+}
+
+size_t qHash(const SolutionFlowIssueLocator& locator, size_t seed) {
+  return values::hashValues(seed, locator.nodeId, locator.problemContentId, locator.scopeKind,
+                            locator.scopeRefId, locator.segmentId, locator.stepKey, locator.fieldPath);
+}
+
+SolutionFlowIssue SolutionFlowIssue::warning(const SolutionFlow& flow, const QString& message,
+                                             const QString& fieldPath, const std::optional<Uuid>& segmentId,
+                                             const std::optional<QString>& stepKey) {
+  return {.message = message,
+          .source = IssueSource::solutionFlow,
+          .severity = IssueSeverity::warning,
+          .locator = SolutionFlowIssueLocator::forFlow(flow, fieldPath, segmentId, stepKey)};
+}
+
+size_t qHash(const SolutionFlowIssue& issue, size_t seed) {
+  return values::hashValues(seed, issue.message, issue.source, issue.severity, issue.locator);
+}
+
+}  // namespace vorlen::flow

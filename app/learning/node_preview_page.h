@@ -1,0 +1,35 @@
+#pragma once
+// The read-only preview of a node, pushed over the page that asked for it: a header with the back
+// button, "预览节点" and the caller's actions, and below it the node's content as text.
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+#include "frame/node_content/node_embed_context.h"
+
+namespace vorlen::learning {
+
+// The caller's extra header views, made when the page is built.
+using HeaderActionsBuilder = std::function<QList<QWidget*>()>;
+
+// The node's title and, by kind, its questions or its text, read-only (rich text shown as its plain
+// text until the editor component can show it read-only).
+class NodeContentPreview : public QWidget {
+  Q_OBJECT
+ public:
+  explicit NodeContentPreview(const node_content::NodeEmbedContext& context, QWidget* parent = nullptr);
+};
+
+class NodePreviewPage : public QWidget {
+  Q_OBJECT
+ public:
+  NodePreviewPage(node_content::NodeEmbedContext context, HeaderActionsBuilder actions = {},
+                  QWidget* parent = nullptr);
+
+  const node_content::NodeEmbedContext& context() const { return context_; }
+
+ private:
+  node_content::NodeEmbedContext context_;
+};
+
+}  // namespace vorlen::learning

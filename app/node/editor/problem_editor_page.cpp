@@ -1,0 +1,225 @@
+#include "node/editor/problem_editor_page.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "frame/node_content/edit_content.h"
+#include "frame/router/app_routes.h"
+#include "frame/router/route_error_page.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/back_header.h"
+#include "frame/views/decorations.h"
+#include "frame/views/error_message_view.h"
+#include "frame/views/skeletons.h"
+#include "frame/views/themed_label.h"
+#include "node/editor/problem_editor_style.h"
+#include "richtext/builders/embed_builder_lists.h"
+#include "richtext/editor/key_bindings.h"
+
+namespace vorlen::node_editor {
+
+using richtext::editor::RichTextController;
+using richtext::editor::RichTextEditor;
+
+namespace {
+
+// The outlined box around an editor; its border takes the primary colour while the editor has focus.
+class OutlinedEditorBox : public QWidget {
+ public:
+  OutlinedEditorBox(RichTextEditor* editor, QWidget* parent = nullptr) : QWidget(parent), editor_(editor) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding,
+                               style::kBoxPadding);
+    layout->addWidget(editor);
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+      update();
+    return QWidget::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+    QPainter painter(this);
+    const QColor border = editor_ && editor_->hasFocus() ? theme.colors.primary : theme.colors.border;
+    views::paintDecoration(painter, QRectF(rect()),
+                           views::outlinedBoxDecoration(theme, border, theme.colors.background,
+                                                        views::CornerRadii::all(style::kBoxRadius)));
+  }
+
+ private:
+  QPointer<RichTextEditor> editor_;
+};
+
+QWidget* labelledField(const char* label, QWidget* body, const char* caption = nullptr) {
+  auto* field = new QWidget;
+  auto* layout = new QVBoxLayout(field);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* title =
+      new views::ThemedLabel(QString::fromUtf8(label), views::TextRole::foreground, views::TextSize::body14);
+  title->setWeight(600);
+  layout->addWidget(title);
+  if (caption) {
+    layout->addSpacing(style::kCaptionGap);
+    layout->addWidget(new views::ThemedLabel(QString::fromUtf8(caption), views::TextRole::mutedForeground,
+                                             views::TextSize::small12));
+  }
+  layout->addSpacing(style::kLabelGap);
+  layout->addWidget(body, 1);
+  return field;
+}
+
+RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller,
+                           richtext::editor::EmbedBuilders builders, const char* placeholder,
+                           const char* name) {
+  auto* editor = new RichTextEditor(
+      controller.get(), {std::move(builders), richtext::editor::buildEditorKeyBindings(controller.get()),
+                         QString::fromUtf8(placeholder)});
+  editor->setObjectName(QString::fromLatin1(name));
+  return editor;
+}
+
+}  // namespace
+
+QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
+  return QStringLiteral("/question-editor/%1/%2").arg(spectrumId).arg(contentId.text());
+}
+
+node_content::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId) {
+  ServerNode node;
+  node.kind = ServerNodeKind::problem;
+  Problem problem;
+  problem.contentId = contentId;
+  node.problems.push_back(problem);
+  node_content::NodeEmbedContext context;
+  context.node = node;
+  context.spectrumId = spectrumId;
+  return context;
+}
+
+QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state) {
+  const auto spectrumId = router::integerPathParameter(state, QStringLiteral("spectrumId"));
+  if (!spectrumId) {
+    return new router::RouteErrorPage(router::invalidParameterMessage(
+        QStringLiteral("spectrumId"), state.pathParameter(QStringLiteral("spectrumId"))));
+  }
+  const auto contentText = state.pathParameter(QStringLiteral("contentId"));
+  const auto contentId = contentText ? Uuid::parse(*contentText) : std::nullopt;
+  if (!contentId) {
+    return new router::RouteErrorPage(
+        router::invalidParameterMessage(QStringLiteral("contentId"), contentText));
+  }
+  return new views::BackHeaderPage(
+      new ProblemEditorPage(container, problemEditorContext(*spectrumId, *contentId)));
+}
+
+ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_content::NodeEmbedContext context,
+                                     QWidget* parent)
+    : QWidget(parent), container_(container), context_(std::move(context)) {
+  setObjectName(QStringLiteral("ProblemEditorPage"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
+  const auto& holder = node_content::editContentProvider(context_);
+  auto* subscription = container_.watch(holder, this);
+  connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
+  onNodeContent();
+}
+
+void ProblemEditorPage::show(QWidget* body) {
+  if (body_) body_->deleteLater();
+  body_ = body;
+  layout()->addWidget(body);
+}
+
+QWidget* ProblemEditorPage::loadingView() {
+  auto* skeleton = new views::RichTextBodySkeleton;
+  skeleton->setObjectName(QString::fromLatin1(style::kSkeletonKey));
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(labelledField(style::kContentLabel, skeleton));
+  layout->addStretch();
+  return column;
+}
+
+void ProblemEditorPage::onNodeContent() {
+  const auto* value = container_.peek(node_content::editContentProvider(context_));
+  if (!value || value->hasError()) {
+    if (!args_) show(new views::ErrorMessageView(value ? value->error() : nullptr));
+    return;
+  }
+  const node_content::NodeContentState* content = value->valueOrNull();
+  if (!content) {
+    if (!body_) show(loadingView());
+    return;
+  }
+  if (content->problems.empty()) {
+    show(new views::ErrorMessageView(QStringLiteral("题目内容加载失败")));
+    return;
+  }
+  const size_t index =
+      size_t(std::clamp(content->selectedProblemIndex, 0, int(content->problems.size()) - 1));
+  const node_content::ProblemEditorArgs args{content->problems[index]};
+  if (args_ && *args_ == args) return;
+  args_ = args;
+  delete problemSubscription_;
+  problemSubscription_ = container_.watch(node_content::problemEditorProvider(args), this);
+  connect(problemSubscription_, &state::Subscription::changed, this, &ProblemEditorPage::onProblemState);
+  onProblemState();
+}
+
+void ProblemEditorPage::onProblemState() {
+  if (!args_) return;
+  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  if (value && value->hasError() && !value->hasValue()) {
+    show(new views::ErrorMessageView(value->error()));
+    shownController_.reset();
+    return;
+  }
+  const node_content::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
+  if (!state) {
+    if (!body_ || shownController_) show(loadingView());
+    shownController_.reset();
+    return;
+  }
+  if (state->contentController == shownController_) return;
+  shownController_ = state->contentController;
+  show(fields(*state));
+  emit editorsReady();
+}
+
+QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
+  richtext::editor::EmbedBuilders contentBuilders = state.embedBuilders;
+  for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
+    contentBuilders.push_back(builder);
+  contentEditor_ =
+      makeEditor(state.contentController, contentBuilders, style::kContentPlaceholder, "content-editor");
+  answerEditor_ =
+      makeEditor(state.answerController, state.embedBuilders, style::kAnswerPlaceholder, "answer-editor");
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+  for (RichTextEditor* editor : {contentEditor_.data(), answerEditor_.data()}) {
+    QFont font = theme.font(theme.typography.body);
+    font.setPixelSize(style::kEditorTextSize);
+    editor->setFont(font);
+  }
+  contentEditor_->setMinimumHeight(style::kContentMinHeight);
+  answerEditor_->setMinimumHeight(style::kAnswerMinHeight);
+
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(style::kFieldGap);
+  layout->addWidget(labelledField(style::kContentLabel, new OutlinedEditorBox(contentEditor_)),
+                    style::kContentStretch);
+  layout->addWidget(
+      labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
+      style::kAnswerStretch);
+  return column;
+}
+
+}  // namespace vorlen::node_editor

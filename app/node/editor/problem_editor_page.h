@@ -1,0 +1,54 @@
+#pragma once
+// The question editor: a question's content and its final answer in two rich-text fields, over the
+// question's editor state. The page loads the node's content for the given context, then the state of
+// the question at the context's index; edits stay in the state's controllers.
+#include <QPointer>
+#include <QWidget>
+
+#include "frame/node_content/node_embed_context.h"
+#include "frame/node_content/problem_editor.h"
+#include "frame/router/route.h"
+#include "frame/state/state.h"
+#include "richtext/editor/rich_text_editor.h"
+
+namespace vorlen::node_editor {
+
+class ProblemEditorPage : public QWidget {
+  Q_OBJECT
+ public:
+  ProblemEditorPage(state::StateContainer& container, node_content::NodeEmbedContext context,
+                    QWidget* parent = nullptr);
+
+  // The editors once the state is there; null before.
+  richtext::editor::RichTextEditor* contentEditor() const { return contentEditor_; }
+  richtext::editor::RichTextEditor* answerEditor() const { return answerEditor_; }
+
+ signals:
+  // The editors were built for a new state.
+  void editorsReady();
+
+ private:
+  void onNodeContent();
+  void onProblemState();
+  void show(QWidget* body);
+  QWidget* loadingView();
+  QWidget* fields(const node_content::ProblemEditorState& state);
+
+  state::StateContainer& container_;
+  node_content::NodeEmbedContext context_;
+  std::optional<node_content::ProblemEditorArgs> args_;
+  QPointer<state::Subscription> problemSubscription_;
+  QPointer<QWidget> body_;
+  std::shared_ptr<richtext::editor::RichTextController> shownController_;
+  QPointer<richtext::editor::RichTextEditor> contentEditor_;
+  QPointer<richtext::editor::RichTextEditor> answerEditor_;
+};
+
+// Where a question of a spectrum is edited.
+QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId);
+// The context of that location: a question node holding the one question.
+node_content::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId);
+// The page of that location with a back button; the route's error page for unusable parameters.
+QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state);
+
+}  // namespace vorlen::node_editor

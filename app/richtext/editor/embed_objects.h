@@ -1,0 +1,64 @@
+#pragma once
+// The embeds of one editor as objects of its text document: each object character carries its leaf's id;
+// the host makes the leaf's view on first use through the editor's builders, sizes and paints it, and
+// keeps the widgets of interactive views over their boxes.
+#include <QObject>
+#include <QPointer>
+#include <QTextObjectInterface>
+#include <memory>
+#include <unordered_map>
+
+#include "richtext/editor/embed_builder.h"
+
+namespace vorlen::richtext::editor {
+
+class RichTextEditor;
+
+class EmbedObjectHost : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+ public:
+  static constexpr int kObjectType = QTextFormat::UserObject + 1;
+  static constexpr int kLeafIdProperty = QTextFormat::UserProperty + 1;
+
+  explicit EmbedObjectHost(RichTextEditor* editor);
+  ~EmbedObjectHost() override;
+
+  QSizeF intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) override;
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
+                  const QTextFormat& format) override;
+
+  // The object format of a leaf the projection puts into the document, on top of its text format.
+  QTextCharFormat objectFormat(const LeafRef& leaf, QTextCharFormat textFormat);
+  static quint64 leafIdOf(const QTextFormat& format);
+
+  void forget(quint64 leafId);
+  void clear();
+  // Builds every view again (the builders or the read-only flag changed).
+  void rebuildViews();
+  // Moves the widgets of interactive views over their boxes; hides those whose box is not laid out.
+  void placeWidgets();
+
+  EmbedView* viewOf(quint64 leafId);
+  // The box of the leaf's embed in viewport coordinates, when it is laid out.
+  std::optional<QRectF> boxOf(quint64 leafId);
+
+ private:
+  struct Slot {
+    LeafRef leaf;
+    std::unique_ptr<EmbedView> view;
+    QPointer<QWidget> widget;
+    int position = -1;
+    QSizeF size;
+  };
+  Slot* slotAt(const QTextFormat& format, int position);
+  void ensureView(quint64 id, Slot& slot);
+  int positionOf(quint64 id, Slot& slot);
+  EmbedStyle styleOf(const QTextFormat& format) const;
+  void onViewUpdate(quint64 id, bool relayout);
+
+  RichTextEditor* editor_;
+  std::unordered_map<quint64, Slot> slots_;
+};
+
+}  // namespace vorlen::richtext::editor

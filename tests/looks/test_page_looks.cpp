@@ -1,0 +1,201 @@
+// Every page and dialog the app has built so far, in the real app against the stand-in server, in light
+// and in dark: each text and icon must stand out from its background and no text may be cut off. With
+// VORLEN_SCREENSHOT_DIR set, the pictures land there (<page>-light.png, <page>-dark.png).
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include "account/pages/me_panel.h"
+#include "frame/errors/app_error.h"
+#include "frame/hub/signed_home_page.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/theme/theme_settings_store.h"
+#include "library/moderation_status_dialog.h"
+#include "settings_app.h"
+#include "stand_in_feedback.h"
+#include "view_checks.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+
+namespace {
+const QString kPhone = QStringLiteral("13900001234");
+}
+
+class TestPageLooks : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<SettingsApp> app_;
+  QString theme_;
+
+  // The stored look the next start loads, as a user's choice in the settings leaves it.
+  void startIn(const QString& location, bool signedIn) {
+    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
+    app_->start(location, signedIn);
+    app_->host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
+    const bool dark = theme_ == u"dark";
+    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == dark, kBound);
+  }
+  theme::ThemeScope* themeScope() const { return app_->host->findChild<theme::ThemeScope*>(); }
+
+  // Checks what the window shows now under `page` + the theme's name.
+  void check(const QString& page, const ViewCheckOptions& options = {}) {
+    QCoreApplication::processEvents();
+    VORLEN_CHECK_VIEW(app_->host.get(), page + u'-' + theme_, options);
+  }
+  void go(const QString& location) {
+    app_->router()->go(location);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), location, kBound);
+  }
+  void clickNamed(const QString& name) {
+    QAbstractButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = app_->find<QAbstractButton>(name)) && button->isVisible(), kBound);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+  }
+  void clickInDialog(const QString& name) {
+    QAbstractButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = buttonInOpenDialog(name)) && button->isVisible(), kBound);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void waitForDialog(const QString& name) {
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(name) && openDialogNamed(name)->isVisible(), kBound);
+  }
+  void closeDialogs() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      for (auto* overlay : top->findChildren<views::ModalOverlay*>()) overlay->dismiss();
+    }
+    QVERIFY(dialogsSettled());
+  }
+
+ private slots:
+  void init() { app_ = std::make_unique<SettingsApp>(); }
+  void cleanup() { app_.reset(); }
+
+  void signInPages_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void signInPages() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    // The badge of the last sign-in is drawn faint on purpose, so that it never competes with the step.
+    app_->preferences->setValue(QStringLiteral("last_login_method_v1"), QStringLiteral("sms"));
+    startIn(QStringLiteral("/phone-auth?step=sms"), false);
+    check(QStringLiteral("sign-in-sms"));
+    clickNamed(QStringLiteral("agreement-link"));
+    waitForDialog(QStringLiteral("agreement-dialog"));
+    check(QStringLiteral("agreement-dialog"));
+    clickInDialog(QStringLiteral("agreement-close"));
+    QVERIFY(dialogsSettled());
+    go(QStringLiteral("/phone-auth?step=password"));
+    check(QStringLiteral("sign-in-password"));
+    go(QStringLiteral("/phone-auth?step=reset"));
+    check(QStringLiteral("sign-in-reset"));
+    go(QStringLiteral("/guest/demo/linear-relation-demo"));
+    check(QStringLiteral("placeholder-page"));
+  }
+
+  void bindPhone_data() { signInPages_data(); }
+  void bindPhone() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    app_->signIn(kPhone, false, false).phoneBound = false;
+    startIn(QStringLiteral("/bind-phone?returnTo=%2F"), true);
+    check(QStringLiteral("bind-phone"));
+  }
+
+  void pickUserType_data() { signInPages_data(); }
+  void pickUserType() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    app_->signIn(kPhone, false, false);
+    startIn(QStringLiteral("/pick-user-type?returnTo=%2F"), true);
+    check(QStringLiteral("pick-user-type"));
+    QWidget* card = app_->find<QWidget>(QStringLiteral("author-card"));
+    QVERIFY(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    QTest::qWait(300);  // the chosen card grows over 200 ms
+    check(QStringLiteral("pick-user-type-author"));
+    clickNamed(QStringLiteral("birth-date-field"));
+    waitForDialog(QStringLiteral("birth-date-dialog"));
+    check(QStringLiteral("birth-date-picker"));
+    closeDialogs();
+  }
+
+  void signedInPages_data() { signInPages_data(); }
+  void signedInPages() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    const auto& user = app_->signIn(kPhone, true, false);
+    const Uuid me = user.authUserId;
+    // Welcomed before: the hub is not under the first-use dialog.
+    app_->preferences->setValue(QStringLiteral("first_use_manifesto_shown_") + user.userId.text(), true);
+    startIn(QStringLiteral("/"), true);
+    auto* hub = app_->host->findChild<hub::SignedHomePage*>();
+    QVERIFY(hub);
+    for (int tab : {1, 0, 2}) {
+      QTest::mouseClick(hub->tabButton(tab), Qt::LeftButton);
+      QTRY_COMPARE(hub->currentTab(), tab);
+      check(QStringLiteral("home-tab-%1").arg(tab));
+    }
+    errors::reportAppError(std::make_exception_ptr(std::runtime_error("boom")), std::nullopt,
+                           QStringLiteral("Looks.dialog"), errors::ErrorDisplayMode::dialog, hub);
+    check(QStringLiteral("error-dialog"));
+    QTest::keyClick(app_->host->findChild<QWidget*>(QStringLiteral("AppErrorDialog")), Qt::Key_Escape);
+
+    ModerationStatusDetail detail;
+    detail.spectrumProductId = 3;
+    detail.moderationStatus = ModerationStatus::rejected;
+    detail.totalTasks = 2;
+    detail.completedTasks = 2;
+    PublishModerationViolation finding;
+    finding.field = QStringLiteral("description");
+    finding.decision = QStringLiteral("reject");
+    finding.fieldLabel = QStringLiteral("题谱简介");
+    finding.quote = QStringLiteral("一段需要修改的文字");
+    finding.keywords = {QStringLiteral("违规")};
+    detail.violations = std::vector<PublishModerationViolation>{finding};
+    standin::feedbackDataOf(app_->server).moderation[3] = {me, detail};
+    library::showModerationStatusDialog(hub, 3);
+    waitForDialog(QStringLiteral("moderation-status-dialog"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->host->findChild<library::ModerationStatusView*>()->loaded(), kBound);
+    check(QStringLiteral("moderation-status"));
+    closeDialogs();
+
+    app_->openPanel();
+    QTest::qWait(350);  // the sheet settles
+    check(QStringLiteral("me-panel"));
+    clickNamed(QStringLiteral("me-legal"));
+    clickNamed(QStringLiteral("me-agreement"));
+    waitForDialog(QStringLiteral("reading-dialog"));
+    check(QStringLiteral("agreement-reading"));
+    clickInDialog(QStringLiteral("reading-close"));
+    QTRY_VERIFY(!openDialogNamed(QStringLiteral("reading-dialog")));
+    clickNamed(QStringLiteral("me-sign-out"));
+    waitForDialog(QStringLiteral("sign-out-dialog"));
+    check(QStringLiteral("sign-out-confirm"));
+    closeDialogs();
+
+    go(QStringLiteral("/settings"));
+    check(QStringLiteral("settings"));
+    go(QStringLiteral("/no-such-page"));
+    check(QStringLiteral("route-error-page"));
+  }
+
+  void updateRequired_data() { signInPages_data(); }
+  void updateRequired() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    app_->setConfig(Json{{"versionPolicy", {{"minSupportedVersion", "99.0.0"}}}});
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    startIn(QStringLiteral("/update-required"), false);
+    QCoreApplication::setApplicationVersion(QString());
+    check(QStringLiteral("update-required"));
+  }
+};
+
+QTEST_MAIN(TestPageLooks)
+#include "test_page_looks.moc"

@@ -1,0 +1,288 @@
+#include "view_checks.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "frame/views/icon_view.h"
+#include "frame/views/modal_overlay.h"
+
+namespace vorlen::test {
+
+namespace {
+
+// How far beyond its box a widget may reach before it counts as cut off (rounding of scaled layouts).
+constexpr int kTolerance = 1;
+// The band around an icon whose colour counts as the icon's background.
+constexpr int kRingWidth = 3;
+
+double luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QString describe(const QWidget* w) {
+  QString text = QString::fromLatin1(w->metaObject()->className());
+  if (!w->objectName().isEmpty()) text += u'#' + w->objectName();
+  QString shown;
+  if (const auto* label = qobject_cast<const QLabel*>(w)) shown = label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) shown = button->text();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+    shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+  shown = shown.simplified();
+  if (shown.size() > 24) shown = shown.left(24) + QStringLiteral("…");
+  if (!shown.isEmpty()) text += QStringLiteral(" \"") + shown + u'"';
+  return text;
+}
+
+bool exempted(const QWidget* w, const QWidget* root, const QStringList& exempt) {
+  for (const QWidget* at = w; at && at != root; at = at->parentWidget()) {
+    if (!at->objectName().isEmpty() && exempt.contains(at->objectName())) return true;
+  }
+  return false;
+}
+
+// The part of the widget that can be seen: its rect cut by every parent up to the root, in root
+// coordinates.
+QRect visibleRectIn(const QWidget* w, const QWidget* root) {
+  QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+  for (const QWidget* at = w->parentWidget(); at; at = at->parentWidget()) {
+    r &= QRect(at->mapTo(root, QPoint(0, 0)), at->size());
+    if (at == root) break;
+  }
+  return r;
+}
+
+QColor dominantColour(const QImage& image, const QRegion& area) {
+  QHash<QRgb, int> counts;
+  for (const QRect& r : area) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = r.left(); x <= r.right(); ++x) ++counts[line[x] | 0xff000000u];
+    }
+  }
+  QRgb best = 0xff000000u;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      best = it.key();
+    }
+  }
+  return QColor::fromRgb(best);
+}
+
+// The pixel inside `area` that stands out most from `background`, as a contrast ratio.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& background) {
+  const double lb = luminance(background);
+  double best = 1.0;
+  QHash<QRgb, bool> seen;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb px = line[x] | 0xff000000u;
+      if (seen.contains(px)) continue;
+      seen.insert(px, true);
+      const double l = luminance(QColor::fromRgb(px));
+      best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+    }
+  }
+  return best;
+}
+
+enum class Look { none, text, icon };
+
+// What the widget shows that a person must be able to read.
+Look lookOf(const QWidget* w) {
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    if (!label->pixmap().isNull()) return Look::icon;
+    return label->text().trimmed().isEmpty() ? Look::none : Look::text;
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+    if (!button->text().trimmed().isEmpty()) return Look::text;
+    return button->icon().isNull() ? Look::none : Look::icon;
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+    return edit->text().isEmpty() && edit->placeholderText().isEmpty() ? Look::none : Look::text;
+  }
+  if (qobject_cast<const views::IconView*>(w)) return Look::icon;
+  return Look::none;
+}
+
+// Whether the text needs more room than the widget has at its font.
+std::optional<QString> clippedText(const QWidget* w) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+    // A field scrolls its text sideways, but it must be tall enough for a line of it.
+    const int needed = edit->minimumSizeHint().height();
+    if (needed > edit->height() + kTolerance)
+      return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(edit->height());
+    return std::nullopt;
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->wordWrap()) {
+      const int needed = label->heightForWidth(label->width());
+      if (needed > label->height() + kTolerance)
+        return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(label->height());
+      return std::nullopt;
+    }
+    const QSize needed = label->minimumSizeHint();
+    if (needed.width() > label->width() + kTolerance || needed.height() > label->height() + kTolerance) {
+      return QStringLiteral("needs %1×%2, has %3×%4")
+          .arg(needed.width())
+          .arg(needed.height())
+          .arg(label->width())
+          .arg(label->height());
+    }
+    return std::nullopt;
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+    if (button->text().trimmed().isEmpty()) return std::nullopt;
+    const QSize needed = button->minimumSizeHint();
+    if (needed.width() > button->width() + kTolerance || needed.height() > button->height() + kTolerance) {
+      return QStringLiteral("needs %1×%2, has %3×%4")
+          .arg(needed.width())
+          .arg(needed.height())
+          .arg(button->width())
+          .arg(button->height());
+    }
+  }
+  return std::nullopt;
+}
+
+// A parent that cuts the widget off; content that scrolls is cut on purpose.
+std::optional<QString> clippedByParent(const QWidget* w, const QWidget* root) {
+  QRect r(QPoint(0, 0), w->size());
+  const QWidget* child = w;
+  for (const QWidget* at = w->parentWidget(); at; at = at->parentWidget()) {
+    r.translate(child->pos());
+    if (qobject_cast<const QAbstractScrollArea*>(at->parentWidget())) return std::nullopt;
+    const QRect box = at->rect().adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    if (!box.contains(r)) {
+      return QStringLiteral("cut off by %1 (%2×%3 at %4,%5 in %6×%7)")
+          .arg(describe(at))
+          .arg(r.width())
+          .arg(r.height())
+          .arg(r.x())
+          .arg(r.y())
+          .arg(at->width())
+          .arg(at->height());
+    }
+    if (at == root) break;
+    child = at;
+  }
+  return std::nullopt;
+}
+
+// When a dialog or sheet is open, only what it shows is there to read; the page under it is dimmed.
+const QWidget* activeLayer(QWidget* root) {
+  const QWidget* top = root;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root)) continue;
+    const auto* overlay = qobject_cast<const views::ModalOverlay*>(w);
+    if ((overlay && !overlay->isClosed()) || w->objectName() == u"AppErrorDialog") top = w;
+  }
+  return top;
+}
+
+}  // namespace
+
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString ViewReport::text() const {
+  QStringList lines;
+  for (const ViewFault& f : faults) {
+    lines << (f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("low contrast: ")
+                                                     : QStringLiteral("clipped: ")) +
+                 f.widget + QStringLiteral(" — ") + f.detail;
+  }
+  return lines.join(u'\n');
+}
+
+ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
+  ViewReport report;
+  // Layouts settle in rounds (a wrapped text's height, then its parents'): judge the settled page.
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
+  report.picture = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The picture may be larger than the widget on a scaled screen: measure in its pixels.
+  const qreal scale = root->width() > 0 ? qreal(report.picture.width()) / root->width() : 1.0;
+  const auto toPixels = [scale](const QRect& r) {
+    return QRect(qFloor(r.x() * scale), qFloor(r.y() * scale), qCeil(r.width() * scale),
+                 qCeil(r.height() * scale));
+  };
+  const QRect whole = report.picture.rect();
+  const QWidget* layer = activeLayer(root);
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || (layer != root && !layer->isAncestorOf(w))) continue;
+    if (exempted(w, root, options.exempt)) continue;
+    const Look look = lookOf(w);
+    if (look == Look::none) continue;
+    const QRect visible = visibleRectIn(w, root);
+    if (visible.isEmpty()) continue;
+
+    if (look == Look::text) {
+      ++report.textsChecked;
+      if (auto cut = clippedText(w)) report.faults.push_back({ViewFault::Kind::clipped, describe(w), *cut});
+      if (auto cut = clippedByParent(w, root))
+        report.faults.push_back({ViewFault::Kind::clipped, describe(w), *cut});
+    } else {
+      ++report.iconsChecked;
+    }
+    // Disabled controls may fade; everything that can be used must read. A box scrolled mostly out of
+    // sight shows too little to judge.
+    if (!w->isEnabled()) continue;
+    if (visible.height() * 2 < w->height() || visible.width() * 2 < w->width()) continue;
+    QRect area = toPixels(visible) & whole;
+    double ratio = 1.0;
+    QColor background;
+    if (look == Look::text) {
+      // Inside the box, away from its frame: the text on the box's own fill.
+      const int inset = qobject_cast<const QLabel*>(w) ? 0 : qRound(3 * scale);
+      if (area.width() > 2 * inset + 2 && area.height() > 2 * inset + 2)
+        area.adjust(inset, inset, -inset, -inset);
+      background = dominantColour(report.picture, QRegion(area));
+    } else {
+      // The icon against what surrounds it.
+      const int ring = qRound(kRingWidth * scale);
+      const QRect outer = area.adjusted(-ring, -ring, ring, ring) & whole;
+      QRegion band = QRegion(outer).subtracted(QRegion(area));
+      background = band.isEmpty() ? dominantColour(report.picture, QRegion(area))
+                                  : dominantColour(report.picture, band);
+    }
+    ratio = strongestContrast(report.picture, area, background);
+    if (ratio + 1e-9 < options.minContrast) {
+      report.faults.push_back({ViewFault::Kind::lowContrast, describe(w),
+                               QStringLiteral("%1:1 against %2 (needs %3:1)")
+                                   .arg(ratio, 0, 'f', 2)
+                                   .arg(background.name())
+                                   .arg(options.minContrast, 0, 'f', 1)});
+    }
+  }
+  return report;
+}
+
+ViewReport checkAndSaveView(QWidget* root, const QString& name, const ViewCheckOptions& options) {
+  ViewReport report = checkView(root, options);
+  const QString dir = qEnvironmentVariable("VORLEN_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    QDir().mkpath(dir);
+    report.picture.save(dir + u'/' + name + QStringLiteral(".png"));
+  }
+  return report;
+}
+
+}  // namespace vorlen::test

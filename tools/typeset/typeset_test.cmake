@@ -1,0 +1,27 @@
+file(REMOVE ${OUT}/ok.png)
+execute_process(COMMAND ${TYPESET} --display --size 30 [[\sum_{i=1}^{n} \frac{1}{i}]] ${OUT}/ok.png
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/ok.png)
+  message(FATAL_ERROR "a formula it can set failed: ${rc} ${err}")
+endif()
+file(READ ${OUT}/ok.png head LIMIT 8 HEX)
+if(NOT head STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "not a PNG: ${head}")
+endif()
+
+foreach(case [[\foo x|\foo: unknown command]] [[\frac{a}|\frac: missing argument]] [[{x|{: unbalanced brace]]
+              [[\left( x|\left: missing \right]])
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 latex)
+  list(GET parts 1 expected)
+  execute_process(COMMAND ${TYPESET} ${latex} ${OUT}/bad.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+  string(FIND "${err}" "${expected}" found)
+  if(NOT rc EQUAL 1 OR found EQUAL -1)
+    message(FATAL_ERROR "'${latex}' gave ${rc}: ${err}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${TYPESET} --size x y ${OUT}/u.png RESULT_VARIABLE rc ERROR_QUIET)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "a bad size is a usage error, not ${rc}")
+endif()
