@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QLayout>
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "account/account_context.h"
@@ -21,15 +22,19 @@
 #include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
+#include "admin/admin_shell.h"
 #include "client_errors.h"
 #include "endpoints.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/server_holders.h"
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/errors/app_error.h"
+#include "frame/feature_holders/workspace_holders.h"
 #include "frame/helpers/app_log.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
+#include "frame/router/app_routes.h"
 #include "frame/startup/error_hooks.h"
 #include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_holders.h"
@@ -39,12 +44,16 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
+#include "media/network_image_loader.h"
+#include "media/player/video_engine.h"
+#include "media/views/media_installation.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
 #include "richtext/error_sink.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
+#include "session_manager.h"
 #include "tex/tex.h"
 
 namespace vorlen {
@@ -73,13 +82,15 @@ QCoro::Task<void> reportCrashBatch(ApiClient* client, std::vector<CrashLog> logs
   co_await client->endpoints().telemetry.reportCrashBatch(std::move(logs));
 }
 
-QCoro::Task<void> runStartupReportingFailure(StartupServices services) {
+QCoro::Task<void> runStartupReportingFailure(StartupServices services,
+                                             std::function<void(const QString&)> stopped) {
   try {
     co_await runStartup(std::move(services));
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
     qCritical().noquote() << QStringLiteral("Start-up stopped: ") + errorText(error);
     ErrorHooks::reportUncaughtError(error);
+    if (stopped) stopped(errorText(error));
   }
 }
 
@@ -91,6 +102,7 @@ AppRuntime::~AppRuntime() {
   // The views go first: they watch the containers and the session.
   delete rootView_.data();
   root_.reset();
+  images_.reset();
   streams_.reset();
   streamAuth_.reset();
   client_.reset();
@@ -124,8 +136,14 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     });
   };
   AssetBundle* assets = options_.assets ? options_.assets : &rootAssetBundle();
+  if (options_.configFile) {
+    configAssets_ = std::make_unique<FileOverrideAssetBundle>(
+        *assets, QString::fromLatin1(kAppConfigAssetKey), *options_.configFile);
+    assets = configAssets_.get();
+  }
   RemoteConfigFetcher* remote = options_.remoteConfig ? options_.remoteConfig : &networkConfigFetcher();
   auto loader = std::make_shared<AppConfigLoader>(*assets, *remote);
+  s.initVideoEngine = [] { media::initVideoEngine(); };
   s.loadLocalAppConfig = [loader] { return loader->loadLocalAppConfig(); };
   s.loadMergedAppConfig = [loader] { return loader->loadMergedAppConfig(); };
 
@@ -144,22 +162,29 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
     streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
   };
-  s.setMediaBaseUrl = [](const QString& serverUrl) {
+  s.setMediaBaseUrl = [this](const QString& serverUrl) {
     richtext::setMediaBaseUrl(serverUrl);
     // What the rich-text readers absorb goes to the shared error reporting, shown to nobody.
     richtext::setSilentErrorSink([](const QString& label, const QString& message) {
       errors::reportAppError(std::make_exception_ptr(std::runtime_error(message.toStdString())), std::nullopt,
                              label, errors::ErrorDisplayMode::silent, nullptr);
     });
+    images_ = std::make_unique<media::NetworkImageLoader>(
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/network_images"));
+    media::installMediaViews(images_.get());
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
+    // Signed object-store addresses count as app media, so read-only views never copy them out.
+    richtext::setObjectStorageHostSuffix(config.objectStorageHostSuffix.value_or(QString()));
     app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
     app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
-    std::vector<state::Override> extra{theme::themeSettingsStoreProvider.overrideWithValue(
-                                           std::make_shared<PreferencesThemeStore>(&preferences())),
-                                       app_state::serverAccessProvider.overrideWithValue(access),
-                                       app_state::appConfigSourceProvider.overrideWithValue(config),
-                                       app_state::configReloadProvider.overrideWithValue(reload)};
+    std::vector<state::Override> extra{
+        theme::themeSettingsStoreProvider.overrideWithValue(
+            std::make_shared<PreferencesThemeStore>(&preferences())),
+        app_state::serverAccessProvider.overrideWithValue(access),
+        app_state::appConfigSourceProvider.overrideWithValue(config),
+        app_state::configReloadProvider.overrideWithValue(reload),
+        feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences())};
     account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
     account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
     account_->context = account::AccountContext{.client = &client_->client(),
@@ -190,6 +215,12 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     view->layout()->addWidget(root);
     rootView_ = root;
     view->show();
+    // The requested location goes through the guards like any navigation.
+    if (options_.openLocation) {
+      if (auto* host = qobject_cast<RootViewHost*>(root); host && host->router()) {
+        host->router()->go(*options_.openLocation);
+      }
+    }
   };
   s.initAuthSession = [this] { return initializeSession(client_.get()); };
   s.uploadCrashLogs = [this, reporter](const AppConfig& config) {
@@ -239,12 +270,22 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state);
     });
+    for (auto& route : config.routes) {
+      if (!route.isShell()) continue;
+      route.frame = [c](const router::RouterState& state, QWidget* page) -> QWidget* {
+        return new admin::AdminShell(*c, page, router::adminShowsHeader(state));
+      };
+    }
   };
   c.guardInputs = [account](router::GuardInputs& inputs, state::StateContainer& container) {
     inputs = account::guardInputsOf(*account);
     inputs.versionGate = version_gate::currentVersionGateMode(container);
   };
   c.routerCreated = [account](router::Router& router, state::StateContainer& container) {
+    // A new account asks again whether it is an admin, before the guards run (the gate does the same).
+    state::StateContainer* c = &container;
+    QObject::connect(account->session, &SessionManager::signedInUserChanged, &router,
+                     [c] { c->invalidate(app_state::adminStatusProvider); });
     account::refreshRouterOnAccountChanges(*account, &router, &container);
     version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
   };
@@ -259,10 +300,13 @@ QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName) {
                           featureCustomization(&runtime.account()->context));
 }
 
-void startApp(QWidget* host) {
+void startApp(QWidget* host, StartOptions options) {
   // One run per process; it lives until the process ends.
-  static AppRuntime* runtime = new AppRuntime();
-  runStartupReportingFailure(runtime->startupServices(host));
+  AppRuntimeOptions runtimeOptions;
+  runtimeOptions.configFile = std::move(options.configFile);
+  runtimeOptions.openLocation = std::move(options.openLocation);
+  static AppRuntime* runtime = new AppRuntime(std::move(runtimeOptions));
+  runStartupReportingFailure(runtime->startupServices(host), std::move(options.stopped));
 }
 
 }  // namespace vorlen

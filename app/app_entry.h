@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "frame/startup/startup_sequence.h"
 
@@ -19,6 +20,9 @@ class RootContainerWiring;
 class SecureStore;
 class SessionStreamAuth;
 struct AuthCacheGuardTasks;
+namespace media {
+class NetworkImageLoader;
+}
 struct AccountRuntime;
 
 // What a run is built from; empty members take the platform's own.
@@ -30,6 +34,8 @@ struct AppRuntimeOptions {
   std::function<std::unique_ptr<SecureStore>()> secureStore;  // the platform key store
   std::function<AuthCacheGuardTasks()> guardTasks;            // tasks that only log
   QString platformRouteName;
+  std::optional<QString> configFile;    // read in place of the bundled assets/config.json
+  std::optional<QString> openLocation;  // navigated to (through the guards) once the root view is up
 };
 
 // The objects one run of the program builds, kept until the process ends.
@@ -55,12 +61,14 @@ class AppRuntime {
   Preferences& preferences() const;
 
   AppRuntimeOptions options_;
+  std::unique_ptr<AssetBundle> configAssets_;            // the bundle with the chosen configuration file
   mutable std::unique_ptr<Preferences> ownPreferences_;  // made on first use
   std::unique_ptr<AppClient> client_;
   std::unique_ptr<SessionStreamAuth> streamAuth_;
   std::unique_ptr<MethodStreamClient> streams_;
   std::unique_ptr<RootContainerWiring> root_;
-  std::unique_ptr<AccountRuntime> account_;  // the sign-in holders of the run
+  std::unique_ptr<AccountRuntime> account_;            // the sign-in holders of the run
+  std::unique_ptr<media::NetworkImageLoader> images_;  // behind avatars and media views
   QPointer<QWidget> rootView_;
 };
 
@@ -68,8 +76,16 @@ class AppRuntime {
 // real root view.
 QWidget* createRootView(AppRuntime& runtime, const QString& platformRouteName);
 
+// What the host program passes on from its command line.
+struct StartOptions {
+  std::optional<QString> configFile;
+  std::optional<QString> openLocation;
+  // Called with the reason when the sequence stops (no server address), after the crash file is written.
+  std::function<void(const QString& reason)> stopped;
+};
+
 // Starts the start-up sequence on the event loop and returns at once. A failure of the sequence (no
 // server address) goes to the uncaught-error hook, so it ends in a crash file and a console line.
-void startApp(QWidget* host);
+void startApp(QWidget* host, StartOptions options = {});
 
 }  // namespace vorlen

@@ -1,6 +1,7 @@
 #include "account/settings_account.h"
 
 #include <QPointer>
+#include <stdexcept>
 
 #include "account/user_state.h"
 #include "client_errors.h"
@@ -31,7 +32,10 @@ QCoro::Task<void> SettingsAccount::changeMyName(QString newName) {
     throw ServerException{.message = QStringLiteral("用户名不能为空"),
                           .errorType = ErrorType::InvalidOperationError};
   }
-  co_await context->client->endpoints().profile.changeMyName(name);
+  // A refusal without an exception record is still a refusal: nothing changed.
+  if (!co_await context->client->endpoints().profile.changeMyName(name)) {
+    throw std::runtime_error("profile.changeMyName answered false: the name was not changed");
+  }
   co_await context->session->restore();
   if (!self) co_return;
   context->user->invalidate();

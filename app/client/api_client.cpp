@@ -9,17 +9,12 @@
 
 #include "connectivity_monitor.h"
 #include "endpoints.h"
+#include "loopback_host.h"
 #include "session_manager.h"
 
 namespace vorlen {
 
 namespace {
-
-bool isLoopbackHost(const QString& host) {
-  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
-}
 
 // Strict UTF-8: a malformed answer is refused, never patched with replacement characters.
 QString decodeUtf8(const QByteArray& bytes) {

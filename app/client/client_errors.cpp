@@ -41,8 +41,7 @@ void ServerCallException::throwFromFailedAnswer(const QString& body, int status)
 }
 
 WireException::WireException(ProtocolValue record)
-    : ClientError(record.className() + QStringLiteral(": ") + QString::fromUtf8(dumpJson(record.toJson()))),
-      record_(std::move(record)) {}
+    : ClientError(record.toText()), record_(std::move(record)) {}
 
 bool WireException::isExceptionRecord(const ProtocolValue& value) {
   return !value.isNull() && value.className().endsWith(QLatin1String("Exception"));

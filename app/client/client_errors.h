@@ -62,7 +62,8 @@ VORLEN_SERVER_CALL_KIND(ServerCallInternalError, 500, internalError)
 #undef VORLEN_SERVER_CALL_KIND
 
 // An exception record the server sent in the body of a failed call (ServerException, SmsLoginException,
-// the refresh-token exceptions, ...), carried unchanged.
+// the refresh-token exceptions, ...), carried unchanged. Its message is the record's text form, never its
+// JSON, so no secret field reaches a log line through it.
 class WireException : public ClientError, public errors::CarriedRecord {
  public:
   explicit WireException(ProtocolValue record);

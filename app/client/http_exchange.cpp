@@ -22,8 +22,9 @@ HttpExchange::HttpExchange(QNetworkReply* reply, const ApiClientLimits& limits, 
                             ServerCallException::kNoAnswer)));
   });
   connect(&statusTimer_, &QTimer::timeout, this, [this] {
-    fail(std::make_exception_ptr(
-        ServerTimeoutError(QStringLiteral("No answer within %1 ms").arg(msOf(limits_.status)))));
+    fail(std::make_exception_ptr(ServerTimeoutError(
+        uploading_ ? QStringLiteral("The request stopped going out for %1 ms").arg(msOf(limits_.status))
+                   : QStringLiteral("No answer within %1 ms").arg(msOf(limits_.status)))));
   });
   connect(&idleTimer_, &QTimer::timeout, this, [this] {
     fail(std::make_exception_ptr(ServerAnswerError(
@@ -34,6 +35,7 @@ HttpExchange::HttpExchange(QNetworkReply* reply, const ApiClientLimits& limits, 
         QStringLiteral("The answer took longer than %1 ms to arrive").arg(msOf(limits_.bodyTotal)))));
   });
   connect(reply_, &QNetworkReply::requestSent, this, &HttpExchange::onRequestSent);
+  connect(reply_, &QNetworkReply::uploadProgress, this, &HttpExchange::onUploadProgress);
   connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpExchange::onMetaData);
   connect(reply_, &QNetworkReply::readyRead, this, &HttpExchange::onReadyRead);
   connect(reply_, &QNetworkReply::finished, this, &HttpExchange::onFinished);
@@ -65,6 +67,15 @@ void HttpExchange::onRequestSent() {
   if (done_) return;
   connectTimer_.stop();
   if (status_ == 0) statusTimer_.start(msOf(limits_.status));
+}
+
+void HttpExchange::onUploadProgress(qint64 sent, qint64 total) {
+  if (done_ || status_ != 0 || total <= 0) return;
+  // A large body on a slow link takes long to go out: the wait for the status starts once the last byte
+  // is sent, and until then each step of the upload starts it anew.
+  connectTimer_.stop();
+  uploading_ = sent < total;
+  statusTimer_.start(msOf(limits_.status));
 }
 
 void HttpExchange::onMetaData() {

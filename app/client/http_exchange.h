@@ -14,6 +14,7 @@ namespace vorlen {
 
 struct ApiClientLimits {
   Duration connect = Duration::fromSeconds(20);
+  // From the last byte of the request to the answer's status (and between steps of a long upload).
   Duration status = Duration::fromSeconds(20);
   // A body that stops arriving for this long, or takes longer than the total, fails the call.
   Duration bodyIdle = Duration::fromSeconds(20);
@@ -42,6 +43,7 @@ class HttpExchange : public QObject {
 
  private:
   void onRequestSent();
+  void onUploadProgress(qint64 sent, qint64 total);
   void onMetaData();
   void onReadyRead();
   void onFinished();
@@ -55,6 +57,7 @@ class HttpExchange : public QObject {
   QTimer idleTimer_;
   QTimer totalTimer_;
   int status_ = 0;
+  bool uploading_ = false;
   QByteArray body_;
   std::exception_ptr error_;
   bool done_ = false;

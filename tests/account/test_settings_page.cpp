@@ -70,21 +70,30 @@ class TestSettingsPage : public QObject {
     QTest::addColumn<QString>("toast");
     QTest::addColumn<QString>("nameOnServer");
     QTest::addColumn<int>("calls");
+    QTest::addColumn<bool>("answersFalse");  // the server keeps the name and answers false
     QTest::newRow("trimmed") << "  新的名字 "
                              << "用户名修改成功"
-                             << "新的名字" << 1;
+                             << "新的名字" << 1 << false;
     QTest::newRow("blank") << "   "
                            << "用户名不能为空"
-                           << "林老师" << 0;
+                           << "林老师" << 0 << false;
     QTest::newRow("refused by moderation")
-        << "违规名字" << standin::AccountData::kRefusedNameMessage << "林老师" << 1;
+        << "违规名字" << standin::AccountData::kRefusedNameMessage << "林老师" << 1 << false;
+    QTest::newRow("answered false") << "新的名字"
+                                    << "修改失败，请检查网络后重试"
+                                    << "林老师" << 1 << true;
   }
   void rename() {
     QFETCH(QString, typed);
     QFETCH(QString, toast);
     QFETCH(QString, nameOnServer);
     QFETCH(int, calls);
+    QFETCH(bool, answersFalse);
     startOnSettings();
+    if (answersFalse) {
+      app_->server.on(QStringLiteral("profile"), QStringLiteral("changeMyName"),
+                      [](const standin::Call&) { return Json(false); });
+    }
     QTest::mouseClick(tile("settings-user-name"), Qt::LeftButton);
     QTRY_VERIFY(renameField());
     QCOMPARE(renameField()->text(), QStringLiteral("林老师"));
@@ -150,10 +159,19 @@ class TestSettingsPage : public QObject {
     QTRY_VERIFY(app_->toasts().contains(QStringLiteral("账户已销毁")));
   }
 
+  void failedDestroyKeepsTheSession_data() {
+    QTest::addColumn<bool>("answersFalse");
+    QTest::newRow("server error") << false;
+    QTest::newRow("answered false") << true;
+  }
   void failedDestroyKeepsTheSession() {
+    QFETCH(bool, answersFalse);
     startOnSettings();
     app_->server.on(QStringLiteral("user"), QStringLiteral("deleteAccount"),
-                    [](const standin::Call&) -> Json { throw standin::Failure(500, "{}"); });
+                    [answersFalse](const standin::Call&) {
+                      if (answersFalse) return Json(false);
+                      throw standin::Failure(500, "{}");
+                    });
     QTest::mouseClick(app_->find<QPushButton>(QStringLiteral("destroy-account")), Qt::LeftButton);
     QPushButton* hold = nullptr;
     QTRY_VERIFY((hold = app_->find<QPushButton>(QStringLiteral("destroy-hold"))) != nullptr);
@@ -161,6 +179,8 @@ class TestSettingsPage : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("操作失败，请稍后重试")), kBound);
     QTest::mouseRelease(hold, Qt::LeftButton);
     QVERIFY(app_->account().session->signedInUser());
+    QVERIFY(app_->keyStore.contains(QString::fromLatin1(SessionStore::kKey)));
+    QVERIFY(!app_->toasts().contains(QStringLiteral("账户已销毁")));
     QCOMPARE(app_->location(), QStringLiteral("/settings"));
     QVERIFY(app_->find<QPushButton>(QStringLiteral("destroy-hold")));
   }

@@ -47,8 +47,18 @@ class TestCallTool : public QObject {
     const Result r = call({QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
                            QStringLiteral(R"({"refreshToken":"rt-unknown"})")});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("vorlen_auth_core.RefreshTokenNotFoundException"), r.err.constData());
+    QCOMPARE(r.err.trimmed(), QByteArray("RefreshTokenNotFoundException()"));
     QVERIFY(r.out.isEmpty());
+  }
+
+  void exceptionRecordPrintsItsTextForm() {
+    const Json record{{"className", "ServerException"},
+                      {"data", {{"message", "no"}, {"errorType", "NotFoundError"}}}};
+    const Json answer{{"status", 400}, {"body", record.dump()}};
+    const Result r = call({QStringLiteral("health"), QStringLiteral("answer"), toQString(answer.dump())});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err.trimmed(), QByteArray("ServerException(message: no, errorType: ErrorType.NotFoundError, "
+                                         "grantAccessErrorCode: null)"));
   }
 
   void failureGoesToStderr() {

@@ -1,8 +1,12 @@
 // The real client against the stand-in server: call forms, statuses, exception records, limits.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "await_task.h"
 #include "endpoints.h"
@@ -158,7 +162,22 @@ class TestServerCalls : public QObject {
     QVERIFY(wire->as<ServerException>());
     QCOMPARE(wire->as<ServerException>()->errorType, ErrorType::NotFoundError);
     QCOMPARE(wire->as<ServerException>()->message, QStringLiteral("Spectrum 99 not found"));
+    // Logs and tools print the record's own text form.
+    QCOMPARE(wire->toString(), QStringLiteral("ServerException(message: Spectrum 99 not found, errorType: "
+                                              "ErrorType.NotFoundError, grantAccessErrorCode: null)"));
+    QCOMPARE(QString::fromUtf8(wire->what()), wire->toString());
     client_->setAuthKeyProvider(nullptr);
+  }
+
+  void wireRecordsNeverShowTheirSecretsInTheMessage() {
+    // Any record can travel in the exception; its message is the text form, which leaves secrets out.
+    const WireException carried(Protocol::box(AuthSuccess{.authStrategy = QStringLiteral("sms"),
+                                                          .token = QStringLiteral("tok-secret-1"),
+                                                          .refreshToken = QStringLiteral("rt-secret-2"),
+                                                          .authUserId = Uuid::generate()}));
+    const QString text = QString::fromUtf8(carried.what());
+    QVERIFY2(text.startsWith(QStringLiteral("AuthSuccess(")), qPrintable(text));
+    QVERIFY2(!text.contains(u"secret-") && !text.contains(u'{'), qPrintable(text));
   }
 
   void statusesMapToTheirKinds_data() {
@@ -230,6 +249,7 @@ class TestServerCalls : public QObject {
     QVERIFY(wire);
     QCOMPARE(wire->className(), QStringLiteral("vorlen_auth_sms_core.SmsLoginException"));
     QCOMPARE(wire->as<SmsLoginException>()->reason, SmsLoginExceptionReason::tooManyAttempts);
+    QVERIFY2(wire->toString().startsWith(QStringLiteral("SmsLoginException(")), qPrintable(wire->toString()));
   }
 
   void badAnswersGiveClearErrors_data() {
@@ -331,6 +351,65 @@ class TestServerCalls : public QObject {
     QVERIFY(!pending->done);
   }
 
+  void statusWaitStartsOnceTheWholeBodyIsSent() {
+    // A server on a slow link: it takes the request in small steps and answers once it has it all, which
+    // is later than the status limit after the request started going out.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> socket;
+    QByteArray received;
+    QTimer pace;
+    pace.setInterval(5);
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+      socket = server.nextPendingConnection();
+      socket->setReadBufferSize(128 * 1024);
+      pace.start();
+    });
+    connect(&pace, &QTimer::timeout, this, [&] {
+      if (!socket) return;
+      received += socket->read(128 * 1024);
+      const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+      if (headerEnd < 0) return;
+      const QByteArray header = received.left(headerEnd).toLower();
+      const qsizetype at = header.indexOf("content-length:");
+      const qint64 length = header.mid(at + 15, header.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+      if (received.size() - headerEnd - 4 < length) return;
+      pace.stop();
+      socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4\r\n\r\ntrue");
+    });
+    ApiClientLimits limits;
+    limits.status = Duration::fromMilliseconds(250);
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()), limits);
+    QElapsedTimer clock;
+    clock.start();
+    auto out = run(client.callEndpoint<bool>(QStringLiteral("node"), QStringLiteral("sync"),
+                                             args({{"snapshot", std::string(24 << 20, 'a')}}), false),
+                   20000);
+    QVERIFY(out->done);
+    QVERIFY(!failureAs<ServerTimeoutError>(*out));
+    QCOMPARE(out->get(), true);
+    // Only a test whose upload outlasted the limit shows anything.
+    QVERIFY2(clock.elapsed() > 250, qPrintable(QString::number(clock.elapsed())));
+  }
+
+  void uploadThatStallsFailsWithinTheBound() {
+    // The server takes the headers and then reads nothing more.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> socket;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+      socket = server.nextPendingConnection();
+      socket->setReadBufferSize(1024);
+    });
+    ApiClientLimits limits;
+    limits.status = Duration::fromMilliseconds(300);
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()), limits);
+    auto out = run(client.callEndpoint<bool>(QStringLiteral("node"), QStringLiteral("sync"),
+                                             args({{"snapshot", std::string(24 << 20, 'a')}}), false),
+                   20000);
+    QVERIFY(failureAs<ServerTimeoutError>(*out));
+  }
+
   void bodyThatStopsArrivingFailsWithinTheBound() {
     ApiClientLimits limits;
     limits.bodyIdle = Duration::fromMilliseconds(200);
@@ -402,6 +481,43 @@ class TestServerCalls : public QObject {
     QVERIFY(failureAs<ServerCallForbidden>(*call()));
     session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(admin).token;
     QCOMPARE(call()->get(), true);
+    client_->setAuthKeyProvider(nullptr);
+  }
+
+  void everyOperatorMethodRefusesCallersWithoutTheRight() {
+    const Uuid admin = Uuid::generate();
+    server_->auth().addUser(admin, {QStringLiteral("admin")});
+    FixedSession session;
+    client_->setAuthKeyProvider(&session);
+    const QString reader = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    const QString operatorToken = QStringLiteral("Bearer ") + server_->auth().issueSession(admin).token;
+    QSet<QString> checked;
+    for (const auto& [name, endpoint] : client_->endpointsByName()) {
+      QStringList methods;
+      for (const MethodBase* m : endpoint->methods()) methods << m->name();
+      // Endpoints the client calls nothing of still hold operators' methods on the server.
+      if (methods.isEmpty()) methods << QStringLiteral("anyMethod");
+      for (const QString& method : methods) {
+        if (!standin::isOperatorMethod(name, method)) continue;
+        checked.insert(name);
+        auto call = [&] { return run(client_->callEndpointJson(name, method, Json::object())); };
+        session.value.reset();
+        QVERIFY2(failureAs<ServerCallUnauthorized>(*call()), qPrintable(name + u'.' + method));
+        session.value = reader;
+        QVERIFY2(failureAs<ServerCallForbidden>(*call()), qPrintable(name + u'.' + method));
+        session.value = operatorToken;
+        QVERIFY2(!failureAs<ServerCallForbidden>(*call()), qPrintable(name + u'.' + method));
+      }
+    }
+    // The operators' endpoints, each with every method this client declares for it.
+    QCOMPARE(checked,
+             (QSet<QString>{"adminAiDebug", "adminAiPromptContext", "adminDrillCalibration",
+                            "adminGrowthDashboard", "adminReviewDemoSeed", "adminSpectrumExport",
+                            "adminSpectrumLock", "adminUserBalanceCredit", "feedbackAdmin",
+                            "adminFeedbackOps", "feedbackDev", "adminHelpTopicVideo", "telemetryAdmin"}));
+    // Asking whether one is an admin stays open to every signed-in user.
+    session.value = reader;
+    QVERIFY(!run(client_->endpoints().adminStatus.getCurrentAdminStatus())->get().isAdmin);
     client_->setAuthKeyProvider(nullptr);
   }
 

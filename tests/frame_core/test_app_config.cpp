@@ -160,8 +160,20 @@ class TestAppConfig : public QObject {
         << quoted("{'versionPolicy': {}}") << false << localText << localUrl;
     QTest::newRow("null clears a member")
         << quoted("{'agreementText': null}") << true << std::optional<QString>() << localUrl;
-    QTest::newRow("remote server address")
-        << quoted("{'apiUrl': ''}") << true << localText << std::optional<QString>(QString());
+    // The copy may not move the run to another server.
+    QTest::newRow("empty server address kept local")
+        << quoted("{'apiUrl': ''}") << true << localText << localUrl;
+    QTest::newRow("other host kept local")
+        << quoted("{'apiUrl': 'https://attacker.example/'}") << true << localText << localUrl;
+    QTest::newRow("other port kept local")
+        << quoted("{'apiUrl': 'http://127.0.0.1:9999/'}") << true << localText << localUrl;
+    QTest::newRow("other scheme kept local")
+        << quoted("{'apiUrl': 'https://127.0.0.1:8088/'}") << true << localText << localUrl;
+    QTest::newRow("null kept local") << quoted("{'apiUrl': null}") << true << localText << localUrl;
+    QTest::newRow("number kept local") << quoted("{'apiUrl': 8088}") << true << localText << localUrl;
+    QTest::newRow("same origin, another path")
+        << quoted("{'apiUrl': 'HTTP://127.0.0.1:8088/api/'}") << true << localText
+        << std::optional<QString>(QStringLiteral("HTTP://127.0.0.1:8088/api/"));
     QTest::newRow("new value") << quoted("{'agreementText': 'remote'}") << true
                                << std::optional<QString>(QStringLiteral("remote")) << localUrl;
   }
@@ -216,6 +228,31 @@ class TestAppConfig : public QObject {
     QVERIFY(file.remove());
     QCOMPARE(bundle.loadString(QStringLiteral("assets/config.json")), first);
     QVERIFY_THROWS_EXCEPTION(AssetError, bundle.loadString(QStringLiteral("assets/other.json")));
+  }
+
+  void chosenFileStandsForTheBundledConfiguration() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("my config.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"apiUrl\": \"http://127.0.0.1:1/\"}");
+    file.close();
+    FakeAssetBundle base;
+    base.texts.insert(QStringLiteral("assets/config.json"), kLocal);
+    base.texts.insert(QStringLiteral("assets/other.json"), QStringLiteral("other"));
+    FileOverrideAssetBundle bundle(base, QStringLiteral("assets/config.json"), path);
+    FakeRemoteConfigFetcher fetcher;
+    AppConfigLoader loader(bundle, fetcher);
+    QCOMPARE(runTask(loader.loadLocalAppConfig()).apiUrl, QStringLiteral("http://127.0.0.1:1/"));
+    QCOMPARE(bundle.loadString(QStringLiteral("assets/other.json")), QStringLiteral("other"));
+
+    FileOverrideAssetBundle missing(base, QStringLiteral("assets/config.json"), dir.filePath("gone.json"));
+    try {
+      missing.loadString(QStringLiteral("assets/config.json"));
+      QFAIL("a missing file must not load");
+    } catch (const AssetError& e) {
+      QVERIFY2(QString::fromUtf8(e.what()).contains(dir.filePath("gone.json")), e.what());
+    }
   }
 
   void shippedConfigNamesTheLocalServer() {

@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,13 +112,19 @@ class TestOhosFallbackStore : public QObject {
     const QString first = dir_.path() + QStringLiteral("/first");
     const QString second = dir_.path() + QStringLiteral("/second");
     QDir().mkpath(second);
-    OhosPreferencesFallbackStore store({first, second}, dir_.path() + QStringLiteral("/tmp"));
+    OhosPreferencesFallbackStore store({first, second}, dir_.path() + QStringLiteral("/data"));
     QCOMPARE(store.resolveFile(), second + QStringLiteral("/vorlen_preferences_ohos_fallback.json"));
     QDir().mkpath(first);
     QCOMPARE(store.resolveFile(), second + QStringLiteral("/vorlen_preferences_ohos_fallback.json"));
 
-    OhosPreferencesFallbackStore noFolders({dir_.path() + QStringLiteral("/none")}, QStringLiteral("/tmp/x"));
-    QCOMPARE(noFolders.resolveFile(), QStringLiteral("/tmp/x/vorlen_preferences_ohos_fallback.json"));
+    OhosPreferencesFallbackStore noFolders({dir_.path() + QStringLiteral("/none")}, dir_.path() + "/data");
+    QCOMPARE(noFolders.resolveFile(),
+             dir_.path() + QStringLiteral("/data/vorlen_preferences_ohos_fallback.json"));
+    // Without a folder of the platform the file is the app's own, never one in the shared temporary folder.
+    OhosPreferencesFallbackStore appOwn({dir_.path() + QStringLiteral("/none")});
+    QCOMPARE(appOwn.resolveFile(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                       QStringLiteral("/vorlen_preferences_ohos_fallback.json"));
+    QVERIFY(QFileInfo(appOwn.resolveFile()).absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath());
   }
 
   void seedsFromTheFile() {

@@ -110,6 +110,59 @@ class TestRemoteConfigFetcher : public QObject {
     QCOMPARE(server.requests, 0);
   }
 
+  void copyComesOverHttpsOrFromThisMachine_data() {
+    QTest::addColumn<QString>("apiUrl");
+    QTest::addColumn<QString>("fetched");  // empty: not fetched at all
+    QTest::newRow("https") << "https://api.example.org:8443/v1?x=1"
+                           << "https://api.example.org:8443/app/assets/assets/config.json";
+    QTest::newRow("plain http to another host") << "http://api.example.org/"
+                                                << "";
+    QTest::newRow("plain http to loopback") << "http://127.0.0.1:8088/"
+                                            << "http://127.0.0.1:8088/app/assets/assets/config.json";
+    QTest::newRow("plain http to localhost") << "http://LOCALHOST/"
+                                             << "http://localhost/app/assets/assets/config.json";
+    QTest::newRow("plain http to IPv6 loopback") << "http://[::1]:9/"
+                                                 << "http://[::1]:9/app/assets/assets/config.json";
+    QTest::newRow("credentials are not sent") << "https://user:pw@api.example.org/"
+                                              << "https://api.example.org/app/assets/assets/config.json";
+    QTest::newRow("other scheme") << "ftp://api.example.org/"
+                                  << "";
+    QTest::newRow("no host") << "https:///x"
+                             << "";
+  }
+  void copyComesOverHttpsOrFromThisMachine() {
+    QFETCH(QString, apiUrl);
+    QFETCH(QString, fetched);
+    const std::optional<QUrl> address = remoteConfigAddress(apiUrl);
+    QCOMPARE(address ? address->toString() : QString(), fetched);
+  }
+
+  void originsCompareSchemeHostAndPort_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("path differs") << "https://a.example/"
+                                  << "https://a.example/api/v2" << true;
+    QTest::newRow("default port spelled out") << "https://a.example/"
+                                              << "https://A.example:443/" << true;
+    QTest::newRow("port differs") << "http://127.0.0.1:8088/"
+                                  << "http://127.0.0.1:8089/" << false;
+    QTest::newRow("scheme differs") << "http://a.example/"
+                                    << "https://a.example/" << false;
+    QTest::newRow("host differs") << "https://a.example/"
+                                  << "https://a.example.evil/" << false;
+    QTest::newRow("empty") << "https://a.example/"
+                           << "" << false;
+    QTest::newRow("not an address") << "https://a.example/"
+                                    << "http://[::1" << false;
+  }
+  void originsCompareSchemeHostAndPort() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(sameOrigin(a, b), same);
+  }
+
   void silentServerEndsAtTheLimit() {
     QTcpServer silent;  // accepts and never answers
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));

@@ -41,6 +41,13 @@ class AccountRecordsTest : public QObject {
         withIds(R"({"authUserId":"$A","online":false,"contactLastChange":0})"),
         withIds(R"({"__className__":"User","authUserId":"$A","online":false,
                  "contactLastChange":"1970-01-01T00:00:00.000Z"})"));
+    row("profile with an empty image address", "User",
+        withIds(R"({"authUserId":"$A","online":false,"contactLastChange":0,
+                 "userProfile":{"authUserId":"$A","userName":"Li","imageUrl":""}})"),
+        withIds(R"({"__className__":"User","authUserId":"$A",
+                 "userProfile":{"__className__":"vorlen_auth_core.AuthUserProfile","authUserId":"$A",
+                                "userName":"Li","imageUrl":""},
+                 "online":false,"contactLastChange":"1970-01-01T00:00:00.000Z"})"));
     row("user needs authUserId", "User", R"({"online":false,"contactLastChange":0})", "TypeError");
     row("viewer needs authUserId", "Viewer", withIds(R"({"id":"$R"})"), "TypeError");
     row("author without authUserId", "Author", withIds(R"({"id":"$R","authUserId":null})"),

@@ -79,6 +79,11 @@ class ValuesTest : public QObject {
     QTest::newRow("negative year") << QByteArray("\"-0001-01-01T00:00:00Z\"") << "-0001-01-01T00:00:00.000Z";
     QTest::newRow("max millis") << QByteArray("8640000000000000") << "+275760-09-13T00:00:00.000Z";
     QTest::newRow("past max") << QByteArray("8640000000000001") << "RangeError";
+    // Microseconds of a six-digit year beyond the range do not fit in 64 bits: refused, never wrapped.
+    QTest::newRow("largest year") << QByteArray("\"+999999-01-01T00:00:00Z\"") << "FormatError";
+    QTest::newRow("smallest year") << QByteArray("\"-999999-12-31T23:59:59Z\"") << "FormatError";
+    QTest::newRow("largest year, local") << QByteArray("\"+999999-01-01T00:00:00\"") << "FormatError";
+    QTest::newRow("past the last day") << QByteArray("\"+275760-09-13T00:00:00.001Z\"") << "FormatError";
     QTest::newRow("garbage") << QByteArray("\"yesterday\"") << "FormatError";
     QTest::newRow("month 13") << QByteArray("\"2024-13-01T00:00:00Z\"") << "FormatError";
     QTest::newRow("feb 30") << QByteArray("\"2023-02-29T00:00:00Z\"") << "FormatError";
@@ -189,9 +194,32 @@ class ValuesTest : public QObject {
              QStringLiteral("FormatError"));
     QCOMPARE(errorKind([] { readByteData(j("\"short\"")); }), QStringLiteral("FormatError"));
     QCOMPARE(readDuration(j("1500")).milliseconds(), 1500);
+    QCOMPARE(readDuration(j("-9223372036854775")).milliseconds(), -9223372036854775LL);
+    // Beyond that the microseconds would not fit in 64 bits.
+    QCOMPARE(errorKind([] { readDuration(j("9223372036854776")); }), QStringLiteral("FormatError"));
+    QCOMPARE(errorKind([] { readDuration(j("-9223372036854776")); }), QStringLiteral("FormatError"));
+    QCOMPARE(errorKind([] { readDuration(j("9223372036854775807")); }), QStringLiteral("FormatError"));
     QCOMPARE(errorKind([] { readBigInt(j("\"12x\"")); }), QStringLiteral("FormatError"));
     QCOMPARE(readBigInt(j("\"-123456789012345678901234567890\"")).decimal,
              QStringLiteral("-123456789012345678901234567890"));
+  }
+
+  void uris_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("written");  // the text written back, or the error kind
+    QTest::newRow("empty relative reference") << QByteArray("\"\"") << "";
+    QTest::newRow("relative path") << QByteArray("\"img/a.png\"") << "img/a.png";
+    QTest::newRow("absolute") << QByteArray("\"https://example.org/a?b=1\"") << "https://example.org/a?b=1";
+    QTest::newRow("unclosed IPv6 host") << QByteArray("\"http://[::1/a\"") << "FormatError";
+    QTest::newRow("not text") << QByteArray("3") << "TypeError";
+  }
+  void uris() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, written);
+    QString out;
+    const QString kind = errorKind(
+        [&] { out = QString::fromStdString(writeValue(readUri(parseJson(json))).get<std::string>()); });
+    QCOMPARE(kind == u"ok" ? out : kind, written);
   }
 
   void hostileJsonIsRefused() {

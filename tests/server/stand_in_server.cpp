@@ -2,6 +2,7 @@
 
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
+#include "stand_in_todo_types.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -36,6 +37,15 @@ bool isOpenEndpoint(const QString& endpoint) {
 
 }  // namespace
 
+bool isOperatorMethod(const QString& endpoint, const QString& method) {
+  // Everyone may ask whether they are an admin.
+  if (endpoint == u"adminStatus" && method == u"getCurrentAdminStatus") return false;
+  return endpoint.startsWith(QLatin1String("admin")) || endpoint == u"telemetryAdmin" ||
+         endpoint == u"feedbackAdmin" || endpoint == u"feedbackDev";
+}
+
+namespace {}  // namespace
+
 Server::Server(QObject* parent)
     : QObject(parent),
       http_(std::make_unique<QHttpServer>()),
@@ -48,12 +58,33 @@ Server::Server(QObject* parent)
     }
   });
   http_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    for (const auto& [prefix, handler] : pathHandlers_) {
+      if (request.url().path().startsWith(prefix)) {
+        handler(request, std::move(responder));
+        return;
+      }
+    }
     if (request.method() != QHttpServerRequest::Method::Post) {
       responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
       return;
     }
     dispatch(request.url().path(), request.body(), request.value("authorization"),
              request.value("content-type"), std::move(responder));
+  });
+  // The published copy of the app's configuration, when one is set.
+  http_->route(QStringLiteral("/app/assets/assets/config.json"), [this](const QHttpServerRequest& request,
+                                                                        QHttpServerResponder&& responder) {
+    ++publishedConfigFetches_;
+    if (request.method() != QHttpServerRequest::Method::Get) {
+      responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
+    } else if (!publishedConfig_) {
+      responder.write(QHttpServerResponder::StatusCode::NotFound);
+    } else {
+      responder.write(dumpJson(*publishedConfig_), "application/json", QHttpServerResponder::StatusCode::Ok);
+    }
+    if (logging_) {
+      qInfo().noquote() << QStringLiteral("[StandIn] GET %1").arg(request.url().path());
+    }
   });
   // QHttpServer upgrades a WebSocket request only when a route took it; the answer is the handshake.
   http_->route(QStringLiteral("/v1/websocket"),
@@ -95,6 +126,10 @@ void Server::onRaw(const QString& endpoint, const QString& method, RawHandler ha
   routes_.insert(routeKey(endpoint, method), Route{std::move(handler), access});
 }
 
+void Server::onPathPrefix(const QString& prefix, PathHandler handler) {
+  pathHandlers_.emplace_back(prefix, std::move(handler));
+}
+
 int Server::callCount(const QString& endpoint, const QString& method) const {
   return int(std::count_if(calls_.begin(), calls_.end(), [&](const LoggedCall& c) {
     return c.endpoint == endpoint && c.method == method;
@@ -128,19 +163,18 @@ Response Server::run(Call& call) {
   call.method = toQString(method->get<std::string>());
   body.erase("method");
   call.args = std::move(body);
+  call.authUserId = auth_.userOfAuthorization(call.authorization);
+  // Operators' methods refuse everyone without the admin scope before anything else, so a caller learns
+  // nothing of them, not even which exist.
+  if (isOperatorMethod(call.endpoint, call.method)) {
+    if (!call.authUserId) return Response{.status = 401, .body = {}};
+    if (!auth_.hasScope(*call.authUserId, QStringLiteral("admin")))
+      return Response{.status = 403, .body = {}};
+  }
   const auto route = routes_.constFind(routeKey(call.endpoint, call.method));
   if (route == routes_.constEnd()) return Response{.status = 404, .body = {}};
-  call.authUserId = auth_.userOfAuthorization(call.authorization);
   if (route->access == Access::signedIn && !isOpenEndpoint(call.endpoint) && !call.authUserId) {
     return Response{.status = 401, .body = {}};
-  }
-  // Operators' endpoints refuse everyone without the admin scope, except the question whether one is an
-  // admin.
-  const bool asksOwnStatus =
-      call.endpoint == QLatin1String("adminStatus") && call.method == QLatin1String("getCurrentAdminStatus");
-  if (call.endpoint.startsWith(QLatin1String("admin")) && !asksOwnStatus &&
-      (!call.authUserId || !auth_.hasScope(*call.authUserId, QStringLiteral("admin")))) {
-    return Response{.status = 403, .body = {}};
   }
   try {
     return route->handler(call);
@@ -211,6 +245,7 @@ void Server::seed(const Json& seed) {
     }
   }
   problemDataOf(*this).seed(seed);
+  todoTypeDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {

@@ -20,6 +20,7 @@
 #include "stand_in_auth.h"
 
 class QHttpServer;
+class QHttpServerRequest;
 class QHttpServerResponder;
 
 namespace vorlen {
@@ -66,6 +67,10 @@ class Failure : public std::exception {
 
 enum class Access { signedIn, open };
 
+// Operators' methods: they answer only callers with the admin scope (401 without a session, 403 without
+// the scope), whether the stand-in serves them or not. Asking one's own admin status is open to all.
+bool isOperatorMethod(const QString& endpoint, const QString& method);
+
 using Handler = std::function<Json(const Call&)>;
 using RawHandler = std::function<Response(const Call&)>;
 
@@ -102,6 +107,9 @@ class Server : public QObject {
   void on(const QString& endpoint, const QString& method, Handler handler, Access access = Access::signedIn);
   void onRaw(const QString& endpoint, const QString& method, RawHandler handler,
              Access access = Access::signedIn);
+  // Requests of any HTTP method below a path ("/cos/"), answered by the handler itself.
+  using PathHandler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
+  void onPathPrefix(const QString& prefix, PathHandler handler);
 
   Auth& auth() { return auth_; }
   // Phone sign-in: codes, phone users, the user calls after a sign-in (stand_in_sms.h).
@@ -123,6 +131,9 @@ class Server : public QObject {
   void setBasePath(const QString& basePath) { basePath_ = basePath; }
   // Whether each call is logged on the console.
   void setLogging(bool on) { logging_ = on; }
+  // What GET /app/assets/assets/config.json answers: this object, or 404 when none is set.
+  void setPublishedConfig(std::optional<Json> config) { publishedConfig_ = std::move(config); }
+  int publishedConfigFetches() const { return publishedConfigFetches_; }
 
  signals:
   void callHandled(const QString& endpoint, const QString& method, int status);
@@ -147,10 +158,13 @@ class Server : public QObject {
   std::unique_ptr<SmsSignIn> sms_;
   std::map<qint64, SpectrumState> spectra_;
   QHash<QString, Route> routes_;
+  std::vector<std::pair<QString, PathHandler>> pathHandlers_;
   std::vector<LoggedCall> calls_;
   std::vector<std::shared_ptr<QHttpServerResponder>> stalled_;
   bool logging_ = true;
   QString basePath_ = QStringLiteral("/");
+  std::optional<Json> publishedConfig_;
+  int publishedConfigFetches_ = 0;
 };
 
 }  // namespace vorlen::standin

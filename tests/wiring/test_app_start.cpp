@@ -1,5 +1,5 @@
-// The whole start of the app against the in-process stand-in server: configuration from a temporary
-// bundle, preferences and crash files in temporary folders, the key store in memory.
+// The whole start of the app against the in-process stand-in server: configuration from a file, as
+// `Vorlen --config` reads it, preferences and crash files in temporary folders, the key store in memory.
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +22,7 @@
 #include "memory_secure_store.h"
 #include "method_stream_client.h"
 #include "richtext/error_sink.h"
+#include "richtext/media_sources.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 #include "stand_in_stream_server.h"
@@ -39,7 +40,8 @@ class TestAppStart : public QObject {
 
   std::unique_ptr<standin::Server> server_;
   std::unique_ptr<QTemporaryDir> support_;
-  test::FakeAssetBundle assets_;
+  test::FakeAssetBundle assets_;  // the bundle compiled into the app stands empty: the file below wins
+  QString configFile_;
   test::FakeRemoteConfigFetcher remote_;
   MemoryPreferences preferences_;
   QHash<QString, QString> keyStore_;
@@ -49,15 +51,25 @@ class TestAppStart : public QObject {
     return QDir(support_->path() + QStringLiteral("/crash_reports")).entryList({"*.json"}, QDir::Files);
   }
 
-  std::unique_ptr<AppRuntime> runtime(const QString& platformRoute = {}) {
+  std::unique_ptr<AppRuntime> runtime(const QString& platformRoute = {}, std::optional<QString> open = {},
+                                      bool realRemoteConfig = false) {
     AppRuntimeOptions options;
     options.assets = &assets_;
-    options.remoteConfig = &remote_;
+    options.configFile = configFile_;
+    options.remoteConfig = realRemoteConfig ? nullptr : &remote_;
+    options.openLocation = std::move(open);
     options.preferences = &preferences_;
     options.crashReporter = reporter_.get();
     options.secureStore = [this] { return std::make_unique<test::MemorySecureStore>(&keyStore_); };
     options.platformRouteName = platformRoute;
     return std::make_unique<AppRuntime>(options);
+  }
+
+  // The configuration the app is pointed at, as `Vorlen --config FILE` points it.
+  void writeConfig(const Json& config) {
+    QFile file(configFile_);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(dumpJson(config));
   }
 
   // A session of the account in the key store, as a run that signed in leaves it.
@@ -83,8 +95,9 @@ class TestAppStart : public QObject {
                                              "scopeNames": ["author"]}]})"));
     QVERIFY(server_->listen());
     support_ = std::make_unique<QTemporaryDir>();
+    configFile_ = support_->filePath(QStringLiteral("config.json"));
     const Json config{{"apiUrl", server_->url().toStdString()}, {"agreementVersion", "2026-09-04"}};
-    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    writeConfig(config);
     preferences_.clear();
     preferences_.setValue(QStringLiteral("accepted_agreement_version"), QStringLiteral("2026-09-04"));
     keyStore_.clear();
@@ -131,7 +144,7 @@ class TestAppStart : public QObject {
   void versionBelowTheMinimumShowsTheUpdatePage() {
     const Json config{{"apiUrl", server_->url().toStdString()},
                       {"versionPolicy", {{"minSupportedVersion", "99.0.0"}}}};
-    assets_.texts.insert(QStringLiteral("assets/config.json"), toQString(config.dump()));
+    writeConfig(config);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
     QWidget host;
     auto app = runtime();
@@ -330,6 +343,70 @@ class TestAppStart : public QObject {
     // The agreement check answers at once, so the upload has ended by the time start-up returns.
     QCOMPARE(server_->callCount(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch")), 0);
     QCOMPARE(crashFiles().size(), 1);
+  }
+
+  void requestedLocationIsOpenedThroughTheGuards_data() {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("signed in") << true << "/settings"
+                               << "/settings";
+    QTest::newRow("signed out: sign-in first, then back") << false << "/settings"
+                                                          << "/phone-auth?step=sms&returnTo=%2Fsettings";
+    QTest::newRow("unknown location") << true << "/no/such/page"
+                                      << "/no/such/page";
+  }
+  void requestedLocationIsOpenedThroughTheGuards() {
+    QFETCH(bool, signedIn);
+    QFETCH(QString, open);
+    QFETCH(QString, location);
+    const auto& reader = server_->sms().addPhoneUser(QStringLiteral("13800009999"), false, true);
+    if (signedIn) storeSession(reader.authUserId);
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime({}, open);
+    start(*app, host);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    if (signedIn) {
+      QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), location, kBound);
+  }
+
+  void forgedServerCopyCannotMoveTheCallsElsewhere() {
+    // The server's published copy names another server; every call still goes to the configured one.
+    standin::Server elsewhere;
+    elsewhere.setLogging(false);
+    QVERIFY(elsewhere.listen());
+    server_->setPublishedConfig(Json{{"apiUrl", elsewhere.url().toStdString()},
+                                     {"supportUrl", "https://help.example/"},
+                                     {"objectStorageHostSuffix", nullptr}});
+    const Json config{{"apiUrl", server_->url().toStdString()},
+                      {"agreementVersion", "2026-09-04"},
+                      {"objectStorageHostSuffix", "objects.example"}};
+    writeConfig(config);
+    storeSession(kAuthor);
+    test::LogCapture log;
+    QWidget host;
+    auto app = runtime({}, {}, /*realRemoteConfig=*/true);
+    StartupServices services = app->startupServices(&host);
+    services.installErrorHooks = nullptr;
+    auto outcome = test::run(runStartup(std::move(services)), kBound);
+    QVERIFY(outcome->done);
+    const StartupResult result = outcome->get();
+    QCOMPARE(server_->publishedConfigFetches(), 1);
+    // The keys the copy may change, it changes.
+    QCOMPARE(result.config.supportUrl, QStringLiteral("https://help.example/"));
+    QCOMPARE(result.serverUrl, server_->url());
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
+    QVERIFY(server_->callCount(QStringLiteral("vorlen_auth_core.status"), QStringLiteral("isSignedIn")) > 0);
+    QVERIFY(elsewhere.calls().empty());
+    QCOMPARE(elsewhere.publishedConfigFetches(), 0);
+    // The object store's host comes from the local file only; signed addresses on it are app media.
+    QVERIFY(richtext::isAppMediaSource(QStringLiteral("https://bucket-1.objects.example/a.png?sign=x")));
+    QVERIFY(!richtext::isAppMediaSource(QStringLiteral("https://pictures.example.org/a.png")));
+    richtext::setObjectStorageHostSuffix(QString());
   }
 
   void streamsReachTheServersWebSocket() {

@@ -282,8 +282,14 @@ class Gen:
                         init = ' = {}'
                     elif f.type_text in self.enums:
                         init = f' = {f.type_text}::{ident(self.enums[f.type_text].members[0])}'
-                # Every member is initialised, so designated initialisers may leave any field out.
-                w(f'  {self.member_type(f)} {f.cpp}{init or "{}"};')
+                # Every member is initialised, so designated initialisers may leave any field out. Lists
+                # start empty by themselves; an initialiser there would need the element record complete
+                # at this point, which records declared further down are not (clang refuses it).
+                member = self.member_type(f)
+                if not init and member.startswith(('std::vector<', 'std::optional<std::vector<')):
+                    w(f'  {member} {f.cpp};')
+                else:
+                    w(f'  {member} {f.cpp}{init or "{}"};')
             w('')
             w('  Json toJson() const;')
             w(f'  static {r.name} fromJson(const Json& json);')
@@ -292,7 +298,8 @@ class Gen:
             w(f'  static {r.name} readJson(JsonTextReader& in);')
             if r.copy is not None:
                 w(f'  {r.name} copyWith(const {r.name}Changes& changes) const;')
-                w(f'  {r.name} copyWith() const {{ return *this; }}')
+                # Out of line: the copy needs every record it holds in lists complete.
+                w(f'  {r.name} copyWith() const;')
             if r.text:
                 w('  QString toString() const;')
             w('  QString debugString() const;')
@@ -301,7 +308,8 @@ class Gen:
             if r.copy is not None:
                 w(f'struct {r.name}Changes {{')
                 for f in self.replaceable(r):
-                    w(f'  {self.change_type(f)} {f.cpp}{{}};')
+                    change = self.change_type(f)
+                    w(f'  {change} {f.cpp}{"" if "std::vector<" in change else "{}"};')
                 w('};\n')
         for kind, t, nullable, _ in self.shapes:
             cpp = f'std::vector<{self.cpp_value(t)}>' if kind == 'list' else f'OrderedMap<{self.cpp_value(t)}>'
@@ -377,6 +385,7 @@ class Gen:
                     else:
                         w(f'  if (c.{f.cpp}) out.{f.cpp} = *c.{f.cpp};')
                 w('  return out;\n}\n')
+                w(f'{r.name} {r.name}::copyWith() const {{\n  return *this;\n}}\n')
             if r.text:
                 self.text_function(w, r, 'toString', 'textOf')
             self.text_function(w, r, 'debugString', 'debugText')

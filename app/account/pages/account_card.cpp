@@ -1,5 +1,7 @@
 #include "account/pages/account_card.h"
 
+#include <stdexcept>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -250,7 +252,10 @@ QCoro::Task<void> destroyAccount(AccountContext* account, QPointer<QWidget> dial
   QPointer<router::Router> router = page ? router::Router::of(page) : nullptr;
   std::exception_ptr failure;
   try {
-    co_await account->client->endpoints().user.deleteAccount();
+    // The account stays when the server says it did not destroy it; so does the session.
+    if (!co_await account->client->endpoints().user.deleteAccount()) {
+      throw std::runtime_error("user.deleteAccount answered false: the account was not destroyed");
+    }
     if (!page) co_return;
     co_await account->session->updateSignedInUser(std::nullopt);
   } catch (...) {

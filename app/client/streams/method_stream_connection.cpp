@@ -158,6 +158,9 @@ QCoro::Task<void> MethodStreamConnection::connectSocket() {
   const auto opened = std::make_shared<Completion>();
   auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   socket_ = socket;
+  // Left alone, the socket would buffer messages of up to 2 GiB.
+  socket->setMaxAllowedIncomingMessageSize(quint64(limits_.maxMessageBytes));
+  socket->setMaxAllowedIncomingFrameSize(quint64(limits_.maxMessageBytes));
 
   connect(socket, &QWebSocket::textMessageReceived, this,
           [this, socket](const QString& text) { onTextReceived(socket, text); });
@@ -179,8 +182,14 @@ QCoro::Task<void> MethodStreamConnection::connectSocket() {
                      ? failure(MethodStreamFailure::socketClosed())
                      : failure(MethodStreamFailure::listenFailed(socket->errorString())));
           });
-  connect(socket, &QWebSocket::disconnected, this,
-          [lost] { lost(failure(MethodStreamFailure::socketClosed())); });
+  connect(socket, &QWebSocket::disconnected, this, [this, socket, lost] {
+    if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+      lost(failure(MethodStreamFailure::listenFailed(
+          QStringLiteral("A message larger than %1 bytes arrived").arg(limits_.maxMessageBytes))));
+    } else {
+      lost(failure(MethodStreamFailure::socketClosed()));
+    }
+  });
 
   // Whatever closed the socket while we waited has already failed the attempt with its reason.
   auto abandoned = [&]() -> std::exception_ptr {

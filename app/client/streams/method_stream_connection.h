@@ -35,6 +35,7 @@ struct MethodStreamLimits {
   std::chrono::milliseconds pingInterval{20000};
   std::chrono::milliseconds idle{40000};        // without any received message
   std::chrono::milliseconds openResult{20000};  // from sending an open to its result
+  qint64 maxMessageBytes = qint64(64) << 20;    // larger messages end the connection, as call answers do
 };
 
 class MethodStreamConnection : public QObject {

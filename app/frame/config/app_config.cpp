@@ -56,6 +56,9 @@ AppConfig AppConfig::fromJson(const Json& object) {
   c.makerContactAddress = textOrNull(object, "makerContactAddress");
   c.makerCreditCode = textOrNull(object, "makerCreditCode");
   c.makerFilingNumber = textOrNull(object, "makerFilingNumber");
+  if (auto suffix = textOrNull(object, "objectStorageHostSuffix"); suffix && !suffix->trimmed().isEmpty()) {
+    c.objectStorageHostSuffix = suffix->trimmed();
+  }
   const auto policy = object.find("versionPolicy");
   if (policy != object.end() && policy->is_object()) {
     VersionPolicy parsed = VersionPolicy::fromJson(*policy);

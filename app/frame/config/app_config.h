@@ -27,6 +27,9 @@ struct AppConfig {
   std::optional<QString> makerContactAddress;
   std::optional<QString> makerCreditCode;
   std::optional<QString> makerFilingNumber;
+  // Host suffix of the object store that signs the app's media addresses (trimmed; empty is absent).
+  // Read from the local file only: a server's copy cannot switch off the hiding of signed addresses.
+  std::optional<QString> objectStorageHostSuffix;
 
   // Throws TypeError when a text-or-null key holds another JSON type, or the value is not an object.
   static AppConfig fromJson(const Json& object);

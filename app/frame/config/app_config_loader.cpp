@@ -33,8 +33,16 @@ QCoro::Task<AppConfig> AppConfigLoader::loadMergedAppConfig() {
     }
     apiUrl = toQString(it->get<std::string>());
   }
-  const std::optional<Json> remote = co_await remote_.fetch(apiUrl);
-  if (remote && remote->is_object()) local = overlayConfig(std::move(local), *remote);
+  std::optional<Json> remote = co_await remote_.fetch(apiUrl);
+  if (remote && remote->is_object()) {
+    // The copy may not move the run to another server: its apiUrl counts only on the same origin.
+    if (const auto it = remote->find("apiUrl"); it != remote->end()) {
+      const bool kept = apiUrl && it->is_string() && sameOrigin(*apiUrl, toQString(it->get<std::string>()));
+      if (!kept) remote->erase(it);
+    }
+    remote->erase("objectStorageHostSuffix");
+    local = overlayConfig(std::move(local), *remote);
+  }
   co_return AppConfig::fromJson(local);
 }
 

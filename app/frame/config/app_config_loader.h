@@ -20,7 +20,8 @@ class AppConfigLoader {
   // The bundled file as a JSON object; throws on a missing file, malformed JSON or another top-level type.
   Json loadLocalConfigMap();
   QCoro::Task<AppConfig> loadLocalAppConfig();
-  // The local object with each top-level member of the remote object put over it (shallow), parsed.
+  // The local object with each top-level member of the remote object put over it (shallow), parsed. A
+  // remote apiUrl of another origin than the local one is left out: the copy cannot move the run elsewhere.
   QCoro::Task<AppConfig> loadMergedAppConfig();
 
  private:

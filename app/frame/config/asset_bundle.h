@@ -2,6 +2,7 @@
 // The application's bundled files, read by key; each text is read once per process and then kept.
 #include <QHash>
 #include <QString>
+#include <optional>
 
 namespace vorlen {
 
@@ -31,6 +32,19 @@ class FileAssetBundle : public AssetBundle {
  private:
   QString root_;
   QHash<QString, QString> cache_;
+};
+
+// Another bundle with one key read from a file of the user's choosing (`Vorlen --config FILE`).
+class FileOverrideAssetBundle : public AssetBundle {
+ public:
+  FileOverrideAssetBundle(AssetBundle& base, QString key, QString path);
+  QString loadString(const QString& key) override;
+
+ private:
+  AssetBundle& base_;
+  QString key_;
+  QString path_;
+  std::optional<QString> text_;
 };
 
 // The bundle compiled into the App library (the repo's assets/ folder).

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include "client/loopback_host.h"
+
 namespace vorlen {
 
 HttpRemoteConfigFetcher::HttpRemoteConfigFetcher(QNetworkAccessManager* network,
@@ -36,16 +38,39 @@ QString decodeHttpBody(const QByteArray& body, const QString& contentType) {
   return decoder.decode(body);
 }
 
-QCoro::Task<std::optional<Json>> HttpRemoteConfigFetcher::fetch(std::optional<QString> apiUrl) {
-  if (!apiUrl || apiUrl->isEmpty()) co_return std::nullopt;
+std::optional<QUrl> remoteConfigAddress(const QString& apiUrl) {
+  if (apiUrl.isEmpty()) return std::nullopt;
   // Strict parsing: an address with stray white space is not an address.
-  QUrl url(*apiUrl, QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty()) co_return std::nullopt;
+  QUrl url(apiUrl, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
+  const QString scheme = url.scheme().toLower();
+  if (scheme != u"https" && !(scheme == u"http" && isLoopbackHost(url.host()))) return std::nullopt;
+  url.setUserInfo(QString());
   url.setPath(QString::fromLatin1(kRemoteConfigPath));
   url.setQuery(QString());
   url.setFragment(QString());
+  return url;
+}
 
-  QNetworkReply* reply = network_->get(QNetworkRequest(url));
+bool sameOrigin(const QString& a, const QString& b) {
+  const QUrl x(a.trimmed(), QUrl::StrictMode);
+  const QUrl y(b.trimmed(), QUrl::StrictMode);
+  if (!x.isValid() || !y.isValid() || x.host().isEmpty()) return false;
+  const QString scheme = x.scheme().toLower();
+  const int defaultPort = scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+  return scheme == y.scheme().toLower() && x.host().toLower() == y.host().toLower() &&
+         x.port(defaultPort) == y.port(defaultPort);
+}
+
+QCoro::Task<std::optional<Json>> HttpRemoteConfigFetcher::fetch(std::optional<QString> apiUrl) {
+  if (!apiUrl) co_return std::nullopt;
+  const std::optional<QUrl> url = remoteConfigAddress(*apiUrl);
+  if (!url) co_return std::nullopt;
+
+  QNetworkRequest request(*url);
+  // The copy comes from the server itself; a redirect could hand it to another host.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  QNetworkReply* reply = network_->get(request);
   const bool finished = co_await qCoro(reply).waitForFinished(limit_);
   if (!finished) {
     reply->abort();

@@ -2,6 +2,7 @@
 // The server's published copy of assets/config.json.
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <QUrl>
 #include <chrono>
 #include <optional>
 
@@ -34,6 +35,14 @@ class HttpRemoteConfigFetcher : public RemoteConfigFetcher {
   QNetworkAccessManager* network_;
   std::chrono::milliseconds limit_;
 };
+
+// The address of the published copy for the server at apiUrl: its scheme, host and port with the copy's
+// path. None for an address that does not parse or has no host, and for plain http to a host other than
+// this machine (the copy can change the run's settings, so it comes over https).
+std::optional<QUrl> remoteConfigAddress(const QString& apiUrl);
+
+// Whether two server addresses share scheme, host and port (the port a scheme implies counts).
+bool sameOrigin(const QString& a, const QString& b);
 
 // Decodes an HTTP body by its content type: UTF-8 for application/json without a charset, the named
 // charset otherwise, Latin-1 when none is named or it is unknown.

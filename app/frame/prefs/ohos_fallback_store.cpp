@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "frame/helpers/app_log.h"
 
@@ -20,8 +21,8 @@ Json textElements(const Json& array) {
 }  // namespace
 
 OhosPreferencesFallbackStore::OhosPreferencesFallbackStore(QStringList candidateFolders,
-                                                           std::optional<QString> temporaryFolder)
-    : candidateFolders_(std::move(candidateFolders)), temporaryFolder_(std::move(temporaryFolder)) {}
+                                                           std::optional<QString> dataFolder)
+    : candidateFolders_(std::move(candidateFolders)), dataFolder_(std::move(dataFolder)) {}
 
 QString OhosPreferencesFallbackStore::fileName() {
   return QString::fromLatin1(kPreferencesPackageName) + QStringLiteral("_ohos_fallback.json");
@@ -29,7 +30,7 @@ QString OhosPreferencesFallbackStore::fileName() {
 
 QString OhosPreferencesFallbackStore::resolveFile() {
   if (file_) return *file_;
-  QString folder = temporaryFolder_.value_or(QDir::tempPath());
+  QString folder = dataFolder_.value_or(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
   for (const QString& candidate : candidateFolders_) {
     if (QFileInfo(candidate).isDir()) {
       folder = candidate;

@@ -17,11 +17,12 @@ inline constexpr const char* kPreferencesKeyPrefix = "vorlenp.";
 
 class OhosPreferencesFallbackStore {
  public:
-  // The folders are tried in order; the first existing one holds the file, else the temporary folder.
+  // The folders are tried in order; the first existing one holds the file, else the app's own data folder
+  // (never the shared temporary folder, where anyone could plant the file).
   explicit OhosPreferencesFallbackStore(
       QStringList candidateFolders = {QStringLiteral("/data/storage/el2/base/haps/entry/files"),
                                       QStringLiteral("/data/storage/el2/base/files")},
-      std::optional<QString> temporaryFolder = std::nullopt);
+      std::optional<QString> dataFolder = std::nullopt);
 
   // Loads on the first call only; a failed load is not tried again.
   void ensureLoaded();
@@ -37,7 +38,7 @@ class OhosPreferencesFallbackStore {
   void load();
 
   QStringList candidateFolders_;
-  std::optional<QString> temporaryFolder_;
+  std::optional<QString> dataFolder_;
   std::optional<QString> file_;
   bool loaded_ = false;
   int fileReads_ = 0;

@@ -4,9 +4,9 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <memory>
@@ -67,7 +67,31 @@ QString platformErrorMessage(const PlatformCallError& error) {
 }  // namespace
 
 UpdatePlatform UpdatePlatform::system() {
-  return {systemLaunch, systemDownload, QStandardPaths::writableLocation(QStandardPaths::TempLocation)};
+  return {systemLaunch, systemDownload,
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/updates")};
+}
+
+QString writePackageFile(const QString& folder, const QByteArray& body) {
+  if (!QDir().mkpath(folder)) throw std::runtime_error("无法创建安装包目录");
+  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QString path = QDir(folder).filePath(kApkFileName);
+  // QFile::remove takes the link itself, never its target.
+  if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) {
+    QFile old(path);
+    if (!old.remove()) throw std::runtime_error(old.errorString().toStdString());
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    throw std::runtime_error(file.errorString().toStdString());
+  }
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (file.write(body) != body.size() || !file.flush()) {
+    const std::string reason = file.errorString().toStdString();
+    file.remove();
+    throw std::runtime_error(reason);
+  }
+  file.close();
+  return path;
 }
 
 QCoro::Task<bool> openUrlExternally(const UpdatePlatform& platform, QString url) {
@@ -105,11 +129,7 @@ QCoro::Task<UpdateResult> downloadAndInstallApk(UpdatePlatform platform, std::op
     if (QString::fromLatin1(digest) != sha256->toLower()) {
       co_return UpdateResult{false, QStringLiteral("安装包校验失败，请稍后再试")};
     }
-    const QString path = QDir(platform.temporaryDirectory).filePath(kApkFileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(answer.body) != answer.body.size() || !file.commit()) {
-      throw std::runtime_error(file.errorString().toStdString());
-    }
+    const QString path = writePackageFile(platform.packageDirectory, answer.body);
     MethodChannels::instance().invokeMethod(QString::fromLatin1(kApkInstallChannel),
                                             QStringLiteral("installApk"), Json{{"path", path.toStdString()}});
     co_return UpdateResult{true, std::nullopt};

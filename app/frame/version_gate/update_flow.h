@@ -37,10 +37,11 @@ struct UpdatePlatform {
   std::function<QCoro::Task<bool>(QUrl)> launchExternal;
   // One GET with no extra headers; throws on network failures and when the limit passes.
   std::function<QCoro::Task<DownloadAnswer>(QUrl, std::chrono::milliseconds)> download;
-  // The folder the package file is written to.
-  QString temporaryDirectory;
+  // The folder the package file is written to; made (owner only) when missing.
+  QString packageDirectory;
 
-  // The system browser, QNetworkAccessManager and the system temporary folder.
+  // The system browser, QNetworkAccessManager and the "updates" folder in the app's own data folder
+  // (never the shared temporary folder, where another user could plant a file or a link).
   static UpdatePlatform system();
 };
 
@@ -50,6 +51,11 @@ QCoro::Task<bool> openUrlExternally(const UpdatePlatform& platform, QString url)
 // Asks the host's native updater; false without a feed address, on a platform error and when no handler
 // is installed.
 bool checkForUpdatesNative(const std::optional<QString>& feedUrl);
+
+// Writes the package file into the folder afresh: an earlier file (or a link in its place) is removed and
+// the new one made with an exclusive create, so the bytes land in no file but the new one. Returns its
+// path; throws with the reason on failure, leaving no partial file.
+QString writePackageFile(const QString& folder, const QByteArray& body);
 
 QCoro::Task<UpdateResult> downloadAndInstallApk(UpdatePlatform platform, std::optional<QString> downloadUrl,
                                                 std::optional<QString> sha256);

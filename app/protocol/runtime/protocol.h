@@ -133,6 +133,19 @@ void writeAnyText(JsonTextWriter& out, const std::any& a) {
   writeText(out, *std::any_cast<T>(&a));
 }
 
+template <class T>
+QString textOfAny(const std::any& a) {
+  const T& v = *std::any_cast<T>(&a);
+  if constexpr (ProtocolEnum<T>)
+    return textForm(v);
+  else if constexpr (requires { v.toString(); })
+    return v.toString();
+  else if constexpr (requires { v.debugString(); })
+    return v.debugString();  // records without a text form of their own: the redacted debug text
+  else
+    return QString::fromUtf8(dumpJson(writeValue(v)));
+}
+
 }  // namespace detail
 
 class Protocol {
@@ -408,10 +421,10 @@ ProtocolValue Protocol::box(T value) {
     QString name = QString::fromLatin1(detail::bareClassName<T>());
     if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
     return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>,
-                               &detail::writeAnyText<T>);
+                               &detail::textOfAny<T>, &detail::writeAnyText<T>);
   } else {
     static_assert(BaseValue<T>, "only protocol types and base values have class names");
-    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>,
+    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>, &detail::textOfAny<T>,
                                &detail::writeAnyText<T>);
   }
 }

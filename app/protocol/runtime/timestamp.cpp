@@ -9,6 +9,8 @@ namespace vorlen {
 namespace {
 
 constexpr qint64 kMicrosPerDay = 86400LL * 1000000LL;
+// One day beyond the range on either side still leaves room for a time of day and an offset.
+constexpr qint64 kMaxDays = Timestamp::kMaxMilliseconds / 86400000LL + 1;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
@@ -100,14 +102,17 @@ Timestamp Timestamp::parseIso(QStringView text) {
       minute > 59 || second > 59) {
     badFormat(text);
   }
+  // Six-digit years reach far past the range; their microseconds would not fit in 64 bits.
+  const qint64 days = daysFromCivil(year, month, day);
+  if (days > kMaxDays || days < -kMaxDays) badFormat(text);
   qint64 fraction = 0;
   if (m.capturedLength(7)) {
     QString digits = m.captured(7).left(6);
     while (digits.size() < 6) digits.append(u'0');
     fraction = digits.toLongLong();
   }
-  qint64 micros = daysFromCivil(year, month, day) * kMicrosPerDay +
-                  (qint64(hour) * 3600 + qint64(minute) * 60 + second) * 1000000LL + fraction;
+  qint64 micros =
+      days * kMicrosPerDay + (qint64(hour) * 3600 + qint64(minute) * 60 + second) * 1000000LL + fraction;
   if (m.capturedLength(8)) {
     if (m.capturedLength(9)) {
       const qint64 offset =

@@ -1,5 +1,7 @@
 #include "value_io.h"
 
+#include <limits>
+
 namespace vorlen {
 
 void throwKindMismatch(const Json& value, const QString& expected) {
@@ -68,7 +70,16 @@ Uuid readUuid(const Json& v) {
 
 Duration readDuration(const Json& v) {
   if (!v.is_number_integer()) throwKindMismatch(v, QStringLiteral("Duration"));
-  return Duration::fromMilliseconds(readInt(v));
+  return durationFromMilliseconds(readInt(v));
+}
+
+Duration durationFromMilliseconds(qint64 ms) {
+  // Held in microseconds: a span whose microseconds do not fit in 64 bits is no span this program reads.
+  constexpr qint64 kMaxMilliseconds = std::numeric_limits<qint64>::max() / 1000;
+  if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds) {
+    throw FormatError(QStringLiteral("Duration out of range: %1 ms").arg(ms));
+  }
+  return Duration::fromMilliseconds(ms);
 }
 
 QByteArray readByteData(const Json& v) {
@@ -100,6 +111,8 @@ QUrl readUri(const Json& v) {
 }
 
 QUrl uriFromText(const QString& text) {
+  // The empty text is the empty relative reference (QUrl calls an empty address invalid).
+  if (text.isEmpty()) return QUrl();
   QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) throw FormatError(QStringLiteral("Invalid URI: %1").arg(url.errorString()));
   return url;

@@ -141,6 +141,7 @@ BigInt readBigInt(const Json& v);
 QByteArray byteDataFromText(const QByteArray& text);
 std::string byteDataText(const QByteArray& v);
 QUrl uriFromText(const QString& text);
+Duration durationFromMilliseconds(qint64 ms);
 
 template <BaseValue T>
 T readBase(const Json& v) {

@@ -77,7 +77,7 @@ Uuid readTextUuid(JsonTextReader& in) {
 }
 
 Duration readTextDuration(JsonTextReader& in) {
-  return Duration::fromMilliseconds(integerToken(in));
+  return durationFromMilliseconds(integerToken(in));
 }
 
 QByteArray readTextByteData(JsonTextReader& in) {

@@ -446,6 +446,22 @@ class MethodStreamsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(server->connectionCount(), 0, kWait);
   }
 
+  void messageBeyondTheLimitEndsEveryStream() {
+    MethodStreamLimits limits = testLimits();
+    limits.maxMessageBytes = 4096;
+    client = std::make_unique<MethodStreamClient>(server->serverAddress(), auth.get(), limits);
+    auto stream = subscribeWechatWebLogin(*client, QStringLiteral("s3"));
+    StreamRecorder rec(stream.get());
+    QTRY_VERIFY_WITH_TIMEOUT(rec.opened, kWait);
+    const Uuid cid = serverCid("wechatIdp", "subscribeWechatWebLogin");
+    QVERIFY(server->pushItem(cid, loginEvent("fits")));
+    QVERIFY(server->pushItem(cid, Protocol::box(WechatWebLoginEvent{.status = QString(8000, u'x')})));
+    QTRY_VERIFY_WITH_TIMEOUT(rec.finished, kWait);
+    QCOMPARE(rec.items.size(), size_t(1));
+    QCOMPARE(rec.failureKind(), Kind::listenFailed);
+    QVERIFY2(rec.errorText().contains(u"4096"), qPrintable(rec.errorText()));
+  }
+
   // The server hands back the client's own open, token and all: the error must not repeat it.
   void badRequestFromServerEndsStreamsWithoutTheToken_data() {
     QTest::addColumn<QString>("token");

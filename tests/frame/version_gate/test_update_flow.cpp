@@ -1,5 +1,6 @@
 // The update flow per platform key, the native updater channel and the verified package download.
 #include <QCryptographicHash>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,7 +30,7 @@ struct FakePlatform {
       ++downloads;
       co_return answer;
     };
-    p.temporaryDirectory = dir.path();
+    p.packageDirectory = dir.path();
     return p;
   }
 };
@@ -192,6 +193,37 @@ class TestUpdateFlow : public QObject {
       QVERIFY(file.open(QIODevice::ReadOnly));
       QCOMPARE(file.readAll(), QByteArray("package"));
     }
+  }
+
+  void packageFileIsMadeAfreshInTheAppsOwnFolder() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("updates"));
+    // What another user could have left: a link in the package's place pointing at someone's file.
+    QVERIFY(QDir().mkpath(folder));
+    const QString victim = root.filePath(QStringLiteral("victim"));
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    v.write("untouched");
+    v.close();
+    QVERIFY(QFile::link(victim, QDir(folder).filePath(kApkFileName)));
+    const QString path = writePackageFile(folder, QByteArray("package"));
+    QCOMPARE(path, QDir(folder).filePath(kApkFileName));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("package"));
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("untouched"));
+    QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    // A missing folder is made for the owner alone.
+    const QString fresh = root.filePath(QStringLiteral("fresh/updates"));
+    writePackageFile(fresh, QByteArray("package"));
+    QCOMPARE(QFileInfo(fresh).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+    // The program's own folder, not the shared temporary one.
+    QCOMPARE(UpdatePlatform::system().packageDirectory,
+             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/updates"));
   }
 
   void apkNeedsAddressAndDigest() {

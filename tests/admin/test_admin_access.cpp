@@ -1,0 +1,162 @@
+// The admin consoles' frame in the whole app: every admin route as a reader, an author and an admin, the
+// answer asked again when the sign-in changes, and a failed answer with its retry.
+#include <QPushButton>
+
+#include "admin/admin_shell.h"
+#include "settings_app.h"
+#include "view_checks.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+using Showing = admin::AdminShell::Showing;
+
+namespace {
+
+// The ten admin routes, the crash list's child among them.
+const QStringList kAdminLocations{
+    "/admin",
+    "/admin/export-lock",
+    "/admin/crash",
+    "/admin/crash/issue-7",
+    "/admin/help-topic-video",
+    "/admin/ai-prompt-debug",
+    "/admin/demo-spectrum-seed",
+    "/admin/review-demo-seed",
+    "/admin/user-balance-credit",
+    "/admin/growth",
+    "/admin/drill-calibration",
+};
+
+}  // namespace
+
+class TestAdminAccess : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<SettingsApp> app_;
+
+  admin::AdminShell* shell() const { return qobject_cast<admin::AdminShell*>(app_->router()->currentPage()); }
+  // Opens the location and waits until the frame has the server's answer.
+  void open(const QString& location) {
+    app_->router()->go(location);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), location, kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(shell() && shell()->showing() != Showing::loading, kBound);
+  }
+  bool texts(QWidget* root, const QString& text) const {
+    for (auto* label : root->findChildren<QLabel*>())
+      if (label->text() == text && label->isVisibleTo(root)) return true;
+    return false;
+  }
+
+ private slots:
+  void init() { app_ = std::make_unique<SettingsApp>(); }
+  void cleanup() { app_.reset(); }
+
+  void othersSeeTheRefusalOnEveryAdminRoute_data() {
+    QTest::addColumn<bool>("author");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("reader-light") << false << "light";
+    QTest::newRow("author-dark") << true << "dark";
+  }
+  void othersSeeTheRefusalOnEveryAdminRoute() {
+    QFETCH(bool, author);
+    QFETCH(QString, mode);
+    app_->signIn(QStringLiteral("13800004444"), author, !author);
+    app_->preferences->setValue(QStringLiteral("app_theme_mode_v1"), mode);
+    app_->start();
+    // An author is welcomed first; the refusal is what matters here.
+    if (author) {
+      QPushButton* begin = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((begin = app_->find<QPushButton>(QStringLiteral("manifesto-start"))), kBound);
+      QTest::mouseClick(begin, Qt::LeftButton);
+    }
+    for (const QString& location : kAdminLocations) {
+      open(location);
+      admin::AdminShell* frame = shell();
+      QCOMPARE(frame->showing(), Showing::noPermission);
+      QVERIFY2(frame->page() && !frame->page()->isVisible(), qPrintable(location));
+      QVERIFY(texts(frame, QStringLiteral("无管理员权限")));
+      QVERIFY(texts(frame, QStringLiteral("当前账号不能访问管理工作台。如需使用，请联系管理员开通权限。")));
+      QVERIFY(!texts(frame, QStringLiteral("管理员工作台")));
+    }
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-refused-") + QTest::currentDataTag());
+  }
+
+  void adminsSeeEachPage_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void adminsSeeEachPage() {
+    QFETCH(QString, mode);
+    const auto& user = app_->signIn(QStringLiteral("13800005555"), false, true);
+    app_->server.auth().addUser(user.authUserId, {QStringLiteral("admin")});
+    app_->preferences->setValue(QStringLiteral("app_theme_mode_v1"), mode);
+    app_->start();
+    for (const QString& location : kAdminLocations) {
+      open(location);
+      admin::AdminShell* frame = shell();
+      QCOMPARE(frame->showing(), Showing::page);
+      QTRY_VERIFY_WITH_TIMEOUT(frame->page() && frame->page()->isVisible(), kBound);
+      // Every page has the workbench header but the crash issue detail.
+      QCOMPARE(texts(frame, QStringLiteral("管理员工作台")),
+               location != QStringLiteral("/admin/crash/issue-7"));
+    }
+    open(QStringLiteral("/admin"));
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-page-") + QTest::currentDataTag());
+  }
+
+  void answerIsAskedAgainWhenTheSignInChanges() {
+    const auto& user = app_->signIn(QStringLiteral("13800006666"), true, false);
+    const Uuid id = user.authUserId;
+    app_->server.auth().addUser(id, {QStringLiteral("admin")});
+    app_->start();
+    open(QStringLiteral("/admin/growth"));
+    QCOMPARE(shell()->showing(), Showing::page);
+    // The right is withdrawn; the next change of the sign-in state asks again and the page goes.
+    app_->server.auth().addUser(id, {});
+    const int asked =
+        app_->server.callCount(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"));
+    auto refresh = run(app_->account().gate->refreshAfterSignIn(), kBound);
+    QVERIFY(refresh->done);
+    QTRY_COMPARE_WITH_TIMEOUT(shell()->showing(), Showing::noPermission, kBound);
+    QVERIFY(!shell()->page()->isVisible());
+    QVERIFY(app_->server.callCount(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus")) >
+            asked);
+  }
+
+  void failedAnswerOffersARetry() {
+    const auto& user = app_->signIn(QStringLiteral("13800007777"), true, false);
+    app_->server.auth().addUser(user.authUserId, {QStringLiteral("admin")});
+    bool failing = true;
+    app_->server.on(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
+                    [&failing](const standin::Call&) -> Json {
+                      if (failing) throw standin::Failure(500, "{}");
+                      return AdminStatus{.isAdmin = true}.toJson();
+                    });
+    app_->start();
+    open(QStringLiteral("/admin"));
+    admin::AdminShell* frame = shell();
+    QCOMPARE(frame->showing(), Showing::failure);
+    QVERIFY(!frame->page()->isVisible());
+    auto* retry = frame->findChild<QPushButton*>(QStringLiteral("retry"));
+    QVERIFY(retry);
+    failing = false;
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(frame->showing(), Showing::page, kBound);
+    QTRY_VERIFY(frame->page()->isVisible());
+  }
+
+  void expiredSessionLeavesForTheSignIn() {
+    app_->signIn(QStringLiteral("13800008888"), true, false);
+    app_->server.on(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
+                    [](const standin::Call&) -> Json { throw standin::Failure(401, ""); });
+    app_->start();
+    app_->router()->go(QStringLiteral("/admin"));
+    // Never the page nor the refusal: the frame waits while the app goes to the sign-in page.
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->location().startsWith(QStringLiteral("/admin")), kBound);
+    QVERIFY(!shell() || shell()->showing() == Showing::loading);
+  }
+};
+
+QTEST_MAIN(TestAdminAccess)
+#include "test_admin_access.moc"
