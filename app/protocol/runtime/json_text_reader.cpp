@@ -384,9 +384,59 @@ std::string_view JsonTextReader::string() {
   return readString<true>();
 }
 
+namespace {
+
+// Widens ASCII bytes to UTF-16 as it checks them; false (with out partly written) at a byte beyond.
+bool widenAscii(std::string_view s, char16_t* w) {
+  const char* p = s.data();
+  const char* const end = p + s.size();
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16, w += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(bytes) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
+  for (; p != end; ++p, ++w) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    *w = char16_t(static_cast<unsigned char>(*p));
+  }
+  return true;
+}
+
+}  // namespace
+
+QString textFromUtf8(std::string_view s) {
+  const qsizetype n = qsizetype(s.size());
+  if (n == 0) return QString::fromUtf8(s.data(), 0);  // the empty text, as that gives it
+  // Keys and most texts of records are ASCII: widened as they are checked, in one pass.
+  QString out(n, Qt::Uninitialized);
+  if (!widenAscii(s, reinterpret_cast<char16_t*>(out.data()))) return QString::fromUtf8(s.data(), n);
+  return out;
+}
+
+QString KeyTexts::make(std::string_view utf8) {
+  const qsizetype n = qsizetype(utf8.size());
+  if (n == 0 || n > kBlockUnits / 16) return textFromUtf8(utf8);
+  if (left_ < n + 1) {
+    block_ = QString::DataPointer(QTypedArrayData<char16_t>::allocate(kBlockUnits));
+    next_ = block_.data();
+    left_ = kBlockUnits;
+  }
+  if (!widenAscii(utf8, next_)) return QString::fromUtf8(utf8.data(), n);
+  next_[n] = u'\0';                  // as in a text of its own, for utf16()
+  QString::DataPointer key(block_);  // one more reference to the block
+  key.ptr = next_;
+  key.size = n;
+  next_ += n + 1;
+  left_ -= n + 1;
+  return QString(std::move(key));
+}
+
 QString JsonTextReader::qstring() {
-  const std::string_view s = string();
-  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+  return textFromUtf8(string());
 }
 
 JsonTextReader::Number JsonTextReader::number() {

@@ -14,6 +14,23 @@ namespace vorlen {
 struct TextReadFallback {};
 [[noreturn]] void textFallback();
 
+// The text of valid UTF-8 bytes; as QString::fromUtf8, quicker on ASCII.
+QString textFromUtf8(std::string_view utf8);
+
+// The keys of a large map are many short texts: these lie side by side in shared blocks rather than
+// each in an allocation of its own. Each is a QString like any other (changing one copies it first); a
+// block is freed with the last key that holds it, so a key kept alone keeps at most one block.
+class KeyTexts {
+ public:
+  QString make(std::string_view utf8);
+
+ private:
+  static constexpr qsizetype kBlockUnits = 4096;
+  QString::DataPointer block_;
+  char16_t* next_ = nullptr;
+  qsizetype left_ = 0;
+};
+
 class JsonTextReader {
  public:
   enum class Kind { object, array, string, number, boolean, null };

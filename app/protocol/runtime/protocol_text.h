@@ -99,10 +99,11 @@ OrderedMap<V> readTextMap(JsonTextReader& in, bool begun, bool classNameIsKey) {
   detail::DepthGuard guard;
   std::vector<typename OrderedMap<V>::Entry> entries;
   std::vector<uint32_t> hashes;
+  KeyTexts keyTexts;
   std::string_view key;
   while (in.nextMember(key)) {
     if (!classNameIsKey && key == "__className__") textFallback();
-    QString text = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    QString text = keyTexts.make(key);
     hashes.push_back(uint32_t(OrderedMap<V>::hashOf(text)));  // while the key is in the cache
     if constexpr (std::is_same_v<V, Json>) {
       entries.emplace_back(std::move(text), readTextJson(in));
