@@ -1,6 +1,7 @@
 // Records straight to and from JSON text: the same bytes as the JSON value's writer, and the same
 // values and failures as reading through a JSON value.
 #include <QtTest>
+#include <optional>
 #include <random>
 
 #include "both_readers.h"
@@ -174,6 +175,47 @@ class JsonTextTest : public QObject {
     QCOMPARE(readStraight<CachedSpectrumIndex>(writeJsonText(index)), index);
     const SmsLoginException moduleRecord{.reason = SmsLoginExceptionReason::expired};
     QCOMPARE(writeJsonText(moduleRecord), dumpJson(moduleRecord.toJson()));
+  }
+
+  void mapKeysBehaveAsTextsOfTheirOwn() {
+    // Keys of every kind and length, enough of them to fill several shared blocks.
+    OrderedMap<qint64> written;
+    for (int i = 0; i < 3000; ++i) {
+      QString key = QStringLiteral("author.guide.%1").arg(i);
+      if (i % 7 == 0) key.append(QStringLiteral("é中"));
+      if (i % 500 == 1) key.append(QString(400, u'k'));
+      written.insert(key, i);
+    }
+    written.insert(QString(), -1);
+    const QByteArray text = writeJsonText(written);
+    auto map = std::make_optional(readStraight<OrderedMap<qint64>>(text));
+    QCOMPARE(*map, Protocol::deserialize<OrderedMap<qint64>>(parseJson(text)));
+    QCOMPARE(*map->find(QStringLiteral("author.guide.2999")), 2999);
+
+    std::vector<QString> keys;
+    for (const auto& [key, value] : *map) keys.push_back(key);
+    // A key changed in place leaves its neighbours as they were.
+    QString changed = keys[10];
+    changed.append(QStringLiteral("-changed"));
+    changed[0] = u'A';
+    QCOMPARE(keys[10], QStringLiteral("author.guide.10"));
+    QCOMPARE(keys[11], QStringLiteral("author.guide.11"));
+    QCOMPARE(changed, QStringLiteral("Author.guide.10-changed"));
+    // A key outlives its map and ends where it should for code that reads it as UTF-16 with an end mark.
+    const QString kept = keys[2];
+    keys.clear();
+    map.reset();
+    QCOMPARE(kept, QStringLiteral("author.guide.2"));
+    QCOMPARE(kept.utf16()[kept.size()], u'\0');
+    QString grown = kept;
+    grown.append(QString(5000, u'x'));  // beyond the rest of the block it was in
+    QCOMPARE(grown.size(), kept.size() + 5000);
+    QCOMPARE(kept, QStringLiteral("author.guide.2"));
+    // The last key of a block grows in place, on either side.
+    QString last = std::move(kept);
+    last.prepend(QStringLiteral("<"));
+    last.append(QStringLiteral(">"));
+    QCOMPARE(last, QStringLiteral("<author.guide.2>"));
   }
 
   void oddTextsReadAlike_data() {
