@@ -420,8 +420,8 @@ ProtocolValue Protocol::box(T value) {
   if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
     QString name = QString::fromLatin1(detail::bareClassName<T>());
     if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
-    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>,
-                               &detail::textOfAny<T>, &detail::writeAnyText<T>);
+    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>, &detail::textOfAny<T>,
+                               &detail::writeAnyText<T>);
   } else {
     static_assert(BaseValue<T>, "only protocol types and base values have class names");
     return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>, &detail::textOfAny<T>,
