@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "embed_forms.h"
+#include "flow/editor/views/scoped_flow_view.h"
+#include "flow/model/flow_steps.h"
 #include "frame/node_content/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
@@ -16,11 +19,14 @@
 #include "frame/views/skeletons.h"
 #include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
+#include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_focus_request.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/embed_views/node_embed_views.h"
+#include "richtext/embed_views/scoped_flow_preview_state.h"
 
 namespace vorlen::node_editor {
 
@@ -101,7 +107,49 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   return editor;
 }
 
+// A tap on a to-do in these fields opens the item dialog on it.
+richtext::editor::EmbedBuilders withTodoEditing(richtext::editor::EmbedBuilders builders) {
+  for (auto& builder : builders) {
+    if (builder->key() == QLatin1String(richtext::embed_key::kAuthorTodo))
+      builder = richtext::builders::authorTodoEmbedBuilder(todo::editTodoOnTap());
+  }
+  return builders;
+}
+
+std::chrono::milliseconds& mediaRefreshInterval() {
+  static std::chrono::milliseconds interval{style::kMediaRefreshIntervalMs};
+  return interval;
+}
+
+QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope,
+                                 node_content::ProblemEditorArgs args) {
+  if (!scope) co_return;
+  auto& editor = scope->notifier(node_content::problemEditorProvider(args));
+  auto refreshing = editor.refreshSignedMediaUrls(args.problem.contentId);
+  co_await std::move(refreshing);
+}
+
+QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qint64 spectrumId) {
+  if (!scope) co_return;
+  auto restoring = media::restoreAndFlushPendingMedia(*scope, spectrumId);
+  co_await std::move(restoring);
+}
+
 }  // namespace
+
+void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interval) {
+  mediaRefreshInterval() = interval;
+}
+
+void ProblemEditorPage::refreshMediaAddresses() {
+  if (!args_ || context_.readOnly) return;
+  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  if (!value || !value->hasValue()) return;
+  QPointer<state::StateContainer> scope(&container_);
+  shell::startGuarded(
+      QStringLiteral("ProblemEditor.refreshSignedMediaUrls"), this,
+      [scope, args = *args_] { return refreshMediaOf(scope, args); }, errors::ErrorDisplayMode::silent);
+}
 
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
   return QStringLiteral("/question-editor/%1/%2").arg(spectrumId).arg(contentId.text());
@@ -146,6 +194,18 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
   const auto& holder = node_content::editContentProvider(context_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
+  // The spectrum's pending media come back from their cache, and what is ready goes up.
+  if (!context_.readOnly && context_.spectrumId > 0) {
+    QPointer<state::StateContainer> scope(&container_);
+    shell::startGuarded(
+        QStringLiteral("ProblemEditorPage.restorePendingMedia"), this,
+        [scope, spectrumId = context_.spectrumId] { return restorePendingMedia(scope, spectrumId); },
+        errors::ErrorDisplayMode::silent);
+  }
+  // While the question stays open its media addresses are renewed before they expire.
+  mediaRefresh_ = new QTimer(this);
+  mediaRefresh_->setInterval(mediaRefreshInterval());
+  connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
   auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
   connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoFocusRequest);
   onNodeContent();
@@ -205,7 +265,7 @@ void ProblemEditorPage::onNodeContent() {
   }
   const size_t index =
       size_t(std::clamp(content->selectedProblemIndex, 0, int(content->problems.size()) - 1));
-  const node_content::ProblemEditorArgs args{content->problems[index]};
+  const node_content::ProblemEditorArgs args{content->problems[index], context_.spectrumId};
   if (args_ && *args_ == args) return;
   args_ = args;
   delete problemSubscription_;
@@ -228,21 +288,40 @@ void ProblemEditorPage::onProblemState() {
     shownController_.reset();
     return;
   }
-  if (state->contentController == shownController_) return;
+  if (state->contentController == shownController_) {
+    // The same question with other media: its editors draw with the new builders.
+    if (contentEditor_ && state->embedBuilders != shownBuilders_) {
+      shownBuilders_ = state->embedBuilders;
+      contentEditor_->setBuilders(contentBuilders(*state));
+      if (answerEditor_) answerEditor_->setBuilders(withTodoEditing(state->embedBuilders));
+    }
+    return;
+  }
   shownController_ = state->contentController;
+  shownBuilders_ = state->embedBuilders;
+  mediaRefresh_->start();
+  QTimer::singleShot(0, this, &ProblemEditorPage::refreshMediaAddresses);
   show(fields(*state));
   emit editorsReady();
   takeTodoFocusRequest();
 }
 
-QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
-  richtext::editor::EmbedBuilders contentBuilders = state.embedBuilders;
+richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
+    const node_content::ProblemEditorState& state) {
+  richtext::editor::EmbedBuilders builders = withTodoEditing(state.embedBuilders);
+  // Child-node references as chips (titles as the reference carries them until the workspace resolves
+  // them), then the obsolete flow references.
+  builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
-    contentBuilders.push_back(builder);
-  contentEditor_ = makeEditor(state.contentController, contentBuilders, style::kContentPlaceholder,
+    builders.push_back(builder);
+  return builders;
+}
+
+QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
+  contentEditor_ = makeEditor(state.contentController, contentBuilders(state), style::kContentPlaceholder,
                               "content-editor", true);
-  answerEditor_ =
-      makeEditor(state.answerController, state.embedBuilders, style::kAnswerPlaceholder, "answer-editor");
+  answerEditor_ = makeEditor(state.answerController, withTodoEditing(state.embedBuilders),
+                             style::kAnswerPlaceholder, "answer-editor");
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   for (RichTextEditor* editor : {contentEditor_.data(), answerEditor_.data()}) {
     QFont font = theme.font(theme.typography.body);
@@ -261,6 +340,19 @@ QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state
   layout->addWidget(
       labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
       style::kAnswerStretch);
+  // The question's solution flow, previewed below it when the spectrum provides one.
+  if (const auto rawId = flow::problemRawId(args_->problem)) {
+    const auto* flow = container_.peek(flow_editor::scopedFlowProvider(
+        richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem, *rawId)));
+    if (flow && *flow) {
+      flow_editor::ScopedFlowViewInputs inputs;
+      inputs.scopeRefId = *rawId;
+      inputs.flow = **flow;
+      inputs.readOnly = context_.readOnly;
+      flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
+      layout->addWidget(flowPreview_);
+    }
+  }
   return column;
 }
 

@@ -3,24 +3,11 @@
 #include "embed_forms.h"
 #include "plain_text.h"
 #include "richtext/builders/table_embed_builder.h"
+#include "richtext/embed_views/node_embed_views.h"
+#include "richtext/media_embeds/image_embed_builders.h"
+#include "richtext/media_embeds/pending_upload_embed_view.h"
 
 namespace vorlen::richtext::builders {
-
-namespace {
-
-QString plainTextOfValue(const editor::EmbedNode& node) {
-  return embedPlainText(node.value);
-}
-
-EmbedBuilderPtr keyed(const char* key, KeyedEmbedBuilder::PlainText plainText = plainTextOfValue) {
-  return std::make_shared<KeyedEmbedBuilder>(QString::fromLatin1(key), std::move(plainText));
-}
-
-QString fixed(const char* text) {
-  return QString::fromUtf8(text);
-}
-
-}  // namespace
 
 KeyedEmbedBuilder::KeyedEmbedBuilder(QString key, PlainText plainText)
     : key_(std::move(key)), plainText_(std::move(plainText)) {}
@@ -33,40 +20,48 @@ QString KeyedEmbedBuilder::plainText(const editor::EmbedNode& node) const {
   return plainText_ ? plainText_(node) : editor::EmbedBuilder::plainText(node);
 }
 
-EmbedBuilderPtr mathEmbedBuilder(EmbedTap) {
-  return keyed(embed_key::kMath);
+EmbedBuilderPtr mathEmbedBuilder(MathTap onTap) {
+  return makeMathEmbedBuilder(std::move(onTap));
 }
 
 EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media, EmbedTap onEdit) {
   return std::make_shared<TableEmbedBuilder>(localMediaSourceMap(media), std::move(onEdit));
 }
 
-EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap) {
-  return keyed(embed_key::kAuthorTodo);
+EmbedBuilderPtr authorTodoEmbedBuilder(TodoTap onTap) {
+  return makeAuthorTodoEmbedBuilder(std::move(onTap));
 }
 
-EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver, std::function<void(const QString&)>) {
-  return keyed(embed_key::kImage, [](const editor::EmbedNode&) { return fixed("[图片]"); });
+EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver resolver,
+                                  std::function<void(const QString&)> onRemove) {
+  return std::make_shared<media_embeds::ImageEmbedBuilder>(std::move(resolver), std::move(onRemove));
 }
 
-EmbedBuilderPtr videoEmbedBuilder(VideoSourceResolver) {
-  return keyed(embed_key::kVideo, [](const editor::EmbedNode&) { return fixed("[视频]"); });
+EmbedBuilderPtr videoEmbedBuilder(VideoSourceResolver resolver) {
+  return std::make_shared<media_embeds::VideoBlockEmbedBuilder>(std::move(resolver));
 }
 
-EmbedBuilderPtr mediaRecordEmbedBuilder(const MediaRecord& record, std::optional<qint64>,
-                                        std::function<void(const QString&)>) {
-  const bool image = record.contentType == QLatin1String("image");
-  return std::make_shared<KeyedEmbedBuilder>(record.stringUuidKey, [image](const editor::EmbedNode&) {
-    return image ? fixed("[图片]") : fixed("[视频]");
-  });
+EmbedBuilderPtr mediaRecordEmbedBuilder(const MediaRecord& record, std::optional<qint64> spectrumId,
+                                        std::function<void(const QString&)> onRemoveEntry) {
+  if (record.contentType == QLatin1String("image"))
+    return std::make_shared<media_embeds::LocalMediaImageEmbedBuilder>(record, std::move(onRemoveEntry));
+  return std::make_shared<media_embeds::LocalMediaVideoEmbedBuilder>(spectrumId, record);
 }
 
-EmbedBuilderPtr childNodeEmbedBuilder(bool, std::function<void(const QString&)>) {
-  return keyed(embed_key::kNodes);
+EmbedBuilderPtr pendingUploadEmbedBuilder(const media::PendingMediaUpload& upload,
+                                          std::function<void(const QString&)> onRemove) {
+  return std::make_shared<media_embeds::PendingUploadEmbedBuilder>(upload, std::move(onRemove));
+}
+
+EmbedBuilderPtr childNodeEmbedBuilder(bool drillAllowed, std::function<void(const QString&)> onDrillDown) {
+  std::function<void(QWidget*, const QString&)> drill;
+  if (onDrillDown) drill = [onDrillDown](QWidget*, const QString& token) { onDrillDown(token); };
+  return std::make_shared<ChildNodeEmbedBuilder>(drillAllowed, std::move(drill));
 }
 
 EmbedBuilders flowScopeReferenceEmbedBuilders() {
-  return {keyed(embed_key::kSolutionFlow), keyed(embed_key::kProblemPath)};
+  return {std::make_shared<FlowScopeReferenceEmbedBuilder>(QString::fromLatin1(embed_key::kSolutionFlow)),
+          std::make_shared<FlowScopeReferenceEmbedBuilder>(QString::fromLatin1(embed_key::kProblemPath))};
 }
 
 }  // namespace vorlen::richtext::builders
