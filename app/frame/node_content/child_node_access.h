@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "frame/node_content/draft_scope.h"
-#include "frame/node_content/mind_map_index.h"
 #include "frame/state/state.h"
 
 namespace vorlen::node_content {

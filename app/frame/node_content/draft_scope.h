@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "frame/node_content/mind_map_index.h"
 #include "records.h"
+#include "spectrum/document/mind_map_index.h"
 
 namespace vorlen::node_content {
+
+using spectrum::MindMapIndex;
 
 // A child node linked in an open editor but not saved yet.
 struct PendingChildLink {

@@ -6,11 +6,6 @@ namespace vorlen::node_content {
 
 using state::Ref;
 
-std::optional<ServerNode> EditMindmapState::nodeById(const Uuid& id) const {
-  if (const ServerNode* node = index.nodeById(id)) return *node;
-  return std::nullopt;
-}
-
 bool DraftDetectionMixin::sessionHasPendingDraft(const EditMindmapState& state,
                                                  const NodeEditSession& session) const {
   try {
@@ -29,28 +24,21 @@ bool DraftDetectionMixin::draftDiffersFromDocument(const EditMindmapState&,
   return session.pendingChildLinks && !session.pendingChildLinks->pendingSolutionFlowDrafts.empty();
 }
 
-QCoro::Task<EditMindmapState> EditMindmap::build(Ref) {
-  co_return EditMindmapState{};
-}
-
-std::optional<EditMindmapState> documentOf(const state::AsyncValue<EditMindmapState>& value) {
-  if (value.isLoading() || value.hasError() || !value.valueOrNull()) return std::nullopt;
-  return *value.valueOrNull();
-}
-
-std::optional<EditMindmapState> EditMindmap::currentDocument() const {
-  if (!mounted()) return std::nullopt;
-  return documentOf(state());
-}
-
-bool EditMindmap::hasPendingDraftForNode(const NodeEditSessions& stack, const Uuid& nodeId) const {
-  const std::optional<EditMindmapState> document = currentDocument();
+bool DraftDetectionMixin::hasPendingDraftForNode(const std::optional<EditMindmapState>& document,
+                                                 const NodeEditSessions& stack, const Uuid& nodeId) const {
   if (!document || stack.sessions.empty()) return false;
   const NodeEditSession* session = stack.sessionFor(nodeId);
   return session && sessionHasPendingDraft(*document, *session);
 }
 
-const state::AsyncNotifierHolder<EditMindmap> editMindmapProvider(QStringLiteral("editMindmapProvider"));
+const state::Holder<std::shared_ptr<const DraftDetectionMixin>> draftDetectionProvider(
+    QStringLiteral("draftDetectionProvider"),
+    [](Ref) { return std::make_shared<const DraftDetectionMixin>(); });
+
+std::optional<EditMindmapState> documentOf(const state::AsyncValue<EditMindmapState>& value) {
+  if (value.isLoading() || value.hasError() || !value.valueOrNull()) return std::nullopt;
+  return *value.valueOrNull();
+}
 
 const state::Holder<std::optional<EditMindmapState>> editMindmapDocumentProvider(
     QStringLiteral("editMindmapDocumentProvider"),

@@ -1,20 +1,18 @@
 #pragma once
-// The author's working copy of a spectrum as the node editors see it: its node index, and the check
-// whether an open editor holds a draft that the document does not have yet.
+// What the node editors read of the author's working copy: its document without the loading state,
+// and the check whether an open editor holds a draft that the document does not have yet.
+#include <memory>
 #include <optional>
 
-#include "frame/node_content/mind_map_index.h"
 #include "frame/node_content/node_edit_sessions.h"
 #include "frame/state/state.h"
+#include "spectrum/document/edit_mindmap.h"
 
 namespace vorlen::node_content {
 
-struct EditMindmapState {
-  MindMapIndex index;
-
-  std::optional<ServerNode> nodeById(const Uuid& id) const;
-  bool operator==(const EditMindmapState&) const = default;
-};
+using spectrum::EditMindmap;
+using spectrum::editMindmapProvider;
+using spectrum::EditMindmapState;
 
 class DraftDetectionMixin {
  public:
@@ -23,24 +21,17 @@ class DraftDetectionMixin {
   // True when the session holds a draft that differs from the document; false when its node is gone
   // from the document. Failures are reported silently and answer false.
   bool sessionHasPendingDraft(const EditMindmapState& state, const NodeEditSession& session) const;
+  // Whether the first open session on this node holds a pending draft; false without a document.
+  bool hasPendingDraftForNode(const std::optional<EditMindmapState>& document, const NodeEditSessions& stack,
+                              const Uuid& nodeId) const;
 
  protected:
   // The comparison itself; may throw.
   virtual bool draftDiffersFromDocument(const EditMindmapState& state, const NodeEditSession& session) const;
 };
 
-class EditMindmap : public state::AsyncNotifier<EditMindmapState>, public DraftDetectionMixin {
- public:
-  // The document loading lives with the spectrum editor; on its own the working copy is empty.
-  QCoro::Task<EditMindmapState> build(state::Ref ref) override;
-
-  // The document, or none while it loads or after a failure.
-  std::optional<EditMindmapState> currentDocument() const;
-  // Whether the first open session on this node holds a pending draft.
-  bool hasPendingDraftForNode(const NodeEditSessions& stack, const Uuid& nodeId) const;
-};
-
-extern const state::AsyncNotifierHolder<EditMindmap> editMindmapProvider;
+// The draft check the editors use; tests put their own in.
+extern const state::Holder<std::shared_ptr<const DraftDetectionMixin>> draftDetectionProvider;
 
 // The document of an edit mind-map value: none while it loads or when it failed.
 std::optional<EditMindmapState> documentOf(const state::AsyncValue<EditMindmapState>& value);

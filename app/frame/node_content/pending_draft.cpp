@@ -19,9 +19,9 @@ const state::Family<Uuid, state::Holder<SessionDraftPresence>> sessionDraftPrese
 const state::Family<Uuid, state::Holder<bool>> pendingDraftForNodeProvider(
     QStringLiteral("pendingDraftForNodeProvider"), [](Ref ref, const Uuid& nodeId) {
       if (!ref.watch(sessionDraftPresenceProvider(nodeId)).sessionOpen) return false;
-      ref.watch(editMindmapDocumentProvider);
-      const EditMindmap& mindmap = ref.container().notifier(editMindmapProvider);
-      return mindmap.hasPendingDraftForNode(ref.read(nodeEditSessionStackProvider), nodeId);
+      const std::optional<EditMindmapState>& document = ref.watch(editMindmapDocumentProvider);
+      return ref.read(draftDetectionProvider)
+          ->hasPendingDraftForNode(document, ref.read(nodeEditSessionStackProvider), nodeId);
     });
 
 }  // namespace vorlen::node_content

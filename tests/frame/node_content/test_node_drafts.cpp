@@ -34,28 +34,30 @@ class Gate : public QObject {
   bool opened_ = false;
 };
 
-// A working copy with the given nodes; its loading can wait for a gate, its draft comparison can fail.
+// A working copy with the given nodes; its loading can wait for a gate.
 class FakeEditMindmap : public EditMindmap {
  public:
-  FakeEditMindmap(std::vector<ServerNode> nodes, bool failing, Gate* gate)
-      : nodes_(std::move(nodes)), failing_(failing), gate_(gate) {}
+  FakeEditMindmap(std::vector<ServerNode> nodes, Gate* gate) : nodes_(std::move(nodes)), gate_(gate) {}
   QCoro::Task<EditMindmapState> build(state::Ref) override {
     if (gate_ && !gate_->isOpen()) co_await qCoro(gate_.data(), &Gate::opened);
+    auto document = std::make_shared<spectrum::MindmapDocument>();
+    document->nodes = spectrum::shareNodes(nodes_);
     EditMindmapState s;
-    s.index = MindMapIndex::fromNodes(nodes_);
+    s.document = document;
     co_return s;
-  }
-
- protected:
-  bool draftDiffersFromDocument(const EditMindmapState& s, const NodeEditSession& session) const override {
-    if (failing_) throw std::runtime_error("draft comparison failed");
-    return EditMindmap::draftDiffersFromDocument(s, session);
   }
 
  private:
   std::vector<ServerNode> nodes_;
-  bool failing_;
   QPointer<Gate> gate_;
+};
+
+// A draft comparison that fails.
+class FailingDraftDetection : public DraftDetectionMixin {
+ protected:
+  bool draftDiffersFromDocument(const EditMindmapState&, const NodeEditSession&) const override {
+    throw std::runtime_error("draft comparison failed");
+  }
 };
 
 struct DraftWorld {
@@ -67,9 +69,13 @@ struct DraftWorld {
   explicit DraftWorld(bool targetInDocument, bool failing = false, Gate* gate = nullptr) {
     std::vector<ServerNode> nodes{other};
     if (targetInDocument) nodes.push_back(target);
-    container =
-        std::make_unique<state::StateContainer>(std::vector<state::Override>{editMindmapProvider.overrideWith(
-            [nodes, failing, gate] { return std::make_unique<FakeEditMindmap>(nodes, failing, gate); })});
+    std::vector<state::Override> overrides{editMindmapProvider.overrideWith(
+        [nodes, gate] { return std::make_unique<FakeEditMindmap>(nodes, gate); })};
+    if (failing) {
+      overrides.push_back(
+          draftDetectionProvider.overrideWithValue(std::make_shared<const FailingDraftDetection>()));
+    }
+    container = std::make_unique<state::StateContainer>(std::move(overrides));
     container->watch(editMindmapDocumentProvider, &owner);
     container->watch(pendingDraftForNodeProvider(target.id), &owner);
   }
@@ -162,7 +168,7 @@ class TestNodeDrafts : public QObject {
     QFETCH(bool, held);
     QFETCH(bool, expectFound);
     const ServerNode a = node(QStringLiteral("甲")), b = node(QStringLiteral("乙"));
-    const MindMapIndex index = MindMapIndex::fromNodes({a, b});
+    const MindMapIndex index = MindMapIndex::build(std::vector<ServerNode>{a, b});
     std::vector<std::shared_ptr<PendingChildLinks>> chain;
     for (int i = 0; i < std::abs(scopeDepth); ++i) {
       auto scope = std::make_shared<PendingChildLinks>();

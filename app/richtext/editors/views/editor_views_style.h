@@ -1,8 +1,24 @@
 #pragma once
-// Sizes of the image size dialog, the full-page image and the import preview panel, by role. Colours
-// come from the theme (muted foreground, destructive, foreground, border, muted) where they paint.
+// Sizes of the small editor controls, the inline rich text, the image size dialog, the full-page image
+// and the import preview panel, by role. Colours come from the theme where they paint.
 
 namespace vorlen::richtext::editors::style {
+
+// Toolbar icon button.
+inline constexpr int kToolbarButtonSize = 32;
+inline constexpr int kToolbarIconSize = 18;
+inline constexpr int kToolbarButtonRadius = 6;
+inline constexpr int kTooltipGap = 4;
+inline constexpr int kTooltipPaddingX = 8;
+inline constexpr int kTooltipPaddingY = 4;
+inline constexpr int kTooltipRadius = 4;
+inline constexpr int kLongPressMs = 500;
+
+// Inline rich text.
+inline constexpr char kEllipsis[] = "…";
+inline constexpr char kFormulaError[] = "公式渲染错误";
+inline constexpr char kOtherEmbed[] = "[embed]";
+inline constexpr double kFormulaGap = 1;
 
 // Image size dialog.
 inline constexpr double kImageSizeMinimum = 60;
