@@ -1,7 +1,9 @@
 #include "media/views/media_gate_dialogs.h"
 
+#include <QBuffer>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -329,8 +331,14 @@ QCoro::Task<std::optional<QByteArray>> showImageCompressionChoice(QWidget* conte
     });
     watcher->setFuture(QtConcurrent::run(prepareOptions, mime, bytes));
 
-    auto* dialog = new views::KitDialog(QStringLiteral("图片压缩"),
-                                        column({fileRow, scrolling(list, gate_style::kChoiceListMaxHeight)}),
+    // The rows come later: the list takes the height they will need now, so the dialog keeps its size.
+    QBuffer header(const_cast<QByteArray*>(&bytes));
+    const int expectedRows = QImageReader(&header).canRead() ? 4 : 1;
+    QScrollArea* area = scrolling(list, gate_style::kChoiceListMaxHeight);
+    area->setFixedHeight(
+        std::min(gate_style::kChoiceListMaxHeight, expectedRows * gate_style::kChoiceRowHeight));
+    area->setMinimumWidth(gate_style::kChoiceListMinWidth);
+    auto* dialog = new views::KitDialog(QStringLiteral("图片压缩"), column({fileRow, area}),
                                         {closingButton(QStringLiteral("取消"), ButtonVariant::outline,
                                                        QStringLiteral("compression-cancel"), std::any())});
     dialog->setObjectName(QStringLiteral("image-compression-dialog"));

@@ -22,6 +22,9 @@ inline constexpr int kRowSpacing = 12;
 inline constexpr int kRowPadding = 8;
 inline constexpr int kRowTextSpacing = 2;
 inline constexpr int kSpinnerSize = 28;
+// The list is sized before its rows arrive: a row of four text lines and its padding.
+inline constexpr int kChoiceRowHeight = 106;
+inline constexpr int kChoiceListMinWidth = 400;
 // The long rate table scrolls within the same height.
 inline constexpr int kRateTableMaxHeight = 460;
 
