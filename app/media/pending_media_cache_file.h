@@ -10,13 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "media/media_fees.h"
 #include "media/pending_media_upload.h"
 
 namespace vorlen::media {
 
 inline constexpr int kPendingMediaSchemaVersion = 1;
-// The object store's upload limit: no file the app reads for an upload may be larger.
-inline constexpr qint64 kMediaUploadLimitBytes = 838'860'800;
 
 struct RestoredPendingMedia {
   std::vector<PendingMediaUpload> uploads;
