@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QLayout>
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "account/account_context.h"
@@ -29,6 +30,7 @@
 #include "frame/config/app_config_loader.h"
 #include "frame/crash/crash_reporter.h"
 #include "frame/errors/app_error.h"
+#include "frame/feature_holders/workspace_holders.h"
 #include "frame/helpers/app_log.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
@@ -42,6 +44,9 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
+#include "media/network_image_loader.h"
+#include "media/player/video_engine.h"
+#include "media/views/media_installation.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
@@ -97,6 +102,7 @@ AppRuntime::~AppRuntime() {
   // The views go first: they watch the containers and the session.
   delete rootView_.data();
   root_.reset();
+  images_.reset();
   streams_.reset();
   streamAuth_.reset();
   client_.reset();
@@ -137,6 +143,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
   }
   RemoteConfigFetcher* remote = options_.remoteConfig ? options_.remoteConfig : &networkConfigFetcher();
   auto loader = std::make_shared<AppConfigLoader>(*assets, *remote);
+  s.initVideoEngine = [] { media::initVideoEngine(); };
   s.loadLocalAppConfig = [loader] { return loader->loadLocalAppConfig(); };
   s.loadMergedAppConfig = [loader] { return loader->loadMergedAppConfig(); };
 
@@ -155,24 +162,29 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     streams_ = std::make_unique<MethodStreamClient>(client_->client().serverAddress(), streamAuth_.get());
     streams_->setOpenFailureMapper(&callFailureOfRefusedOpen);
   };
-  s.setMediaBaseUrl = [](const QString& serverUrl) {
+  s.setMediaBaseUrl = [this](const QString& serverUrl) {
     richtext::setMediaBaseUrl(serverUrl);
     // What the rich-text readers absorb goes to the shared error reporting, shown to nobody.
     richtext::setSilentErrorSink([](const QString& label, const QString& message) {
       errors::reportAppError(std::make_exception_ptr(std::runtime_error(message.toStdString())), std::nullopt,
                              label, errors::ErrorDisplayMode::silent, nullptr);
     });
+    images_ = std::make_unique<media::NetworkImageLoader>(
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/network_images"));
+    media::installMediaViews(images_.get());
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     // Signed object-store addresses count as app media, so read-only views never copy them out.
     richtext::setObjectStorageHostSuffix(config.objectStorageHostSuffix.value_or(QString()));
     app_state::ServerAccess access{&client_->client(), &client_->session(), streams_.get()};
     app_state::ConfigReload reload = [loader] { return loader->loadMergedAppConfig(); };
-    std::vector<state::Override> extra{theme::themeSettingsStoreProvider.overrideWithValue(
-                                           std::make_shared<PreferencesThemeStore>(&preferences())),
-                                       app_state::serverAccessProvider.overrideWithValue(access),
-                                       app_state::appConfigSourceProvider.overrideWithValue(config),
-                                       app_state::configReloadProvider.overrideWithValue(reload)};
+    std::vector<state::Override> extra{
+        theme::themeSettingsStoreProvider.overrideWithValue(
+            std::make_shared<PreferencesThemeStore>(&preferences())),
+        app_state::serverAccessProvider.overrideWithValue(access),
+        app_state::appConfigSourceProvider.overrideWithValue(config),
+        app_state::configReloadProvider.overrideWithValue(reload),
+        feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences())};
     account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
     account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
     account_->context = account::AccountContext{.client = &client_->client(),

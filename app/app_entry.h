@@ -20,6 +20,9 @@ class RootContainerWiring;
 class SecureStore;
 class SessionStreamAuth;
 struct AuthCacheGuardTasks;
+namespace media {
+class NetworkImageLoader;
+}
 struct AccountRuntime;
 
 // What a run is built from; empty members take the platform's own.
@@ -64,7 +67,8 @@ class AppRuntime {
   std::unique_ptr<SessionStreamAuth> streamAuth_;
   std::unique_ptr<MethodStreamClient> streams_;
   std::unique_ptr<RootContainerWiring> root_;
-  std::unique_ptr<AccountRuntime> account_;  // the sign-in holders of the run
+  std::unique_ptr<AccountRuntime> account_;            // the sign-in holders of the run
+  std::unique_ptr<media::NetworkImageLoader> images_;  // behind avatars and media views
   QPointer<QWidget> rootView_;
 };
 

@@ -96,6 +96,20 @@ VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(Cos)
 VORLEN_METHOD(std::optional<QString>(qint64), getSpectrumThemePicSignedUrl, "spectrumId");
+// Signed object-store addresses of the media of lecture bodies (section) and of questions (spectrum
+// content), and the confirmations that charge the upload fee.
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, QString), putSectionContentSignedUrl, "spectrumId",
+              "nodeId", "cosKey", "contentType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, QString), putSpectrumContentSignedUrl, "spectrumId",
+              "problemId", "cosKey", "contentType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, CosType), getSectionContentSignedUrl, "spectrumId",
+              "nodeId", "cosKey", "methodType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, CosType), getSpectrumContentSignedUrl, "spectrumId",
+              "problemId", "cosKey", "methodType");
+VORLEN_METHOD(ConfirmUploadResult(qint64, Uuid, QString, qint64, qint64), confirmSectionUpload, "spectrumId",
+              "nodeId", "cosKey", "fileSize", "authorPointScale");
+VORLEN_METHOD(ConfirmUploadResult(qint64, Uuid, QString, qint64, qint64), confirmUpload, "spectrumId", "problemId",
+              "cosKey", "fileSize", "authorPointScale");
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(PhoneBind)
@@ -210,7 +224,11 @@ VORLEN_ENDPOINT_BEGIN(Telemetry)
 VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(UgcReport)
-VORLEN_ENDPOINT(TodoType)
+VORLEN_ENDPOINT_BEGIN(TodoType)
+VORLEN_METHOD(std::vector<UserTodoType>(), getTodoTypes);
+VORLEN_METHOD(UserTodoType(QString, QString, QString), createTodoType, "name", "icon", "color");
+VORLEN_METHOD(bool(qint64), deleteTodoType, "id");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(User)
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(std::optional<AuthorBalance>(qint64), getAuthorBalance, "authorPointScale");

@@ -72,13 +72,18 @@ QString todoTimestampText(const Timestamp& time) {
 
 Json createAuthorTodoEmbed(const QString& id, qint64 typeId, const QString& content, bool isResolved,
                            qint64 authorId, const Timestamp& createdAt) {
+  return createAuthorTodoEmbed(id, typeId, content, isResolved, authorId, todoTimestampText(createdAt));
+}
+
+Json createAuthorTodoEmbed(const QString& id, qint64 typeId, const QString& content, bool isResolved,
+                           qint64 authorId, const QString& createdAtText) {
   Json record = Json::object();
   record["id"] = toStdString(id);
   record["type_id"] = typeId;
   record["content"] = toStdString(content);
   record["is_resolved"] = isResolved;
   record["author_id"] = authorId;
-  record["created_at"] = toStdString(todoTimestampText(createdAt));
+  record["created_at"] = toStdString(createdAtText);
   Json embed = Json::object();
   embed[embed_key::kAuthorTodo] = compactJson(record);
   return embed;

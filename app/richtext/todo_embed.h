@@ -32,6 +32,9 @@ struct TodoEmbedOccurrence {
 // The bare embed {"author_todo": record text}; writers wrap it with wrapCustom.
 Json createAuthorTodoEmbed(const QString& id, qint64 typeId, const QString& content, bool isResolved,
                            qint64 authorId, const Timestamp& createdAt);
+// The same with the creation time as stored text, for a to-do whose stored time does not read as one.
+Json createAuthorTodoEmbed(const QString& id, qint64 typeId, const QString& content, bool isResolved,
+                           qint64 authorId, const QString& createdAtText);
 
 // The stored time form: date, "T", time with six fraction digits, and "Z" for UTC.
 QString todoTimestampText(const Timestamp& time);

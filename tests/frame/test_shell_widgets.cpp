@@ -59,6 +59,12 @@ class FakePlayer : public MediaPlayer {
   QStringList commands;
   bool failPause = false;
 
+  QCoro::Task<void> open(QString) override { co_return; }
+  void play() override { commands << QStringLiteral("play"); }
+  void setVolume(int) override {}
+  bool isPlaying() const override { return false; }
+  Duration position() const override { return {}; }
+  Duration duration() const override { return {}; }
   void pause() override {
     commands << QStringLiteral("pause");
     if (failPause) throw std::runtime_error("pause failed");

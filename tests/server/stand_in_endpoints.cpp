@@ -1,33 +1,23 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_args.h"
 #include "stand_in_feedback.h"
+#include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
+#include "stand_in_todo_types.h"
 
 namespace vorlen::standin {
-
-namespace {
-
-template <class T>
-T arg(const Call& call, const char* name) {
-  static const Json kNull;
-  const auto it = call.args.find(name);
-  return Protocol::deserialize<T>(it == call.args.end() ? kNull : *it);
-}
-
-Failure serverException(int status, const QString& message, ErrorType type) {
-  return Failure::record(status, ServerException{.message = message, .errorType = type});
-}
-
-}  // namespace
 
 void Server::registerBuiltIns() {
   registerSocialEndpoints(*this);
   registerFeedbackEndpoints(*this);
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
+  registerMediaEndpoints(*this);
+  registerTodoTypeEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

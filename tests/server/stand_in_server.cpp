@@ -2,6 +2,7 @@
 
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
+#include "stand_in_todo_types.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -57,6 +58,12 @@ Server::Server(QObject* parent)
     }
   });
   http_->setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    for (const auto& [prefix, handler] : pathHandlers_) {
+      if (request.url().path().startsWith(prefix)) {
+        handler(request, std::move(responder));
+        return;
+      }
+    }
     if (request.method() != QHttpServerRequest::Method::Post) {
       responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
       return;
@@ -117,6 +124,10 @@ void Server::on(const QString& endpoint, const QString& method, Handler handler,
 
 void Server::onRaw(const QString& endpoint, const QString& method, RawHandler handler, Access access) {
   routes_.insert(routeKey(endpoint, method), Route{std::move(handler), access});
+}
+
+void Server::onPathPrefix(const QString& prefix, PathHandler handler) {
+  pathHandlers_.emplace_back(prefix, std::move(handler));
 }
 
 int Server::callCount(const QString& endpoint, const QString& method) const {
@@ -234,6 +245,7 @@ void Server::seed(const Json& seed) {
     }
   }
   problemDataOf(*this).seed(seed);
+  todoTypeDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {

@@ -20,6 +20,7 @@
 #include "stand_in_auth.h"
 
 class QHttpServer;
+class QHttpServerRequest;
 class QHttpServerResponder;
 
 namespace vorlen {
@@ -106,6 +107,9 @@ class Server : public QObject {
   void on(const QString& endpoint, const QString& method, Handler handler, Access access = Access::signedIn);
   void onRaw(const QString& endpoint, const QString& method, RawHandler handler,
              Access access = Access::signedIn);
+  // Requests of any HTTP method below a path ("/cos/"), answered by the handler itself.
+  using PathHandler = std::function<void(const QHttpServerRequest&, QHttpServerResponder&&)>;
+  void onPathPrefix(const QString& prefix, PathHandler handler);
 
   Auth& auth() { return auth_; }
   // Phone sign-in: codes, phone users, the user calls after a sign-in (stand_in_sms.h).
@@ -154,6 +158,7 @@ class Server : public QObject {
   std::unique_ptr<SmsSignIn> sms_;
   std::map<qint64, SpectrumState> spectra_;
   QHash<QString, Route> routes_;
+  std::vector<std::pair<QString, PathHandler>> pathHandlers_;
   std::vector<LoggedCall> calls_;
   std::vector<std::shared_ptr<QHttpServerResponder>> stalled_;
   bool logging_ = true;

@@ -45,6 +45,7 @@ class SmsSignIn {
   // A number that already has an account (with an author or reader role when given).
   PhoneUser& addPhoneUser(const QString& phone, bool author = false, bool viewer = false);
   const PhoneUser* userOfPhone(const QString& phone) const;
+  const PhoneUser* userOfAuthUser(const Uuid& authUserId) const;
   // The last code sent to the number (tests read it here; people read the console).
   std::optional<QString> lastCode(const QString& phone) const;
   // Seed entries {"phone", "author", "viewer"}: numbers with an account.
@@ -104,7 +105,6 @@ class SmsSignIn {
     int wrongCodes = 0;
     bool used = false;
   };
-  const PhoneUser* userOfAuthUser(const Uuid& authUserId) const;
   // Refuses an unknown invite code; keeps the attribution and the minor's declaration.
   void recordRegistration(PhoneUser& user, const Call& call, bool author);
 

@@ -7,7 +7,7 @@
 
 #include "account/account_holders.h"
 #include "account/benefit_holders.h"
-#include "account/format_hundredths.h"
+#include "media/format_hundredths.h"
 #include "account/pages/account_tiles.h"
 #include "account/pages/become_author_dialog.h"
 #include "account/pages/settings_style.h"
@@ -27,6 +27,7 @@
 namespace vorlen::account {
 
 namespace st = settings_style;
+using media::formatHundredths;
 using views::TextRole;
 using views::TextSize;
 using views::ThemedLabel;

@@ -80,6 +80,7 @@ void VideoControlsOverlay::setPlayer(MediaPlayer* player) {
   cancelSubscriptions();
   player_ = player;
   subscribe();
+  refresh();
 }
 
 void VideoControlsOverlay::setShowStartButton(bool show) {
@@ -89,6 +90,9 @@ void VideoControlsOverlay::setShowStartButton(bool show) {
 
 void VideoControlsOverlay::subscribe() {
   if (!player_) return;
+  position_ = player_->position();
+  duration_ = player_->duration();
+  playing_ = player_->isPlaying();
   // Each arrives only while this overlay lives: `this` is the connections' context.
   subscriptions_.push_back(connect(player_, &MediaPlayer::positionChanged, this, [this](vorlen::Duration p) {
     position_ = p;

@@ -173,7 +173,10 @@ void ModalOverlay::layoutPanel() {
   QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
   if (placement_ == Placement::center) {
     const int margin = style::kDialogWindowMargin;
-    const int width = std::min(std::clamp(hint.width(), style::kDialogMinWidth, style::kDialogMaxWidth),
+    // A panel that bounds its own width (wide editors) replaces the kit's bound.
+    const int maxWidth =
+        panel_->maximumWidth() < QWIDGETSIZE_MAX ? panel_->maximumWidth() : style::kDialogMaxWidth;
+    const int width = std::min(std::clamp(hint.width(), std::min(style::kDialogMinWidth, maxWidth), maxWidth),
                                std::max(0, area.width() - 2 * margin));
     int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : hint.height();
     height = std::min(height, std::max(0, area.height() - 2 * margin));

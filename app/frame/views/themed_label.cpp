@@ -16,6 +16,11 @@ void ThemedLabel::setWeight(int weight) {
   applyTheme();
 }
 
+void ThemedLabel::setPixelSize(int pixelSize) {
+  pixelSize_ = pixelSize;
+  applyTheme();
+}
+
 void ThemedLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange) applyTheme();
@@ -57,6 +62,7 @@ void ThemedLabel::applyTheme() {
   }
   theme::TextStyle chosen = *style;
   if (weight_ > 0) chosen.weight = weight_;
+  if (pixelSize_ > 0) chosen.pixelSize = pixelSize_;
   QPalette p = palette();
   p.setColor(QPalette::WindowText, color);
   setPalette(p);

@@ -16,6 +16,8 @@ class ThemedLabel : public QLabel {
   TextRole role() const { return role_; }
   TextSize textSize() const { return size_; }
   void setWeight(int weight);
+  // A pixel size between the typography's steps (a 13 px note); 0 goes back to the step's own.
+  void setPixelSize(int pixelSize);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -25,6 +27,7 @@ class ThemedLabel : public QLabel {
   TextRole role_;
   TextSize size_;
   int weight_ = -1;
+  int pixelSize_ = 0;
   bool applying_ = false;
 };
 

@@ -2,20 +2,25 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "frame/node_content/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
+#include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
 #include "frame/views/decorations.h"
 #include "frame/views/error_message_view.h"
 #include "frame/views/skeletons.h"
+#include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
 #include "node/editor/problem_editor_style.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
+#include "richtext/editors/todo/todo_focus_request.h"
+#include "richtext/editors/todo/todo_item_dialog.h"
 
 namespace vorlen::node_editor {
 
@@ -76,10 +81,22 @@ QWidget* labelledField(const char* label, QWidget* body, const char* caption = n
 
 RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller,
                            richtext::editor::EmbedBuilders builders, const char* placeholder,
-                           const char* name) {
-  auto* editor = new RichTextEditor(
-      controller.get(), {std::move(builders), richtext::editor::buildEditorKeyBindings(controller.get()),
-                         QString::fromUtf8(placeholder)});
+                           const char* name, bool takesTodos = false) {
+  richtext::editor::RichTextKeyBindings keys = richtext::editor::buildEditorKeyBindings(controller.get());
+  auto* editor =
+      new RichTextEditor(controller.get(), {std::move(builders), {}, QString::fromUtf8(placeholder)});
+  if (takesTodos) {
+    // The to-do chord opens the to-do dialog at the caret.
+    QPointer<RichTextEditor> shown(editor);
+    QPointer<RichTextController> target(controller.get());
+    keys.actions = std::map<richtext::editor::EditorIntent, richtext::editor::IntentAction>{
+        {richtext::editor::EditorIntent::insertTodo, [shown, target](const richtext::editor::IntentEvent&) {
+           if (!shown || !target) return;
+           shell::startGuarded(QStringLiteral("ProblemEditorPage.insertTodo"), shown,
+                               [shown, target] { return todo::openTodoEmbedDialog(shown, target); });
+         }}};
+  }
+  editor->setKeyBindings(std::move(keys));
   editor->setObjectName(QString::fromLatin1(name));
   return editor;
 }
@@ -122,12 +139,36 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
                                      QWidget* parent)
     : QWidget(parent), container_(container), context_(std::move(context)) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
+  // Its embeds' dialogs report what they did at the page's foot.
+  views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
   const auto& holder = node_content::editContentProvider(context_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
+  auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
+  connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoFocusRequest);
   onNodeContent();
+}
+
+void ProblemEditorPage::takeTodoFocusRequest() {
+  if (!contentEditor_ || !args_ || !context_.node) return;
+  const auto* request = container_.peek(todo::todoFocusRequestProvider);
+  const Problem& shown = args_->problem;
+  const std::optional<Uuid> shownContentId =
+      shown.contentId ? shown.contentId : (shown.content ? shown.content->id : std::nullopt);
+  if (!request || !*request || !(*request)->targets(context_.node->id, shownContentId)) return;
+  const std::optional<qint64> offset =
+      todo::todoOffsetIn(contentEditor_->controller()->document(), (*request)->todoId);
+  // A request this question does not hold stays for the editor that does.
+  if (!offset) return;
+  QTimer::singleShot(0, this, [this, offset, wanted = **request] {
+    const auto* pending = container_.peek(todo::todoFocusRequestProvider);
+    if (!contentEditor_ || !pending || *pending != wanted) return;
+    contentEditor_->controller()->updateSelection(richtext::editor::TextSelection::collapsed(*offset));
+    contentEditor_->setFocus();
+    container_.notifier(todo::todoFocusRequestProvider).clear();
+  });
 }
 
 void ProblemEditorPage::show(QWidget* body) {
@@ -191,14 +232,15 @@ void ProblemEditorPage::onProblemState() {
   shownController_ = state->contentController;
   show(fields(*state));
   emit editorsReady();
+  takeTodoFocusRequest();
 }
 
 QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
   richtext::editor::EmbedBuilders contentBuilders = state.embedBuilders;
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
     contentBuilders.push_back(builder);
-  contentEditor_ =
-      makeEditor(state.contentController, contentBuilders, style::kContentPlaceholder, "content-editor");
+  contentEditor_ = makeEditor(state.contentController, contentBuilders, style::kContentPlaceholder,
+                              "content-editor", true);
   answerEditor_ =
       makeEditor(state.answerController, state.embedBuilders, style::kAnswerPlaceholder, "answer-editor");
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);

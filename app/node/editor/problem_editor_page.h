@@ -30,6 +30,8 @@ class ProblemEditorPage : public QWidget {
  private:
   void onNodeContent();
   void onProblemState();
+  // Puts the caret on the to-do the jump from the to-do list asked for, when this question holds it.
+  void takeTodoFocusRequest();
   void show(QWidget* body);
   QWidget* loadingView();
   QWidget* fields(const node_content::ProblemEditorState& state);

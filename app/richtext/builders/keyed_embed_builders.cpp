@@ -2,6 +2,7 @@
 
 #include "embed_forms.h"
 #include "plain_text.h"
+#include "richtext/builders/table_embed_builder.h"
 
 namespace vorlen::richtext::builders {
 
@@ -36,8 +37,8 @@ EmbedBuilderPtr mathEmbedBuilder(EmbedTap) {
   return keyed(embed_key::kMath);
 }
 
-EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord>, EmbedTap) {
-  return keyed(embed_key::kTable);
+EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media, EmbedTap onEdit) {
+  return std::make_shared<TableEmbedBuilder>(localMediaSourceMap(media), std::move(onEdit));
 }
 
 EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap) {

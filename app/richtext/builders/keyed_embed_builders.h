@@ -36,6 +36,7 @@ class KeyedEmbedBuilder : public editor::EmbedBuilder {
 };
 
 EmbedBuilderPtr mathEmbedBuilder(EmbedTap onTap = {});
+// Tables as their block; in editable fields a tap opens the table dialogs, or calls onEdit when given.
 EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media = {}, EmbedTap onEdit = {});
 EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap onTap = {});
 // Images drawn through the resolver; onRemove gets the source of an image the user removes.

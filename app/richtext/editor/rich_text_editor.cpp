@@ -15,6 +15,7 @@
 #include "json_util.h"
 #include "richtext/editor/component_clipboard.h"
 #include "richtext/editor/document_projection.h"
+#include "richtext/editor/editor_texts.h"
 #include "richtext/editor/embed_objects.h"
 
 namespace vorlen::richtext::editor {
@@ -495,6 +496,7 @@ void RichTextEditor::dropEvent(QDropEvent* event) {
 
 void RichTextEditor::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
+  const EditorTexts& texts = editorTexts();
   const bool editable = controller_ && !controller_->isReadOnly();
   const bool selected = textCursor().hasSelection();
   const auto add = [&](const QString& text, const QKeySequence& keys, bool enabled, auto&& run) {
@@ -502,24 +504,18 @@ void RichTextEditor::contextMenuEvent(QContextMenuEvent* event) {
     action->setShortcut(keys);
     action->setEnabled(enabled);
   };
-  add(QStringLiteral("撤销"), QKeySequence::Undo, editable && controller_->canUndo(), [this] {
+  add(texts.undo, QKeySequence::Undo, editable && controller_->canUndo(), [this] {
     if (controller_) controller_->undo();
   });
-  add(QStringLiteral("重做"), QKeySequence::Redo, editable && controller_->canRedo(), [this] {
+  add(texts.redo, QKeySequence::Redo, editable && controller_->canRedo(), [this] {
     if (controller_) controller_->redo();
   });
   menu.addSeparator();
-  add(QStringLiteral("剪切"), QKeySequence::Cut, editable && selected, [this] {
-    runIntent({EditorIntent::copy, true});
-  });
-  add(QStringLiteral("复制"), QKeySequence::Copy, selected, [this] {
-    runIntent({EditorIntent::copy, false});
-  });
-  add(QStringLiteral("粘贴"), QKeySequence::Paste, editable, [this] {
-    runIntent({EditorIntent::paste, false});
-  });
+  add(texts.cut, QKeySequence::Cut, editable && selected, [this] { runIntent({EditorIntent::copy, true}); });
+  add(texts.copy, QKeySequence::Copy, selected, [this] { runIntent({EditorIntent::copy, false}); });
+  add(texts.paste, QKeySequence::Paste, editable, [this] { runIntent({EditorIntent::paste, false}); });
   menu.addSeparator();
-  add(QStringLiteral("全选"), QKeySequence::SelectAll, controller_ != nullptr, [this] {
+  add(texts.selectAll, QKeySequence::SelectAll, controller_ != nullptr, [this] {
     runIntent({EditorIntent::selectAll, false});
   });
   menu.exec(event->globalPos());

@@ -16,6 +16,7 @@
 #include "node/editor/problem_editor_page.h"
 #include "normalisation.h"
 #include "plain_text.h"
+#include "question_page_window.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/clipboard_text.h"
 #include "richtext/clipboard/paste_pipeline.h"
@@ -29,73 +30,16 @@ using namespace vorlen;
 using namespace vorlen::node_editor;
 using richtext::editor::RichTextController;
 using richtext::editor::RichTextEditor;
+using test::kPhysicsQuestion;
+using test::kRichQuestion;
+using test::kSpectrum;
+using test::PageWindow;
+using test::seed;
 using test::SignedInWorld;
+using test::storedDocument;
+using test::storedField;
 
 namespace {
-
-const Uuid kRichQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e31");
-const Uuid kPhysicsQuestion = Uuid::fromText(u"5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e32");
-constexpr qint64 kSpectrum = 1;
-
-Json seededQuestions() {
-  QFile file(QStringLiteral(VORLEN_SOURCE_DIR "/tests/server/seed_questions.json"));
-  if (!file.open(QIODevice::ReadOnly)) qFatal("the question seed is missing");
-  return parseJson(file.readAll());
-}
-
-QString storedField(const Uuid& id, const char* field) {
-  const Json seed = seededQuestions();
-  for (const Json& item : seed.at("problemContents")) {
-    if (item.at("id").get<std::string>() == id.text().toStdString())
-      return toQString(item.at(field).get<std::string>());
-  }
-  return {};
-}
-
-// The stored document as a controller holds it: adjacent texts of one format joined, an answer as the
-// editor prepares it.
-richtext::Delta storedDocument(const Uuid& id, const char* field) {
-  richtext::Delta out;
-  QString text = storedField(id, field);
-  if (QLatin1String(field) == QLatin1String("answer")) text = richtext::coerceDeltaJson(text);
-  const richtext::Delta stored = richtext::documentFromStoredText(text);
-  for (const auto& op : stored.ops()) out.push(op);
-  return out;
-}
-
-void seed(SignedInWorld& world) {
-  world.server.seed(Json{{"spectra", {{{"id", kSpectrum}, {"owner", test::kMe.text().toStdString()}}}}});
-  world.server.seed(seededQuestions());
-}
-
-// A page in a themed window, as the app shows it.
-struct PageWindow {
-  QWidget window;
-  theme::ThemeScope* themed;
-  ProblemEditorPage* page;
-
-  PageWindow(SignedInWorld& world, const Uuid& question, bool dark) {
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* scope = new state::StateScope(world.container.get());
-    auto* scopeLayout = new QVBoxLayout(scope);
-    scopeLayout->setContentsMargins(0, 0, 0, 0);
-    const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
-    themed = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
-    auto* themedLayout = new QVBoxLayout(themed);
-    themedLayout->setContentsMargins(0, 0, 0, 0);
-    page = new ProblemEditorPage(*world.container, problemEditorContext(kSpectrum, question));
-    themedLayout->addWidget(page);
-    scopeLayout->addWidget(themed);
-    layout->addWidget(scope);
-    window.resize(760, 620);
-    window.show();
-  }
-  bool waitForEditors() {
-    QSignalSpy ready(page, &ProblemEditorPage::editorsReady);
-    return page->contentEditor() || ready.wait(10000);
-  }
-};
 
 // Selects the first line of the editor and answers its end.
 int selectFirstLine(RichTextEditor* editor) {
@@ -168,7 +112,7 @@ class ProblemEditorPageTest : public QObject {
     QVERIFY(content->toPlainText().contains(QStringLiteral("已知二次函数")));
     QCOMPARE(content->placeholderText(), QStringLiteral("请编辑题目内容，输入 /todo 可快捷插入待办"));
     QCOMPARE(answer->placeholderText(), QStringLiteral("供学生核对结果"));
-    // Until their own views land, the embeds draw the fallback but copy as their plain texts.
+    // Embeds without views of their own yet draw the fallback; every embed copies as its plain text.
     const QString plain = content->controller()->plainTextOf(stored);
     QVERIFY2(plain.contains(QStringLiteral("[[math:f(x)%3Dx%5E2-2x%2B3]]")), qPrintable(plain));
     QVERIFY(plain.contains(QStringLiteral("[表格: 函数值表]")));

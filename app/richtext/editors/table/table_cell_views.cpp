@@ -128,7 +128,20 @@ int TableCellFrame::heightForWidth(int width) const {
   return h + 2 * style::kCellPadding;
 }
 
+bool TableCellFrame::event(QEvent* event) {
+  // The child's size changed (an editor grew): place it again and let the parent know.
+  if (event->type() == QEvent::LayoutRequest) {
+    placeChild();
+    updateGeometry();
+  }
+  return QWidget::event(event);
+}
+
 void TableCellFrame::resizeEvent(QResizeEvent*) {
+  placeChild();
+}
+
+void TableCellFrame::placeChild() {
   const QRect inner =
       rect().adjusted(style::kCellPadding, style::kCellPadding, -style::kCellPadding, -style::kCellPadding);
   if (!explicit_) {

@@ -62,10 +62,12 @@ class TableCellFrame : public QWidget {
   int heightForWidth(int width) const override;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeChild();
   QWidget* child_;
   std::optional<QColor> background_;
   std::optional<CellBorder> border_;

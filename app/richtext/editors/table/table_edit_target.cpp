@@ -90,7 +90,8 @@ void TableEmbedEditTarget::remove() {
 }
 
 void TableEmbedEditTarget::showMessage(const QString& text) const {
-  views::showMessage(context_, text);
+  if (!context_ || !context_->isVisible()) return;
+  views::showMessage(messageContext_ ? messageContext_.data() : context_.data(), text);
 }
 
 qint64 insertTableEmbed(TableDocumentAccess& document, const TableEmbedData& table) {

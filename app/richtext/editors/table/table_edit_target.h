@@ -49,8 +49,10 @@ Json tableEmbedForWriteBack(const TableEmbedData& table, bool customWrapped);
 
 class TableEmbedEditTarget {
  public:
-  TableEmbedEditTarget(QWidget* context, TableDocumentAccess& document, const TableEmbedNode& node)
-      : context_(context), document_(document), node_(node) {}
+  // Messages show in `messageContext` when given (the page a dialog opened over), else in `context`.
+  TableEmbedEditTarget(QWidget* context, TableDocumentAccess& document, const TableEmbedNode& node,
+                       QWidget* messageContext = nullptr)
+      : context_(context), messageContext_(messageContext), document_(document), node_(node) {}
 
   // The node's offset by its own place, else the one insert holding its data, else the one table with
   // its id; nothing when none or several remain.
@@ -64,6 +66,7 @@ class TableEmbedEditTarget {
 
  private:
   QPointer<QWidget> context_;
+  QPointer<QWidget> messageContext_;
   TableDocumentAccess& document_;
   const TableEmbedNode& node_;
 };

@@ -26,7 +26,6 @@ class HorizontalScroller : public QScrollArea {
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
@@ -49,6 +48,8 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidg
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, color);
   l->setPalette(p);
+  // Inside an editor's viewport the inherited role would be the text's, not the label's own colour.
+  l->setForegroundRole(QPalette::WindowText);
   return l;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Sizes of the small editor views, by role; colours come from the theme.
-namespace vorlen::editor_views::style {
+// Sizes of the small editor views, the image size dialog, the full-page image and the import preview
+// panel, by role. Colours come from the theme (muted foreground, destructive, foreground, border, muted,
+// secondary) where they paint.
+
+namespace vorlen::richtext::editors::style {
 
 // Read-only rich text: the editors' text size.
 inline constexpr int kReadonlyTextSize = 16;
@@ -10,4 +13,41 @@ inline constexpr double kHoverTintOpacity = 0.22;
 inline constexpr int kHoverRadius = 14;
 inline constexpr int kHoverFadeMs = 140;
 
-}  // namespace vorlen::editor_views::style
+// Image size dialog.
+inline constexpr double kImageSizeMinimum = 60;
+inline constexpr int kSizeRowLabelGap = 8;
+inline constexpr int kSizeValueBoxWidth = 56;
+inline constexpr int kSizeResetGap = 8;
+inline constexpr int kSizeRowSpacing = 12;
+inline constexpr int kSizeDialogBodyMinWidth = 360;
+// Sliders.
+inline constexpr int kSliderHeight = 32;
+inline constexpr double kSliderTrackHeight = 4;
+inline constexpr double kSliderThumbRadius = 8;
+inline constexpr double kSliderThumbBorder = 2;
+inline constexpr double kSliderFocusWidth = 4;
+inline constexpr double kSliderFocusOpacity = 0.35;
+inline constexpr double kSliderInactiveOpacity = 0.24;
+inline constexpr double kSliderDisabledOpacity = 0.4;
+// Steps of the sliders: fine enough that a drag reads as continuous at any screen width.
+inline constexpr int kSizeSliderSteps = 10000;
+
+// Full-page image.
+inline constexpr int kImageLoadingBox = 80;
+inline constexpr int kImageFailureTextSize = 14;
+inline constexpr int kImageFailureMargin = 24;
+inline constexpr double kZoomMaxFactor = 8;
+inline constexpr double kZoomWheelStep = 1.25;
+
+// Import preview panel.
+inline constexpr int kPreviewBulletGap = 6;
+inline constexpr int kPreviewBlockGap = 12;
+inline constexpr int kPreviewSectionGap = 8;
+inline constexpr int kPreviewHintGap = 4;
+inline constexpr int kPreviewNoteSize = 13;
+inline constexpr int kPreviewHeadingWeight = 600;
+inline constexpr int kPreviewEmphasisWeight = 500;
+inline constexpr int kPreviewMaxHeight = 480;
+inline constexpr int kPreviewMinWidth = 400;
+
+}  // namespace vorlen::richtext::editors::style

@@ -3,7 +3,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-namespace vorlen::editor_views {
+namespace vorlen::richtext::editors {
 
 class HoverHighlightBox : public QWidget {
   Q_OBJECT
@@ -30,4 +30,4 @@ class HoverHighlightBox : public QWidget {
   QVariantAnimation fade_;
 };
 
-}  // namespace vorlen::editor_views
+}  // namespace vorlen::richtext::editors

@@ -9,7 +9,7 @@
 #include "richtext/editor/readonly_controller.h"
 #include "richtext/editor/rich_text_editor.h"
 
-namespace vorlen::editor_views {
+namespace vorlen::richtext::editors {
 
 class ReadonlyDeltaView : public QWidget {
   Q_OBJECT
@@ -43,4 +43,4 @@ class ReadonlyDeltaView : public QWidget {
   bool styling_ = false;
 };
 
-}  // namespace vorlen::editor_views
+}  // namespace vorlen::richtext::editors

@@ -15,7 +15,7 @@
 #include "view_checks.h"
 
 using namespace vorlen;
-using namespace vorlen::editor_views;
+using namespace vorlen::richtext::editors;
 using richtext::editor::RichTextController;
 using richtext::editor::TextSelection;
 

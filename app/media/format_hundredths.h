@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdlib>
 
-namespace vorlen::account {
+namespace vorlen::media {
 
 inline QString formatHundredths(qint64 hundredths) {
   const bool negative = hundredths < 0;
@@ -12,4 +12,4 @@ inline QString formatHundredths(qint64 hundredths) {
          QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
-}  // namespace vorlen::account
+}  // namespace vorlen::media

@@ -1,0 +1,17 @@
+#pragma once
+// The line icons of the media views, drawn on the shared icon canvas in a colour at a size.
+#include <QColor>
+#include <QPixmap>
+
+namespace vorlen::media {
+
+enum class MediaIcon {
+  video,    // a film camera: a video without picture yet
+  error,    // a circle with an exclamation mark: a video that failed
+  alert,    // a triangle with an exclamation mark: an upload that failed
+  waiting,  // a clock: an upload that waits
+};
+
+QPixmap mediaIconPixmap(MediaIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+
+}  // namespace vorlen::media
