@@ -1,9 +1,31 @@
 #pragma once
-// Sizes of the small editor views, the image size dialog, the full-page image and the import preview
-// panel, by role. Colours come from the theme (muted foreground, destructive, foreground, border, muted,
-// secondary) where they paint.
+// Sizes of the editor views by role; colours come from the theme (muted foreground, destructive,
+// foreground, border, muted, secondary) where they paint.
 
-namespace vorlen::richtext::editors::style {
+// The small editor controls, the inline and read-only rich text and the hover tint.
+namespace vorlen::editor_views::style {
+
+// Toolbar icon button.
+inline constexpr int kToolbarButtonSize = 32;
+inline constexpr int kToolbarIconSize = 18;
+inline constexpr int kToolbarButtonRadius = 6;
+inline constexpr int kTooltipGap = 4;
+inline constexpr int kTooltipPaddingX = 8;
+inline constexpr int kTooltipPaddingY = 4;
+inline constexpr int kTooltipRadius = 4;
+inline constexpr int kLongPressMs = 500;
+
+// Inline rich text.
+inline constexpr char kEllipsis[] = "…";
+inline constexpr char kFormulaError[] = "公式渲染错误";
+inline constexpr char kOtherEmbed[] = "[embed]";
+inline constexpr double kFormulaGap = 1;
+
+// Node reference button: the kind marker, the gap after it, the secondary button's padding.
+inline constexpr int kNodeMarkerSize = 10;
+inline constexpr int kNodeMarkerGap = 4;
+inline constexpr int kNodeButtonPaddingX = 10;
+inline constexpr int kNodeButtonPaddingY = 4;
 
 // Read-only rich text: the editors' text size.
 inline constexpr int kReadonlyTextSize = 16;
@@ -12,6 +34,11 @@ inline constexpr int kReadonlyTextSize = 16;
 inline constexpr double kHoverTintOpacity = 0.22;
 inline constexpr int kHoverRadius = 14;
 inline constexpr int kHoverFadeMs = 140;
+
+}  // namespace vorlen::editor_views::style
+
+// The image size dialog, the full-page image and the import preview panel.
+namespace vorlen::richtext::editors::style {
 
 // Image size dialog.
 inline constexpr double kImageSizeMinimum = 60;

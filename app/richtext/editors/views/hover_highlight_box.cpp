@@ -6,7 +6,7 @@
 #include "frame/theme/theme_scope.h"
 #include "richtext/editors/views/editor_views_style.h"
 
-namespace vorlen::richtext::editors {
+namespace vorlen::editor_views {
 
 namespace {
 
@@ -63,4 +63,4 @@ void HoverHighlightBox::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()), style::kHoverRadius, style::kHoverRadius);
 }
 
-}  // namespace vorlen::richtext::editors
+}  // namespace vorlen::editor_views

@@ -3,7 +3,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-namespace vorlen::richtext::editors {
+namespace vorlen::editor_views {
 
 class HoverHighlightBox : public QWidget {
   Q_OBJECT
@@ -30,4 +30,4 @@ class HoverHighlightBox : public QWidget {
   QVariantAnimation fade_;
 };
 
-}  // namespace vorlen::richtext::editors
+}  // namespace vorlen::editor_views

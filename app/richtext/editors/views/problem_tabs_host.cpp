@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace vorlen::richtext::editors {
+namespace vorlen::editor_views {
 
 void ActiveEditorKey::setValue(const QString& value) {
   if (value_ == value) return;
@@ -35,4 +35,4 @@ void ProblemTabsHost::reportActiveEditor(const QString& editorKey) {
   });
 }
 
-}  // namespace vorlen::richtext::editors
+}  // namespace vorlen::editor_views

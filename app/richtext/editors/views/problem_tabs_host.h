@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace vorlen::richtext::editors {
+namespace vorlen::editor_views {
 
 // The identity key of the active problem editor, owned by the panel and shared with whoever watches it;
 // empty at first.
@@ -47,4 +47,4 @@ class ProblemTabsHost : public QWidget {
   QWidget* editor_ = nullptr;
 };
 
-}  // namespace vorlen::richtext::editors
+}  // namespace vorlen::editor_views

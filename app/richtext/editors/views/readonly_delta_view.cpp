@@ -10,7 +10,7 @@
 #include "richtext/clipboard/rich_copy.h"
 #include "richtext/editors/views/editor_views_style.h"
 
-namespace vorlen::richtext::editors {
+namespace vorlen::editor_views {
 
 using richtext::editor::RichTextEditor;
 
@@ -98,4 +98,4 @@ void ReadonlyDeltaView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) applyTextStyle();
 }
 
-}  // namespace vorlen::richtext::editors
+}  // namespace vorlen::editor_views

@@ -9,7 +9,7 @@
 #include "richtext/editor/readonly_controller.h"
 #include "richtext/editor/rich_text_editor.h"
 
-namespace vorlen::richtext::editors {
+namespace vorlen::editor_views {
 
 class ReadonlyDeltaView : public QWidget {
   Q_OBJECT
@@ -43,4 +43,4 @@ class ReadonlyDeltaView : public QWidget {
   bool styling_ = false;
 };
 
-}  // namespace vorlen::richtext::editors
+}  // namespace vorlen::editor_views

@@ -1,13 +1,18 @@
 // The small shared views: stored rich text shown read-only (its controller kept per text, copying, an
-// unreadable text left blank), the hover tint, and the host of the problem tabs with its active-editor
-// report; screenshots light and dark.
+// unreadable text left blank) and flattened into one paragraph (formulas at their size, other embeds,
+// trimming, wrapping), the node reference button, the hover tint, and the host of the problem tabs with
+// its active-editor report; screenshots light and dark.
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "fake_clipboard.h"
+#include "richtext/editors/views/delta_text_button.h"
 #include "richtext/editors/views/hover_highlight_box.h"
+#include "richtext/editors/views/inline_delta_text.h"
+#include "richtext/editors/views/node_kind_marker.h"
 #include "richtext/editors/views/problem_tabs_host.h"
 #include "richtext/editors/views/readonly_delta_view.h"
 #include "test_helpers.h"
@@ -15,7 +20,7 @@
 #include "view_checks.h"
 
 using namespace vorlen;
-using namespace vorlen::richtext::editors;
+using namespace vorlen::editor_views;
 using richtext::editor::RichTextController;
 using richtext::editor::TextSelection;
 
@@ -24,6 +29,29 @@ namespace {
 const char* kTwoLines =
     "[{'insert':'牛顿第二定律','attributes':{'bold':true}},{'insert':'\\n'},"
     "{'insert':'F = ma，力等于质量乘以加速度。\\n'}]";
+
+// A stored text of the operations, as the records keep it.
+QString stored(std::initializer_list<Json> ops) {
+  return QString::fromStdString(Json(ops).dump());
+}
+Json text(const char* insert) {
+  return Json{{"insert", insert}};
+}
+Json embed(Json value) {
+  return Json{{"insert", std::move(value)}};
+}
+
+// A title with a formula in its custom form.
+QString titleWithFormula() {
+  return stored(
+      {text("匀加速直线运动 "), embed(Json{{"custom", Json{{"math", "v = v_0 + at"}}.dump()}}), text("\n")});
+}
+
+QFont pixelFont(int size) {
+  QFont font;
+  font.setPixelSize(size);
+  return font;
+}
 
 // The problem editor as the panel's factory would build it: it reports its key when told to.
 class FakeProblemEditor : public QWidget {
@@ -106,8 +134,15 @@ class EditorViewsTest : public QObject {
   }
   void looksInBothThemes() {
     QFETCH(bool, dark);
-    test::ThemedHost host(dark, {420, 160});
+    test::ThemedHost host(dark, {520, 220});
     host.add(new ReadonlyDeltaView(sq(kTwoLines)));
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new editor_views::DeltaTextButton(titleWithFormula(), ServerNodeKind::problem, [] {}));
+    row->addWidget(new editor_views::DeltaTextButton(u"精讲：受力分析"_qs, ServerNodeKind::section, [] {}));
+    row->addStretch();
+    host.add(buttons);
     auto* label = new QLabel(QStringLiteral("悬停时着色"));
     auto* box = host.add(new HoverHighlightBox(label));
     box->setContentsMargins(8, 8, 8, 8);
@@ -116,6 +151,101 @@ class EditorViewsTest : public QObject {
     QCoreApplication::sendEvent(box, &enter);
     QTRY_COMPARE(box->tint(), 1.0);
     VORLEN_CHECK_VIEW(host.scope.get(), QStringLiteral("readonly-delta-view-") + (dark ? "dark" : "light"));
+  }
+
+  // Texts as they are, formulas as their LaTeX, other embeds as "[embed]"; only the last span loses its
+  // line breaks.
+  void inlineTextFlattensTheStoredText_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text, formula, final line break")
+        << stored({text("速度 "), embed(Json{{"math", "v = at"}}), text("\n")}) << u"速度 v = at"_qs;
+    QTest::newRow("one text with two line breaks") << stored({text("abc\n\n")}) << u"abc"_qs;
+    QTest::newRow("only the last span is trimmed") << stored({text("abc\n"), text("\n")}) << u"abc\n"_qs;
+    QTest::newRow("an image") << stored({text("图 "), embed(Json{{"image", "https://example.org/a.png"}}),
+                                         text("\n")})
+                              << u"图 [embed]"_qs;
+    QTest::newRow("a to-do") << stored(
+                                    {embed(Json{{"custom", Json{{"author_todo", "{}"}}.dump()}}), text("\n")})
+                             << u"[embed]"_qs;
+    QTest::newRow("a rejected formula")
+        << stored({embed(Json{{"math", "\\frac{"}}), text("\n")}) << u"公式渲染错误"_qs;
+    QTest::newRow("plain text") << u"不是 JSON 的标题"_qs << u"不是 JSON 的标题"_qs;
+    QTest::newRow("nothing") << QString() << QString();
+  }
+  void inlineTextFlattensTheStoredText() {
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    editor_views::InlineDeltaText text(stored);
+    QCOMPARE(text.shownText(), shown);
+  }
+
+  // A formula's own size wins over the surrounding text's; without one it follows the text.
+  void inlineFormulasTakeTheirPayloadsSize() {
+    const QString sized = stored(
+        {embed(Json{{"custom", Json{{"math", Json{{"latex", "x^2"}, {"fontSize", 20}}.dump()}}.dump()}}),
+         text("\n")});
+    const QString bare = stored({embed(Json{{"math", "x^2"}}), text("\n")});
+    const auto widthOf = [](const QString& stored, int fontSize) {
+      editor_views::InlineDeltaText text(stored);
+      text.setFont(pixelFont(fontSize));
+      return text.sizeHint().width();
+    };
+    QVERIFY(widthOf(sized, 12) > 0);
+    QCOMPARE(widthOf(sized, 12), widthOf(sized, 40));
+    QVERIFY(widthOf(bare, 40) > widthOf(bare, 12));
+    QVERIFY(widthOf(bare, 12) < widthOf(sized, 12));
+  }
+
+  void oneLineNeverWraps_data() {
+    QTest::addColumn<std::optional<int>>("maxLines");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("one line") << std::optional<int>(1) << false;
+    QTest::newRow("two lines") << std::optional<int>(2) << true;
+    QTest::newRow("no limit") << std::optional<int>() << true;
+  }
+  void oneLineNeverWraps() {
+    QFETCH(std::optional<int>, maxLines);
+    QFETCH(bool, wraps);
+    editor_views::InlineDeltaText text(u"一段足够长的文字，窄处放不下一行"_qs, maxLines);
+    text.resize(80, 200);
+    QCOMPARE(text.wraps(), wraps);
+    QCOMPARE(text.lineCount() > 1, wraps);
+    if (!wraps) QVERIFY(text.shownText().endsWith(u"…"_qs));
+  }
+
+  void theNodeButtonShowsItsTitleOnOneLine_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a formula inside") << titleWithFormula() << u"匀加速直线运动 v = v_0 + at"_qs;
+    QTest::newRow("a second line") << stored({text("第一行\n第二行\n")}) << u"第一行…"_qs;
+    QTest::newRow("an image") << stored({text("示意"), embed(Json{{"image", "a.png"}}), text("\n")})
+                              << u"示意[embed]"_qs;
+  }
+  void theNodeButtonShowsItsTitleOnOneLine() {
+    QFETCH(QString, title);
+    QFETCH(QString, shown);
+    test::ThemedHost host(false, {600, 80});
+    int pressed = 0;
+    auto* button = host.add(
+        new editor_views::DeltaTextButton(title, ServerNodeKind::section, [&pressed] { ++pressed; }));
+    host.show();
+    QCOMPARE(button->label()->lineCount(), 1);
+    QCOMPARE(button->label()->shownText(), shown);
+    QCOMPARE(button->marker()->sizeHint(), QSize(10, 10));
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    QCOMPARE(pressed, 1);
+  }
+
+  // Limited to the width at hand, the title ends with an ellipsis.
+  void aLongTitleEndsWithAnEllipsis() {
+    test::ThemedHost host(false, {200, 80});
+    auto* button = host.add(new editor_views::DeltaTextButton(u"牛顿第二定律在斜面上的应用与受力分析"_qs,
+                                                              ServerNodeKind::problem, [] {}));
+    host.show();
+    QVERIFY(button->width() <= 200 - 24);
+    QCOMPARE(button->label()->lineCount(), 1);
+    QVERIFY(button->label()->shownText().endsWith(u"…"_qs));
   }
 
   void theHoverTintFadesInAndOut() {
