@@ -98,18 +98,18 @@ VORLEN_ENDPOINT_BEGIN(Cos)
 VORLEN_METHOD(std::optional<QString>(qint64), getSpectrumThemePicSignedUrl, "spectrumId");
 // Signed object-store addresses of the media of lecture bodies (section) and of questions (spectrum
 // content), and the confirmations that charge the upload fee.
-VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, QString), putSectionContentSignedUrl, "spectrumId",
-              "nodeId", "cosKey", "contentType");
-VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, QString), putSpectrumContentSignedUrl, "spectrumId",
-              "problemId", "cosKey", "contentType");
-VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, CosType), getSectionContentSignedUrl, "spectrumId",
-              "nodeId", "cosKey", "methodType");
-VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, CosType), getSpectrumContentSignedUrl, "spectrumId",
-              "problemId", "cosKey", "methodType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, QString), putSectionContentSignedUrl,
+              "spectrumId", "nodeId", "cosKey", "contentType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, QString), putSpectrumContentSignedUrl,
+              "spectrumId", "problemId", "cosKey", "contentType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, CosType), getSectionContentSignedUrl,
+              "spectrumId", "nodeId", "cosKey", "methodType");
+VORLEN_METHOD(std::optional<QString>(qint64, Uuid, QString, CosType), getSpectrumContentSignedUrl,
+              "spectrumId", "problemId", "cosKey", "methodType");
 VORLEN_METHOD(ConfirmUploadResult(qint64, Uuid, QString, qint64, qint64), confirmSectionUpload, "spectrumId",
               "nodeId", "cosKey", "fileSize", "authorPointScale");
-VORLEN_METHOD(ConfirmUploadResult(qint64, Uuid, QString, qint64, qint64), confirmUpload, "spectrumId", "problemId",
-              "cosKey", "fileSize", "authorPointScale");
+VORLEN_METHOD(ConfirmUploadResult(qint64, Uuid, QString, qint64, qint64), confirmUpload, "spectrumId",
+              "problemId", "cosKey", "fileSize", "authorPointScale");
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(PhoneBind)

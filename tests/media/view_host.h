@@ -8,11 +8,11 @@
 
 #include "await_task.h"
 
-#include "screenshots.h"
 #include "fake_video.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
 #include "media/pending_media.h"
+#include "screenshots.h"
 
 namespace vorlen::test {
 

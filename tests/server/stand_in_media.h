@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QTcpSocket>
 #include <QString>
+#include <QTcpSocket>
 #include <QUrl>
 #include <functional>
 #include <memory>

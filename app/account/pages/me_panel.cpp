@@ -7,7 +7,6 @@
 
 #include "account/account_holders.h"
 #include "account/benefit_holders.h"
-#include "media/format_hundredths.h"
 #include "account/pages/account_tiles.h"
 #include "account/pages/become_author_dialog.h"
 #include "account/pages/settings_style.h"
@@ -23,6 +22,7 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
+#include "media/format_hundredths.h"
 
 namespace vorlen::account {
 
