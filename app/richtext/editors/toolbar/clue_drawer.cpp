@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -157,6 +158,16 @@ void ClueDrawer::setOpen(bool open) {
 void ClueDrawer::setPicker(QWidget* picker) {
   delete picker_;
   picker_ = picker;
+  static const QRegularExpression stemExplanation(QStringLiteral("^stem:[^:]+:explanation$"));
+  if (picker_ && stemExplanation.match(editorKey_).hasMatch()) {
+    // The recorder's probe finds the stem explanation's drawer body by this key.
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("vorlen-recording-probe-drawer-body:") + editorKey_);
+    auto* inner = new QVBoxLayout(body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(picker);
+    picker_ = body;
+  }
   if (picker_) column_->addWidget(picker_);
   place();
 }

@@ -23,7 +23,8 @@ class ClueDrawer : public QWidget {
 
   bool isOpen() const { return open_; }
   void setOpen(bool open);
-  // Shown under the header while open; the drawer owns it.
+  // Shown under the header while open; the drawer owns it. For a stem explanation's editor it sits in a
+  // body keyed "vorlen-recording-probe-drawer-body:" and the editor key.
   void setPicker(QWidget* picker);
   const QString& helpText() const { return helpText_; }
   const QString& editorKey() const { return editorKey_; }

@@ -327,6 +327,30 @@ class NodeRichToolbarTest : public QObject {
     }
   }
 
+  // The picker shows while open; a stem explanation's picker sits in the body the recorder's probe finds.
+  void thePickerShowsWhileOpen_data() {
+    QTest::addColumn<QString>("editorKey");
+    QTest::addColumn<bool>("keyedBody");
+    QTest::newRow("a segment field") << u"segment:s1:derivationDelta"_qs << false;
+    QTest::newRow("a stem explanation") << u"stem:7f3a:explanation"_qs << true;
+  }
+  void thePickerShowsWhileOpen() {
+    QFETCH(QString, editorKey);
+    QFETCH(bool, keyedBody);
+    test::ThemedHost host;
+    bool open = false;
+    auto* drawer = host.add(new ClueDrawer(
+        open, [] {}, clueHelpText(true), editorKey));
+    auto* picker = new QLabel(u"线索列表"_qs);
+    drawer->setPicker(picker);
+    host.show();
+    QVERIFY(!picker->isVisible());
+    drawer->setOpen(true);
+    QVERIFY(picker->isVisible());
+    QCOMPARE(bool(drawer->findChild<QWidget*>(u"vorlen-recording-probe-drawer-body:"_qs + editorKey)),
+             keyedBody);
+  }
+
   void theHelpTextsAreTheSystemsOwn_data() {
     QTest::addColumn<bool>("flow");
     QTest::newRow("flow editor") << true;
