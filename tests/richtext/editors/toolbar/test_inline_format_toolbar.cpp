@@ -129,11 +129,7 @@ class InlineFormatToolbarTest : public QObject {
     QCOMPARE(attributesAt(*controller, 0).value("bold", false), true);
   }
 
-  void looksInBothThemes_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
+  void looksInBothThemes_data() { test::lightAndDarkRows(); }
   void looksInBothThemes() {
     QFETCH(bool, dark);
     QStringList seen;

@@ -379,11 +379,7 @@ class NodeRichToolbarTest : public QObject {
     QTRY_VERIFY(!host.scope->findChild<QLabel*>(u"proposition-toolbar-help-text"_qs));
   }
 
-  void looksInBothThemes_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
+  void looksInBothThemes_data() { test::lightAndDarkRows(); }
   void looksInBothThemes() {
     QFETCH(bool, dark);
     QStringList seen;

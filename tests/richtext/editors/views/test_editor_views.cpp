@@ -127,11 +127,7 @@ class EditorViewsTest : public QObject {
     QCOMPARE(view->findChildren<QLabel*>().size(), 0);
   }
 
-  void looksInBothThemes_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
+  void looksInBothThemes_data() { test::lightAndDarkRows(); }
   void looksInBothThemes() {
     QFETCH(bool, dark);
     test::ThemedHost host(dark, {520, 220});

@@ -2,6 +2,7 @@
 // A theme scope in the light or dark look holding the views under test in a column, shown.
 #include <QCoreApplication>
 #include <QVBoxLayout>
+#include <QtTest>
 #include <memory>
 
 #include "frame/theme/app_theme.h"
@@ -13,6 +14,13 @@ inline theme::AppTheme lookOf(bool dark) {
   return theme::themeFor({theme::AppThemePalette::blue,
                           dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
                          dark ? theme::Brightness::dark : theme::Brightness::light);
+}
+
+// The rows of a look test: a "dark" column, light then dark.
+inline void lightAndDarkRows() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
 }
 
 struct ThemedHost {
