@@ -51,6 +51,7 @@
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
 #include "richtext/error_sink.h"
+#include "richtext/media_embeds/media_embeds_installation.h"
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "session_manager.h"
@@ -172,6 +173,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     images_ = std::make_unique<media::NetworkImageLoader>(
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/network_images"));
     media::installMediaViews(images_.get());
+    richtext::media_embeds::installMediaEmbeds(images_.get());
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     // Signed object-store addresses count as app media, so read-only views never copy them out.

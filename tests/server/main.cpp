@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "runtime/json.h"
+#include "stand_in_media.h"
 #include "stand_in_server.h"
 #include "stand_in_wechat.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption lifetimeOption(QStringLiteral("token-lifetime"),
                                           QStringLiteral("Seconds an access token lives"),
                                           QStringLiteral("s"), QStringLiteral("60"));
+  const QCommandLineOption mediaLifetimeOption(QStringLiteral("media-address-lifetime"),
+                                               QStringLiteral("Seconds a signed object-store address lives"),
+                                               QStringLiteral("s"), QStringLiteral("3600"));
   const QCommandLineOption readyOption(
       QStringLiteral("ready-file"),
       QStringLiteral("Write the server's address into this file once it listens (for scripts)"),
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
   parser.addOption(portOption);
   parser.addOption(seedOption);
   parser.addOption(lifetimeOption);
+  parser.addOption(mediaLifetimeOption);
   parser.addOption(readyOption);
   parser.addOption(publishedOption);
   parser.process(app);
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
   vorlen::standin::Server server;
   vorlen::standin::WechatSignIn wechat(server);
   server.auth().accessLifetime = vorlen::Duration::fromSeconds(parser.value(lifetimeOption).toLongLong());
+  vorlen::standin::objectStoreOf(server).addressLifetimeSeconds =
+      std::max<qint64>(1, parser.value(mediaLifetimeOption).toLongLong());
   try {
     for (const QString& path : parser.values(seedOption)) server.seedFromFile(path);
   } catch (const std::exception& error) {

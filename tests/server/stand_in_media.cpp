@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include "runtime/value_io.h"
 #include "stand_in_args.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
@@ -192,6 +193,18 @@ void ObjectStore::handle(QByteArray method, const QUrl& url, const QByteArray& b
                                              QByteArray::number(size));
   responder.writeHeader("Content-Length", QByteArray::number(slice.size()));
   responder.writeBody(slice);
+}
+
+void ObjectStore::seed(const Json& seed) {
+  const auto items = seed.find("mediaObjects");
+  if (items == seed.end()) return;
+  for (const Json& item : *items) {
+    const QString key = readString(item.at("key"));
+    StoredObject object;
+    object.contentType = readString(item.at("contentType")).toUtf8();
+    object.body = QByteArray::fromBase64(readString(item.at("base64")).toLatin1());
+    objects.insert(objectId(readInt(item.at("spectrumId")), key), object);
+  }
 }
 
 ObjectStore& objectStoreOf(Server& server) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "records.h"
+#include "runtime/json.h"
 
 class QHttpServerResponder;
 
@@ -65,6 +66,9 @@ class ObjectStore : public QObject {
                         const QString& key,
                         std::optional<std::pair<qint64, qint64>> window = std::nullopt) const;
   static QString objectId(qint64 spectrumId, const QString& key);
+  // Reads the seed's "mediaObjects" ({spectrumId, key, contentType, base64}); throws FormatError or
+  // TypeError.
+  void seed(const Json& seed);
 
   // Answers one request to /cos/...
   void handle(QByteArray method, const QUrl& url, const QByteArray& body,

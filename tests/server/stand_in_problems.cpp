@@ -16,6 +16,14 @@ ProblemContent contentFromSeed(const Json& item) {
   content.id = readUuid(item.at("id"));
   content.content = readString(item.at("content"));
   if (const auto answer = item.find("answer"); answer != item.end()) content.answer = readString(*answer);
+  if (const auto media = item.find("cosIndexes"); media != item.end()) {
+    for (const Json& entry : *media) {
+      CosIndex index;
+      index.stringUuidKey = readString(entry.at("stringUuidKey"));
+      index.contentType = readString(entry.at("contentType"));
+      content.cosIndexes.push_back(index);
+    }
+  }
   return content;
 }
 

@@ -1,5 +1,6 @@
 #include "stand_in_server.h"
 
+#include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_todo_types.h"
@@ -245,6 +246,7 @@ void Server::seed(const Json& seed) {
     }
   }
   problemDataOf(*this).seed(seed);
+  objectStoreOf(*this).seed(seed);
   todoTypeDataOf(*this).seed(*this, seed);
 }
 

@@ -1,7 +1,14 @@
 #include "frame/node_content/problem_content.h"
 
+#include <stdexcept>
+
+#include "client/api_client.h"
+#include "client/endpoints.h"
 #include "delta_json.h"
+#include "embed_conversion.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/errors/app_error.h"
+#include "json_util.h"
 #include "normalisation.h"
 
 namespace vorlen::node_content {
@@ -39,35 +46,80 @@ std::optional<Uuid> signedInUserOf(const state::Ref& ref) {
   return ref.read(app_state::serverAccessProvider).signedInAuthUserId();
 }
 
-bool isPendingUpload(const CosIndex& index) {
-  return index.localCosIndex.has_value();
-}
-
 const state::Holder<ProblemMediaRefresh> problemMediaRefreshProvider(
-    QStringLiteral("problemMediaRefreshProvider"), [](state::Ref) -> ProblemMediaRefresh {
-      return [](std::vector<CosIndex> indexes) -> QCoro::Task<std::vector<CosIndex>> { co_return indexes; };
+    QStringLiteral("problemMediaRefreshProvider"), [](state::Ref ref) -> ProblemMediaRefresh {
+      const app_state::ServerAccess access = ref.read(app_state::serverAccessProvider);
+      return
+          [access](qint64 spectrumId, Uuid problemId, QString cosKey) -> QCoro::Task<std::optional<QString>> {
+            return access.requireClient().endpoints().cos.getSpectrumContentSignedUrl(spectrumId, problemId,
+                                                                                      cosKey, CosType::GET);
+          };
     });
 
-QCoro::Task<ProblemContent> refreshProblemContentMedia(ProblemContent content, ProblemMediaRefresh refresh) {
-  if (content.id && !content.cosIndexes.empty()) {
-    std::vector<CosIndex> stored;
-    for (const CosIndex& index : content.cosIndexes) {
-      if (!isPendingUpload(index)) stored.push_back(index);
+QCoro::Task<ProblemContent> refreshProblemContentMedia(ProblemContent content,
+                                                       std::optional<qint64> spectrumId,
+                                                       QSet<QString> pendingKeys,
+                                                       ProblemMediaRefresh refresh) {
+  if (content.id && spectrumId && !content.cosIndexes.empty()) {
+    // Every request starts before the first answer is awaited.
+    std::vector<std::pair<size_t, QCoro::Task<std::optional<QString>>>> asked;
+    for (size_t i = 0; i < content.cosIndexes.size(); ++i) {
+      const QString& key = content.cosIndexes[i].stringUuidKey;
+      if (pendingKeys.contains(key)) continue;
+      asked.emplace_back(i, refresh(*spectrumId, *content.id, key));
     }
-    if (!stored.empty()) {
-      const std::vector<CosIndex> fresh = co_await refresh(std::move(stored));
-      for (CosIndex& index : content.cosIndexes) {
-        if (isPendingUpload(index)) continue;
-        for (const CosIndex& f : fresh) {
-          if (f.stringUuidKey == index.stringUuidKey) {
-            index = f;
-            break;
-          }
-        }
+    std::exception_ptr failure;
+    std::vector<std::pair<size_t, std::optional<QString>>> answers;
+    for (auto& [index, task] : asked) {
+      try {
+        answers.emplace_back(index, co_await std::move(task));
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
       }
     }
+    if (failure) std::rethrow_exception(failure);
+    for (auto& [index, address] : answers) content.cosIndexes[index].stringUrl = std::move(address);
   }
   co_return prepareProblemContentForEditing(std::move(content));
+}
+
+std::vector<richtext::MediaRecord> mediaRecordsOf(const std::vector<CosIndex>& indexes) {
+  std::vector<richtext::MediaRecord> records;
+  for (const CosIndex& index : indexes)
+    records.push_back({index.stringUuidKey, index.stringUrl, index.contentType});
+  return records;
+}
+
+namespace {
+
+void reportUndecodable(const QString& why) {
+  errors::reportAppError(std::make_exception_ptr(std::runtime_error(why.toStdString())), std::nullopt,
+                         QStringLiteral("ProblemQuillNotifierMixin.decodeDocument"),
+                         errors::ErrorDisplayMode::silent);
+}
+
+}  // namespace
+
+richtext::Delta decodeDocument(const QString& text, const std::vector<CosIndex>& cosIndexes,
+                               const std::optional<QString>& nodeId) {
+  if (text.isEmpty()) return richtext::emptyDocument();
+  std::optional<Json> decoded = richtext::decodeJson(text);
+  if (!decoded || !decoded->is_array()) {
+    reportUndecodable(decoded ? QStringLiteral("the stored document is not a list")
+                              : QStringLiteral("the stored document is not JSON"));
+    return richtext::emptyDocument();
+  }
+  if (nodeId) richtext::normalizeMediaEmbeds(*decoded, mediaRecordsOf(cosIndexes), *nodeId);
+  if (auto document = richtext::documentFromOps(*decoded)) return *document;
+  reportUndecodable(QStringLiteral("the stored document holds no readable operations"));
+  return richtext::emptyDocument();
+}
+
+richtext::Delta decodeDocumentOrEmpty(const QString& text) {
+  const QString coerced = richtext::coerceDeltaJson(text);
+  if (const auto list = richtext::tryParseDeltaOps(coerced))
+    if (auto document = richtext::documentFromOps(*list)) return *document;
+  return richtext::emptyDocument();
 }
 
 }  // namespace vorlen::node_content

@@ -43,6 +43,45 @@ QPixmap mediaIconPixmap(MediaIcon icon, int size, const QColor& color, qreal dev
         p.drawLine(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, s * 0.28));
         p.drawLine(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.66, s * 0.6));
         break;
+      case MediaIcon::image: {
+        p.drawRoundedRect(QRectF(s * 0.12, s * 0.18, s * 0.76, s * 0.64), s * 0.08, s * 0.08);
+        p.drawEllipse(QRectF(s * 0.28, s * 0.3, s * 0.14, s * 0.14));
+        QPainterPath hills;
+        hills.moveTo(s * 0.14, s * 0.74);
+        hills.lineTo(s * 0.4, s * 0.5);
+        hills.lineTo(s * 0.56, s * 0.64);
+        hills.lineTo(s * 0.68, s * 0.54);
+        hills.lineTo(s * 0.86, s * 0.72);
+        p.drawPath(hills);
+        break;
+      }
+      case MediaIcon::resize: {
+        p.drawLine(QPointF(s * 0.22, s * 0.78), QPointF(s * 0.78, s * 0.22));
+        p.drawPolyline(QPolygonF(
+            {QPointF(s * 0.52, s * 0.22), QPointF(s * 0.78, s * 0.22), QPointF(s * 0.78, s * 0.48)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(s * 0.22, s * 0.52), QPointF(s * 0.22, s * 0.78), QPointF(s * 0.48, s * 0.78)}));
+        break;
+      }
+      case MediaIcon::copy:
+        p.drawRoundedRect(QRectF(s * 0.34, s * 0.34, s * 0.5, s * 0.52), s * 0.06, s * 0.06);
+        p.drawPolyline(
+            QPolygonF({QPointF(s * 0.24, s * 0.68), QPointF(s * 0.16, s * 0.68), QPointF(s * 0.16, s * 0.14),
+                       QPointF(s * 0.62, s * 0.14), QPointF(s * 0.62, s * 0.24)}));
+        break;
+      case MediaIcon::save:
+        p.drawLine(QPointF(s * 0.5, s * 0.14), QPointF(s * 0.5, s * 0.62));
+        p.drawPolyline(QPolygonF(
+            {QPointF(s * 0.32, s * 0.44), QPointF(s * 0.5, s * 0.62), QPointF(s * 0.68, s * 0.44)}));
+        p.drawPolyline(QPolygonF({QPointF(s * 0.14, s * 0.62), QPointF(s * 0.14, s * 0.84),
+                                  QPointF(s * 0.86, s * 0.84), QPointF(s * 0.86, s * 0.62)}));
+        break;
+      case MediaIcon::zoom:
+        p.drawEllipse(QRectF(s * 0.14, s * 0.14, s * 0.5, s * 0.5));
+        p.drawLine(QPointF(s * 0.57, s * 0.57), QPointF(s * 0.86, s * 0.86));
+        p.drawLine(QPointF(s * 0.39, s * 0.28), QPointF(s * 0.39, s * 0.5));
+        p.drawLine(QPointF(s * 0.28, s * 0.39), QPointF(s * 0.5, s * 0.39));
+        break;
     }
   });
 }

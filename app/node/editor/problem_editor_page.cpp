@@ -16,6 +16,7 @@
 #include "frame/views/skeletons.h"
 #include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
+#include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
@@ -101,7 +102,40 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   return editor;
 }
 
+std::chrono::milliseconds& mediaRefreshInterval() {
+  static std::chrono::milliseconds interval{style::kMediaRefreshIntervalMs};
+  return interval;
+}
+
+QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope,
+                                 node_content::ProblemEditorArgs args) {
+  if (!scope) co_return;
+  auto& editor = scope->notifier(node_content::problemEditorProvider(args));
+  auto refreshing = editor.refreshSignedMediaUrls(args.problem.contentId);
+  co_await std::move(refreshing);
+}
+
+QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qint64 spectrumId) {
+  if (!scope) co_return;
+  auto restoring = media::restoreAndFlushPendingMedia(*scope, spectrumId);
+  co_await std::move(restoring);
+}
+
 }  // namespace
+
+void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interval) {
+  mediaRefreshInterval() = interval;
+}
+
+void ProblemEditorPage::refreshMediaAddresses() {
+  if (!args_ || context_.readOnly) return;
+  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  if (!value || !value->hasValue()) return;
+  QPointer<state::StateContainer> scope(&container_);
+  shell::startGuarded(
+      QStringLiteral("ProblemEditor.refreshSignedMediaUrls"), this,
+      [scope, args = *args_] { return refreshMediaOf(scope, args); }, errors::ErrorDisplayMode::silent);
+}
 
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
   return QStringLiteral("/question-editor/%1/%2").arg(spectrumId).arg(contentId.text());
@@ -146,6 +180,18 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
   const auto& holder = node_content::editContentProvider(context_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
+  // The spectrum's pending media come back from their cache, and what is ready goes up.
+  if (!context_.readOnly && context_.spectrumId > 0) {
+    QPointer<state::StateContainer> scope(&container_);
+    shell::startGuarded(
+        QStringLiteral("ProblemEditorPage.restorePendingMedia"), this,
+        [scope, spectrumId = context_.spectrumId] { return restorePendingMedia(scope, spectrumId); },
+        errors::ErrorDisplayMode::silent);
+  }
+  // While the question stays open its media addresses are renewed before they expire.
+  mediaRefresh_ = new QTimer(this);
+  mediaRefresh_->setInterval(mediaRefreshInterval());
+  connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
   auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
   connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoFocusRequest);
   onNodeContent();
@@ -205,7 +251,7 @@ void ProblemEditorPage::onNodeContent() {
   }
   const size_t index =
       size_t(std::clamp(content->selectedProblemIndex, 0, int(content->problems.size()) - 1));
-  const node_content::ProblemEditorArgs args{content->problems[index]};
+  const node_content::ProblemEditorArgs args{content->problems[index], context_.spectrumId};
   if (args_ && *args_ == args) return;
   args_ = args;
   delete problemSubscription_;
@@ -228,18 +274,34 @@ void ProblemEditorPage::onProblemState() {
     shownController_.reset();
     return;
   }
-  if (state->contentController == shownController_) return;
+  if (state->contentController == shownController_) {
+    // The same question with other media: its editors draw with the new builders.
+    if (contentEditor_ && state->embedBuilders != shownBuilders_) {
+      shownBuilders_ = state->embedBuilders;
+      contentEditor_->setBuilders(contentBuilders(*state));
+      if (answerEditor_) answerEditor_->setBuilders(state->embedBuilders);
+    }
+    return;
+  }
   shownController_ = state->contentController;
+  shownBuilders_ = state->embedBuilders;
+  mediaRefresh_->start();
+  QTimer::singleShot(0, this, &ProblemEditorPage::refreshMediaAddresses);
   show(fields(*state));
   emit editorsReady();
   takeTodoFocusRequest();
 }
 
-QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
-  richtext::editor::EmbedBuilders contentBuilders = state.embedBuilders;
+richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
+    const node_content::ProblemEditorState& state) {
+  richtext::editor::EmbedBuilders builders = state.embedBuilders;
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
-    contentBuilders.push_back(builder);
-  contentEditor_ = makeEditor(state.contentController, contentBuilders, style::kContentPlaceholder,
+    builders.push_back(builder);
+  return builders;
+}
+
+QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
+  contentEditor_ = makeEditor(state.contentController, contentBuilders(state), style::kContentPlaceholder,
                               "content-editor", true);
   answerEditor_ =
       makeEditor(state.answerController, state.embedBuilders, style::kAnswerPlaceholder, "answer-editor");

@@ -3,7 +3,9 @@
 // question's editor state. The page loads the node's content for the given context, then the state of
 // the question at the context's index; edits stay in the state's controllers.
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 #include "frame/node_content/node_embed_context.h"
 #include "frame/node_content/problem_editor.h"
@@ -22,6 +24,10 @@ class ProblemEditorPage : public QWidget {
   // The editors once the state is there; null before.
   richtext::editor::RichTextEditor* contentEditor() const { return contentEditor_; }
   richtext::editor::RichTextEditor* answerEditor() const { return answerEditor_; }
+  // How often an open question renews the signed addresses of its media that are about to expire.
+  static void setMediaRefreshInterval(std::chrono::milliseconds interval);
+  // The question shown, once the node's content is there.
+  const std::optional<node_content::ProblemEditorArgs>& args() const { return args_; }
 
  signals:
   // The editors were built for a new state.
@@ -32,9 +38,13 @@ class ProblemEditorPage : public QWidget {
   void onProblemState();
   // Puts the caret on the to-do the jump from the to-do list asked for, when this question holds it.
   void takeTodoFocusRequest();
+  // Renews the media addresses of the question shown (one run at a time, failures only logged).
+  void refreshMediaAddresses();
   void show(QWidget* body);
   QWidget* loadingView();
   QWidget* fields(const node_content::ProblemEditorState& state);
+  // The content editor's builders: the state's, then the obsolete flow references.
+  static richtext::editor::EmbedBuilders contentBuilders(const node_content::ProblemEditorState& state);
 
   state::StateContainer& container_;
   node_content::NodeEmbedContext context_;
@@ -42,8 +52,10 @@ class ProblemEditorPage : public QWidget {
   QPointer<state::Subscription> problemSubscription_;
   QPointer<QWidget> body_;
   std::shared_ptr<richtext::editor::RichTextController> shownController_;
+  richtext::editor::EmbedBuilders shownBuilders_;
   QPointer<richtext::editor::RichTextEditor> contentEditor_;
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
+  QTimer* mediaRefresh_ = nullptr;
 };
 
 // Where a question of a spectrum is edited.

@@ -13,6 +13,8 @@ inline constexpr int kAnswerMinHeight = 120;
 inline constexpr int kContentStretch = 3;
 inline constexpr int kAnswerStretch = 2;
 inline constexpr int kEditorTextSize = 16;
+// How often an open question looks for media addresses that are about to expire.
+inline constexpr int kMediaRefreshIntervalMs = 60000;
 
 inline constexpr char kContentLabel[] = "题目内容";
 inline constexpr char kContentPlaceholder[] = "请编辑题目内容，输入 /todo 可快捷插入待办";

@@ -3,6 +3,8 @@
 #include "embed_forms.h"
 #include "plain_text.h"
 #include "richtext/builders/table_embed_builder.h"
+#include "richtext/media_embeds/image_embed_builders.h"
+#include "richtext/media_embeds/pending_upload_embed_view.h"
 
 namespace vorlen::richtext::builders {
 
@@ -14,10 +16,6 @@ QString plainTextOfValue(const editor::EmbedNode& node) {
 
 EmbedBuilderPtr keyed(const char* key, KeyedEmbedBuilder::PlainText plainText = plainTextOfValue) {
   return std::make_shared<KeyedEmbedBuilder>(QString::fromLatin1(key), std::move(plainText));
-}
-
-QString fixed(const char* text) {
-  return QString::fromUtf8(text);
 }
 
 }  // namespace
@@ -45,20 +43,25 @@ EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap) {
   return keyed(embed_key::kAuthorTodo);
 }
 
-EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver, std::function<void(const QString&)>) {
-  return keyed(embed_key::kImage, [](const editor::EmbedNode&) { return fixed("[图片]"); });
+EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver resolver,
+                                  std::function<void(const QString&)> onRemove) {
+  return std::make_shared<media_embeds::ImageEmbedBuilder>(std::move(resolver), std::move(onRemove));
 }
 
-EmbedBuilderPtr videoEmbedBuilder(VideoSourceResolver) {
-  return keyed(embed_key::kVideo, [](const editor::EmbedNode&) { return fixed("[视频]"); });
+EmbedBuilderPtr videoEmbedBuilder(VideoSourceResolver resolver) {
+  return std::make_shared<media_embeds::VideoBlockEmbedBuilder>(std::move(resolver));
 }
 
-EmbedBuilderPtr mediaRecordEmbedBuilder(const MediaRecord& record, std::optional<qint64>,
-                                        std::function<void(const QString&)>) {
-  const bool image = record.contentType == QLatin1String("image");
-  return std::make_shared<KeyedEmbedBuilder>(record.stringUuidKey, [image](const editor::EmbedNode&) {
-    return image ? fixed("[图片]") : fixed("[视频]");
-  });
+EmbedBuilderPtr mediaRecordEmbedBuilder(const MediaRecord& record, std::optional<qint64> spectrumId,
+                                        std::function<void(const QString&)> onRemoveEntry) {
+  if (record.contentType == QLatin1String("image"))
+    return std::make_shared<media_embeds::LocalMediaImageEmbedBuilder>(record, std::move(onRemoveEntry));
+  return std::make_shared<media_embeds::LocalMediaVideoEmbedBuilder>(spectrumId, record);
+}
+
+EmbedBuilderPtr pendingUploadEmbedBuilder(const media::PendingMediaUpload& upload,
+                                          std::function<void(const QString&)> onRemove) {
+  return std::make_shared<media_embeds::PendingUploadEmbedBuilder>(upload, std::move(onRemove));
 }
 
 EmbedBuilderPtr childNodeEmbedBuilder(bool, std::function<void(const QString&)>) {

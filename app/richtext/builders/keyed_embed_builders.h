@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/pending_media_upload.h"
 #include "media_record.h"
 #include "media_sources.h"
 #include "richtext/editor/embed_builder.h"
@@ -47,6 +48,9 @@ EmbedBuilderPtr videoEmbedBuilder(VideoSourceResolver resolver);
 // The builder keyed by a media record's key: an image or, for any other content type, a video.
 EmbedBuilderPtr mediaRecordEmbedBuilder(const MediaRecord& record, std::optional<qint64> spectrumId,
                                         std::function<void(const QString& key)> onRemoveEntry);
+// A pending upload's embed, keyed by its embed uuid; onRemove gets the uuid once its last copy is removed.
+EmbedBuilderPtr pendingUploadEmbedBuilder(const media::PendingMediaUpload& upload,
+                                          std::function<void(const QString& embedUuid)> onRemove);
 // Node references of read-only views: a tap drills down into the referenced node when allowed.
 EmbedBuilderPtr childNodeEmbedBuilder(bool drillAllowed,
                                       std::function<void(const QString& token)> onDrillDown);

@@ -116,8 +116,9 @@ class TableBlockEmbedView : public QObject, public editor::EmbedView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The block built its parts again (a theme change): its height may have changed.
-    if (watched == block_ && event->type() == QEvent::LayoutRequest) requestUpdate(true);
+    // The block built its parts again (a theme change): its height may have changed. The type goes
+    // first: a block being destroyed still sends child events, and reading the pointer then is a bad cast.
+    if (event->type() == QEvent::LayoutRequest && watched == block_) requestUpdate(true);
     return false;
   }
 

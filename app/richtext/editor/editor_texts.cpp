@@ -14,6 +14,11 @@ const EditorTexts& editorTexts() {
       .width = QStringLiteral("宽度"),
       .height = QStringLiteral("高度"),
       .ok = QStringLiteral("确定"),
+      .imageOptions = QStringLiteral("图片操作"),
+      .removeImage = QStringLiteral("删除"),
+      .saveImage = QStringLiteral("保存"),
+      .zoomImage = QStringLiteral("查看大图"),
+      .mediaMenu = QStringLiteral("媒体操作"),
   };
   return texts;
 }

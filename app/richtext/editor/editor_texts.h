@@ -18,6 +18,13 @@ struct EditorTexts {
   QString width;
   QString height;
   QString ok;
+  // The options an image tap offers: their dialog's title and tiles (resize and copy as above).
+  QString imageOptions;
+  QString removeImage;
+  QString saveImage;
+  QString zoomImage;
+  // The menu of a medium without picture (a video waiting for its upload).
+  QString mediaMenu;
 };
 
 const EditorTexts& editorTexts();

@@ -1,0 +1,72 @@
+#include "richtext/media_embeds/media_image_bridge.h"
+
+#include <qcoro/qcorosignal.h>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <stdexcept>
+
+#include "richtext/editors/views/embed_image_source.h"
+
+namespace vorlen::richtext::media_embeds {
+
+namespace {
+
+class SystemMediaImageBridge : public MediaImageBridge {
+ public:
+  bool canCopyImages() const override { return QGuiApplication::clipboard() != nullptr; }
+
+  QCoro::Task<void> copyImage(QByteArray bytes) override {
+    const QImage image = editors::decodeEmbedImage(bytes);
+    if (image.isNull()) throw std::runtime_error("图片无法解码");
+    QGuiApplication::clipboard()->setImage(image);
+    co_return;
+  }
+
+  bool canSaveImages() const override { return true; }
+
+  QCoro::Task<bool> saveImage(QWidget* context, QByteArray bytes, QString baseName,
+                              QString extension) override {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(context ? context->window() : nullptr, QString(),
+                        folder + QLatin1Char('/') + baseName + QLatin1Char('.') + extension);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const auto result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return false;
+    const QString path = dialog->selectedFiles().constFirst();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+      throw std::runtime_error(file.errorString().toStdString());
+    co_return true;
+  }
+};
+
+std::shared_ptr<MediaImageBridge>& installed() {
+  static std::shared_ptr<MediaImageBridge> bridge;
+  return bridge;
+}
+
+}  // namespace
+
+QCoro::Task<void> MediaImageBridge::saveToGallery(QByteArray, QString, QString) {
+  throw std::runtime_error("没有相册");
+  co_return;
+}
+
+MediaImageBridge& mediaImageBridge() {
+  if (!installed()) installed() = std::make_shared<SystemMediaImageBridge>();
+  return *installed();
+}
+
+void setMediaImageBridge(std::shared_ptr<MediaImageBridge> bridge) {
+  installed() = std::move(bridge);
+}
+
+}  // namespace vorlen::richtext::media_embeds
