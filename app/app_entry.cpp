@@ -50,6 +50,8 @@
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
+#include "richtext/editors/formula/formula_inputs_installation.h"
+#include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
 #include "richtext/media_embeds/media_embeds_installation.h"
 #include "richtext/media_sources.h"
@@ -174,6 +176,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/network_images"));
     media::installMediaViews(images_.get());
     richtext::media_embeds::installMediaEmbeds(images_.get());
+    formula::installFormulaAndSymbolInputs();
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     // Signed object-store addresses count as app media, so read-only views never copy them out.
@@ -290,6 +293,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
                      [c] { c->invalidate(app_state::adminStatusProvider); });
     account::refreshRouterOnAccountChanges(*account, &router, &container);
     version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
+    // To-dos show to their author, in the author's types.
+    todo::bindTodoViewer(container, &router);
   };
   c.wrapContent = &version_gate::withVersionGate;
   return c;

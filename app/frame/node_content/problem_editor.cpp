@@ -6,10 +6,12 @@
 
 #include "frame/node_content/problem_content.h"
 #include "frame/node_content/signed_media_addresses.h"
+#include "frame/shell/guarded_action.h"
 #include "media/pending_media.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/paste_pipeline.h"
+#include "richtext/editors/formula/math_input_dialog.h"
 
 namespace vorlen::node_content {
 
@@ -132,8 +134,19 @@ EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) 
   const std::vector<richtext::MediaRecord> records = mediaRecordsOf(content.cosIndexes);
   const auto media = richtext::builders::mediaEmbedBuilders(
       spectrumId(), records, onEditor(&ProblemEditor::removeEntry), onEditor(&ProblemEditor::removeSource));
-  // The dialogs behind the formula and to-do taps come with their views.
-  return richtext::builders::editableProblemEmbedBuilders(pending, media, records, {});
+  // A tapped formula opens its dialog; the to-do dialog comes in with the page that shows the editors.
+  richtext::builders::EditableEmbedTaps taps;
+  taps.formula = [](QWidget* context, richtext::editor::RichTextController* controller,
+                    const richtext::LocatedMathEmbed& formula) {
+    QPointer<richtext::editor::RichTextController> target(controller);
+    shell::startGuarded(QStringLiteral("ProblemEditor.editFormula"), context,
+                        [context, target, formula]() -> QCoro::Task<void> {
+                          if (!target) co_return;
+                          auto editing = formula::showMathInputDialogFor(context, target.data(), formula);
+                          co_await std::move(editing);
+                        });
+  };
+  return richtext::builders::editableProblemEmbedBuilders(pending, media, records, taps);
 }
 
 const ProblemEditorState* ProblemEditor::current() const {

@@ -170,12 +170,15 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void ModalOverlay::layoutPanel() {
   const QSize area = size();
-  QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint());
+  // A minimum the panel sets on itself binds like its layout's.
+  QSize hint = panel_->sizeHint().expandedTo(panel_->minimumSizeHint()).expandedTo(panel_->minimumSize());
   if (placement_ == Placement::center) {
     const int margin = style::kDialogWindowMargin;
-    // A panel that bounds its own width (wide editors) replaces the kit's bound.
-    const int maxWidth =
-        panel_->maximumWidth() < QWIDGETSIZE_MAX ? panel_->maximumWidth() : style::kDialogMaxWidth;
+    // A panel that bounds its own width (wide editors) replaces the kit's bound; one that asks for more
+    // than the kit's bound gets it.
+    const int maxWidth = panel_->maximumWidth() < QWIDGETSIZE_MAX
+                             ? panel_->maximumWidth()
+                             : std::max(style::kDialogMaxWidth, panel_->minimumWidth());
     const int width = std::min(std::clamp(hint.width(), std::min(style::kDialogMinWidth, maxWidth), maxWidth),
                                std::max(0, area.width() - 2 * margin));
     int height = panel_->hasHeightForWidth() ? panel_->heightForWidth(width) : hint.height();

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "embed_forms.h"
+#include "flow/editor/views/scoped_flow_view.h"
+#include "flow/model/flow_steps.h"
 #include "frame/node_content/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
@@ -22,6 +25,8 @@
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_focus_request.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/embed_views/node_embed_views.h"
+#include "richtext/embed_views/scoped_flow_preview_state.h"
 
 namespace vorlen::node_editor {
 
@@ -100,6 +105,15 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   editor->setKeyBindings(std::move(keys));
   editor->setObjectName(QString::fromLatin1(name));
   return editor;
+}
+
+// A tap on a to-do in these fields opens the item dialog on it.
+richtext::editor::EmbedBuilders withTodoEditing(richtext::editor::EmbedBuilders builders) {
+  for (auto& builder : builders) {
+    if (builder->key() == QLatin1String(richtext::embed_key::kAuthorTodo))
+      builder = richtext::builders::authorTodoEmbedBuilder(todo::editTodoOnTap());
+  }
+  return builders;
 }
 
 std::chrono::milliseconds& mediaRefreshInterval() {
@@ -279,7 +293,7 @@ void ProblemEditorPage::onProblemState() {
     if (contentEditor_ && state->embedBuilders != shownBuilders_) {
       shownBuilders_ = state->embedBuilders;
       contentEditor_->setBuilders(contentBuilders(*state));
-      if (answerEditor_) answerEditor_->setBuilders(state->embedBuilders);
+      if (answerEditor_) answerEditor_->setBuilders(withTodoEditing(state->embedBuilders));
     }
     return;
   }
@@ -294,7 +308,10 @@ void ProblemEditorPage::onProblemState() {
 
 richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
     const node_content::ProblemEditorState& state) {
-  richtext::editor::EmbedBuilders builders = state.embedBuilders;
+  richtext::editor::EmbedBuilders builders = withTodoEditing(state.embedBuilders);
+  // Child-node references as chips (titles as the reference carries them until the workspace resolves
+  // them), then the obsolete flow references.
+  builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
     builders.push_back(builder);
   return builders;
@@ -303,8 +320,8 @@ richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
 QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
   contentEditor_ = makeEditor(state.contentController, contentBuilders(state), style::kContentPlaceholder,
                               "content-editor", true);
-  answerEditor_ =
-      makeEditor(state.answerController, state.embedBuilders, style::kAnswerPlaceholder, "answer-editor");
+  answerEditor_ = makeEditor(state.answerController, withTodoEditing(state.embedBuilders),
+                             style::kAnswerPlaceholder, "answer-editor");
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   for (RichTextEditor* editor : {contentEditor_.data(), answerEditor_.data()}) {
     QFont font = theme.font(theme.typography.body);
@@ -323,6 +340,19 @@ QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state
   layout->addWidget(
       labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
       style::kAnswerStretch);
+  // The question's solution flow, previewed below it when the spectrum provides one.
+  if (const auto rawId = flow::problemRawId(args_->problem)) {
+    const auto* flow = container_.peek(flow_editor::scopedFlowProvider(
+        richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem, *rawId)));
+    if (flow && *flow) {
+      flow_editor::ScopedFlowViewInputs inputs;
+      inputs.scopeRefId = *rawId;
+      inputs.flow = **flow;
+      inputs.readOnly = context_.readOnly;
+      flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
+      layout->addWidget(flowPreview_);
+    }
+  }
   return column;
 }
 

@@ -24,6 +24,8 @@ class ProblemEditorPage : public QWidget {
   // The editors once the state is there; null before.
   richtext::editor::RichTextEditor* contentEditor() const { return contentEditor_; }
   richtext::editor::RichTextEditor* answerEditor() const { return answerEditor_; }
+  // The preview of the question's solution flow; null without one.
+  QWidget* flowPreview() const { return flowPreview_; }
   // How often an open question renews the signed addresses of its media that are about to expire.
   static void setMediaRefreshInterval(std::chrono::milliseconds interval);
   // The question shown, once the node's content is there.
@@ -55,6 +57,7 @@ class ProblemEditorPage : public QWidget {
   richtext::editor::EmbedBuilders shownBuilders_;
   QPointer<richtext::editor::RichTextEditor> contentEditor_;
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
+  QPointer<QWidget> flowPreview_;
   QTimer* mediaRefresh_ = nullptr;
 };
 

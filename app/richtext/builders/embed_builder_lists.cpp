@@ -53,7 +53,7 @@ EmbedBuilders editableProblemEmbedBuilders(const EmbedBuilders& pendingUploads, 
   return out;
 }
 
-EmbedBuilders descriptionAndTitleEmbedBuilders(EmbedTap onFormula, EmbedTap onTodo) {
+EmbedBuilders descriptionAndTitleEmbedBuilders(MathTap onFormula, TodoTap onTodo) {
   return {mathEmbedBuilder(std::move(onFormula)), authorTodoEmbedBuilder(std::move(onTodo))};
 }
 

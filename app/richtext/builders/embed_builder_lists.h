@@ -27,9 +27,9 @@ EmbedBuilders mediaEmbedBuilders(std::optional<qint64> spectrumId, const std::ve
                                  std::function<void(const QString& source)> onRemoveSource);
 
 struct EditableEmbedTaps {
-  EmbedTap formula;
+  MathTap formula;
   EmbedTap table;
-  EmbedTap todo;
+  TodoTap todo;
 };
 
 // The question's content and answer editors: the pending uploads' builders, the media builders, then
@@ -39,7 +39,7 @@ EmbedBuilders editableProblemEmbedBuilders(const EmbedBuilders& pendingUploads, 
                                            const EditableEmbedTaps& taps);
 
 // Description and title fields: formulas and author to-dos.
-EmbedBuilders descriptionAndTitleEmbedBuilders(EmbedTap onFormula = {}, EmbedTap onTodo = {});
+EmbedBuilders descriptionAndTitleEmbedBuilders(MathTap onFormula = {}, TodoTap onTodo = {});
 
 // The read-only Delta view: formulas only.
 EmbedBuilders readonlyDeltaViewEmbedBuilders();

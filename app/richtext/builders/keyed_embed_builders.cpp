@@ -3,22 +3,11 @@
 #include "embed_forms.h"
 #include "plain_text.h"
 #include "richtext/builders/table_embed_builder.h"
+#include "richtext/embed_views/node_embed_views.h"
 #include "richtext/media_embeds/image_embed_builders.h"
 #include "richtext/media_embeds/pending_upload_embed_view.h"
 
 namespace vorlen::richtext::builders {
-
-namespace {
-
-QString plainTextOfValue(const editor::EmbedNode& node) {
-  return embedPlainText(node.value);
-}
-
-EmbedBuilderPtr keyed(const char* key, KeyedEmbedBuilder::PlainText plainText = plainTextOfValue) {
-  return std::make_shared<KeyedEmbedBuilder>(QString::fromLatin1(key), std::move(plainText));
-}
-
-}  // namespace
 
 KeyedEmbedBuilder::KeyedEmbedBuilder(QString key, PlainText plainText)
     : key_(std::move(key)), plainText_(std::move(plainText)) {}
@@ -31,16 +20,16 @@ QString KeyedEmbedBuilder::plainText(const editor::EmbedNode& node) const {
   return plainText_ ? plainText_(node) : editor::EmbedBuilder::plainText(node);
 }
 
-EmbedBuilderPtr mathEmbedBuilder(EmbedTap) {
-  return keyed(embed_key::kMath);
+EmbedBuilderPtr mathEmbedBuilder(MathTap onTap) {
+  return makeMathEmbedBuilder(std::move(onTap));
 }
 
 EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media, EmbedTap onEdit) {
   return std::make_shared<TableEmbedBuilder>(localMediaSourceMap(media), std::move(onEdit));
 }
 
-EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap) {
-  return keyed(embed_key::kAuthorTodo);
+EmbedBuilderPtr authorTodoEmbedBuilder(TodoTap onTap) {
+  return makeAuthorTodoEmbedBuilder(std::move(onTap));
 }
 
 EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver resolver,
@@ -64,12 +53,15 @@ EmbedBuilderPtr pendingUploadEmbedBuilder(const media::PendingMediaUpload& uploa
   return std::make_shared<media_embeds::PendingUploadEmbedBuilder>(upload, std::move(onRemove));
 }
 
-EmbedBuilderPtr childNodeEmbedBuilder(bool, std::function<void(const QString&)>) {
-  return keyed(embed_key::kNodes);
+EmbedBuilderPtr childNodeEmbedBuilder(bool drillAllowed, std::function<void(const QString&)> onDrillDown) {
+  std::function<void(QWidget*, const QString&)> drill;
+  if (onDrillDown) drill = [onDrillDown](QWidget*, const QString& token) { onDrillDown(token); };
+  return std::make_shared<ChildNodeEmbedBuilder>(drillAllowed, std::move(drill));
 }
 
 EmbedBuilders flowScopeReferenceEmbedBuilders() {
-  return {keyed(embed_key::kSolutionFlow), keyed(embed_key::kProblemPath)};
+  return {std::make_shared<FlowScopeReferenceEmbedBuilder>(QString::fromLatin1(embed_key::kSolutionFlow)),
+          std::make_shared<FlowScopeReferenceEmbedBuilder>(QString::fromLatin1(embed_key::kProblemPath))};
 }
 
 }  // namespace vorlen::richtext::builders

@@ -11,6 +11,8 @@
 #include "media_record.h"
 #include "media_sources.h"
 #include "richtext/editor/embed_builder.h"
+#include "richtext/embed_views/math_embed_view.h"
+#include "richtext/embed_views/todo_embed_view.h"
 
 namespace vorlen::richtext::builders {
 
@@ -19,6 +21,9 @@ using editor::EmbedBuilders;
 
 // What a tap on an editable embed does (opens its dialog); without one the embed is not editable.
 using EmbedTap = std::function<void(const editor::EmbedContext& context)>;
+// Formulas and to-dos hand their tap handler the tapped view, so that it can open its dialog over it.
+using MathTap = MathEmbedTap;
+using TodoTap = TodoEmbedTap;
 using ImageSourceResolver = std::function<std::optional<ImageSource>(const QString& source)>;
 using VideoSourceResolver = std::function<QString(const QString& source)>;
 
@@ -36,10 +41,10 @@ class KeyedEmbedBuilder : public editor::EmbedBuilder {
   PlainText plainText_;
 };
 
-EmbedBuilderPtr mathEmbedBuilder(EmbedTap onTap = {});
+EmbedBuilderPtr mathEmbedBuilder(MathTap onTap = {});
 // Tables as their block; in editable fields a tap opens the table dialogs, or calls onEdit when given.
 EmbedBuilderPtr tableEmbedBuilder(std::vector<MediaRecord> media = {}, EmbedTap onEdit = {});
-EmbedBuilderPtr authorTodoEmbedBuilder(EmbedTap onTap = {});
+EmbedBuilderPtr authorTodoEmbedBuilder(TodoTap onTap = {});
 // Images drawn through the resolver; onRemove gets the source of an image the user removes.
 EmbedBuilderPtr imageEmbedBuilder(ImageSourceResolver resolver,
                                   std::function<void(const QString&)> onRemove = {});

@@ -22,6 +22,7 @@
 #include "richtext/clipboard/paste_pipeline.h"
 #include "richtext/clipboard/rich_copy.h"
 #include "richtext/editor/component_clipboard.h"
+#include "richtext/editors/todo/todo_viewer_binding.h"
 #include "screenshots.h"
 #include "signed_in_world.h"
 #include "table_embed.h"
@@ -96,6 +97,8 @@ class ProblemEditorPageTest : public QObject {
     SignedInWorld world;
     seed(world);
     PageWindow shown(world, kRichQuestion, false);
+    // To-dos show (and copy) only for a signed-in author.
+    todo::bindTodoViewer(*world.container, shown.page);
     QVERIFY(shown.page->findChild<QWidget*>(QStringLiteral("question-editor-skeleton")));
     QVERIFY(shown.waitForEditors());
     RichTextEditor* content = shown.page->contentEditor();
@@ -112,13 +115,13 @@ class ProblemEditorPageTest : public QObject {
     QVERIFY(content->toPlainText().contains(QStringLiteral("已知二次函数")));
     QCOMPARE(content->placeholderText(), QStringLiteral("请编辑题目内容，输入 /todo 可快捷插入待办"));
     QCOMPARE(answer->placeholderText(), QStringLiteral("供学生核对结果"));
-    // Embeds without views of their own yet draw the fallback; every embed copies as its plain text.
+    // Every embed copies as its plain text.
     const QString plain = content->controller()->plainTextOf(stored);
     QVERIFY2(plain.contains(QStringLiteral("[[math:f(x)%3Dx%5E2-2x%2B3]]")), qPrintable(plain));
     QVERIFY(plain.contains(QStringLiteral("[表格: 函数值表]")));
     QVERIFY(plain.contains(QStringLiteral("[图片]")));
-    // The question editor has no builder of node references: they draw the fallback.
-    QVERIFY(plain.contains(QChar(0xFFFC)));
+    // Node references as their title.
+    QVERIFY(plain.contains(QStringLiteral("[配方法]")));
     QVERIFY(plain.contains(QStringLiteral("[TODO: 补充图像的坐标刻度]")));
 
     // Typing Chinese through the input method edits the content in memory.

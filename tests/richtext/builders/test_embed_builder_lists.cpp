@@ -6,6 +6,7 @@
 #include "embed_forms.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/readonly_controller.h"
+#include "richtext/embed_views/todo_viewer.h"
 #include "table_embed.h"
 
 using namespace vorlen;
@@ -34,6 +35,11 @@ std::vector<MediaRecord> records() {
 class EmbedBuilderListsTest : public QObject {
   Q_OBJECT
  private slots:
+  // To-dos are shown, and copied, only for a signed-in author.
+  void initTestCase() {
+    currentTodoViewer().setAuthorId(QStringLiteral("6f1c2a3e-0000-4000-8000-000000000001"));
+  }
+
   void listsInTheirOrder() {
     QCOMPARE(keysOf(readonlyEmbedBuilders()),
              QStringList({"image", "video", "nodes", "math", "table", "author_todo"}));

@@ -7,6 +7,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/app_error.h"
 #include "frame/errors/error_views.h"
+#include "frame/shell/guarded_action.h"
 #include "frame/state/state_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
@@ -217,6 +218,16 @@ QCoro::Task<void> editTodoEmbedAt(QWidget* context, richtext::editor::RichTextCo
   };
   auto editing = openTodoEmbedDialog(context, controller, todoMapOf(embedData), replace);
   co_await std::move(editing);
+}
+
+richtext::TodoEmbedTap editTodoOnTap() {
+  return [](QWidget* context, richtext::editor::RichTextController* controller,
+            const richtext::editor::EmbedContext& embed) {
+    shell::startGuarded(QStringLiteral("TodoEmbed.edit"), context, [context, controller, embed] {
+      return editTodoEmbedAt(
+          context, controller, [embed] { return embed.offset(); }, embed.node.data);
+    });
+  };
 }
 
 }  // namespace vorlen::todo

@@ -9,6 +9,7 @@
 
 #include "frame/state/state.h"
 #include "richtext/editor/rich_text_controller.h"
+#include "richtext/embed_views/todo_embed_view.h"
 #include "runtime/json.h"
 
 namespace vorlen::views {
@@ -74,5 +75,9 @@ using TodoEmbedLocator = std::function<std::optional<qint64>()>;
 // edited to-do in place of the tapped one, wherever it is by then, the caret right after it.
 QCoro::Task<void> editTodoEmbedAt(QWidget* context, richtext::editor::RichTextController* controller,
                                   TodoEmbedLocator locate, Json embedData);
+
+// The tap handler of to-do views in editable fields: editTodoEmbedAt on the tapped embed, for as long as
+// the tapped view lives.
+richtext::TodoEmbedTap editTodoOnTap();
 
 }  // namespace vorlen::todo

@@ -137,6 +137,8 @@ void NodeRichToolbar::buildInsertActions() {
                         settings_.onSymbolPickerOpenChanged},
                        this),
       "symbol");
+  // The registered button comes with a name of its own.
+  actions_.back()->setObjectName(QStringLiteral("node-rich-toolbar-symbol"));
 
   if (isTableInsertAllowed(settings_.variant, settings_.focusScope)) {
     add(toolbarLabeledIconButton(

@@ -1,6 +1,7 @@
 #pragma once
 // Sizes and texts of the rich-text toolbars (the formatting toolbar, the node toolbar with its insert
-// actions and clue drawer, the inline format bar), by role; colours come from the theme.
+// actions and clue drawer, the inline format bar) and of the symbol picker, by role; colours come from the
+// theme.
 namespace vorlen::toolbar::style {
 
 // The icon buttons of the rich toolbars: square, rounded, no border line.
@@ -141,5 +142,22 @@ inline constexpr TextColorChoice kTextColors[] = {
     {"红色", "#DC2626"}, {"橙色", "#EA580C"}, {"黄色", "#CA8A04"}, {"绿色", "#16A34A"}, {"青色", "#0891B2"},
     {"蓝色", "#2563EB"}, {"紫色", "#7C3AED"}, {"粉色", "#DB2777"}, {"灰色", "#6B7280"}, {"棕色", "#92400E"},
 };
+
+// The symbol picker: a shadowed panel of symbol groups under its button.
+inline constexpr int kPanelRadius = 14;
+inline constexpr int kPanelPadding = 12;
+inline constexpr int kPanelMaxWidth = 360;
+inline constexpr int kPanelMaxHeight = 320;
+inline constexpr int kGroupGap = 12;
+inline constexpr int kGroupTitleGap = 8;
+inline constexpr int kCellGap = 6;
+inline constexpr int kCellSize = 36;
+inline constexpr int kCellRadius = 10;
+inline constexpr double kCellTint = 0.06;
+inline constexpr double kShadowOpacity = 0.10;
+inline constexpr int kShadowOffsetY = 10;
+inline constexpr int kShadowBlur = 18;
+inline constexpr int kPopoverGap = 8;
+inline constexpr int kWindowMargin = 8;
 
 }  // namespace vorlen::toolbar::style

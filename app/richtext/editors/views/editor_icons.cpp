@@ -68,49 +68,6 @@ QPixmap editorIconPixmap(EditorIcon icon, int size, const QColor& color, qreal d
       case EditorIcon::chevronDown:
         drawPolyline(p, {at(0.26, 0.38), at(0.5, 0.62), at(0.74, 0.38)});
         break;
-      case EditorIcon::checklist:
-        drawPolyline(p, {at(0.14, 0.3), at(0.22, 0.38), at(0.34, 0.22)});
-        drawPolyline(p, {at(0.14, 0.68), at(0.22, 0.76), at(0.34, 0.6)});
-        p.drawLine(at(0.46, 0.3), at(0.86, 0.3));
-        p.drawLine(at(0.46, 0.7), at(0.86, 0.7));
-        break;
-      case EditorIcon::bug:
-        p.drawEllipse(QRectF(at(0.32, 0.3), at(0.68, 0.84)));
-        p.drawLine(at(0.5, 0.46), at(0.5, 0.84));
-        p.drawLine(at(0.2, 0.5), at(0.32, 0.54));
-        p.drawLine(at(0.8, 0.5), at(0.68, 0.54));
-        p.drawLine(at(0.2, 0.76), at(0.33, 0.7));
-        p.drawLine(at(0.8, 0.76), at(0.67, 0.7));
-        drawPolyline(p, {at(0.38, 0.16), at(0.44, 0.3)});
-        drawPolyline(p, {at(0.62, 0.16), at(0.56, 0.3)});
-        break;
-      case EditorIcon::note:
-        drawPolyline(p, {at(0.62, 0.14), at(0.22, 0.14), at(0.22, 0.86), at(0.78, 0.86), at(0.78, 0.3),
-                         at(0.62, 0.14), at(0.62, 0.3), at(0.78, 0.3)});
-        p.drawLine(at(0.34, 0.52), at(0.66, 0.52));
-        p.drawLine(at(0.34, 0.68), at(0.58, 0.68));
-        break;
-      case EditorIcon::idea:
-        p.drawArc(QRectF(at(0.26, 0.12), at(0.74, 0.6)), -30 * 16, 240 * 16);
-        drawPolyline(p, {at(0.33, 0.52), at(0.4, 0.66), at(0.6, 0.66), at(0.67, 0.52)});
-        p.drawLine(at(0.41, 0.76), at(0.59, 0.76));
-        p.drawLine(at(0.44, 0.86), at(0.56, 0.86));
-        break;
-      case EditorIcon::warning: {
-        QPainterPath triangle;
-        triangle.moveTo(at(0.5, 0.14));
-        triangle.lineTo(at(0.88, 0.82));
-        triangle.lineTo(at(0.12, 0.82));
-        triangle.closeSubpath();
-        p.drawPath(triangle);
-        p.drawLine(at(0.5, 0.38), at(0.5, 0.58));
-        p.drawPoint(at(0.5, 0.7));
-        break;
-      }
-      case EditorIcon::flag:
-        p.drawLine(at(0.24, 0.12), at(0.24, 0.88));
-        drawPolyline(p, {at(0.24, 0.16), at(0.78, 0.16), at(0.64, 0.34), at(0.78, 0.52), at(0.24, 0.52)});
-        break;
       case EditorIcon::checkedBox:
         p.drawRoundedRect(box, s * 0.1, s * 0.1);
         drawPolyline(p, {at(0.3, 0.5), at(0.45, 0.65), at(0.72, 0.36)});
@@ -120,6 +77,12 @@ QPixmap editorIconPixmap(EditorIcon icon, int size, const QColor& color, qreal d
         p.drawArc(QRectF(at(0.32, 0.14), at(0.68, 0.62)), 0, 180 * 16);
         p.drawLine(at(0.32, 0.38), at(0.32, 0.44));
         p.drawLine(at(0.68, 0.38), at(0.68, 0.44));
+        break;
+      case EditorIcon::fullscreen:
+        drawPolyline(p, {at(0.16, 0.38), at(0.16, 0.16), at(0.38, 0.16)});
+        drawPolyline(p, {at(0.62, 0.16), at(0.84, 0.16), at(0.84, 0.38)});
+        drawPolyline(p, {at(0.84, 0.62), at(0.84, 0.84), at(0.62, 0.84)});
+        drawPolyline(p, {at(0.38, 0.84), at(0.16, 0.84), at(0.16, 0.62)});
         break;
       case EditorIcon::arrowBack:
         break;

@@ -17,14 +17,9 @@ enum class EditorIcon {
   arrowBack,     // one level up
   chevronUp,     // collapse
   chevronDown,   // expand
-  checklist,     // to-do types
-  bug,
-  note,
-  idea,
-  warning,
-  flag,
-  checkedBox,  // a resolved to-do
-  lock,        // a locked node
+  checkedBox,    // a resolved to-do
+  lock,          // a locked node
+  fullscreen,    // open a view full screen: four corners
 };
 
 // A glyph drawn at a size in a colour, for a device pixel ratio.

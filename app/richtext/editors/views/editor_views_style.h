@@ -1,6 +1,7 @@
 #pragma once
-// Sizes of the editor views by role; colours come from the theme (muted foreground, destructive,
-// foreground, border, muted, secondary) where they paint.
+// Sizes of the small editor controls, the inline and read-only rich text, the node reference button, the
+// hover tint, the image size dialog, the full-page image and the import preview panel, by role. Colours
+// come from the theme where they paint.
 
 // The small editor controls, the inline and read-only rich text and the hover tint.
 namespace vorlen::editor_views::style {

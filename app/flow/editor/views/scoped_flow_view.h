@@ -1,0 +1,77 @@
+#pragma once
+// A question's solution flow previewed below its rich text: the panel with its title, issue button and
+// lines, the inline canvas in a frame that follows the flow's size, the fullscreen view, and the edit
+// button. Closing the fullscreen view builds the inline canvas afresh; a trace whose clue left the ledger
+// is reset once, after the frame.
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QTransform>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "flow/editor/proposition_trace.h"
+#include "flow/model/flow_issue.h"
+#include "frame/state/state.h"
+#include "records.h"
+
+namespace vorlen::flow_editor {
+
+struct ScopedFlowViewInputs {
+  SolutionFlowScopeKind scopeKind = SolutionFlowScopeKind::problem;
+  QString scopeRefId;
+  std::optional<SolutionFlow> flow;
+  // The flow's blocking issues with their messages.
+  std::vector<flow::SolutionFlowIssue> issues;
+  std::function<void(QWidget* context, const QString& scopeRefId)> onEdit;
+  std::function<void(QWidget* context, const QString& scopeRefId, const flow::SolutionFlowIssueLocator&)>
+      onOpenIssue;
+  bool readOnly = false;
+  bool allowEdit = true;
+};
+
+class ScopedSolutionFlowView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ScopedSolutionFlowView(ScopedFlowViewInputs inputs, QWidget* parent = nullptr);
+
+  void setInputs(ScopedFlowViewInputs inputs);
+  const ScopedFlowViewInputs& inputs() const { return inputs_; }
+
+  double inlineHeight() const { return inlineHeight_; }
+  int generation() const { return generation_; }
+  bool isFullscreenOpen() const { return fullscreenOpen_; }
+  const std::optional<QTransform>& keptTransform() const { return keptTransform_; }
+  flow::PropositionTraceController* trace() const { return trace_; }
+  QString scopeKey() const;
+  // The inline canvas, named by its key; null when the flow has no content.
+  QWidget* inlineCanvas() const { return canvas_; }
+
+  // The canvas reports the bounds of its content.
+  void onFlowCanvasContentSize(const QRectF& bounds);
+  // Shows the fullscreen view; completes when it has closed.
+  QCoro::Task<void> openFlowFullscreen();
+
+ private:
+  void rebuild();
+  QWidget* buildCanvas(bool inlineView);
+  bool hasContent() const;
+
+  ScopedFlowViewInputs inputs_;
+  double inlineHeight_;
+  int generation_ = 0;
+  bool fullscreenOpen_ = false;
+  std::optional<QTransform> keptTransform_;
+  bool traceResetPending_ = false;
+  flow::PropositionTraceController* trace_;
+  QWidget* body_ = nullptr;
+  QWidget* frame_ = nullptr;
+  QPointer<QWidget> canvas_;
+};
+
+// The flow of a question scope ("problem:" + the question's id) that the question editor previews; none
+// until the spectrum's document provides it (an override of this family).
+extern const state::Family<QString, state::Holder<std::optional<SolutionFlow>>> scopedFlowProvider;
+
+}  // namespace vorlen::flow_editor

@@ -1,0 +1,46 @@
+#pragma once
+// An embed view drawn by a function at the surrounding style. With a tap it lays a widget over its box
+// that draws the same and takes the taps (hand cursor); without one it only paints.
+#include <QMetaObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "richtext/editor/embed_builder.h"
+
+namespace vorlen::richtext {
+
+struct EmbedFace {
+  QSizeF size;
+  std::function<void(QPainter& painter, const QRectF& box)> paint;
+};
+
+class PaintedEmbedView : public editor::EmbedView {
+ public:
+  using FaceOf = std::function<EmbedFace(const editor::EmbedStyle& style, qreal availableWidth)>;
+  using Tap = std::function<void(QWidget* tapped)>;
+
+  PaintedEmbedView(FaceOf faceOf, Tap onTap = {}, QString widgetName = {});
+  ~PaintedEmbedView() override;
+
+  QSizeF size(const editor::EmbedStyle& style, qreal availableWidth) override;
+  void paint(QPainter& painter, const QRectF& rect, const editor::EmbedStyle& style) override;
+  QWidget* createWidget(QWidget* parent) override;
+
+  // The view is measured and drawn again whenever the sender emits the signal.
+  template <typename Sender, typename Signal>
+  void refreshOn(Sender* sender, Signal signal) {
+    connections_.push_back(QObject::connect(sender, signal, [this] { refresh(); }));
+  }
+  void refresh();
+
+ private:
+  FaceOf faceOf_;
+  Tap onTap_;
+  QString widgetName_;
+  EmbedFace face_;
+  QPointer<QWidget> widget_;
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace vorlen::richtext

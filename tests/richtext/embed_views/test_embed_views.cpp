@@ -1,0 +1,268 @@
+// The embed views in an editor and a read-only view: formulas and their errors and empty slots, the
+// formula a tap edits, to-dos for their author only (also in what a copy takes), clue cards that trace,
+// node chips that drill down or say why not; and how they look, light and dark.
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "embed_forms.h"
+#include "flow_fixtures.h"
+#include "frame/errors/error_views.h"
+#include "frame/theme/theme_scope.h"
+#include "richtext/builders/keyed_embed_builders.h"
+#include "richtext/editor/rich_text_editor.h"
+#include "richtext/embed_views/clue_embed_view.h"
+#include "richtext/embed_views/math_embed_view.h"
+#include "richtext/embed_views/node_embed_views.h"
+#include "richtext/embed_views/todo_embed_view.h"
+#include "screenshots.h"
+#include "test_helpers.h"
+#include "todo_embed.h"
+
+using namespace vorlen;
+using namespace vorlen::richtext;
+using editor::RichTextController;
+using editor::RichTextEditor;
+using namespace flow_fixtures;
+
+namespace {
+
+const QString kMe = u"6f1c2a3e-0000-4000-8000-000000000001"_qs;
+const QString kOther = u"6f1c2a3e-0000-4000-8000-000000000002"_qs;
+
+Json todo(const char* content, std::optional<QString> author, bool resolved = false, int type = 0) {
+  Json record = Json::object();
+  record["id"] = "t";
+  record["type_id"] = type;
+  record["content"] = content;
+  record["is_resolved"] = resolved;
+  if (author) record["author_id"] = todoAuthorKey(*author);
+  return wrapCustom(Json::object({{"author_todo", record.dump()}}));
+}
+
+Json nodes(const char* record) {
+  return wrapCustom(Json::object({{"nodes", sq(record).toStdString()}}));
+}
+
+Json bareFormula(const char* latex) {
+  return Json::object({{"math", latex}});
+}
+
+// Every embed kind of these views, each after a label.
+Delta showcase() {
+  Delta d;
+  d.insert("公式 ")
+      .insertEmbed(createMathEmbed(uR"(\frac{a}{b})"_qs))
+      .insert(" 空位 ")
+      .insertEmbed(createMathEmbed(uR"(\sqrt{\;})"_qs))
+      .insert(" 错误 ")
+      .insertEmbed(createMathEmbed(uR"(\frac{1}{)"_qs))
+      .insert(" 未知 ")
+      .insertEmbed(Json::object({{"math", 5}}))
+      .insert("\n");
+  d.insert("待办 ")
+      .insertEmbed(todo("复核第二问", kMe))
+      .insert(" ")
+      .insertEmbed(todo("别人的", kOther))
+      .insert(" ")
+      .insertEmbed(todo("已完成", kMe, true))
+      .insert("\n");
+  d.insert("线索 ").insertEmbed(clueEmbedOf(u'a')).insert(" ").insertEmbed(clueEmbedOf(u'z')).insert("\n");
+  d.insert("节点 ")
+      .insertEmbed(nodes("{'token':'k1','title':'二次函数','kind':'problem'}"))
+      .insert(" ")
+      .insertEmbed(nodes("{'title':'加锁','drillAction':'locked','kind':'section'}"))
+      .insert(" ")
+      .insertEmbed(nodes("oops"))
+      .insert("\n");
+  return d;
+}
+
+struct Window {
+  QWidget window;
+  theme::ThemeScope* themed;
+  std::unique_ptr<RichTextController> controller;
+  RichTextEditor* editor;
+  flow::PropositionTraceController trace;
+  std::shared_ptr<const SolutionFlow> flow;
+  QList<LocatedMathEmbed> formulaTaps;
+  QStringList drills;
+  int todoTaps = 0;
+
+  Window(const Delta& document, bool readOnly, bool dark = false) {
+    window.resize(900, 420);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    themed = new theme::ThemeScope(
+        theme::themeFor({theme::AppThemePalette::blue,
+                         dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
+                        theme::Brightness::light));
+    layout->addWidget(themed);
+    auto* page = new QVBoxLayout(themed);
+    SolutionFlow f = flowFrom("A");
+    f.propositionLedger = std::vector{clueFrom(u'a', u"已知 a>0"_qs)};
+    flow = std::make_shared<const SolutionFlow>(f);
+    controller = std::make_unique<RichTextController>(document);
+    controller->setReadOnly(readOnly);
+    PropositionEmbedSettings clue;
+    clue.readOnly = readOnly;
+    clue.trace = &trace;
+    clue.flow = flow;
+    clue.segmentId = idOf(u'A');
+    editor::EmbedBuilders builders{
+        makeMathEmbedBuilder(
+            [this](QWidget*, RichTextController*, const LocatedMathEmbed& f) { formulaTaps << f; }),
+        makeAuthorTodoEmbedBuilder(
+            [this](QWidget*, RichTextController*, const editor::EmbedContext&) { ++todoTaps; }),
+        makePropositionEmbedBuilder(clue),
+        std::make_shared<ChildNodeEmbedBuilder>(true,
+                                                [this](QWidget*, const QString& token) { drills << token; })};
+    editor = new RichTextEditor(controller.get(), {builders, std::nullopt, {}});
+    QFont font = editor->font();
+    font.setPixelSize(16);
+    editor->setFont(font);
+    page->addWidget(editor);
+    window.show();
+    exposed = QTest::qWaitForWindowExposed(&window);
+  }
+  bool exposed = false;
+
+  QList<QWidget*> named(const QString& name) const {
+    QList<QWidget*> shown;
+    for (QWidget* w : editor->findChildren<QWidget*>(name)) {
+      if (w->isVisible()) shown << w;
+    }
+    return shown;
+  }
+};
+
+void click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+}  // namespace
+
+class EmbedViewsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { currentTodoViewer().setAuthorId(kMe); }
+
+  void formulaLooks_data() {
+    QTest::addColumn<Json>("value");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("typeset");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<double>("size");
+    QTest::newRow("typeset") << bareFormula("x^2") << true << true << "" << false << 16.0;
+    QTest::newRow("own size") << Json::object({{"math", R"({"latex":"x","fontSize":30})"}}) << false << true
+                              << "" << false << 30.0;
+    QTest::newRow("empty slots, editable") << bareFormula(R"(\square)") << true << true << "" << true << 16.0;
+    QTest::newRow("empty slots, read-only")
+        << bareFormula(R"(\phantom{x})") << false << true << "" << false << 16.0;
+    QTest::newRow("refused") << bareFormula(R"(\frac{1}{)") << true << false << R"(公式渲染错误: \frac{1}{)"
+                             << false << 16.0;
+    QTest::newRow("no formula") << Json::object({{"math", 5}}) << true << false
+                                << "公式渲染错误: 未识别的公式类型" << false << 18.0;
+  }
+  void formulaLooks() {
+    QFETCH(Json, value);
+    QFETCH(bool, editable);
+    QFETCH(bool, typeset);
+    QFETCH(QString, error);
+    QFETCH(bool, framed);
+    QFETCH(double, size);
+    editor::EmbedStyle style;
+    style.font.setPixelSize(16);
+    style.color = Qt::black;
+    style.colors = theme::paletteColors(theme::AppThemePalette::blue, false);
+    const FormulaLook look = formulaLookOf(value, style, editable);
+    QCOMPARE(look.typeset, typeset);
+    QCOMPARE(look.errorText, error);
+    QCOMPARE(look.framed, framed);
+    QCOMPARE(look.fontSize, size);
+    if (framed) QVERIFY(look.size.width() >= 1.5 * size && look.size.height() >= 1.2 * size);
+  }
+
+  void aTapEditsTheFormulaItMeant() {
+    Window w(Delta().insertEmbed(bareFormula("x")).insert("ab").insertEmbed(bareFormula("x")).insert("\n"),
+             false);
+    QVERIFY(w.exposed);
+    QList<QWidget*> formulas;
+    QTRY_COMPARE((formulas = w.named(u"math-embed"_qs)).size(), 2);
+    std::sort(formulas.begin(), formulas.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    click(formulas[1]);
+    QCOMPARE(w.formulaTaps.size(), 1);
+    QCOMPARE(w.formulaTaps[0].offset, 3);
+    QCOMPARE(w.formulaTaps[0].latex, u"x"_qs);
+  }
+
+  void readOnlyFormulasTakeNoTaps() {
+    Window w(showcase(), true);
+    QVERIFY(w.exposed);
+    QCoreApplication::processEvents();
+    QVERIFY(w.named(u"math-embed"_qs).isEmpty());
+    QVERIFY(w.named(u"author-todo-embed"_qs).isEmpty());
+  }
+
+  void todosForTheirAuthorOnly() {
+    Window w(showcase(), false);
+    QVERIFY(w.exposed);
+    const QString copied = w.controller->plainTextOf(w.controller->slice(0, w.controller->length()));
+    QVERIFY(copied.contains(u"[TODO: 复核第二问]"_qs));
+    QVERIFY(copied.contains(u"[TODO: 已完成]"_qs));
+    QVERIFY(!copied.contains(u"别人的"_qs));
+    QList<QWidget*> chips;
+    QTRY_VERIFY((chips = w.named(u"author-todo-embed"_qs)).size() >= 2);
+    for (QWidget* chip : chips) {
+      if (chip->width() > 0) {
+        click(chip);
+        break;
+      }
+    }
+    QCOMPARE(w.todoTaps, 1);
+    // Signed out, nothing shows and nothing is copied.
+    currentTodoViewer().setAuthorId(std::nullopt);
+    QVERIFY(!w.controller->plainTextOf(w.controller->slice(0, w.controller->length())).contains(u"TODO"_qs));
+  }
+
+  void cluesTraceAndNodesDrill() {
+    Window w(showcase(), true);
+    QVERIFY(w.exposed);
+    QList<QWidget*> clues;
+    QTRY_COMPARE((clues = w.named(u"proposition-embed"_qs)).size(), 2);
+    std::sort(clues.begin(), clues.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    click(clues[0]);
+    QCOMPARE(w.trace.activeClueId(), std::optional(clueIdOf(u'a').text()));
+    QList<QWidget*> chips = w.named(u"child-node-embed"_qs);
+    QCOMPARE(chips.size(), 2);  // the unreadable one takes no tap
+    std::sort(chips.begin(), chips.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    click(chips[0]);
+    QCOMPARE(w.drills, QStringList{"k1"});
+    click(chips[1]);
+    QTRY_VERIFY(w.window.findChild<errors::ErrorToast*>());
+    QCOMPARE(w.window.findChild<errors::ErrorToast*>()->text(), u"暂不可下钻\n该节点尚未解锁"_qs);
+  }
+
+  void looks_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("light editable") << false << false;
+    QTest::newRow("dark editable") << true << false;
+    QTest::newRow("light read-only") << false << true;
+    QTest::newRow("dark read-only") << true << true;
+  }
+  void looks() {
+    QFETCH(bool, dark);
+    QFETCH(bool, readOnly);
+    Window w(showcase(), readOnly, dark);
+    QVERIFY(w.exposed);
+    QCoreApplication::processEvents();
+    VORLEN_CHECK_VIEW(
+        &w.window,
+        QStringLiteral("embed_views_%1_%2").arg(readOnly ? "readonly" : "editable", dark ? "dark" : "light"));
+  }
+};
+
+QTEST_MAIN(EmbedViewsTest)
+#include "test_embed_views.moc"
