@@ -8,6 +8,7 @@
 #include "richtext/editors/toolbar/formula_symbol_inputs.h"
 #include "richtext/editors/toolbar/insert_symbol_button.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "screenshots.h"
 
 using namespace formula_test;
 using richtext::editor::TextSelection;
@@ -25,7 +26,8 @@ struct ToolbarHost : Host {
   QStringList log;
   toolbar::NodeRichToolbar* bar = nullptr;
 
-  explicit ToolbarHost(const richtext::Delta& document, bool compact) : Host(document) {
+  explicit ToolbarHost(const richtext::Delta& document, bool compact, bool dark = false)
+      : Host(document, dark) {
     toolbar::NodeRichToolbarSettings settings;
     settings.controller = controller.get();
     settings.compactInsertButtons = compact;
@@ -92,6 +94,22 @@ class ToolbarFormulaAndSymbolTest : public QObject {
     QCOMPARE(host.controller->selection(), TextSelection::collapsed(2));
     QCOMPARE(host.log, (QStringList{u"before"_qs, u"open"_qs, u"before"_qs, u"closed"_qs}));
     QTRY_VERIFY(!symbol->popoverLayer());
+  }
+
+  // The installed symbol button sits among the toolbar's own buttons, labelled and compact.
+  void looks_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("light labelled") << false << false;
+    QTest::newRow("dark compact") << true << true;
+  }
+  void looks() {
+    QFETCH(bool, dark);
+    QFETCH(bool, compact);
+    ToolbarHost host(richtext::Delta().insert("abc\n"), compact, dark);
+    QVERIFY(host.exposed);
+    VORLEN_CHECK_VIEW(host.bar, u"node_toolbar_installed_"_qs + (compact ? u"compact"_qs : u"labelled"_qs) +
+                                    (dark ? u"_dark"_qs : u"_light"_qs));
   }
 };
 
