@@ -32,6 +32,7 @@
 #include "frame/errors/app_error.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/helpers/app_log.h"
+#include "frame/hub/home_tab_pages.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/router/app_routes.h"
@@ -50,6 +51,7 @@
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
+#include "node/sessions/session_drafts_port.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
@@ -57,6 +59,8 @@
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "session_manager.h"
+#include "spectrum/workspace/home_spectra_tab.h"
+#include "spectrum/workspace/mindmap_route_scope.h"
 #include "tex/tex.h"
 
 namespace vorlen {
@@ -189,7 +193,8 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
         app_state::serverAccessProvider.overrideWithValue(access),
         app_state::appConfigSourceProvider.overrideWithValue(config),
         app_state::configReloadProvider.overrideWithValue(reload),
-        feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences())};
+        feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences()),
+        node_sessions::stackDraftSessionsOverride()};
     account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
     account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
     account_->context = account::AccountContext{.client = &client_->client(),
@@ -265,7 +270,18 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
         account::showFirstUseManifestoOnce(context, user);
       };
       services.openAccountMenu = [account](QWidget* button) { account::openMePanel(button, account); };
+      services.tabPage = [c, account](int index) -> QWidget* {
+        auto openAccount = [account](QWidget* button) { account::openMePanel(button, account); };
+        if (index == 1) return new workspace::HomeSpectraTab(*c, openAccount);
+        return hub::defaultHomeTabPage(*c, index, openAccount);
+      };
       return new account::AppUserGate(account, new hub::SignedHomePage(*c, std::move(services)));
+    });
+    replacePage(config.routes, QStringLiteral("mindmapEdit"), [c](const router::RouterState& state) {
+      return workspace::buildMindmapEditorPage(*c, state);
+    });
+    replacePage(config.routes, QStringLiteral("mindmapErrata"), [c](const router::RouterState& state) {
+      return workspace::buildMindmapErrataPage(*c, state);
     });
     replacePage(config.routes, QStringLiteral("settings"),
                 [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });

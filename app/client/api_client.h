@@ -127,7 +127,8 @@ QCoro::Task<R> ApiClient::callEndpoint(QString endpoint, QString method, Json ar
   if constexpr (std::is_void_v<R>) {
     co_return;
   } else {
-    co_return Protocol::deserialize<R>(parseJson(body));
+    // Straight from the bytes: a large answer never becomes a JSON value first.
+    co_return Protocol::deserializeText<R>(body);
   }
 }
 

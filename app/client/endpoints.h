@@ -92,6 +92,12 @@ VORLEN_METHOD(bool(qint64, QString, QString), ackEditSpectrumLockProbe, "spectru
               "probeId");
 VORLEN_METHOD(std::optional<EditSpectrum>(qint64, QString, QString), copySpectrum, "spectrumId", "newName",
               "newDescription");
+VORLEN_METHOD(std::optional<EditSpectrum>(qint64, std::optional<QString>), findEditSpectrumNodes,
+              "spectrumId", "editorSessionId");
+// The signed-in author's spectra in display order; their spectra carry no nodes.
+VORLEN_METHOD(std::vector<EditSpectrum>(), findMyEditSpectrums);
+VORLEN_METHOD(std::optional<EditSpectrum>(QString, QString), createEditSpectrum, "spectrumName",
+              "description");
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(Cos)
@@ -215,6 +221,7 @@ VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewe
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getPendingAccessRequests);
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
 VORLEN_METHOD(std::vector<AccountBenefitVoucher>(), listMyBenefitVouchers);
+VORLEN_METHOD(AuthorSubscriptionStatusResult(), getAuthorSubscriptionStatus);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
 VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");

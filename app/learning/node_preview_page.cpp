@@ -33,7 +33,7 @@ QString shown(const QString& stored) {
 
 }  // namespace
 
-NodeContentPreview::NodeContentPreview(const node_content::NodeEmbedContext& context, QWidget* parent)
+NodeContentPreview::NodeContentPreview(const node_sessions::NodeEmbedContext& context, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("node-content-preview"));
   auto* column = new QVBoxLayout(this);
@@ -69,7 +69,7 @@ NodeContentPreview::NodeContentPreview(const node_content::NodeEmbedContext& con
   column->addStretch();
 }
 
-NodePreviewPage::NodePreviewPage(node_content::NodeEmbedContext context, HeaderActionsBuilder actions,
+NodePreviewPage::NodePreviewPage(node_sessions::NodeEmbedContext context, HeaderActionsBuilder actions,
                                  QWidget* parent)
     : QWidget(parent), context_(std::move(context)) {
   setObjectName(QStringLiteral("node-preview-page"));

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "frame/node_content/node_embed_context.h"
+#include "node/sessions/node_embed_context.h"
 
 namespace vorlen::learning {
 
@@ -17,19 +17,19 @@ using HeaderActionsBuilder = std::function<QList<QWidget*>()>;
 class NodeContentPreview : public QWidget {
   Q_OBJECT
  public:
-  explicit NodeContentPreview(const node_content::NodeEmbedContext& context, QWidget* parent = nullptr);
+  explicit NodeContentPreview(const node_sessions::NodeEmbedContext& context, QWidget* parent = nullptr);
 };
 
 class NodePreviewPage : public QWidget {
   Q_OBJECT
  public:
-  NodePreviewPage(node_content::NodeEmbedContext context, HeaderActionsBuilder actions = {},
+  NodePreviewPage(node_sessions::NodeEmbedContext context, HeaderActionsBuilder actions = {},
                   QWidget* parent = nullptr);
 
-  const node_content::NodeEmbedContext& context() const { return context_; }
+  const node_sessions::NodeEmbedContext& context() const { return context_; }
 
  private:
-  node_content::NodeEmbedContext context_;
+  node_sessions::NodeEmbedContext context_;
 };
 
 }  // namespace vorlen::learning

@@ -35,9 +35,13 @@ class FixedSession : public AuthKeyProvider {
   }
 };
 
+// The owner of the spectra below: only an owner may lock a spectrum.
+const Uuid kOwner = Uuid::fromText(u"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
+
 standin::SpectrumState makeSpectrum(qint64 id, qint64 version, std::optional<QString> themeImage) {
   standin::SpectrumState s;
   s.id = id;
+  s.owner = kOwner;
   s.version = version;
   s.themeImage = std::move(themeImage);
   return s;
@@ -73,7 +77,7 @@ class TestServerCalls : public QObject {
 
   void bodyCarriesArgumentsInOrderWithMethodLast() {
     FixedSession session;
-    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(kOwner).token;
     client_->setAuthKeyProvider(&session);
     auto out = run(client_->endpoints().spectrum.ackEditSpectrumLockProbe(7, QStringLiteral("s-1"),
                                                                           QStringLiteral("p-1")));
@@ -89,7 +93,7 @@ class TestServerCalls : public QObject {
 
   void syncSendsTheSnapshotThenTheFixedPointScale() {
     FixedSession session;
-    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(kOwner).token;
     client_->setAuthKeyProvider(&session);
     const EditSpectrumSnapshot snapshot{.editSpectrumId = 7};
     run(client_->endpoints().node.sync(snapshot));
@@ -138,13 +142,15 @@ class TestServerCalls : public QObject {
 
   void typedMethodsReadTheirResults() {
     FixedSession session;
-    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(kOwner).token;
     client_->setAuthKeyProvider(&session);
     auto& spectrum = client_->endpoints().spectrum;
     QCOMPARE(run(spectrum.getEditSpectrumVersion(7))->get(), qint64(12));
     QCOMPARE(run(spectrum.touchEditSpectrumLock(7, QStringLiteral("a")))->get(), true);
-    QCOMPARE(run(spectrum.touchEditSpectrumLock(7, QStringLiteral("b")))->get(), false);
-    QCOMPARE(run(spectrum.releaseEditSpectrumLock(7, QStringLiteral("a")))->get(), true);
+    // Nobody answers the probe of session a (it has no probe stream): b takes the lock.
+    QCOMPARE(run(spectrum.touchEditSpectrumLock(7, QStringLiteral("b")))->get(), true);
+    QCOMPARE(run(spectrum.releaseEditSpectrumLock(7, QStringLiteral("a")))->get(), false);
+    QCOMPARE(run(spectrum.releaseEditSpectrumLock(7, QStringLiteral("b")))->get(), true);
     auto& cos = client_->endpoints().cos;
     const auto url = run(cos.getSpectrumThemePicSignedUrl(7))->get();
     QVERIFY(url && url->startsWith(server_->url()));
@@ -154,7 +160,7 @@ class TestServerCalls : public QObject {
 
   void serverExceptionRecordIsThrownAsItIs() {
     FixedSession session;
-    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(kOwner).token;
     client_->setAuthKeyProvider(&session);
     auto out = run(client_->endpoints().spectrum.getEditSpectrumVersion(99));
     const auto* wire = failureAs<WireException>(*out);
@@ -477,7 +483,7 @@ class TestServerCalls : public QObject {
       return run(client_->callEndpoint<bool>(QStringLiteral("adminStatus"), QStringLiteral("getStatus"),
                                              Json::object()));
     };
-    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(Uuid::generate()).token;
+    session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(kOwner).token;
     QVERIFY(failureAs<ServerCallForbidden>(*call()));
     session.value = QStringLiteral("Bearer ") + server_->auth().issueSession(admin).token;
     QCOMPARE(call()->get(), true);

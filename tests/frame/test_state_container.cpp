@@ -96,6 +96,18 @@ class Loader : public AsyncNotifier<QString> {
 };
 const AsyncNotifierHolder<Loader> loaderHolder("loaderHolder", Life::autoDispose);
 
+std::optional<KeepAliveLink> heldLink;
+std::optional<Ref> lastPinnedRef;
+const Holder<int> pinnableHolder(
+    "pinnableHolder",
+    [](Ref ref) {
+      ref.onDispose([] { events << "pinnable disposed"; });
+      lastPinnedRef = ref;
+      heldLink.emplace(ref.keepAlive());
+      return 7;
+    },
+    Life::autoDispose);
+
 }  // namespace
 
 class StateContainerTest : public QObject {
@@ -378,6 +390,36 @@ class StateContainerTest : public QObject {
     restartRootContainer();
     QCOMPARE(resets, 1);
     registerRootContainerReset(nullptr);
+  }
+
+  void keepAliveLinkHoldsAnUnwatchedHolder() {
+    StateContainer container;
+    QCOMPARE(container.read(pinnableHolder), 7);
+    QCoreApplication::processEvents();
+    QVERIFY2(container.contains(pinnableHolder), "an open link keeps the holder without watchers");
+    heldLink->close();
+    heldLink->close();  // a second close is harmless
+    QCoreApplication::processEvents();
+    QVERIFY(!container.contains(pinnableHolder));
+    QCOMPARE(events, QStringList{"pinnable disposed"});
+    // A link that outlives its container does nothing when it ends.
+    {
+      StateContainer other;
+      other.read(pinnableHolder);
+    }
+    heldLink.reset();
+  }
+
+  void disposedContainerAndUnmountedRefFailApart() {
+    auto container = std::make_unique<StateContainer>();
+    container->read(pinnableHolder);
+    heldLink.reset();
+    const Ref stale = *lastPinnedRef;
+    container->invalidate(pinnableHolder);
+    QVERIFY_THROWS_EXCEPTION(UnmountedRefError, stale.read(counterHolder));
+    container->dispose();
+    QVERIFY_THROWS_EXCEPTION(ContainerDisposedError, container->read(counterHolder));
+    lastPinnedRef.reset();
   }
 
   void viewsFindTheirScope() {

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Seed corpus and dictionary of the decoder fuzz target, from the schema's generated class fixtures.
 
-make_corpus.py CLASS_FIXTURES_JSON CORPUS_DIR DICT_FILE
-One seed per class of the table (its minimal valid form as a typed value) and per base value, and a
-dictionary of the class and member names and of the edges of the base values' wire forms, so that
-mutations reach the readers of every class.
+make_corpus.py CLASS_FIXTURES_JSON CORPUS_DIR DICT_FILE [TEXT_CORPUS_DIR]
+One seed per class of the table (its minimal valid form as a typed value) and per base value, the kept
+inputs of corpus/ beside this script, and a dictionary of the class and member names and of the edges of
+the base values' wire forms, so that mutations reach the readers of every class. TEXT_CORPUS_DIR gets the
+same classes as the text reader target takes them: the class name, a newline, the text.
 """
 import json
 import os
@@ -30,11 +31,29 @@ BASE_SEEDS = [
 ]
 
 
+KEPT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
 def main():
     fixtures_path, corpus_dir, dict_path = sys.argv[1:4]
+    text_dir = sys.argv[4] if len(sys.argv) > 4 else None
     with open(fixtures_path, encoding="utf-8") as f:
         fixtures = json.load(f)["classes"]
     os.makedirs(corpus_dir, exist_ok=True)
+    typed = [(name, data) for name, data in sorted(fixtures.items())]
+    # Inputs kept for what they once broke: typed values like the seeds.
+    for kept in sorted(os.listdir(KEPT_DIR)) if os.path.isdir(KEPT_DIR) else []:
+        with open(os.path.join(KEPT_DIR, kept), encoding="utf-8") as f:
+            text = f.read()
+        with open(os.path.join(corpus_dir, "kept-" + kept), "w", encoding="utf-8") as f:
+            f.write(text)
+        value = json.loads(text)
+        typed.append((value["className"], value["data"]))
+    if text_dir:
+        os.makedirs(text_dir, exist_ok=True)
+        for index, (name, data) in enumerate(typed):
+            with open(os.path.join(text_dir, "text-%03d" % index), "w", encoding="utf-8") as f:
+                f.write(name + "\n" + json.dumps(data, ensure_ascii=False, separators=(",", ":")))
     words = set()
 
     def collect(value):

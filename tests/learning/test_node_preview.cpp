@@ -67,7 +67,7 @@ class TestNodePreview : public QObject {
   void previewShowsTheNodeAndTheCallersActions() {
     QFETCH(bool, dark);
     Window w(dark);
-    node_content::NodeEmbedContext context{.node = problemNode(), .readOnly = true};
+    node_sessions::NodeEmbedContext context{.node = problemNode(), .readOnly = true};
     bool pressed = false;
     node_preview::showOverlayNotice(context, w.page, [&pressed] {
       auto* edit = new QPushButton(QStringLiteral("编辑"));

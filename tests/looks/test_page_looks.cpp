@@ -13,6 +13,7 @@
 #include "frame/theme/theme_settings_store.h"
 #include "library/moderation_status_dialog.h"
 #include "settings_app.h"
+#include "spectrum/workspace/workspace_page.h"
 #include "stand_in_feedback.h"
 #include "view_checks.h"
 
@@ -183,6 +184,53 @@ class TestPageLooks : public QObject {
     check(QStringLiteral("settings"));
     go(QStringLiteral("/no-such-page"));
     check(QStringLiteral("route-error-page"));
+  }
+
+  void spectrumPages_data() { signInPages_data(); }
+  void spectrumPages() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    const auto& user = app_->signIn(kPhone, true, false);
+    app_->preferences->setValue(QStringLiteral("first_use_manifesto_shown_") + user.userId.text(), true);
+    Json seed = parseJson(R"({"spectra": [{"id": 1, "spectrumName": "函数与运动", "description": "高一上",
+        "tree": [{"title": "函数", "kind": "directory", "children": [
+                   {"title": "最值", "kind": "problem", "children": [{"title": "配方", "kind": "section"}]},
+                   {"title": "单调", "kind": "section"}]},
+                 {"title": "运动", "kind": "problem"}]}]})");
+    seed["spectra"][0]["owner"] = user.authUserId.text().toStdString();
+    app_->server.seed(seed);
+    startIn(QStringLiteral("/"), true);
+    auto* hub = app_->host->findChild<hub::SignedHomePage*>();
+    QVERIFY(hub);
+    QTest::mouseClick(hub->tabButton(1), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->find<QWidget>(QStringLiteral("spectrumCard_1")), kBound);
+    check(QStringLiteral("author-library"));
+    clickNamed(QStringLiteral("createSpectrumButton"));
+    waitForDialog(QStringLiteral("newSpectrumDialog"));
+    check(QStringLiteral("new-spectrum-dialog"));
+    closeDialogs();
+
+    go(QStringLiteral("/mindmap/1"));
+    workspace::WorkspacePage* page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((page = app_->host->findChild<workspace::WorkspacePage*>()) &&
+                                 page->isVisible() && !page->tree()->layout().cards.empty(),
+                             kBound);
+    check(QStringLiteral("mindmap-editor"));
+    clickNamed(QStringLiteral("mindmap-add-root-button"));
+    waitForDialog(QStringLiteral("nodePlacementSheet"));
+    check(QStringLiteral("mindmap-placement-sheet"));
+    closeDialogs();
+    const workspace::CardItem& card = page->tree()->layout().cards.back();
+    QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
+                      *page->tree()->viewportCentreOf(card.nodeId));
+    QTest::keyClick(page->tree(), Qt::Key_F2);
+    waitForDialog(QStringLiteral("nodeTitleDialog"));
+    check(QStringLiteral("node-title-dialog"));
+    closeDialogs();
+    QTest::keyClick(page->tree(), Qt::Key_Delete);
+    waitForDialog(QStringLiteral("deleteBranchSheet"));
+    check(QStringLiteral("mindmap-delete-sheet"));
+    closeDialogs();
   }
 
   void updateRequired_data() { signInPages_data(); }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtTest>
 
+#include "both_readers.h"
 #include "records.h"
 
 namespace vorlen::test {
@@ -32,6 +33,8 @@ inline void checkRecordRow() {
   QFETCH(QByteArray, input);
   QFETCH(QByteArray, expected);
   const QString actual = readAndWrite(className, input);
+  // Straight from the text, the same comes out.
+  QCOMPARE(textOutcome(className, input), valueOutcome(className, input));
   const bool wantsJson = expected.startsWith('{') || expected.startsWith('"') || expected.startsWith('[');
   if (wantsJson) {
     QCOMPARE(actual, QString::fromUtf8(dumpJson(parseJson(expected))));

@@ -1,24 +1,18 @@
 // Every class of the class-name table decodes a minimal valid object (or an enumeration member) by
 // its name and writes it back. The minimal objects come from the schema, beside the generated code.
-#include <QFile>
 #include <QtTest>
 #include <set>
 
+#include "class_fixtures.h"
 #include "records.h"
 
 using namespace vorlen;
+using vorlen::test::tableEntries;
 
 namespace {
 
-Json loadFixtures() {
-  QFile file(QStringLiteral(VORLEN_CLASS_FIXTURES));
-  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot open %s", VORLEN_CLASS_FIXTURES);
-  return parseJson(file.readAll());
-}
-
 const Json& fixtures() {
-  static const Json doc = loadFixtures();
-  return doc;
+  return vorlen::test::classFixtures();
 }
 
 Json typed(const std::string& name, const Json& data) {
@@ -37,14 +31,6 @@ bool holds(const Json& written, const Json& minimal) {
     if (w == written.end() || !holds(*w, it.value())) return false;
   }
   return true;
-}
-
-std::vector<const ClassEntry*> tableEntries() {
-  size_t count = 0;
-  const ClassEntry* table = mainClassTable(&count);
-  std::vector<const ClassEntry*> out;
-  for (size_t i = 0; i < count; ++i) out.push_back(&table[i]);
-  return out;
 }
 
 }  // namespace

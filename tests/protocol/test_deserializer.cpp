@@ -1,4 +1,5 @@
 // Decoding by requested type and by class name.
+#include <QFile>
 #include <QtTest>
 
 #include "protocol_test_support.h"
@@ -41,6 +42,32 @@ class DeserializerTest : public QObject {
     const auto node = Protocol::deserialize<ServerNode>(
         j(R"({"__className__":"NodeFromTheFuture","childrenIds":[],"title":"x","problems":[]})"));
     QCOMPARE(node.title, QStringLiteral("x"));
+  }
+
+  void failureInsideANamedClassIsNotReadAgain() {
+    // A known class name decides the reader; its failure is the answer, not a cue to read as Problem
+    // (which would accept this object, all its fields being optional).
+    QString message;
+    QCOMPARE(errorKind(
+                 [] {
+                   Protocol::deserialize<Problem>(j(R"({"__className__":"ProblemContent","id":"bad-id",
+                     "content":"c","answer":"a","cosIndexes":[]})"));
+                 },
+                 &message),
+             QStringLiteral("FormatError"));
+    QCOMPARE(message, QStringLiteral("The provided UUID is invalid: bad-id"));
+  }
+
+  void nestedNamedSiblingsFailAtOnce() {
+    // Two dozen levels of a message named as its sibling class, one bad UUID at the bottom: reading each
+    // level again as the requested type after a failure below doubled the work per level.
+    QFile file(QStringLiteral(VORLEN_FUZZ_CORPUS "/named_sibling_nesting.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QString message;
+    QCOMPARE(errorKind([&] { Protocol::deserializeTypedText(text); }, &message),
+             QStringLiteral("FormatError"));
+    QCOMPARE(message, QStringLiteral("The provided UUID is invalid: not-a-uuid"));
   }
 
   void knownOtherClassIsATypeError() {

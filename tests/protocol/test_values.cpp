@@ -104,6 +104,21 @@ class ValuesTest : public QObject {
     QVERIFY2(message.contains(u"millisecondsSinceEpoch"), qPrintable(message));
   }
 
+  void millisecondRangeErrorNamesTheValueGiven_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("just past the limit") << QByteArray("8640000000000001");
+    QTest::newRow("far past the limit") << QByteArray("9000000000000000");
+    QTest::newRow("beyond signed 64 bits") << QByteArray("18446744073709551615");
+    QTest::newRow("far before the limit") << QByteArray("-9000000000000000");
+  }
+  void millisecondRangeErrorNamesTheValueGiven() {
+    QFETCH(QByteArray, json);
+    QString message;
+    QCOMPARE(errorKind([&] { readTimestamp(parseJson(json)); }, &message), QStringLiteral("RangeError"));
+    QVERIFY2(message.endsWith(QStringLiteral(": %1 (millisecondsSinceEpoch)").arg(QString::fromLatin1(json))),
+             qPrintable(message));
+  }
+
   void localTimeIsWrittenInUtc() {
     qputenv("TZ", "Asia/Shanghai");
     tzset();

@@ -7,7 +7,9 @@
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
+#include "stand_in_spectrum.h"
 #include "stand_in_todo_types.h"
+#include "stand_in_workspace.h"
 
 namespace vorlen::standin {
 
@@ -16,8 +18,10 @@ void Server::registerBuiltIns() {
   registerFeedbackEndpoints(*this);
   registerProblemEndpoints(*this);
   registerAccountEndpoints(*this);
+  registerSpectrumEndpoints(*this);
   registerMediaEndpoints(*this);
   registerTodoTypeEndpoints(*this);
+  registerWorkspaceEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
@@ -37,24 +41,6 @@ void Server::registerBuiltIns() {
   };
   on(QStringLiteral("spectrum"), QStringLiteral("getEditSpectrumVersion"),
      [spectrumOf](const Call& call) { return Json(spectrumOf(call).version); });
-  on(QStringLiteral("spectrum"), QStringLiteral("touchEditSpectrumLock"), [spectrumOf](const Call& call) {
-    SpectrumState& s = spectrumOf(call);
-    const QString session = arg<QString>(call, "editorSessionId");
-    if (s.lockHolder && *s.lockHolder != session) return Json(false);
-    s.lockHolder = session;
-    return Json(true);
-  });
-  on(QStringLiteral("spectrum"), QStringLiteral("releaseEditSpectrumLock"), [spectrumOf](const Call& call) {
-    SpectrumState& s = spectrumOf(call);
-    if (s.lockHolder != arg<QString>(call, "editorSessionId")) return Json(false);
-    s.lockHolder.reset();
-    return Json(true);
-  });
-  on(QStringLiteral("spectrum"), QStringLiteral("ackEditSpectrumLockProbe"), [spectrumOf](const Call& call) {
-    arg<QString>(call, "probeId");
-    return Json(spectrumOf(call).lockHolder == arg<QString>(call, "editorSessionId"));
-  });
-
   on(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl"),
      [this, spectrumOf](const Call& call) {
        const SpectrumState& s = spectrumOf(call);

@@ -3,7 +3,9 @@
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
+#include "stand_in_spectrum.h"
 #include "stand_in_todo_types.h"
+#include "stand_in_workspace.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -187,6 +189,21 @@ Response Server::run(Call& call) {
   }
 }
 
+void DeferredAnswer::resolve(Response response) {
+  if (resolved_) return;
+  resolved_ = true;
+  if (sink_) {
+    sink_(std::move(response));
+  } else {
+    early_ = std::move(response);
+  }
+}
+
+void DeferredAnswer::bind(std::function<void(Response)> sink) {
+  sink_ = std::move(sink);
+  if (early_) sink_(std::move(*early_));
+}
+
 void Server::dispatch(const QString& path, const QByteArray& body, const QByteArray& authorization,
                       const QByteArray& contentType, QHttpServerResponder&& responder) {
   QElapsedTimer timer;
@@ -197,9 +214,18 @@ void Server::dispatch(const QString& path, const QByteArray& body, const QByteAr
   call.authorization = authorization;
   call.contentType = contentType;
   const Response response = run(call);
+  auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+  if (response.deferred) {
+    QPointer<Server> self(this);
+    response.deferred->bind([self, held, call, timer](Response later) {
+      if (!self) return;
+      self->record(call, later.status, timer.elapsed());
+      held->write(later.body, later.contentType, statusCode(later.status));
+    });
+    return;
+  }
   record(call, response.status, timer.elapsed());
 
-  auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
   if (response.stallAfterHeaders) {
     held->writeStatusLine(statusCode(response.status));
     held->writeHeader("Content-Type", response.contentType);
@@ -246,8 +272,10 @@ void Server::seed(const Json& seed) {
     }
   }
   problemDataOf(*this).seed(seed);
+  spectrumDocumentsOf(*this).seed(seed, *this);
   objectStoreOf(*this).seed(seed);
   todoTypeDataOf(*this).seed(*this, seed);
+  workspaceDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {

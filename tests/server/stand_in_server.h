@@ -42,6 +42,8 @@ struct Call {
   std::optional<Uuid> authUserId;  // the caller, when its access token is valid
 };
 
+class DeferredAnswer;
+
 // The answer of a handler that needs more than a JSON result.
 struct Response {
   int status = 200;
@@ -50,6 +52,22 @@ struct Response {
   int delayMs = 0;                 // answer after this long
   bool stallAfterHeaders = false;  // send status, headers and `body`, then nothing more
   qint64 declaredLength = -1;      // content-length to announce when stalling
+  // When set, the answer is the one given to it later; the rest of this response is not used.
+  std::shared_ptr<DeferredAnswer> deferred;
+};
+
+// An answer a handler gives later, for example after waiting for another call.
+class DeferredAnswer {
+ public:
+  // The first answer wins; later ones are dropped.
+  void resolve(Response response);
+
+ private:
+  friend class Server;
+  void bind(std::function<void(Response)> sink);
+  std::function<void(Response)> sink_;
+  std::optional<Response> early_;
+  bool resolved_ = false;
 };
 
 // Thrown by a handler: a failure answer. record() bodies carry a typed exception value.
@@ -89,6 +107,7 @@ struct SpectrumState {
   qint64 version = 1;
   std::optional<QString> themeImage;
   std::optional<QString> lockHolder;  // editor session holding the edit lock
+  qint64 lockTouchedAtMs = 0;         // monotonic time of the holder's last touch
   std::optional<Uuid> owner;
 };
 

@@ -314,7 +314,14 @@ void SmsSignIn::removeAccount(const Uuid& authUserId) {
 void SmsSignIn::seed(const Json& phoneUsers) {
   for (const Json& entry : phoneUsers) {
     const auto flag = [&](const char* name) { return entry.value(name, false); };
-    addPhoneUser(Protocol::deserialize<QString>(entry.at("phone")), flag("author"), flag("viewer"));
+    PhoneUser& user =
+        addPhoneUser(Protocol::deserialize<QString>(entry.at("phone")), flag("author"), flag("viewer"));
+    // A seeded account (the owner of seeded spectra, say) can sign in by phone.
+    if (const auto id = entry.find("authUserId"); id != entry.end()) {
+      user.authUserId = Protocol::deserialize<Uuid>(*id);
+      server_.auth().addUser(user.authUserId,
+                             flag("author") ? QStringList{QStringLiteral("author")} : QStringList{});
+    }
   }
 }
 

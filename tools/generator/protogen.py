@@ -243,7 +243,8 @@ class Gen:
         w('#pragma once')
         w('#include <QByteArray>\n#include <QString>\n#include <QUrl>\n#include <array>\n#include <optional>')
         w('#include <string_view>\n#include <vector>\n')
-        w('#include "runtime/debug_text.h"\n#include "runtime/patch.h"\n#include "runtime/protocol.h"\n')
+        w('#include "runtime/debug_text.h"\n#include "runtime/patch.h"\n#include "runtime/protocol.h"')
+        w('#include "runtime/protocol_text.h"\n')
         w('namespace vorlen {\n')
         for name in self.order:
             if name in self.enums:
@@ -292,6 +293,9 @@ class Gen:
             w('')
             w('  Json toJson() const;')
             w(f'  static {r.name} fromJson(const Json& json);')
+            w('  // The same straight to and from JSON text; readJson reads the members of an object begun.')
+            w('  void writeJson(JsonTextWriter& out) const;')
+            w(f'  static {r.name} readJson(JsonTextReader& in);')
             if r.copy is not None:
                 w(f'  {r.name} copyWith(const {r.name}Changes& changes) const;')
                 # Out of line: the copy needs every record it holds in lists complete.
@@ -369,6 +373,8 @@ class Gen:
                         e = f'readRequired<{v}>({g})'
                 w(f'      .{f.cpp} = {e},')
             w('  };\n}\n')
+            self.text_writer(w, r)
+            self.text_reader(w, r)
             if r.copy is not None:
                 param = 'c' if self.replaceable(r) else '/*changes*/'
                 w(f'{r.name} {r.name}::copyWith(const {r.name}Changes& {param}) const {{')
@@ -385,6 +391,78 @@ class Gen:
             self.text_function(w, r, 'debugString', 'debugText')
         w('}  // namespace vorlen')
         return '\n'.join(o) + '\n'
+
+    # Writes what toJson builds, in the bytes dumpJson gives for it.
+    def text_writer(self, w, r):
+        w(f'void {r.name}::writeJson(JsonTextWriter& out) const {{')
+        if r.module == 'main':
+            w(f'  out.raw("{{\\"__className__\\":\\"{r.name}\\"");')
+        else:
+            w('  out.raw("{\\"__className__\\":");')
+            w(f'  out.string(modulePrefix(kModule) + "{r.name}");')
+        for f in r.fields:
+            key = f'out.raw(",\\"{f.name}\\":");'
+            if f.optional:
+                w(f'  if ({f.cpp}) {{')
+                w(f'    {key}')
+                w(f'    writeText(out, *{f.cpp});')
+                w('  }')
+            else:
+                w(f'  {key}')
+                w(f'  writeText(out, {f.cpp});')
+        w("  out.raw('}');\n}\n")
+
+    # Reads what fromJson reads: each member as it comes (the last of a repeated key wins), then the
+    # fields in declaration order with the same defaults; whatever fromJson would refuse gives up.
+    def text_reader(self, w, r):
+        w(f'{r.name} {r.name}::readJson(JsonTextReader& in) {{')
+        if not r.fields:
+            w('  std::string_view key;')
+            w('  while (in.nextMember(key)) {')
+            w('    if (key == "__className__") textFallback();')
+            w('    in.skip();')
+            w('  }')
+            w(f'  return {r.name}{{}};\n}}\n')
+            return
+        keys = ', '.join(f'"{f.name}"' for f in r.fields)
+        w(f'  static constexpr std::string_view kKeys[] = {{{keys}}};')
+        for i, f in enumerate(r.fields):
+            t = f.type_text
+            slot = f'Box<{t}>' if self.is_record(t) else f'std::optional<{self.cpp_value(t)}>'
+            w(f'  {slot} v{i};')
+        w('  TextFields fields(kKeys);')
+        w('  std::string_view key;')
+        w('  while (in.nextMember(key)) {')
+        w('    switch (fields.match(key)) {')
+        for i, f in enumerate(r.fields):
+            w(f'      case {i}:')
+            w(f'        readTextSlot(in, v{i});')
+            w('        break;')
+        w('      default:')
+        w('        in.skip();')
+        w('    }')
+        w('  }')
+        w(f'  return {r.name}{{')
+        for i, f in enumerate(r.fields):
+            t = f.type_text
+            if self.is_record(t):
+                if f.read is not None:
+                    e = f'v{i} ? std::move(v{i}) : Box<{t}>({self.expr(f, f.read)})'
+                elif f.optional:
+                    e = f'std::move(v{i})'
+                else:
+                    e = f'requiredSlot(v{i})'
+            else:
+                v = self.cpp_value(t)
+                if f.read is not None:
+                    wrap = f'std::optional<{v}>' if f.optional else v
+                    e = f'v{i} ? {wrap}(std::move(*v{i})) : {wrap}({self.expr(f, f.read)})'
+                elif f.optional:
+                    e = f'std::move(v{i})'
+                else:
+                    e = f'requiredSlot(v{i})'
+            w(f'      .{f.cpp} = {e},')
+        w('  };\n}\n')
 
     # Name(field: value, ...); a secret field's value never appears.
     def text_function(self, w, r, function, value_text):
@@ -409,7 +487,12 @@ class Gen:
         w('const ClassEntry kMainClasses[] = {')
         for n in main:
             is_enum = 'true' if n in self.enums else 'false'
-            w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserialize<{n}>(d)); }}}},')
+            w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserialize<{n}>(d)); }},')
+            w(f'     [](JsonTextReader& in) {{ return Protocol::box(Protocol::readText<{n}>(in)); }},')
+            w(f'     [](JsonTextReader& in, std::string_view name) {{')
+            w('       detail::DepthGuard guard;')
+            w(f'       return Protocol::box(Protocol::readTextFrom<{n}>(in, {{true, true, true, name}}));')
+            w('     }},')
         w('};\n')
         for mod, mid in MODULES.items():
             if mod == 'main':
@@ -418,9 +501,13 @@ class Gen:
             w(f'const ClassEntry k_{mid}Classes[] = {{')
             for n in names:
                 is_enum = 'true' if n in self.enums else 'false'
-                w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserializeInModule<{n}>(ProtocolModule::{mid}, d)); }}}},')
+                w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserializeInModule<{n}>(ProtocolModule::{mid}, d)); }},')
+                w(f'     [](JsonTextReader& in) {{ return Protocol::box(Protocol::readTextInModule<{n}>(ProtocolModule::{mid}, in, readTextStart(in))); }},')
+                w(f'     [](JsonTextReader& in, std::string_view name) {{')
+                w(f'       return Protocol::box(Protocol::readTextInModule<{n}>(ProtocolModule::{mid}, in, {{true, true, true, name}}));')
+                w('     }},')
             if not names:
-                w('    {nullptr, false, nullptr},')
+                w('    {nullptr, false, nullptr, nullptr, nullptr},')
             w('};\n')
         w('using Index = std::unordered_map<std::string_view, const ClassEntry*>;\n')
         w('template <size_t N>\nIndex indexOf(const ClassEntry (&entries)[N]) {')

@@ -1,10 +1,11 @@
 #pragma once
 // The workspace's holders of its layout, its selected node, its right pane mode and of the editor that
-// claims the app focus scope.
+// claims the app focus scope, with the rules that read the stored layout and lay the split out.
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "frame/feature_holders/value_notifiers.h"
 #include "frame/prefs/preferences.h"
@@ -12,12 +13,15 @@
 
 namespace vorlen::feature_holders {
 
-enum class WorkspaceRightPaneMode {
-  edit,
-};
+// What the right pane shows of the selected node: its editor, or the node read-only.
+enum class WorkspaceRightPaneMode { edit, preview };
 
 class WorkspaceRightPaneModeNotifier
-    : public DefaultValueNotifier<WorkspaceRightPaneMode, WorkspaceRightPaneMode::edit> {};
+    : public DefaultValueNotifier<WorkspaceRightPaneMode, WorkspaceRightPaneMode::edit> {
+ public:
+  void showEdit() { set(WorkspaceRightPaneMode::edit); }
+  void showPreview() { set(WorkspaceRightPaneMode::preview); }
+};
 extern const state::NotifierHolder<WorkspaceRightPaneModeNotifier> workspaceRightPaneModeProvider;
 
 // Where the workspace keeps its layout between runs; none keeps it for the run only. The run's root
@@ -26,13 +30,46 @@ extern const state::Holder<Preferences*> workspacePreferencesProvider;
 
 enum class WorkspaceLayout { single, dual };
 inline constexpr char kWorkspaceLayoutKey[] = "workspace_layout_v1";
+inline constexpr char kWorkspaceSplitRatiosKey[] = "workspace_split_ratios_v1";
+// No pane of the split is narrower than this share of its width.
+inline constexpr double kWorkspaceMinPaneFraction = 0.25;
 
-// Starts from the stored layout ("dual" is the two-pane one, anything else one pane).
-class WorkspaceLayoutNotifier : public state::Notifier<WorkspaceLayout> {
+struct WorkspaceLayoutState {
+  WorkspaceLayout layout = WorkspaceLayout::dual;
+  // As stored: repaired only when the split lays out.
+  std::vector<double> splitRatios{0.42, 0.58};
+  bool operator==(const WorkspaceLayoutState&) const = default;
+};
+
+// The member of that exact name ("triple" of older versions reads as dual); none for anything else.
+std::optional<WorkspaceLayout> parseWorkspaceLayout(const std::optional<QString>& text);
+// The numbers of a JSON array of numbers (any length); none for anything else.
+std::optional<std::vector<double>> parseSplitRatios(const std::optional<QString>& text);
+// `count` shares that sum to 1: the first ratios, padded with 1, non-positive ones taken as 1.
+std::vector<double> normalizeSplitRatios(const std::vector<double>& ratios, int count);
+// The panes' widths in `width`: the shares, each at least the minimum, the excess taken from the panes
+// with room to spare in proportion to it, a shortfall given to the first.
+std::vector<double> splitExtents(const std::vector<double>& normalizedRatios, double width,
+                                 double minFraction = kWorkspaceMinPaneFraction);
+// Widths back to shares; empty when there is nothing to measure.
+std::vector<double> ratiosOfExtents(const std::vector<double>& extents);
+// One pane: the single layout, or a window too narrow for two.
+bool useStackedWorkspaceLayout(WorkspaceLayout layout, double width);
+
+// Device-wide, kept for the life of the container; starts at (dual, [0.42, 0.58]) and takes what the
+// preferences hold, each value falling back on its own when it is missing or unreadable.
+class WorkspaceLayoutNotifier : public state::Notifier<WorkspaceLayoutState> {
  public:
-  WorkspaceLayout build(state::Ref ref) override;
+  WorkspaceLayoutState build(state::Ref ref) override;
+  void load();
+  // Flips the stored layout (or the current one when none is stored); one pane shows the editor.
+  void toggleLayout();
+  void setSplitRatios(std::vector<double> ratios);
   // Switches to the two panes and stores "dual".
   void ensureDual();
+
+ private:
+  Preferences* preferences() const;
 };
 extern const state::NotifierHolder<WorkspaceLayoutNotifier> workspaceLayoutProvider;
 

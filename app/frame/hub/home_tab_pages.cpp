@@ -18,13 +18,13 @@
 
 namespace vorlen::hub {
 
-namespace {
-
 bool signedInUserIsAuthor(state::StateContainer& container) {
   const auto* user = container.peek(app_state::userRecordSourceProvider);
   const auto* record = user ? user->valueOrNull() : nullptr;
   return record && *record && (*record)->authorId;
 }
+
+namespace {
 
 bool authorSide(state::StateContainer& container) {
   const bool* side = container.peek(app_state::isAuthorProvider);
@@ -56,10 +56,12 @@ RoleTabHeader::RoleTabHeader(state::StateContainer& container, const QString& ti
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(style::kTabHeaderPadding, 0, style::kTabHeaderPadding, 0);
   auto* label = new QLabel(title, this);
+  label->setObjectName(QStringLiteral("homeTabTitle"));
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
   row->addWidget(label);
+  title_ = label;
   row->addStretch();
   switch_ = new RoleSwitch(
       authorSide(container),
@@ -98,6 +100,10 @@ QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent) {
 void RoleTabHeader::addAccountButton(OpenAccountMenu open) {
   if (auto* row = qobject_cast<QHBoxLayout*>(layout()))
     row->insertWidget(0, createAccountButton(std::move(open), this));
+}
+
+void RoleTabHeader::addAction(QWidget* action) {
+  if (auto* row = qobject_cast<QHBoxLayout*>(layout())) row->insertWidget(row->indexOf(switch_), action);
 }
 
 RoleSwitch* RoleTabHeader::roleSwitch() const {

@@ -17,6 +17,9 @@ class RoleSwitch;
 // Opens the account menu from the button that was pressed.
 using OpenAccountMenu = std::function<void(QWidget* button)>;
 
+// Whether the signed-in user has an author id (a user still loading has none).
+bool signedInUserIsAuthor(state::StateContainer& container);
+
 // The account button at the leading end of a home page's header ("homeAccountButton").
 QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent = nullptr);
 
@@ -31,11 +34,15 @@ class RoleTabHeader : public QWidget {
   RoleSwitch* roleSwitch() const;
   // Puts the account button before the title.
   void addAccountButton(OpenAccountMenu open);
+  // Puts a header action before the role switch.
+  void addAction(QWidget* action);
+  QLabel* titleLabel() const { return title_; }
 
  private:
   void rebuild();
 
   QPointer<state::StateContainer> container_;
+  QLabel* title_;
   RoleSwitch* switch_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace vorlen::node_preview {
 
-QCoro::Task<void> showOverlayNotice(node_content::NodeEmbedContext nodeContext, QWidget* viewContext,
+QCoro::Task<void> showOverlayNotice(node_sessions::NodeEmbedContext nodeContext, QWidget* viewContext,
                                     learning::HeaderActionsBuilder headerActions = {});
 
 }  // namespace vorlen::node_preview

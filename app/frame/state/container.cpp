@@ -64,7 +64,8 @@ StateContainer* StateContainer::ownerOf(const HolderBase& holder) {
 
 NodeBase& StateContainer::nodeFor(const HolderBase& holder) {
   if (disposed_) {
-    throw StateError(QStringLiteral("The state container was disposed; cannot use ") + holder.name());
+    throw ContainerDisposedError(QStringLiteral("The state container was disposed; cannot use ") +
+                                 holder.name());
   }
   StateContainer* owner = ownerOf(holder);
   if (owner != this) return owner->nodeFor(holder);

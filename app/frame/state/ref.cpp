@@ -6,7 +6,7 @@ namespace vorlen::state {
 
 NodeBase& Ref::checkedNode() const {
   if (!mounted()) {
-    throw StateError(QStringLiteral("A computation used its holder after it was rebuilt or disposed"));
+    throw UnmountedRefError(QStringLiteral("A computation used its holder after it was rebuilt or disposed"));
   }
   return *node_;
 }
@@ -25,6 +25,37 @@ void Ref::invalidate(const HolderBase& holder) const {
 
 void Ref::invalidateSelf() const {
   checkedNode().invalidate();
+}
+
+KeepAliveLink Ref::keepAlive() const {
+  return KeepAliveLink(&checkedNode());
+}
+
+KeepAliveLink::KeepAliveLink(NodeBase* node) : node_(node) {
+  node->addListener();
+}
+
+KeepAliveLink::KeepAliveLink(KeepAliveLink&& other) noexcept : node_(std::move(other.node_)) {
+  other.node_.clear();
+}
+
+KeepAliveLink& KeepAliveLink::operator=(KeepAliveLink&& other) noexcept {
+  if (this != &other) {
+    close();
+    node_ = std::move(other.node_);
+    other.node_.clear();
+  }
+  return *this;
+}
+
+KeepAliveLink::~KeepAliveLink() {
+  close();
+}
+
+void KeepAliveLink::close() {
+  NodeBase* node = node_.data();
+  node_.clear();
+  if (node && !node->isDisposed()) node->removeListener();
 }
 
 StateContainer& Ref::container() const {

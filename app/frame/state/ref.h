@@ -1,7 +1,7 @@
 #pragma once
 // The handle a holder's computation gets: it reads and watches other holders, registers disposers
 // and listeners that end with this computation. Copy it freely (coroutines take it by value); once
-// the holder is rebuilt or disposed, every use throws StateError.
+// the holder is rebuilt or disposed, every use throws UnmountedRefError.
 #include <QPointer>
 #include <functional>
 
@@ -11,6 +11,24 @@
 namespace vorlen::state {
 
 class StateContainer;
+
+// Keeps an auto-dispose holder alive while open, as a watcher would; closing it (or destroying it)
+// lets the holder go once nothing else watches it. Harmless after the holder was disposed.
+class KeepAliveLink {
+ public:
+  explicit KeepAliveLink(NodeBase* node);
+  KeepAliveLink(KeepAliveLink&& other) noexcept;
+  KeepAliveLink& operator=(KeepAliveLink&& other) noexcept;
+  KeepAliveLink(const KeepAliveLink&) = delete;
+  KeepAliveLink& operator=(const KeepAliveLink&) = delete;
+  ~KeepAliveLink();
+
+  void close();
+  bool isOpen() const { return !node_.isNull(); }
+
+ private:
+  QPointer<NodeBase> node_;
+};
 
 class Ref {
  public:
@@ -29,6 +47,8 @@ class Ref {
   void onDispose(std::function<void()> disposer) const;
   void invalidate(const HolderBase& holder) const;
   void invalidateSelf() const;
+  // A link that keeps this holder alive while it is open, whether or not anything watches it.
+  KeepAliveLink keepAlive() const;
   // False once the computation that got this handle was replaced or disposed.
   bool mounted() const;
   StateContainer& container() const;

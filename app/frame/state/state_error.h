@@ -17,6 +17,18 @@ class StateError : public std::exception {
   QByteArray utf8_;
 };
 
+// The container was disposed: nothing can be read, watched or changed through it any more.
+class ContainerDisposedError : public StateError {
+ public:
+  using StateError::StateError;
+};
+
+// A computation's handle was used after its holder was rebuilt or disposed.
+class UnmountedRefError : public StateError {
+ public:
+  using StateError::StateError;
+};
+
 // A holder that has no value of its own and must be overridden (for example the server client).
 class UnimplementedError : public StateError {
  public:

@@ -8,7 +8,6 @@
 #include "embed_forms.h"
 #include "flow/editor/views/scoped_flow_view.h"
 #include "flow/model/flow_steps.h"
-#include "frame/node_content/edit_content.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/shell/guarded_action.h"
@@ -21,6 +20,7 @@
 #include "frame/views/themed_label.h"
 #include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
+#include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_focus_request.h"
@@ -122,9 +122,9 @@ std::chrono::milliseconds& mediaRefreshInterval() {
 }
 
 QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope,
-                                 node_content::ProblemEditorArgs args) {
+                                 node_sessions::ProblemEditorArgs args) {
   if (!scope) co_return;
-  auto& editor = scope->notifier(node_content::problemEditorProvider(args));
+  auto& editor = scope->notifier(node_sessions::problemEditorProvider(args));
   auto refreshing = editor.refreshSignedMediaUrls(args.problem.contentId);
   co_await std::move(refreshing);
 }
@@ -142,8 +142,8 @@ void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interv
 }
 
 void ProblemEditorPage::refreshMediaAddresses() {
-  if (!args_ || context_.readOnly) return;
-  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  if (!args_ || owner_->readOnly) return;
+  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
   if (!value || !value->hasValue()) return;
   QPointer<state::StateContainer> scope(&container_);
   shell::startGuarded(
@@ -155,13 +155,13 @@ QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
   return QStringLiteral("/question-editor/%1/%2").arg(spectrumId).arg(contentId.text());
 }
 
-node_content::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId) {
+node_sessions::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId) {
   ServerNode node;
   node.kind = ServerNodeKind::problem;
   Problem problem;
   problem.contentId = contentId;
   node.problems.push_back(problem);
-  node_content::NodeEmbedContext context;
+  node_sessions::NodeEmbedContext context;
   context.node = node;
   context.spectrumId = spectrumId;
   return context;
@@ -183,23 +183,26 @@ QWidget* buildProblemEditorPage(state::StateContainer& container, const router::
       new ProblemEditorPage(container, problemEditorContext(*spectrumId, *contentId)));
 }
 
-ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_content::NodeEmbedContext context,
-                                     QWidget* parent)
-    : QWidget(parent), container_(container), context_(std::move(context)) {
+ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
+                                     node_sessions::NodeEmbedContext context, QWidget* parent)
+    : QWidget(parent),
+      container_(container),
+      owner_(node_sessions::makeNodeEditorOwner(std::move(context))),
+      retention_(container, owner_) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
   // Its embeds' dialogs report what they did at the page's foot.
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
-  const auto& holder = node_content::editContentProvider(context_);
+  const auto& holder = node_sessions::editContentProvider(owner_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
   // The spectrum's pending media come back from their cache, and what is ready goes up.
-  if (!context_.readOnly && context_.spectrumId > 0) {
+  if (!owner_->readOnly && owner_->spectrumId > 0) {
     QPointer<state::StateContainer> scope(&container_);
     shell::startGuarded(
         QStringLiteral("ProblemEditorPage.restorePendingMedia"), this,
-        [scope, spectrumId = context_.spectrumId] { return restorePendingMedia(scope, spectrumId); },
+        [scope, spectrumId = owner_->spectrumId] { return restorePendingMedia(scope, spectrumId); },
         errors::ErrorDisplayMode::silent);
   }
   // While the question stays open its media addresses are renewed before they expire.
@@ -212,12 +215,12 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container, node_cont
 }
 
 void ProblemEditorPage::takeTodoFocusRequest() {
-  if (!contentEditor_ || !args_ || !context_.node) return;
+  if (!contentEditor_ || !args_ || !owner_->node) return;
   const auto* request = container_.peek(todo::todoFocusRequestProvider);
   const Problem& shown = args_->problem;
   const std::optional<Uuid> shownContentId =
       shown.contentId ? shown.contentId : (shown.content ? shown.content->id : std::nullopt);
-  if (!request || !*request || !(*request)->targets(context_.node->id, shownContentId)) return;
+  if (!request || !*request || !(*request)->targets(owner_->node->id, shownContentId)) return;
   const std::optional<qint64> offset =
       todo::todoOffsetIn(contentEditor_->controller()->document(), (*request)->todoId);
   // A request this question does not hold stays for the editor that does.
@@ -249,12 +252,12 @@ QWidget* ProblemEditorPage::loadingView() {
 }
 
 void ProblemEditorPage::onNodeContent() {
-  const auto* value = container_.peek(node_content::editContentProvider(context_));
+  const auto* value = container_.peek(node_sessions::editContentProvider(owner_));
   if (!value || value->hasError()) {
     if (!args_) show(new views::ErrorMessageView(value ? value->error() : nullptr));
     return;
   }
-  const node_content::NodeContentState* content = value->valueOrNull();
+  const node_sessions::NodeContentState* content = value->valueOrNull();
   if (!content) {
     if (!body_) show(loadingView());
     return;
@@ -263,26 +266,27 @@ void ProblemEditorPage::onNodeContent() {
     show(new views::ErrorMessageView(QStringLiteral("题目内容加载失败")));
     return;
   }
+  retention_.onProblemList(content->problems);
   const size_t index =
       size_t(std::clamp(content->selectedProblemIndex, 0, int(content->problems.size()) - 1));
-  const node_content::ProblemEditorArgs args{content->problems[index], context_.spectrumId};
+  const auto args = node_sessions::ProblemEditorArgs::of(owner_, content->problems[index]);
   if (args_ && *args_ == args) return;
   args_ = args;
   delete problemSubscription_;
-  problemSubscription_ = container_.watch(node_content::problemEditorProvider(args), this);
+  problemSubscription_ = container_.watch(node_sessions::problemEditorProvider(args), this);
   connect(problemSubscription_, &state::Subscription::changed, this, &ProblemEditorPage::onProblemState);
   onProblemState();
 }
 
 void ProblemEditorPage::onProblemState() {
   if (!args_) return;
-  const auto* value = container_.peek(node_content::problemEditorProvider(*args_));
+  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
   if (value && value->hasError() && !value->hasValue()) {
     show(new views::ErrorMessageView(value->error()));
     shownController_.reset();
     return;
   }
-  const node_content::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
+  const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
   if (!state) {
     if (!body_ || shownController_) show(loadingView());
     shownController_.reset();
@@ -307,7 +311,7 @@ void ProblemEditorPage::onProblemState() {
 }
 
 richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
-    const node_content::ProblemEditorState& state) {
+    const node_sessions::ProblemEditorState& state) {
   richtext::editor::EmbedBuilders builders = withTodoEditing(state.embedBuilders);
   // Child-node references as chips (titles as the reference carries them until the workspace resolves
   // them), then the obsolete flow references.
@@ -317,7 +321,7 @@ richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
   return builders;
 }
 
-QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state) {
+QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& state) {
   contentEditor_ = makeEditor(state.contentController, contentBuilders(state), style::kContentPlaceholder,
                               "content-editor", true);
   answerEditor_ = makeEditor(state.answerController, withTodoEditing(state.embedBuilders),
@@ -348,7 +352,7 @@ QWidget* ProblemEditorPage::fields(const node_content::ProblemEditorState& state
       flow_editor::ScopedFlowViewInputs inputs;
       inputs.scopeRefId = *rawId;
       inputs.flow = **flow;
-      inputs.readOnly = context_.readOnly;
+      inputs.readOnly = owner_->readOnly;
       flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
       layout->addWidget(flowPreview_);
     }

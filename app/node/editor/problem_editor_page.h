@@ -7,10 +7,11 @@
 #include <QWidget>
 #include <chrono>
 
-#include "frame/node_content/node_embed_context.h"
-#include "frame/node_content/problem_editor.h"
 #include "frame/router/route.h"
 #include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
+#include "node/sessions/problem_editor.h"
+#include "node/sessions/problem_editor_retention.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::node_editor {
@@ -18,7 +19,7 @@ namespace vorlen::node_editor {
 class ProblemEditorPage : public QWidget {
   Q_OBJECT
  public:
-  ProblemEditorPage(state::StateContainer& container, node_content::NodeEmbedContext context,
+  ProblemEditorPage(state::StateContainer& container, node_sessions::NodeEmbedContext context,
                     QWidget* parent = nullptr);
 
   // The editors once the state is there; null before.
@@ -29,7 +30,7 @@ class ProblemEditorPage : public QWidget {
   // How often an open question renews the signed addresses of its media that are about to expire.
   static void setMediaRefreshInterval(std::chrono::milliseconds interval);
   // The question shown, once the node's content is there.
-  const std::optional<node_content::ProblemEditorArgs>& args() const { return args_; }
+  const std::optional<node_sessions::ProblemEditorArgs>& args() const { return args_; }
 
  signals:
   // The editors were built for a new state.
@@ -44,13 +45,15 @@ class ProblemEditorPage : public QWidget {
   void refreshMediaAddresses();
   void show(QWidget* body);
   QWidget* loadingView();
-  QWidget* fields(const node_content::ProblemEditorState& state);
+  QWidget* fields(const node_sessions::ProblemEditorState& state);
   // The content editor's builders: the state's, then the obsolete flow references.
-  static richtext::editor::EmbedBuilders contentBuilders(const node_content::ProblemEditorState& state);
+  static richtext::editor::EmbedBuilders contentBuilders(const node_sessions::ProblemEditorState& state);
 
   state::StateContainer& container_;
-  node_content::NodeEmbedContext context_;
-  std::optional<node_content::ProblemEditorArgs> args_;
+  node_sessions::NodeEditorOwner owner_;
+  // Releases the question states this page made once it closes.
+  node_sessions::ProblemEditorRetention retention_;
+  std::optional<node_sessions::ProblemEditorArgs> args_;
   QPointer<state::Subscription> problemSubscription_;
   QPointer<QWidget> body_;
   std::shared_ptr<richtext::editor::RichTextController> shownController_;
@@ -64,7 +67,7 @@ class ProblemEditorPage : public QWidget {
 // Where a question of a spectrum is edited.
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId);
 // The context of that location: a question node holding the one question.
-node_content::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId);
+node_sessions::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId);
 // The page of that location with a back button; the route's error page for unusable parameters.
 QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state);
 

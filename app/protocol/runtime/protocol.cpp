@@ -1,15 +1,15 @@
 #include "protocol.h"
 
+#include <simdjson.h>
+
 namespace vorlen {
 namespace detail {
 
-thread_local int DepthGuard::depth_ = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int DepthGuard::depth_ = 0;
 
-DepthGuard::DepthGuard() {
-  if (++depth_ > kMaxDepth) {
-    --depth_;
-    throw DepthLimitError(QStringLiteral("Value nested deeper than %1 levels").arg(kMaxDepth));
-  }
+void DepthGuard::tooDeep() {
+  --depth_;
+  throw DepthLimitError(QStringLiteral("Value nested deeper than %1 levels").arg(kMaxDepth));
 }
 
 const std::string* classNameMember(const Json& data) {
@@ -17,6 +17,10 @@ const std::string* classNameMember(const Json& data) {
   if (it == data.end() || it->is_null()) return nullptr;
   if (!it->is_string()) throwKindMismatch(*it, QStringLiteral("String?"));
   return &it->get_ref<const std::string&>();
+}
+
+bool isUtf8(QByteArrayView text) {
+  return simdjson::validate_utf8(text.data(), size_t(text.size()));
 }
 
 void throwNotSubtype(const QString& actual, const QString& expected) {
@@ -70,25 +74,38 @@ ProtocolValue baseValue(const Json& data) {
   throw FormatError(QStringLiteral("No deserialization found for type named %1").arg(printed));
 }
 
+// The base names every protocol reads, the vector values among them.
+constexpr std::string_view kBaseNames[] = {"null",     "int",      "double",     "String",       "bool",
+                                           "DateTime", "ByteData", "Duration",   "UuidValue",    "Uri",
+                                           "BigInt",   "Vector",   "HalfVector", "SparseVector", "Bit"};
+
+ClassRef baseRef(std::string_view name) {
+  for (std::string_view base : kBaseNames) {
+    if (base == name) return ClassRef{.kind = ClassRef::Kind::base, .rest = name};
+  }
+  return ClassRef{.rest = name};
+}
+
 }  // namespace
 
-ProtocolValue Protocol::baseByName(const QString& name, const Json& data) {
-  if (name == u"null") return ProtocolValue();
-  if (name == u"int") return baseValue<qint64>(data);
-  if (name == u"double") return baseValue<double>(data);
-  if (name == u"String") return baseValue<QString>(data);
-  if (name == u"bool") return baseValue<bool>(data);
-  if (name == u"DateTime") return baseValue<Timestamp>(data);
-  if (name == u"ByteData") return baseValue<QByteArray>(data);
-  if (name == u"Duration") return baseValue<Duration>(data);
-  if (name == u"UuidValue") return baseValue<Uuid>(data);
-  if (name == u"Uri") return baseValue<QUrl>(data);
-  if (name == u"BigInt") return baseValue<BigInt>(data);
-  if (name == u"Vector" || name == u"HalfVector" || name == u"SparseVector" || name == u"Bit") {
+ProtocolValue Protocol::baseByName(std::string_view name, const Json& data) {
+  if (name == "null") return ProtocolValue();
+  if (name == "int") return baseValue<qint64>(data);
+  if (name == "double") return baseValue<double>(data);
+  if (name == "String") return baseValue<QString>(data);
+  if (name == "bool") return baseValue<bool>(data);
+  if (name == "DateTime") return baseValue<Timestamp>(data);
+  if (name == "ByteData") return baseValue<QByteArray>(data);
+  if (name == "Duration") return baseValue<Duration>(data);
+  if (name == "UuidValue") return baseValue<Uuid>(data);
+  if (name == "Uri") return baseValue<QUrl>(data);
+  if (name == "BigInt") return baseValue<BigInt>(data);
+  const QString printed = QString::fromUtf8(name.data(), qsizetype(name.size()));
+  if (name == "Vector" || name == "HalfVector" || name == "SparseVector" || name == "Bit") {
     // No record of this system carries a vector value.
-    throw UnknownTypeError(QStringLiteral("No deserialization found for type %1").arg(name));
+    throw UnknownTypeError(QStringLiteral("No deserialization found for type %1").arg(printed));
   }
-  unknownName(name);
+  unknownName(printed);
 }
 
 ProtocolValue Protocol::plainValue(const Json& data) {
@@ -99,15 +116,43 @@ ProtocolValue Protocol::plainValue(const Json& data) {
   return ProtocolValue::make(data, std::move(name), &detail::writeAny<Json>);
 }
 
-ProtocolValue Protocol::byClassNameText(const std::string& name, const Json& data) {
-  if (const ClassEntry* entry = findMainClass(name)) return entry->decode(data);
+ClassRef Protocol::resolveClassName(std::string_view name) {
+  if (const ClassEntry* entry = findMainClass(name))
+    return ClassRef{.kind = ClassRef::Kind::entry, .entry = entry};
   for (ProtocolModule module : kModuleOrder) {
     const std::string& prefix = modulePrefix(module);
-    if (name.compare(0, prefix.size(), prefix) == 0) {
-      return moduleDeserializeByClassName(module, QString::fromStdString(name.substr(prefix.size())), data);
-    }
+    if (name.substr(0, prefix.size()) == prefix)
+      return resolveModuleClassName(module, name.substr(prefix.size()));
   }
-  return baseByName(QString::fromStdString(name), data);
+  return baseRef(name);
+}
+
+ClassRef Protocol::resolveModuleClassName(ProtocolModule module, std::string_view name) {
+  if (const ClassEntry* entry = findModuleClass(module, name)) {
+    return ClassRef{.kind = ClassRef::Kind::entry, .entry = entry};
+  }
+  for (ProtocolModule next : routesOf(module)) {
+    const std::string& prefix = modulePrefix(next);
+    if (name.substr(0, prefix.size()) == prefix)
+      return resolveModuleClassName(next, name.substr(prefix.size()));
+  }
+  return baseRef(name);
+}
+
+ProtocolValue Protocol::decodeByRef(const ClassRef& ref, const Json& data) {
+  switch (ref.kind) {
+    case ClassRef::Kind::entry:
+      return ref.entry->decode(data);
+    case ClassRef::Kind::base:
+      return baseByName(ref.rest, data);
+    case ClassRef::Kind::unknown:
+      break;
+  }
+  unknownName(QString::fromUtf8(ref.rest.data(), qsizetype(ref.rest.size())));
+}
+
+ProtocolValue Protocol::byClassNameText(std::string_view name, const Json& data) {
+  return decodeByRef(resolveClassName(name), data);
 }
 
 ProtocolValue Protocol::deserializeByClassName(const Json& className, const Json& data) {
@@ -125,6 +170,22 @@ ProtocolValue Protocol::deserializeByClassName(const Json& typedValue) {
                                 data == typedValue.end() ? kNullJson : *data);
 }
 
+ProtocolValue Protocol::deserializeTextByClassName(const QString& className, QByteArrayView text) {
+  const std::string name = toStdString(className);
+  const ClassRef ref = resolveClassName(name);
+  if (ref.kind == ClassRef::Kind::entry && detail::isUtf8(text)) {
+    try {
+      JsonTextReader in(std::string_view(text.data(), size_t(text.size())));
+      ProtocolValue value = ref.entry->readText(in);
+      in.finish();
+      return value;
+    } catch (const TextReadFallback&) {
+    } catch (const ProtocolError&) {
+    }
+  }
+  return deserializeByClassName(Json(name), parseJson(text));
+}
+
 ProtocolValue Protocol::deserializeTypedText(QByteArrayView text) {
   const Json value = parseJson(text);
   if (!value.is_object()) throwKindMismatch(value, QStringLiteral("Map<String, dynamic>"));
@@ -134,14 +195,7 @@ ProtocolValue Protocol::deserializeTypedText(QByteArrayView text) {
 ProtocolValue Protocol::moduleDeserializeByClassName(ProtocolModule module, const QString& name,
                                                      const Json& data) {
   const std::string text = toStdString(name);
-  if (const ClassEntry* entry = findModuleClass(module, text)) return entry->decode(data);
-  for (ProtocolModule next : routesOf(module)) {
-    const std::string& prefix = modulePrefix(next);
-    if (text.compare(0, prefix.size(), prefix) == 0) {
-      return moduleDeserializeByClassName(next, QString::fromStdString(text.substr(prefix.size())), data);
-    }
-  }
-  return baseByName(name, data);
+  return decodeByRef(resolveModuleClassName(module, text), data);
 }
 
 std::optional<QString> Protocol::classNameOfJson(const Json& value) {

@@ -10,6 +10,7 @@
 
 #include "protocol_value.h"
 #include "value_io.h"
+#include "value_text.h"
 
 namespace vorlen {
 
@@ -25,6 +26,21 @@ struct ClassEntry {
   const char* name;
   bool isEnum;
   ProtocolValue (*decode)(const Json& data);
+  // The same from JSON text: the value ahead, or the rest of an object whose leading __className__
+  // member (holding className) was read already.
+  ProtocolValue (*readText)(JsonTextReader& in);
+  ProtocolValue (*decodeText)(JsonTextReader& in, std::string_view className);
+};
+
+// What a class name stands for once the module prefixes on its path are read off: a class of one of
+// the tables, a base name ("null", "int", ...), or nothing this client knows.
+struct ClassRef {
+  enum class Kind { unknown, entry, base };
+  Kind kind = Kind::unknown;
+  const ClassEntry* entry = nullptr;
+  // The name left after the prefixes: the base name, or the unknown name that errors print.
+  std::string_view rest;
+  bool known() const { return kind != Kind::unknown; }
 };
 
 // Generated lookups into the class-name tables (main protocol and each module's own classes).
@@ -39,17 +55,32 @@ namespace detail {
 class DepthGuard {
  public:
   static constexpr int kMaxDepth = 256;
-  DepthGuard();
+  DepthGuard() {
+    if (++depth_ > kMaxDepth) tooDeep();
+  }
   ~DepthGuard() { --depth_; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 
  private:
-  static thread_local int depth_;
+  [[noreturn]] static void tooDeep();
+  // Taken on every value read: the library is linked at start-up, so the cheap access model serves.
+  [[gnu::tls_model("initial-exec")]] static thread_local int depth_;
 };
 
 // __className__ of an object; nullptr when absent or null; TypeError when not text.
 const std::string* classNameMember(const Json& data);
+
+// What the text readers read of a value before choosing its reader.
+struct TextStart {
+  bool begun = false;        // the value is an object whose brace was read
+  bool classMember = false;  // and its leading __className__ member
+  bool named = false;        // which held this name
+  std::string_view name;
+};
+
+// Whether a text is valid UTF-8 throughout.
+bool isUtf8(QByteArrayView text);
 
 template <class T>
 constexpr bool isMainProtocolType() {
@@ -96,6 +127,10 @@ bool moduleReads(ProtocolModule module, ProtocolModule owner);
 template <class T>
 Json writeAny(const std::any& a) {
   return writeValue(*std::any_cast<T>(&a));
+}
+template <class T>
+void writeAnyText(JsonTextWriter& out, const std::any& a) {
+  writeText(out, *std::any_cast<T>(&a));
 }
 
 template <class T>
@@ -162,14 +197,37 @@ class Protocol {
   static ProtocolValue moduleDeserializeByClassName(ProtocolModule module, const QString& name,
                                                     const Json& data);
 
+  // Reads a JSON text as T: the value, or the failure, of deserialize<T>(parseJson(text)), read straight
+  // from the bytes without a JSON value in between wherever it can be (protocol_text.h).
+  template <class T>
+  static T deserializeText(QByteArrayView text);
+  // The same for deserializeByClassName(className, parseJson(text)).
+  static ProtocolValue deserializeTextByClassName(const QString& className, QByteArrayView text);
+
+  // The steps of deserializeText, for the generated readers: a value of type T from the text ahead;
+  // the same once its start was read; the same within one module's protocol.
+  template <class T>
+  static T readText(JsonTextReader& in);
+  template <class T>
+  static T readTextFrom(JsonTextReader& in, const detail::TextStart& start);
+  template <class T>
+  static T readTextInModule(ProtocolModule module, JsonTextReader& in, const detail::TextStart& start);
+
  private:
   template <class T>
   static T byType(const Json& data);
   template <class T>
+  static T byTypeText(JsonTextReader& in, const detail::TextStart& start);
+  template <class T>
   static T extract(ProtocolValue&& value);
-  static ProtocolValue baseByName(const QString& name, const Json& data);
+  static ProtocolValue baseByName(std::string_view name, const Json& data);
   static ProtocolValue plainValue(const Json& data);
-  static ProtocolValue byClassNameText(const std::string& name, const Json& data);
+  static ProtocolValue byClassNameText(std::string_view name, const Json& data);
+  // Looks a name up without reading anything (main protocol, or one module's own protocol).
+  static ClassRef resolveClassName(std::string_view name);
+  static ClassRef resolveModuleClassName(ProtocolModule module, std::string_view name);
+  // Reads data as the class a known reference names.
+  static ProtocolValue decodeByRef(const ClassRef& ref, const Json& data);
 };
 
 // ---- decoding helpers used by generated readers ----
@@ -191,16 +249,16 @@ template <class V>
 OrderedMap<V> readMap(const Json& v) {
   if (!v.is_object()) throwKindMismatch(v, typeName<OrderedMap<V>>());
   detail::DepthGuard guard;
-  OrderedMap<V> out;
-  out.reserve(v.size());
+  std::vector<typename OrderedMap<V>::Entry> entries;
+  entries.reserve(v.size());
   for (auto it = v.begin(); it != v.end(); ++it) {
     if constexpr (std::is_same_v<V, Json>) {
-      out.insert(toQString(it.key()), it.value());
+      entries.emplace_back(toQString(it.key()), it.value());
     } else {
-      out.insert(toQString(it.key()), Protocol::deserialize<V>(it.value()));
+      entries.emplace_back(toQString(it.key()), Protocol::deserialize<V>(it.value()));
     }
   }
-  return out;
+  return OrderedMap<V>(std::move(entries));
 }
 
 template <class T>
@@ -267,20 +325,18 @@ T Protocol::deserialize(const Json& data) {
       using Plain = typename UnwrapOptional<T>::type;
       bool own = false;
       if constexpr (detail::isMainProtocolType<Plain>()) own = *name == detail::bareClassName<Plain>();
-      // The nullable form takes the class-name path to the same reader; go there directly.
+      // The nullable form takes the class-name path to the same reader; go there directly. A name this
+      // client does not know reads as the requested type; a known one reads as its class, and whatever
+      // fails there fails the call (reading again as T would double the work at every level).
       if (!own) {
-        std::optional<ProtocolValue> byName;
-        try {
-          byName = byClassNameText(*name, data);
-        } catch (const FormatError&) {
-        }
-        if (byName) {
+        if (const ClassRef ref = resolveClassName(*name); ref.known()) {
+          ProtocolValue byName = decodeByRef(ref, data);
           if constexpr (std::is_same_v<T, Json>)
-            return byName->toJson();
+            return byName.toJson();
           else if constexpr (std::is_same_v<T, ProtocolValue>)
-            return std::move(*byName);
+            return byName;
           else
-            return extract<T>(std::move(*byName));
+            return extract<T>(std::move(byName));
         }
       }
     }
@@ -335,13 +391,9 @@ T Protocol::deserializeInModule(ProtocolModule module, const Json& data) {
         own = detail::moduleOf<T>() == module && bare == detail::bareClassName<T>();
       }
       if (!own) {
-        std::optional<ProtocolValue> byName;
-        try {
-          byName = moduleDeserializeByClassName(module,
-                                                QString::fromUtf8(bare.data(), qsizetype(bare.size())), data);
-        } catch (const FormatError&) {
+        if (const ClassRef ref = resolveModuleClassName(module, bare); ref.known()) {
+          return extract<T>(decodeByRef(ref, data));
         }
-        if (byName) return extract<T>(std::move(*byName));
       }
     }
   }
@@ -368,11 +420,12 @@ ProtocolValue Protocol::box(T value) {
   if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
     QString name = QString::fromLatin1(detail::bareClassName<T>());
     if constexpr (detail::isModuleType<T>()) name.prepend(modulePrefixText(detail::moduleOf<T>()));
-    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>,
-                               &detail::textOfAny<T>);
+    return ProtocolValue::make(std::move(value), std::move(name), &detail::writeAny<T>, &detail::textOfAny<T>,
+                               &detail::writeAnyText<T>);
   } else {
     static_assert(BaseValue<T>, "only protocol types and base values have class names");
-    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>, &detail::textOfAny<T>);
+    return ProtocolValue::make(std::move(value), typeName<T>(), &detail::writeAny<T>, &detail::textOfAny<T>,
+                               &detail::writeAnyText<T>);
   }
 }
 

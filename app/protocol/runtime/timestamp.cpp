@@ -62,13 +62,15 @@ qint64 localOffsetSeconds(qint64 localMicros) {
 }  // namespace
 
 Timestamp Timestamp::fromMilliseconds(qint64 ms, bool utc) {
-  if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds) {
-    throw RangeError(
-        QStringLiteral("Invalid value: Not in inclusive range -%1..%1: %2 (millisecondsSinceEpoch)")
-            .arg(kMaxMilliseconds)
-            .arg(ms));
-  }
+  if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds) throwMillisecondsOutOfRange(QString::number(ms));
   return Timestamp(ms * 1000, utc);
+}
+
+void Timestamp::throwMillisecondsOutOfRange(const QString& given) {
+  throw RangeError(
+      QStringLiteral("Invalid value: Not in inclusive range -%1..%1: %2 (millisecondsSinceEpoch)")
+          .arg(kMaxMilliseconds)
+          .arg(given));
 }
 
 Timestamp Timestamp::now() {

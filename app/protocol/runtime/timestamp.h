@@ -34,6 +34,8 @@ class Timestamp {
   static constexpr Timestamp fromMicroseconds(qint64 us, bool utc = true) { return Timestamp(us, utc); }
   // Throws RangeError naming "millisecondsSinceEpoch" outside +-kMaxMilliseconds.
   static Timestamp fromMilliseconds(qint64 ms, bool utc = true);
+  // The RangeError of a millisecond count beyond the limit, naming the value as given.
+  [[noreturn]] static void throwMillisecondsOutOfRange(const QString& given);
   static Timestamp now();
   static Timestamp fromQDateTime(const QDateTime& dt);
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace vorlen {
 
@@ -12,6 +13,8 @@ class Uuid {
   // Accepts the nil UUID, the all-f UUID, or 36 hex characters whose version digit is 0-8 and
   // whose variant digit is 8, 9, a or b; letters of either case. Returns nothing otherwise.
   static std::optional<Uuid> parse(QStringView text);
+  // The same for UTF-8 text.
+  static std::optional<Uuid> parseUtf8(std::string_view text);
   // Throws FormatError for text that parse() refuses.
   static Uuid fromText(QStringView text);
   // A fresh random version-4 UUID.

@@ -55,7 +55,7 @@ bool readBool(const Json& v) {
 Timestamp readTimestamp(const Json& v) {
   if (v.is_number_integer()) {
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(Timestamp::kMaxMilliseconds)) {
-      return Timestamp::fromMilliseconds(Timestamp::kMaxMilliseconds + 1);  // throws the range error
+      Timestamp::throwMillisecondsOutOfRange(QString::number(v.get<std::uint64_t>()));
     }
     return Timestamp::fromMilliseconds(v.get<qint64>());
   }
@@ -70,9 +70,12 @@ Uuid readUuid(const Json& v) {
 
 Duration readDuration(const Json& v) {
   if (!v.is_number_integer()) throwKindMismatch(v, QStringLiteral("Duration"));
+  return durationFromMilliseconds(readInt(v));
+}
+
+Duration durationFromMilliseconds(qint64 ms) {
   // Held in microseconds: a span whose microseconds do not fit in 64 bits is no span this program reads.
   constexpr qint64 kMaxMilliseconds = std::numeric_limits<qint64>::max() / 1000;
-  const qint64 ms = readInt(v);
   if (ms > kMaxMilliseconds || ms < -kMaxMilliseconds) {
     throw FormatError(QStringLiteral("Duration out of range: %1 ms").arg(ms));
   }
@@ -81,7 +84,10 @@ Duration readDuration(const Json& v) {
 
 QByteArray readByteData(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("ByteData"));
-  const QByteArray text = QByteArray::fromStdString(v.get_ref<const std::string&>());
+  return byteDataFromText(QByteArray::fromStdString(v.get_ref<const std::string&>()));
+}
+
+QByteArray byteDataFromText(const QByteArray& text) {
   // decode('<base64>', 'base64')
   if (text.size() < 20)
     throw FormatError(QStringLiteral("ByteData text too short: %1").arg(QString::fromUtf8(text)));
@@ -92,15 +98,22 @@ QByteArray readByteData(const Json& v) {
 }
 
 Json writeValue(const QByteArray& v) {
-  return Json("decode('" + v.toBase64().toStdString() + "', 'base64')");
+  return Json(byteDataText(v));
+}
+
+std::string byteDataText(const QByteArray& v) {
+  return "decode('" + v.toBase64().toStdString() + "', 'base64')";
 }
 
 QUrl readUri(const Json& v) {
   if (!v.is_string()) throwKindMismatch(v, QStringLiteral("Uri"));
-  const std::string& text = v.get_ref<const std::string&>();
+  return uriFromText(toQString(v.get_ref<const std::string&>()));
+}
+
+QUrl uriFromText(const QString& text) {
   // The empty text is the empty relative reference (QUrl calls an empty address invalid).
-  if (text.empty()) return QUrl();
-  QUrl url(toQString(text), QUrl::StrictMode);
+  if (text.isEmpty()) return QUrl();
+  QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) throw FormatError(QStringLiteral("Invalid URI: %1").arg(url.errorString()));
   return url;
 }

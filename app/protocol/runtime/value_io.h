@@ -137,6 +137,11 @@ Duration readDuration(const Json& v);
 QByteArray readByteData(const Json& v);
 QUrl readUri(const Json& v);
 BigInt readBigInt(const Json& v);
+// The parts of these readers and writers that work on the text alone.
+QByteArray byteDataFromText(const QByteArray& text);
+std::string byteDataText(const QByteArray& v);
+QUrl uriFromText(const QString& text);
+Duration durationFromMilliseconds(qint64 ms);
 
 template <BaseValue T>
 T readBase(const Json& v) {
@@ -252,6 +257,17 @@ Json writeValue(E e) {
 }
 
 // ---- records, lists, maps, boxes ----
+
+template <ProtocolRecord R>
+Json writeValue(const R& r);
+template <class T>
+Json writeValue(const Box<T>& b);
+template <class T>
+Json writeValue(const std::optional<T>& o);
+template <class T>
+Json writeValue(const std::vector<T>& list);
+template <class V>
+Json writeValue(const OrderedMap<V>& map);
 
 template <ProtocolRecord R>
 Json writeValue(const R& r) {

@@ -13,7 +13,7 @@ namespace {
 struct StandIns {
   std::optional<FlowCanvasRequest> canvas;
   std::optional<ClueOverlayRequest> overlay;
-  std::vector<node_content::NodeEmbedContext> opened;
+  std::vector<node_sessions::NodeEmbedContext> opened;
   std::vector<QPointer<QWidget>> notices;
   std::vector<TraceFocusPlan> scheduled;
 
@@ -29,7 +29,7 @@ struct StandIns {
                   return new QWidget;
                 },
             .nodeContent =
-                [this](const node_content::NodeEmbedContext& context) {
+                [this](const node_sessions::NodeEmbedContext& context) {
                   opened.push_back(context);
                   return new QWidget;
                 },

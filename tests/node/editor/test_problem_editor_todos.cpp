@@ -34,7 +34,7 @@ void seed(SignedInWorld& world) {
 
 struct EditorWindow {
   QWidget window;
-  node_content::NodeEmbedContext context;
+  node_sessions::NodeEmbedContext context;
   node_editor::ProblemEditorPage* page;
 
   EditorWindow(SignedInWorld& world, const Uuid& question)

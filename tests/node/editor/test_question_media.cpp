@@ -162,7 +162,7 @@ class QuestionMediaTest : public QObject {
     QVERIFY(s.content);
     const auto addressNow = [&] {
       const auto* value =
-          s.world.container->peek(node_content::problemEditorProvider(*s.window->page->args()));
+          s.world.container->peek(node_sessions::problemEditorProvider(*s.window->page->args()));
       return value->valueOrNull()->content.cosIndexes[0].stringUrl.value_or(QString());
     };
     const QString first = addressNow();
@@ -226,7 +226,7 @@ class QuestionMediaTest : public QObject {
     };
     const auto recordKeys = [&] {
       const auto* value =
-          s.world.container->peek(node_content::problemEditorProvider(*s.window->page->args()));
+          s.world.container->peek(node_sessions::problemEditorProvider(*s.window->page->args()));
       QStringList keys;
       for (const CosIndex& index : value->valueOrNull()->content.cosIndexes) keys << index.stringUuidKey;
       return keys;

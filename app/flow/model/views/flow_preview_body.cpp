@@ -5,7 +5,7 @@
 namespace vorlen::flow {
 
 FlowPreviewBody::FlowPreviewBody(SolutionFlow flow, std::vector<SolutionProposition> clues,
-                                 node_content::NodeEmbedContext host, FlowPreviewTrace trace,
+                                 node_sessions::NodeEmbedContext host, FlowPreviewTrace trace,
                                  FlowPreviewViews views, QWidget* parent)
     : QWidget(parent), host_(std::move(host)), views_(std::move(views)) {
   const TraceFocusPlan focus = trace.plan ? trace.plan(flow) : TraceFocusPlan{};
@@ -38,7 +38,7 @@ FlowPreviewBody::FlowPreviewBody(SolutionFlow flow, std::vector<SolutionProposit
 
 void FlowPreviewBody::openChildNode(const ServerNode& node) {
   if (host_.readOnly || !views_.nodeContent || !views_.showNotice) return;
-  node_content::NodeEmbedContext context = host_;
+  node_sessions::NodeEmbedContext context = host_;
   context.node = node;
   if (QWidget* content = views_.nodeContent(context)) views_.showNotice(content);
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "frame/node_content/node_embed_context.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 
 namespace vorlen::flow {
@@ -56,7 +56,7 @@ struct FlowPreviewViews {
   std::function<QWidget*(const FlowCanvasRequest&)> canvas;
   std::function<QWidget*(const ClueOverlayRequest&)> overlay;
   // The content view of a tapped child node, for the host's problem and scope.
-  std::function<QWidget*(const node_content::NodeEmbedContext&)> nodeContent;
+  std::function<QWidget*(const node_sessions::NodeEmbedContext&)> nodeContent;
   // Shows a view in an overlay notice over the page.
   std::function<void(QWidget* notice)> showNotice;
 };
@@ -71,7 +71,7 @@ class FlowPreviewBody : public QWidget {
  public:
   // `flow` is the pruned flow and `clues` its kept clues.
   FlowPreviewBody(SolutionFlow flow, std::vector<SolutionProposition> clues,
-                  node_content::NodeEmbedContext host, FlowPreviewTrace trace, FlowPreviewViews views,
+                  node_sessions::NodeEmbedContext host, FlowPreviewTrace trace, FlowPreviewViews views,
                   QWidget* parent = nullptr);
 
   QWidget* canvas() const { return canvas_; }
@@ -86,7 +86,7 @@ class FlowPreviewBody : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  node_content::NodeEmbedContext host_;
+  node_sessions::NodeEmbedContext host_;
   FlowPreviewViews views_;
   FlowCanvasRequest canvasRequest_;
   QWidget* canvas_ = nullptr;

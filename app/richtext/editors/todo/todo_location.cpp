@@ -26,7 +26,7 @@ QWidget* workspaceViewOf(QWidget* rowContext) {
 }
 
 QCoro::Task<void> saveFromSheet(QPointer<QWidget> workspaceView, TodoJumpWorkspace workspace, ServerNode node,
-                                node_content::PendingChildLinks scope) {
+                                node_sessions::PendingChildLinks scope) {
   if (workspace.isNodeLive && workspace.isNodeLive(node.id)) {
     auto committing = workspace.commitNodeEdit(std::move(node), scope.pendingChildLinkRecords,
                                                scope.pendingSolutionFlowDrafts);
@@ -62,7 +62,7 @@ QCoro::Task<void> openTodoLocation(QWidget* rowContext, state::StateContainer& c
 
   if (wide) {
     auto& layout = container.notifier(feature_holders::workspaceLayoutProvider);
-    if (container.read(feature_holders::workspaceLayoutProvider) ==
+    if (container.read(feature_holders::workspaceLayoutProvider).layout ==
         feature_holders::WorkspaceLayout::single) {
       layout.ensureDual();
     }
@@ -76,13 +76,13 @@ QCoro::Task<void> openTodoLocation(QWidget* rowContext, state::StateContainer& c
   }
 
   if (!workspace.spectrumId) throw state::StateError(QStringLiteral("题谱尚未加载完成"));
-  node_content::NodeEmbedContext nodeContext;
+  node_sessions::NodeEmbedContext nodeContext;
   nodeContext.node = entry.node;
   nodeContext.problemIndex = entry.problemIndex.value_or(0);
   nodeContext.spectrumId = *workspace.spectrumId;
   if (!workspaceView || !workspace.showWorkspaceSheet) co_return;
   TodoJumpWorkspace::SheetSave save = [workspaceView, workspace](ServerNode node,
-                                                                 node_content::PendingChildLinks scope) {
+                                                                 node_sessions::PendingChildLinks scope) {
     return saveFromSheet(workspaceView, workspace, std::move(node), std::move(scope));
   };
   auto showing = workspace.showWorkspaceSheet(workspaceView, nodeContext, save);

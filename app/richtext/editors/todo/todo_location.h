@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include "frame/node_content/draft_scope.h"
-#include "frame/node_content/node_embed_context.h"
 #include "frame/state/state.h"
+#include "node/sessions/draft_scope.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 #include "todo_embed.h"
 
@@ -38,13 +38,13 @@ struct TodoJumpWorkspace {
   // The node is in the working copy and not in the recycle bin.
   std::function<bool(const Uuid& nodeId)> isNodeLive;
   // Commits a node edited in a sheet with the sheet's question drafts and pending flows.
-  std::function<QCoro::Task<void>(ServerNode node, std::vector<node_content::PendingChildLink> drafts,
+  std::function<QCoro::Task<void>(ServerNode node, std::vector<node_sessions::PendingChildLink> drafts,
                                   std::vector<SolutionFlow> flows)>
       commitNodeEdit;
   // Called by the sheet with the edited node and its draft scope.
-  using SheetSave = std::function<QCoro::Task<void>(ServerNode node, node_content::PendingChildLinks scope)>;
+  using SheetSave = std::function<QCoro::Task<void>(ServerNode node, node_sessions::PendingChildLinks scope)>;
   // Shows the node's editor as a sheet over the context; completes when the sheet closes.
-  std::function<QCoro::Task<void>(QWidget* context, node_content::NodeEmbedContext nodeContext,
+  std::function<QCoro::Task<void>(QWidget* context, node_sessions::NodeEmbedContext nodeContext,
                                   SheetSave save)>
       showWorkspaceSheet;
 };

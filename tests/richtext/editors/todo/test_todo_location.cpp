@@ -37,7 +37,7 @@ TodoListEntry entryOf(TodoSourceKind source) {
 }
 
 struct SheetLog {
-  std::vector<node_content::NodeEmbedContext> shown;
+  std::vector<node_sessions::NodeEmbedContext> shown;
   std::vector<ServerNode> committed;
   std::vector<SolutionFlow> committedFlows;
 };
@@ -50,16 +50,16 @@ TodoJumpWorkspace fakeWorkspace(SheetLog& log, std::optional<qint64> spectrumId,
     return id == kNode ? std::optional<Uuid>(kParent) : std::nullopt;
   };
   w.isNodeLive = [live](const Uuid&) { return live; };
-  w.commitNodeEdit = [&log](ServerNode node, std::vector<node_content::PendingChildLink>,
+  w.commitNodeEdit = [&log](ServerNode node, std::vector<node_sessions::PendingChildLink>,
                             std::vector<SolutionFlow> flows) -> QCoro::Task<void> {
     log.committed.push_back(node);
     log.committedFlows = flows;
     co_return;
   };
-  w.showWorkspaceSheet = [&log](QWidget*, node_content::NodeEmbedContext context,
+  w.showWorkspaceSheet = [&log](QWidget*, node_sessions::NodeEmbedContext context,
                                 TodoJumpWorkspace::SheetSave save) -> QCoro::Task<void> {
     log.shown.push_back(context);
-    node_content::PendingChildLinks scope;
+    node_sessions::PendingChildLinks scope;
     scope.pendingSolutionFlowDrafts.push_back(SolutionFlow{});
     auto saving = save(*context.node, scope);
     co_await std::move(saving);
@@ -96,6 +96,8 @@ struct JumpDesk {
   std::shared_ptr<test::Outcome<std::optional<bool>>> listClosed;
 
   explicit JumpDesk(int width) {
+    // The author left the workspace on one pane.
+    preferences.setValue(QString::fromLatin1(feature_holders::kWorkspaceLayoutKey), QStringLiteral("single"));
     world.makeContainer(std::nullopt,
                         {feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences)});
     shown = std::make_unique<TodoWindow>(*world.container, false, QSize(width, 700));
@@ -152,12 +154,12 @@ class TodoLocationTest : public QObject {
     JumpDesk desk(kWide);
     QObject watcher;
     desk.container().watch(feature_holders::workspaceSelectedNodeProvider, &watcher);
-    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider), WorkspaceLayout::single);
+    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider).layout, WorkspaceLayout::single);
     const auto jumped = desk.jump(TodoSourceKind::problemContent);
     QVERIFY(jumped->done && !jumped->error);
     QVERIFY(test::waitDone(*desk.listClosed));
     QCOMPARE(desk.shown->openDialogs(), 0);
-    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider), WorkspaceLayout::dual);
+    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider).layout, WorkspaceLayout::dual);
     QCOMPARE(desk.preferences.getString(QString::fromLatin1(feature_holders::kWorkspaceLayoutKey)),
              u"dual"_qs);
     QCOMPARE(desk.container().read(feature_holders::workspaceSelectedNodeProvider),
@@ -168,7 +170,7 @@ class TodoLocationTest : public QObject {
     // The two panes stay: a new container starts from the stored layout.
     desk.world.makeContainer(
         std::nullopt, {feature_holders::workspacePreferencesProvider.overrideWithValue(&desk.preferences)});
-    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider), WorkspaceLayout::dual);
+    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider).layout, WorkspaceLayout::dual);
   }
 
   void aNarrowWindowOpensTheSheetAtTheEntrysQuestion_data() {
@@ -194,7 +196,7 @@ class TodoLocationTest : public QObject {
     QCOMPARE(desk.log.committed.size(), size_t(1));
     QCOMPARE(desk.log.committedFlows.size(), size_t(1));
     QVERIFY(!desk.container().read(feature_holders::workspaceSelectedNodeProvider));
-    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider), WorkspaceLayout::single);
+    QCOMPARE(desk.container().read(feature_holders::workspaceLayoutProvider).layout, WorkspaceLayout::single);
   }
 
   // A node deleted or recycled while its sheet was open is not committed; the author hears why, even

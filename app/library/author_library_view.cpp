@@ -1,0 +1,295 @@
+#include "library/author_library_view.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "delta_json.h"
+#include "frame/errors/app_error.h"
+#include "frame/errors/error_views.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/empty_state_view.h"
+#include "frame/views/error_message_view.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/kit_dialog.h"
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/spectrum_card_grid.h"
+#include "frame/views/themed_label.h"
+#include "library/library_style.h"
+#include "library/spectrum_list.h"
+#include "plain_text.h"
+#include "spectrum/document/guarded_open.h"
+#include "spectrum/document/notice_dialog.h"
+
+namespace vorlen::library {
+
+namespace {
+
+struct NewSpectrum {
+  QString name;
+  QString description;
+};
+
+QCoro::Task<std::optional<NewSpectrum>> askForNewSpectrum(QWidget* context) {
+  auto showing = views::showScopedDialog<NewSpectrum>(context, []() -> QWidget* {
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(style::kFieldSpacing);
+    QLineEdit* name =
+        spectrum::dialogTextField(QStringLiteral("题谱标题"), QStringLiteral("newSpectrumName"), body);
+    name->setMinimumWidth(style::kFieldWidth);
+    QLineEdit* description = spectrum::dialogTextField(QStringLiteral("题谱描述（可选）"),
+                                                       QStringLiteral("newSpectrumDescription"), body);
+    auto* problem =
+        new views::ThemedLabel(QString(), views::TextRole::destructive, views::TextSize::small12, body);
+    problem->setObjectName(QStringLiteral("newSpectrumProblem"));
+    // Its line is kept from the start, so that the dialog need not grow when it speaks.
+    problem->setMinimumHeight(problem->fontMetrics().height());
+    layout->addWidget(name);
+    layout->addWidget(description);
+    layout->addWidget(problem);
+    auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    auto* create = new views::KitButton(QStringLiteral("创建"), views::ButtonVariant::primary);
+    create->setObjectName(QStringLiteral("create"));
+    auto* dialog = new views::KitDialog(QStringLiteral("新建题谱"), body, {cancel, create});
+    dialog->setObjectName(QStringLiteral("newSpectrumDialog"));
+    QObject::connect(cancel, &QPushButton::clicked, cancel,
+                     [cancel] { views::closeScopedDialog(cancel, std::any()); });
+    auto accept = [name, description, problem] {
+      if (name->text().trimmed().isEmpty()) {
+        problem->setText(QStringLiteral("题谱标题不能为空"));
+        name->setFocus();
+        return;
+      }
+      views::closeScopedDialog(name, NewSpectrum{name->text().trimmed(), description->text().trimmed()});
+    };
+    QObject::connect(create, &QPushButton::clicked, name, accept);
+    QObject::connect(name, &QLineEdit::returnPressed, name, accept);
+    QObject::connect(description, &QLineEdit::returnPressed, name, accept);
+    name->setFocus();
+    return dialog;
+  });
+  const std::optional<NewSpectrum> chosen = co_await std::move(showing);
+  co_return chosen;
+}
+
+QWidget* centred(QWidget* child, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QVBoxLayout(box);
+  layout->addStretch();
+  layout->addWidget(child, 0, Qt::AlignHCenter);
+  layout->addStretch();
+  return box;
+}
+
+}  // namespace
+
+SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString& description,
+                           QWidget* parent)
+    : QWidget(parent), spectrumId_(spectrumId) {
+  setObjectName(QStringLiteral("spectrumCard_%1").arg(spectrumId));
+  setCursor(Qt::PointingHandCursor);
+  setMinimumHeight(style::kCardMinHeight);
+  setAccessibleName(name);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
+                             style::kCardPadding);
+  layout->setSpacing(style::kCardSpacing);
+  auto* title = new views::ThemedLabel(name, views::TextRole::foreground, views::TextSize::large16, this);
+  title->setWeight(600);
+  title->setWordWrap(true);
+  layout->addWidget(title);
+  if (!description.isEmpty()) {
+    auto* text =
+        new views::ThemedLabel(description, views::TextRole::mutedForeground, views::TextSize::small12, this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+  }
+  layout->addStretch();
+}
+
+int SpectrumCard::heightForWidth(int width) const {
+  return std::max(style::kCardMinHeight, QWidget::heightForWidth(width));
+}
+
+void SpectrumCard::setSelected(bool selected) {
+  selected_ = selected;
+  update();
+}
+
+void SpectrumCard::paintEvent(QPaintEvent*) {
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(theme.colors.card);
+  p.setPen(QPen(selected_ ? theme.colors.primary : theme.colors.border, selected_ ? 2 : theme.borderWidth));
+  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme.radius * 2, theme.radius * 2);
+}
+
+void SpectrumCard::mousePressEvent(QMouseEvent*) {
+  emit clicked(spectrumId_);
+}
+
+void SpectrumCard::mouseDoubleClickEvent(QMouseEvent*) {
+  emit activated(spectrumId_);
+}
+
+AuthorLibraryView::AuthorLibraryView(state::StateContainer& container, QWidget* parent)
+    : QWidget(parent), container_(&container) {
+  setObjectName(QStringLiteral("authorLibrary"));
+  setFocusPolicy(Qt::StrongFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(style::kPadding, 0, style::kPadding, 0);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch();
+  auto* create = new views::KitButton(QStringLiteral("新建题谱"), views::ButtonVariant::primary, this);
+  create->setObjectName(QStringLiteral("createSpectrumButton"));
+  connect(create, &QPushButton::clicked, this, &AuthorLibraryView::createSpectrum);
+  actions->addWidget(create);
+  layout->addLayout(actions);
+  body_ = new QStackedWidget(this);
+  layout->addWidget(body_, 1);
+  connect(container.watch(spectrumListProvider, this), &state::Subscription::changed, this,
+          [this] { rebuild(); });
+  rebuild();
+}
+
+void AuthorLibraryView::rebuild() {
+  if (!container_) return;
+  while (body_->count() > 0) {
+    QWidget* old = body_->widget(0);
+    body_->removeWidget(old);
+    old->deleteLater();
+  }
+  const auto* value = container_->peek(spectrumListProvider);
+  const SpectrumListState* list = value ? value->valueOrNull() : nullptr;
+  if (!list && value && value->hasError()) {
+    auto* box = new QWidget(body_);
+    auto* column = new QVBoxLayout(box);
+    column->addStretch();
+    column->addWidget(new views::ErrorMessageView(value->error(), std::nullopt, box));
+    auto* retry = new views::KitButton(QStringLiteral("重试"), views::ButtonVariant::outline, box);
+    connect(retry, &QPushButton::clicked, this, [this] {
+      if (container_) container_->notifier(spectrumListProvider).refresh();
+    });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch();
+    body_->addWidget(box);
+    return;
+  }
+  if (!list) {
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(160, 4);
+    body_->addWidget(centred(bar, body_));
+    return;
+  }
+  if (list->spectra.empty()) {
+    body_->addWidget(new views::EmptyStateView(QStringLiteral("还没有题谱"),
+                                               QStringLiteral("点击“新建题谱”开始搭建第一棵题谱"), nullptr,
+                                               nullptr, false, body_));
+    return;
+  }
+  const std::vector<EditSpectrum> spectra = list->spectra;
+  QPointer<AuthorLibraryView> self(this);
+  grid_ = new views::SpectrumCardGrid(
+      [self, spectra](QWidget*, int index) -> QWidget* {
+        const EditSpectrum& e = spectra[size_t(index)];
+        const qint64 id = e.spectrumId.value_or(e.spectrum && e.spectrum->id ? *e.spectrum->id : 0);
+        const QString description =
+            e.spectrum ? richtext::deltaPlainTextWithPlaceholders(e.spectrum->description).trimmed()
+                       : QString();
+        auto* card = new SpectrumCard(id, spectrumNameOf(e), description);
+        if (self) {
+          card->setSelected(self->selected_ == id);
+          QObject::connect(card, &SpectrumCard::clicked, self, [self](qint64 id) { self->select(id); });
+          QObject::connect(card, &SpectrumCard::activated, self, [self](qint64 id) { self->open(id); });
+        }
+        return card;
+      },
+      int(spectra.size()), QMargins(0, 8, 0, 8), true, false, QStringLiteral("author-library-grid"), body_);
+  body_->addWidget(grid_);
+}
+
+SpectrumCard* AuthorLibraryView::cardOf(qint64 spectrumId) const {
+  return grid_ ? grid_->findChild<SpectrumCard*>(QStringLiteral("spectrumCard_%1").arg(spectrumId)) : nullptr;
+}
+
+void AuthorLibraryView::select(qint64 spectrumId) {
+  selected_ = spectrumId;
+  setFocus(Qt::MouseFocusReason);
+  if (!grid_) return;
+  for (SpectrumCard* card : grid_->findChildren<SpectrumCard*>())
+    card->setSelected(card->spectrumId() == spectrumId);
+}
+
+void AuthorLibraryView::open(qint64 spectrumId) {
+  if (!container_) return;
+  select(spectrumId);
+  auto checker = container_->read(spectrum::mindmapOpenLockCheckerProvider);
+  [](QPointer<QWidget> context, std::shared_ptr<spectrum::MindmapOpenLockChecker> checker,
+     qint64 id) -> QCoro::Task<void> {
+    try {
+      co_await spectrum::navigateToMindmapEditGuarded(context, checker, id);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("AuthorLibraryView.open"),
+                             errors::ErrorDisplayMode::toast, context);
+    }
+  }(this, checker, spectrumId);
+}
+
+void AuthorLibraryView::createSpectrum() {
+  [](QPointer<AuthorLibraryView> self) -> QCoro::Task<void> {
+    const std::optional<NewSpectrum> chosen = co_await askForNewSpectrum(self);
+    if (!chosen || !self || !self->container_) co_return;
+    try {
+      SpectrumList& list = self->container_->notifier(spectrumListProvider);
+      const EditSpectrum created =
+          co_await list.create(chosen->name, richtext::plainTextToDeltaJson(chosen->description));
+      if (self && created.spectrumId) self->open(*created.spectrumId);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt,
+                             QStringLiteral("AuthorLibraryView.create"), errors::ErrorDisplayMode::toast,
+                             QPointer<QWidget>(self.data()));
+    }
+  }(this);
+}
+
+void AuthorLibraryView::keyPressEvent(QKeyEvent* event) {
+  const auto* value = container_ ? container_->peek(spectrumListProvider) : nullptr;
+  const SpectrumListState* list = value ? value->valueOrNull() : nullptr;
+  if (!list || list->spectra.empty()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  std::vector<qint64> ids;
+  for (const EditSpectrum& e : list->spectra) ids.push_back(e.spectrumId.value_or(0));
+  const auto at = selected_ ? std::find(ids.begin(), ids.end(), *selected_) : ids.end();
+  const int i = at == ids.end() ? -1 : int(at - ids.begin());
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (selected_) open(*selected_);
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      select(ids[size_t(std::min(int(ids.size()) - 1, i + 1))]);
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      select(ids[size_t(std::max(0, i - 1))]);
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+}  // namespace vorlen::library

@@ -1,0 +1,13 @@
+#pragma once
+// Sizes of the author's library by role; colours come from the theme.
+namespace vorlen::library::style {
+
+inline constexpr int kPadding = 12;
+inline constexpr int kCardPadding = 14;
+inline constexpr int kCardSpacing = 6;
+inline constexpr int kCardMinHeight = 84;
+inline constexpr int kDescriptionLines = 3;
+inline constexpr int kFieldWidth = 320;
+inline constexpr int kFieldSpacing = 8;
+
+}  // namespace vorlen::library::style

@@ -1,0 +1,150 @@
+#include "node/sessions/draft_compare.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "normalisation.h"
+
+namespace vorlen::node_sessions {
+
+ProblemContent normalizeProblemContentForCompare(const ProblemContent& content) {
+  ProblemContent out = content;
+  out.content =
+      richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(content.content).value_or(QString());
+  out.answer =
+      richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(richtext::coerceDeltaJson(content.answer))
+          .value_or(QString());
+  out.id.reset();
+  out.tempId.reset();
+  out.accesses.reset();
+  out.authUser = nullptr;
+  return out;
+}
+
+ServerNode normalizeNodeForDraftCompare(const ServerNode& node) {
+  ServerNode out = node;
+  out.title = richtext::SnapshotDeltaNormalizer::normalizeTitle(node.title);
+  out.introBody = richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(node.introBody);
+  out.introBodyCosIndexes = node.introBodyCosIndexes.value_or(std::vector<CosIndex>{});
+  out.todoCount = node.todoCount.value_or(0);
+  if (out.tags) std::sort(out.tags->begin(), out.tags->end());
+  for (Problem& problem : out.problems) {
+    if (problem.content) problem.content = normalizeProblemContentForCompare(*problem.content);
+    problem.contentId.reset();
+    problem.previousContentId.reset();
+    problem.needUpdate = false;
+  }
+  return out;
+}
+
+bool nodesEquivalentForDraft(const ServerNode& a, const ServerNode& b) {
+  return dumpJson(normalizeNodeForDraftCompare(a).toJson()) ==
+         dumpJson(normalizeNodeForDraftCompare(b).toJson());
+}
+
+std::optional<QString> jsonDiffPath(const Json& x, const Json& y, const QString& path) {
+  if (x.is_object() && y.is_object()) {
+    std::set<std::string> keys;
+    for (auto it = x.begin(); it != x.end(); ++it) keys.insert(it.key());
+    for (auto it = y.begin(); it != y.end(); ++it) keys.insert(it.key());
+    for (const std::string& key : keys) {
+      const auto xi = x.find(key);
+      const auto yi = y.find(key);
+      const Json xv = xi == x.end() ? Json() : *xi;
+      const Json yv = yi == y.end() ? Json() : *yi;
+      if (auto found = jsonDiffPath(xv, yv, path + u'.' + QString::fromStdString(key))) return found;
+    }
+    return std::nullopt;
+  }
+  if (x.is_array() && y.is_array()) {
+    if (x.size() != y.size()) return path + QStringLiteral(".length");
+    for (size_t i = 0; i < x.size(); ++i) {
+      if (auto found = jsonDiffPath(x[i], y[i], path + u'[' + QString::number(i) + u']')) return found;
+    }
+    return std::nullopt;
+  }
+  if (x == y) return std::nullopt;
+  return path;
+}
+
+QString firstMismatchPath(const ServerNode& a, const ServerNode& b) {
+  return jsonDiffPath(normalizeNodeForDraftCompare(a).toJson(), normalizeNodeForDraftCompare(b).toJson(),
+                      QStringLiteral("root"))
+      .value_or(QStringLiteral("unknown"));
+}
+
+ServerNode withDocumentChildren(const ServerNode* documentNode, ServerNode node) {
+  if (documentNode) node.childrenIds = documentNode->childrenIds;
+  return node;
+}
+
+std::pair<bool, ServerNode> hydrateProblemsFromSession(const ServerNode& documentNode,
+                                                       const ServerNode& sessionNode) {
+  if (documentNode.kind != ServerNodeKind::problem || sessionNode.kind != ServerNodeKind::problem) {
+    return {false, documentNode};
+  }
+  std::map<QString, const Problem*> byContentId;
+  for (const Problem& p : sessionNode.problems) {
+    if (p.contentId && p.content) byContentId.emplace(p.contentId->text(), &p);
+  }
+  bool replaced = false;
+  ServerNode out = documentNode;
+  for (Problem& p : out.problems) {
+    if (p.content || !p.contentId) continue;
+    const auto it = byContentId.find(p.contentId->text());
+    if (it == byContentId.end() || !it->second->content) continue;
+    p.content = *it->second->content;
+    replaced = true;
+  }
+  return {replaced, out};
+}
+
+bool classifyStaleFieldMismatch(const QString& path, const spectrum::IdSet& editedIds, const Uuid& nodeId) {
+  if (editedIds.count(nodeId)) return false;
+  if (path == u"root.title") return true;
+  if (path == u"root.tags" || path.startsWith(QStringLiteral("root.tags[")) || path == u"root.tags.length")
+    return true;
+  static const QRegularExpression problemName(QStringLiteral("^root\\.problems\\[\\d+\\]\\.name$"));
+  return problemName.match(path).hasMatch();
+}
+
+namespace {
+QString nameShapeOf(Problem p) {
+  p.content = nullptr;
+  p.contentId.reset();
+  p.previousContentId.reset();
+  p.needUpdate = false;
+  return QString::fromUtf8(dumpJson(p.toJson()));
+}
+}  // namespace
+
+bool classifyHydrationGap(const ServerNode& rebuilt, const ServerNode& hydrated, const QString& path,
+                          const spectrum::IdSet& editedIds, const Uuid& nodeId) {
+  if (editedIds.count(nodeId)) return false;
+  if (!path.startsWith(QStringLiteral("root.problems[")) || !path.contains(QStringLiteral("].content")))
+    return false;
+  if (rebuilt.kind != ServerNodeKind::problem || hydrated.kind != ServerNodeKind::problem ||
+      rebuilt.problems.size() != hydrated.problems.size()) {
+    return false;
+  }
+  bool candidate = false;
+  for (size_t i = 0; i < rebuilt.problems.size(); ++i) {
+    const Problem& mine = rebuilt.problems[i];
+    const Problem& theirs = hydrated.problems[i];
+    if (nameShapeOf(mine) != nameShapeOf(theirs)) return false;
+    if (!theirs.content && mine.content) {
+      candidate = true;
+      continue;
+    }
+    if (!theirs.content || !mine.content) return false;
+    if (dumpJson(normalizeProblemContentForCompare(*mine.content).toJson()) !=
+        dumpJson(normalizeProblemContentForCompare(*theirs.content).toJson())) {
+      return false;
+    }
+  }
+  return candidate;
+}
+
+}  // namespace vorlen::node_sessions

@@ -1,0 +1,47 @@
+#pragma once
+// What a node editor is opened on: the node, the problem to show first, whether it may be edited, and
+// where the contents of its problems are loaded from.
+#include <memory>
+#include <optional>
+
+#include "records.h"
+
+namespace vorlen::node_sessions {
+
+struct ProblemContentSource {
+  enum class Kind { ownedSpectrum, publishedProduct, disabled };
+
+  Kind kind = Kind::disabled;
+  // The spectrum id (ownedSpectrum) or the spectrum product id (publishedProduct).
+  qint64 id = 0;
+
+  static ProblemContentSource ownedSpectrum(qint64 spectrumId) { return {Kind::ownedSpectrum, spectrumId}; }
+  static ProblemContentSource publishedProduct(qint64 spectrumProductId) {
+    return {Kind::publishedProduct, spectrumProductId};
+  }
+  static ProblemContentSource disabled() { return {}; }
+  bool operator==(const ProblemContentSource&) const = default;
+};
+
+struct NodeEmbedContext {
+  // None for an editor opened on a new node.
+  std::optional<ServerNode> node;
+  int problemIndex = 0;
+  bool readOnly = false;
+  qint64 spectrumId = 0;
+  // Set where the editor loads from somewhere other than its own spectrum.
+  std::optional<ProblemContentSource> explicitContentSource;
+
+  // The explicit source, else disabled when read-only, else the owned spectrum.
+  ProblemContentSource contentSource() const;
+  bool operator==(const NodeEmbedContext&) const = default;
+};
+
+// The context of one open editor as a shared object: the editor's content holder and its questions'
+// editors are keyed by this object's identity, so two editors on equal contexts stay apart.
+using NodeEditorOwner = std::shared_ptr<const NodeEmbedContext>;
+inline NodeEditorOwner makeNodeEditorOwner(NodeEmbedContext context) {
+  return std::make_shared<const NodeEmbedContext>(std::move(context));
+}
+
+}  // namespace vorlen::node_sessions

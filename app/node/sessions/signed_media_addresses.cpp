@@ -1,0 +1,39 @@
+#include "node/sessions/signed_media_addresses.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace vorlen::node_sessions {
+
+bool signedMediaUrlNeedsRefresh(const QString& address, qint64 nowSeconds) {
+  const QUrlQuery query(QUrl(address.trimmed()).query());
+  QString window = query.queryItemValue(QStringLiteral("q-sign-time"), QUrl::FullyDecoded);
+  if (window.isEmpty()) window = query.queryItemValue(QStringLiteral("q-key-time"), QUrl::FullyDecoded);
+  const QStringList parts = window.split(QLatin1Char(';'));
+  if (parts.size() != 2) return true;
+  bool ok = false;
+  const qint64 end = parts[1].trimmed().toLongLong(&ok);
+  return !ok || end - nowSeconds <= kSignedAddressRenewalSeconds;
+}
+
+QHash<QString, Uuid> collectMediaOwnersByKey(const richtext::Delta& document) {
+  QHash<QString, Uuid> owners;
+  static const QLatin1String scheme("cos://");
+  for (const richtext::DeltaOp& op : document.ops()) {
+    if (!op.isEmbedInsert()) continue;
+    for (const char* type : {"image", "video"}) {
+      const auto it = op.embed().find(type);
+      if (it == op.embed().end() || !it->is_string()) continue;
+      const QString source = toQString(it->get<std::string>());
+      if (!source.startsWith(scheme)) continue;
+      const QString rest = source.mid(scheme.size());
+      const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+      if (slash < 1 || slash == rest.size() - 1) continue;
+      if (const auto owner = Uuid::parse(rest.left(slash).toLower()))
+        owners.insert(rest.mid(slash + 1), *owner);
+    }
+  }
+  return owners;
+}
+
+}  // namespace vorlen::node_sessions

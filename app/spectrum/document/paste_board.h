@@ -1,0 +1,33 @@
+#pragma once
+// The staging library's list of node ids beside the mind map, rebuilt from every load of the edit
+// session; saved with the working copy and sent with every sync.
+#include "frame/state/state.h"
+#include "spectrum/document/node_types.h"
+
+namespace vorlen::spectrum {
+
+struct PasteBoardState {
+  IdList nodeIds;
+  qint64 spectrumId = 0;
+  bool operator==(const PasteBoardState&) const = default;
+};
+
+class PasteBoard : public state::Notifier<PasteBoardState> {
+ public:
+  // Fails while the edit session has no value, and with "EditSpectrum.spectrumId is null".
+  PasteBoardState build(state::Ref ref) override;
+  // False when it is listed already.
+  bool addNode(const ServerNode& node);
+  void addNodeId(const Uuid& id);
+  void removeNode(const Uuid& id);
+  // The first occurrence of each id, in order.
+  void replaceNodes(const IdList& ids);
+};
+extern const state::NotifierHolder<PasteBoard> pasteBoardProvider;
+
+// Leaves the staging library when listed; a paste board that has no state is no failure.
+void removeFromPasteBoardIfPresent(state::StateContainer& container, const Uuid& id);
+// The paste board's ids, or none while it has no state.
+std::optional<IdList> pasteBoardIds(state::StateContainer& container);
+
+}  // namespace vorlen::spectrum

@@ -1,0 +1,206 @@
+#include "spectrum/workspace/mindmap_route_scope.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/errors/app_error.h"
+#include "frame/router/app_routes.h"
+#include "frame/router/route_error_page.h"
+#include "frame/views/error_message_view.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/themed_label.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/edit_session.h"
+#include "spectrum/document/save_service.h"
+#include "spectrum/workspace/workspace_page.h"
+
+namespace vorlen::workspace {
+
+using spectrum::MindmapEditorMode;
+
+namespace {
+
+constexpr int kQuitSaveLimitMs = 3000;
+
+QWidget* waitingView(QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("mindmapEditorLoading"));
+  auto* layout = new QVBoxLayout(box);
+  layout->addStretch();
+  auto* bar = new QProgressBar(box);
+  bar->setRange(0, 0);
+  bar->setTextVisible(false);
+  bar->setFixedSize(160, 4);
+  layout->addWidget(bar, 0, Qt::AlignHCenter);
+  layout->addStretch();
+  return box;
+}
+
+}  // namespace
+
+EditorRouteValues editorRouteValuesOf(const router::RouterState& state, MindmapEditorMode mode,
+                                      std::optional<qint64> id) {
+  EditorRouteValues values;
+  values.mode = mode;
+  const auto* extra = state.extraAs<spectrum::MindmapEditorRouteExtra>();
+  if (extra) values.editorSessionId = spectrum::usableSessionId(extra->editorSessionId);
+  if (mode == MindmapEditorMode::errata) {
+    values.spectrumProductId = id;
+    if (extra) values.publishedSpectrumVersion = extra->spectrumVersion;
+  } else {
+    values.spectrumId = id;
+  }
+  return values;
+}
+
+MindmapEditorRouteScope::MindmapEditorRouteScope(state::StateContainer& container, EditorRouteValues values,
+                                                 QWidget* parent)
+    : QStackedWidget(parent), container_(&container), values_(std::move(values)) {
+  setObjectName(QStringLiteral("mindmapEditorRoute"));
+  waiting_ = waitingView(this);
+  addWidget(waiting_);
+  // Watching the session and the document keeps them, and the lock, for as long as this view lives.
+  for (auto* sub : {container.watch(spectrum::routeMindmapEditorModeProvider, this),
+                    container.watch(spectrum::routeSpectrumIdProvider, this),
+                    container.watch(spectrum::routeSpectrumProductIdProvider, this),
+                    container.watch(spectrum::routePublishedSpectrumVersionProvider, this),
+                    container.watch(spectrum::routeEditorSessionIdProvider, this),
+                    container.watch(spectrum::editMindmapInitProvider, this),
+                    container.watch(spectrum::editMindmapProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
+  }
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          &MindmapEditorRouteScope::onApplicationState);
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &MindmapEditorRouteScope::saveBeforeQuit);
+  QTimer::singleShot(0, this, [this] { transfer(); });
+  rebuild();
+}
+
+MindmapEditorRouteScope::~MindmapEditorRouteScope() = default;
+
+bool MindmapEditorRouteScope::inStep() const {
+  if (!container_) return false;
+  state::StateContainer& c = *container_;
+  return c.read(spectrum::routeMindmapEditorModeProvider) == values_.mode &&
+         c.read(spectrum::routeSpectrumIdProvider) == values_.spectrumId &&
+         c.read(spectrum::routeSpectrumProductIdProvider) == values_.spectrumProductId &&
+         c.read(spectrum::routePublishedSpectrumVersionProvider) == values_.publishedSpectrumVersion &&
+         c.read(spectrum::routeEditorSessionIdProvider) == values_.editorSessionId;
+}
+
+void MindmapEditorRouteScope::showEvent(QShowEvent* event) {
+  QStackedWidget::showEvent(event);
+  // Back on top after an editor route above it went: its values hold again.
+  QTimer::singleShot(0, this, [this] { transfer(); });
+}
+
+void MindmapEditorRouteScope::transfer() {
+  if (!container_) return;
+  router::Router* router = router::Router::of(this);
+  if (router && router->currentPage() && router->currentPage() != this &&
+      !router->currentPage()->isAncestorOf(this)) {
+    return;
+  }
+  if (inStep()) return;
+  try {
+    state::StateContainer& c = *container_;
+    // The session id first and the spectrum last: the session rebuilds on each change, and a build with
+    // the new spectrum but the old session id would take the lock under the wrong id.
+    c.notifier(spectrum::routeEditorSessionIdProvider).set(values_.editorSessionId);
+    c.notifier(spectrum::routePublishedSpectrumVersionProvider).set(values_.publishedSpectrumVersion);
+    c.notifier(spectrum::routeSpectrumProductIdProvider).set(values_.spectrumProductId);
+    c.notifier(spectrum::routeMindmapEditorModeProvider).set(values_.mode);
+    c.notifier(spectrum::routeSpectrumIdProvider).set(values_.spectrumId);
+    // A new session starts without the old one's selection.
+    spectrum::clearWorkspaceSelection(c);
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt,
+                           QStringLiteral("MindmapEditorRouteScope.transfer"),
+                           errors::ErrorDisplayMode::silent);
+  }
+}
+
+void MindmapEditorRouteScope::rebuild() {
+  if (!container_) return;
+  if (!inStep()) {
+    setCurrentWidget(waiting_);
+    return;
+  }
+  const auto* value = container_->peek(spectrum::editMindmapProvider);
+  const bool failed = value && value->hasError() && !value->valueOrNull() && !value->isLoading();
+  // Once shown, the workspace tells a failed state itself.
+  if (failed && !page_) {
+    if (failure_) failure_->deleteLater();
+    failure_ = new QWidget(this);
+    failure_->setObjectName(QStringLiteral("mindmapEditorFailure"));
+    auto* layout = new QVBoxLayout(failure_);
+    layout->addStretch();
+    layout->addWidget(new views::ErrorMessageView(value->error(), std::nullopt, failure_));
+    auto* retry = new views::KitButton(QStringLiteral("重试"), views::ButtonVariant::outline, failure_);
+    retry->setObjectName(QStringLiteral("retryLoad"));
+    connect(retry, &QPushButton::clicked, this, [this] {
+      if (container_) container_->invalidate(spectrum::editMindmapInitProvider);
+    });
+    layout->addWidget(retry, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    addWidget(failure_);
+    setCurrentWidget(failure_);
+    return;
+  }
+  if (!value || (!value->valueOrNull() && !(failed && page_))) {
+    setCurrentWidget(waiting_);
+    return;
+  }
+  if (!page_) {
+    page_ = new WorkspacePage(*container_, this);
+    addWidget(page_);
+  }
+  setCurrentWidget(page_);
+}
+
+void MindmapEditorRouteScope::onApplicationState(Qt::ApplicationState state) {
+  if (state == Qt::ApplicationActive || !container_) return;
+  try {
+    container_->read(spectrum::mindmapSaveServiceProvider)->saveLocalSilentlyOnce();
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt,
+                           QStringLiteral("MindmapEditorRouteScope.save"), errors::ErrorDisplayMode::silent);
+  }
+}
+
+void MindmapEditorRouteScope::saveBeforeQuit() {
+  if (!container_) return;
+  auto service = container_->read(spectrum::mindmapSaveServiceProvider);
+  service->saveLocalSilentlyOnce();
+  // The event loop is ending: wait here, a bounded time, for the file to be in place.
+  QDeadlineTimer deadline(kQuitSaveLimitMs);
+  while (service->silentSaveRunning() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+}
+
+QWidget* buildMindmapEditorPage(state::StateContainer& container, const router::RouterState& state) {
+  const auto id = router::integerPathParameter(state, QStringLiteral("spectrumId"));
+  if (!id) {
+    return new router::RouteErrorPage(
+        QStringLiteral("页面参数无效: spectrumId=") +
+        state.pathParameter(QStringLiteral("spectrumId")).value_or(QStringLiteral("null")));
+  }
+  return new MindmapEditorRouteScope(container, editorRouteValuesOf(state, MindmapEditorMode::editable, id));
+}
+
+QWidget* buildMindmapErrataPage(state::StateContainer& container, const router::RouterState& state) {
+  const auto id = router::integerPathParameter(state, QStringLiteral("spectrumProductId"));
+  if (!id) {
+    return new router::RouteErrorPage(
+        QStringLiteral("页面参数无效: spectrumProductId=") +
+        state.pathParameter(QStringLiteral("spectrumProductId")).value_or(QStringLiteral("null")));
+  }
+  return new MindmapEditorRouteScope(container, editorRouteValuesOf(state, MindmapEditorMode::errata, id));
+}
+
+}  // namespace vorlen::workspace

@@ -1,0 +1,62 @@
+#pragma once
+// The view of the editor routes "/mindmap/:spectrumId" and "/errata/:spectrumProductId": after its first
+// frame it copies the route's values into the route holders (a new session resets the selection), it
+// keeps the edit session and the working document alive while it is shown, and it shows the workspace
+// once the holders match it: a spinner before, the load's error with a retry when loading failed.
+// While it is shown, hiding or quitting the application saves unsaved edits silently.
+#include <QPointer>
+#include <QStackedWidget>
+#include <optional>
+
+#include "frame/router/router.h"
+#include "frame/state/state.h"
+#include "spectrum/document/editor_route.h"
+
+namespace vorlen::workspace {
+
+class WorkspacePage;
+
+struct EditorRouteValues {
+  spectrum::MindmapEditorMode mode = spectrum::MindmapEditorMode::editable;
+  std::optional<qint64> spectrumId;
+  std::optional<qint64> spectrumProductId;
+  std::optional<qint64> publishedSpectrumVersion;
+  std::optional<QString> editorSessionId;
+  bool operator==(const EditorRouteValues&) const = default;
+};
+
+// The values of an editor route: its path parameter and its extra; a session id only when it is a UUID.
+EditorRouteValues editorRouteValuesOf(const router::RouterState& state, spectrum::MindmapEditorMode mode,
+                                      std::optional<qint64> id);
+
+class MindmapEditorRouteScope : public QStackedWidget {
+  Q_OBJECT
+ public:
+  MindmapEditorRouteScope(state::StateContainer& container, EditorRouteValues values,
+                          QWidget* parent = nullptr);
+  ~MindmapEditorRouteScope() override;
+
+  bool inStep() const;
+  WorkspacePage* page() const { return page_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void transfer();
+  void rebuild();
+  void onApplicationState(Qt::ApplicationState state);
+  void saveBeforeQuit();
+
+  QPointer<state::StateContainer> container_;
+  EditorRouteValues values_;
+  QWidget* waiting_;
+  QWidget* failure_ = nullptr;
+  WorkspacePage* page_ = nullptr;
+};
+
+// The page builders of the two editor routes.
+QWidget* buildMindmapEditorPage(state::StateContainer& container, const router::RouterState& state);
+QWidget* buildMindmapErrataPage(state::StateContainer& container, const router::RouterState& state);
+
+}  // namespace vorlen::workspace

@@ -1,0 +1,220 @@
+#include "spectrum/workspace/node_actions.h"
+
+#include "frame/helpers/app_log.h"
+#include "spectrum/document/edit_session.h"
+#include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/notice_dialog.h"
+#include "spectrum/document/paste_board.h"
+#include "spectrum/document/save_service.h"
+#include "spectrum/workspace/delete_branch_sheet.h"
+#include "spectrum/workspace/mindmap_tree_layout.h"
+#include "spectrum/workspace/node_title_dialog.h"
+#include "spectrum/workspace/placement_sheet.h"
+
+namespace vorlen::workspace {
+
+using spectrum::EditMindmapState;
+
+NodeActions::NodeActions(state::StateContainer& container, QWidget* context)
+    : container_(&container), context_(context) {}
+
+spectrum::EditMindmap& NodeActions::mindmap() const {
+  return container_->notifier(spectrum::editMindmapProvider);
+}
+
+bool NodeActions::loaded() const {
+  return container_ && mindmap().current().has_value();
+}
+
+void NodeActions::toast(const QString& title, const QString& description) const {
+  if (container_) spectrum::showMindmapToast(*container_, context_, title, description);
+}
+
+bool NodeActions::refuses() const {
+  if (!container_ || !loaded()) return true;
+  return container_->read(spectrum::mindmapSaveServiceProvider)->refusesEdits(context_);
+}
+
+bool NodeActions::canUndo() const {
+  const auto s = loaded() ? mindmap().current() : std::nullopt;
+  return s && s->canUndo;
+}
+
+bool NodeActions::canRedo() const {
+  const auto s = loaded() ? mindmap().current() : std::nullopt;
+  return s && s->canRedo;
+}
+
+bool NodeActions::canAddChild(const NodeTarget& target) const {
+  if (!loaded()) return false;
+  const ServerNode* node = mindmap().requireState().nodeById(target.nodeId);
+  return node && node->kind != ServerNodeKind::section;
+}
+
+bool NodeActions::canAddParent(const NodeTarget& target) const {
+  if (!loaded() || target.parentId) return false;
+  const EditMindmapState& s = mindmap().requireState();
+  return s.nodeById(target.nodeId) && s.index().parentsOf(target.nodeId).empty();
+}
+
+spectrum::SiblingPosition NodeActions::siblingPosition(const NodeTarget& target) const {
+  if (!loaded()) return {};
+  const EditMindmapState& s = mindmap().requireState();
+  const ServerNode* node = s.nodeById(target.nodeId);
+  if (!node) return {};
+  return spectrum::siblingPositionOf(s, *node, target.parentId ? s.nodeById(*target.parentId) : nullptr);
+}
+
+void NodeActions::undo() {
+  if (!canUndo() || refuses()) return;
+  mindmap().undo();
+}
+
+void NodeActions::redo() {
+  if (!canRedo() || refuses()) return;
+  mindmap().redo();
+}
+
+QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
+  auto self = shared_from_this();
+  // The new node is saved before its editor opens, so that an editor closed by a crash loses nothing.
+  auto service = container_->read(spectrum::mindmapSaveServiceProvider);
+  try {
+    co_await service->saveLocal(true);
+  } catch (...) {
+    toast(QStringLiteral("保存到本地失败：") + errorText(std::current_exception()));
+  }
+  if (!context_ || !container_) co_return;
+  const std::optional<QString> title = co_await editNodeTitle(context_, QString());
+  if (!title || !container_ || !mindmap().current()) co_return;
+  const ServerNode* current = mindmap().requireState().nodeById(node.id);
+  if (!current) co_return;
+  ServerNode named = *current;
+  named.title = titleDeltaOf(*title);
+  co_await service->commitNodeEdit(named, {}, context_);
+}
+
+QCoro::Task<void> NodeActions::addRoot() {
+  auto self = shared_from_this();
+  if (refuses()) co_return;
+  const int count = int(mindmap().requireState().index().rootEdges().size()) + 1;
+  const auto choice = co_await choosePlacement(context_, count, true);
+  if (!choice || !container_ || refuses()) co_return;
+  ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
+  mindmap().insertRootNode(node, choice->position);
+  co_await createThenEdit(node);
+}
+
+QCoro::Task<void> NodeActions::addChild(NodeTarget target) {
+  auto self = shared_from_this();
+  if (refuses() || !canAddChild(target)) co_return;
+  const int count = int(mindmap().requireState().index().childEdgesUnder(target.nodeId).size()) + 1;
+  const auto choice = co_await choosePlacement(context_, count, true);
+  if (!choice || !container_ || refuses() || !mindmap().requireState().nodeById(target.nodeId)) co_return;
+  ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
+  mindmap().insertChildNode(choice->position, node, target.nodeId);
+  co_await createThenEdit(node);
+}
+
+QCoro::Task<void> NodeActions::addParent(NodeTarget target) {
+  auto self = shared_from_this();
+  if (refuses() || !canAddParent(target)) co_return;
+  const auto choice = co_await choosePlacement(context_, 1, false);
+  if (!choice || !container_ || refuses() || !canAddParent(target)) co_return;
+  const EditMindmapState& s = mindmap().requireState();
+  spectrum::MindMapEdge edge{target.nodeId, std::nullopt, 1};
+  for (const spectrum::MindMapEdge& root : s.index().rootEdges()) {
+    if (root.childId == target.nodeId) edge = root;
+  }
+  ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
+  mindmap().insertParentNode(node, target.nodeId, edge);
+  co_await createThenEdit(node);
+}
+
+QCoro::Task<void> NodeActions::rename(NodeTarget target) {
+  auto self = shared_from_this();
+  if (refuses()) co_return;
+  const ServerNode* node = mindmap().requireState().nodeById(target.nodeId);
+  if (!node) co_return;
+  const QString before = plainTitleOf(*node);
+  const std::optional<QString> title = co_await editNodeTitle(context_, before);
+  if (!title || !container_ || title->trimmed() == before) co_return;
+  co_await renameTo(target, *title);
+}
+
+QCoro::Task<void> NodeActions::renameTo(NodeTarget target, QString title) {
+  auto self = shared_from_this();
+  if (refuses() || !container_) co_return;
+  const ServerNode* now = mindmap().current() ? mindmap().requireState().nodeById(target.nodeId) : nullptr;
+  const EditMindmapState* state = mindmap().current() ? &mindmap().requireState() : nullptr;
+  if (!now || !state || spectrum::containsId(state->document->removedNodeIds, target.nodeId)) {
+    toast(QStringLiteral("无法保存该节点"),
+          QStringLiteral("该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"));
+    co_return;
+  }
+  ServerNode renamed = *now;
+  renamed.title = titleDeltaOf(title);
+  co_await container_->read(spectrum::mindmapSaveServiceProvider)->commitNodeEdit(renamed, {}, context_);
+}
+
+void NodeActions::moveTo(const NodeTarget& target, int position) {
+  if (refuses()) return;
+  const ServerNode* node = mindmap().requireState().nodeById(target.nodeId);
+  if (node) mindmap().moveAmongSiblings(*node, target.parentId, position - 1);
+}
+
+QCoro::Task<void> NodeActions::deleteBranch(NodeTarget target) {
+  auto self = shared_from_this();
+  if (refuses()) co_return;
+  const EditMindmapState state = mindmap().requireState();
+  const ServerNode* node = state.nodeById(target.nodeId);
+  if (!node) co_return;
+  const ServerNode* parent = target.parentId ? state.nodeById(*target.parentId) : nullptr;
+  if (parent) {
+    const spectrum::BranchDeleteBlockers blockers =
+        spectrum::findBranchDeleteBlockers(*node, *parent, state.document->problemContentNodeRefs);
+    if (blockers.blocked) {
+      const int count = int(spectrum::blockingReferences(blockers).size());
+      co_await spectrum::showNoticeDialog(
+          context_, QStringLiteral("节点被引用"),
+          QStringLiteral("上级节点的 %1 处题目内容引用了该节点，请先移除这些引用再删除。").arg(count),
+          QStringLiteral("知道了"));
+      co_return;
+    }
+  }
+  const std::optional<spectrum::IdList> board = spectrum::pasteBoardIds(*container_);
+  const bool inPasteBoard = board && spectrum::containsId(*board, target.nodeId);
+  spectrum::BranchDeleteOptions options;
+  if (!inPasteBoard) {
+    const bool mayRecycle = state.index().parentsOf(target.nodeId).size() < 2;
+    const auto chosen = co_await chooseBranchDeletion(context_, mayRecycle);
+    if (!chosen || !container_ || refuses()) co_return;
+    options = *chosen;
+  }
+  const ServerNode* current = mindmap().requireState().nodeById(target.nodeId);
+  if (!current) co_return;
+  const bool done = mindmap().deleteBranch(options, *current, target.parentId);
+  if (!done) toast(QStringLiteral("没有可回收的节点"));
+}
+
+QCoro::Task<void> NodeActions::save() {
+  auto self = shared_from_this();
+  if (!container_) co_return;
+  auto service = container_->read(spectrum::mindmapSaveServiceProvider);
+  if (!service->saveEnabled()) co_return;
+  co_await service->save(context_);
+}
+
+QCoro::Task<void> NodeActions::sync() {
+  auto self = shared_from_this();
+  if (!container_) co_return;
+  auto service = container_->read(spectrum::mindmapSaveServiceProvider);
+  if (!service->syncEnabled()) co_return;
+  try {
+    co_await service->sync(context_);
+  } catch (...) {
+    // The sync has shown its toast.
+  }
+}
+
+}  // namespace vorlen::workspace

@@ -1,0 +1,58 @@
+#pragma once
+// What the author does to the mind map from the workspace: new roots, children and parents through
+// the placement sheet, renaming, moving among siblings, deleting a branch, undo and redo. Every action
+// is refused with a toast while a sync runs, whose answer would replace the document.
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "frame/state/state.h"
+#include "spectrum/document/edit_mindmap.h"
+
+namespace vorlen::workspace {
+
+// The node an action is for and the parent it hangs under where it was picked (none for a root).
+struct NodeTarget {
+  Uuid nodeId;
+  std::optional<Uuid> parentId;
+};
+
+// Held by a shared pointer: an action waiting for a sheet keeps it alive while its page goes.
+class NodeActions : public std::enable_shared_from_this<NodeActions> {
+ public:
+  NodeActions(state::StateContainer& container, QWidget* context);
+
+  bool loaded() const;
+  bool canUndo() const;
+  bool canRedo() const;
+  // Kinds and places that allow the action.
+  bool canAddChild(const NodeTarget& target) const;
+  bool canAddParent(const NodeTarget& target) const;
+  spectrum::SiblingPosition siblingPosition(const NodeTarget& target) const;
+
+  void undo();
+  void redo();
+  QCoro::Task<void> addRoot();
+  QCoro::Task<void> addChild(NodeTarget target);
+  QCoro::Task<void> addParent(NodeTarget target);
+  QCoro::Task<void> rename(NodeTarget target);
+  // Commits the new title as the title dialog does.
+  QCoro::Task<void> renameTo(NodeTarget target, QString title);
+  void moveTo(const NodeTarget& target, int position);
+  QCoro::Task<void> deleteBranch(NodeTarget target);
+  QCoro::Task<void> save();
+  QCoro::Task<void> sync();
+
+ private:
+  bool refuses() const;
+  spectrum::EditMindmap& mindmap() const;
+  QCoro::Task<void> createThenEdit(ServerNode node);
+  void toast(const QString& title, const QString& description = {}) const;
+
+  QPointer<state::StateContainer> container_;
+  QPointer<QWidget> context_;
+};
+
+}  // namespace vorlen::workspace

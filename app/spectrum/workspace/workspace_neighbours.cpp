@@ -1,0 +1,45 @@
+#include "spectrum/workspace/workspace_neighbours.h"
+
+#include "spectrum/document/notice_dialog.h"
+
+namespace vorlen::workspace {
+
+namespace {
+
+QCoro::Task<void> notAvailable(QPointer<QWidget> context, QString title) {
+  co_await spectrum::showNoticeDialog(context, title, QStringLiteral("该功能暂未开放，敬请期待。"),
+                                      QStringLiteral("我知道了"), QStringLiteral("featureUnavailable"));
+}
+
+}  // namespace
+
+WorkspaceNeighbours defaultWorkspaceNeighbours() {
+  WorkspaceNeighbours n;
+  n.publishSpectrum = [](QPointer<QWidget> context, qint64) -> QCoro::Task<bool> {
+    co_await notAvailable(context, QStringLiteral("发布题谱"));
+    co_return false;
+  };
+  n.showFixIssues = [](QPointer<QWidget> context, std::vector<ModerationIssueRow>) -> QCoro::Task<void> {
+    co_await notAvailable(context, QStringLiteral("查看问题并定位"));
+  };
+  n.showPathPreview = [](QPointer<QWidget> context) -> QCoro::Task<void> {
+    co_await notAvailable(context, QStringLiteral("理解路径预览"));
+  };
+  n.showTodoList = [](QPointer<QWidget> context) -> QCoro::Task<void> {
+    co_await notAvailable(context, QStringLiteral("待办事项"));
+  };
+  n.activateAuthorSubscription = [](QPointer<QWidget> context, QString) -> QCoro::Task<bool> {
+    co_await notAvailable(context, QStringLiteral("开通作者订阅"));
+    co_return false;
+  };
+  // Nothing uploads in the background yet, so nothing holds the author back.
+  n.confirmLeaveWithPendingMedia = [](QPointer<QWidget>, qint64) -> QCoro::Task<bool> { co_return true; };
+  return n;
+}
+
+const state::Holder<std::shared_ptr<const WorkspaceNeighbours>> workspaceNeighboursProvider(
+    QStringLiteral("workspaceNeighboursProvider"),
+    [](state::Ref) { return std::make_shared<const WorkspaceNeighbours>(defaultWorkspaceNeighbours()); },
+    state::Life::keepAlive);
+
+}  // namespace vorlen::workspace

@@ -1,0 +1,40 @@
+#pragma once
+// What the workspace hands to neighbours that are not built yet, each a replaceable function: the
+// publish dialog, the fix-issues list of moderation findings, the understanding path preview, the
+// to-do dialog, the author subscription offer, the help video of a topic and the guard against
+// leaving with media still uploading. The defaults say what a user would hear from an absent feature.
+#include <qcoro/qcorotask.h>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "frame/state/state.h"
+#include "records.h"
+
+namespace vorlen::workspace {
+
+// One finding of the moderation card: the marker and where it points.
+struct ModerationIssueRow {
+  ViolationMarker marker;
+  std::optional<Uuid> nodeId;
+  QString nodeTitle;
+  int problemIndex = 0;
+};
+
+struct WorkspaceNeighbours {
+  // True when the spectrum was published.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 spectrumId)> publishSpectrum;
+  std::function<QCoro::Task<void>(QPointer<QWidget>, std::vector<ModerationIssueRow>)> showFixIssues;
+  std::function<QCoro::Task<void>(QPointer<QWidget>)> showPathPreview;
+  std::function<QCoro::Task<void>(QPointer<QWidget>)> showTodoList;
+  // True when the author now has an effective subscription.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, QString message)> activateAuthorSubscription;
+  // True when leaving may go on.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 spectrumId)> confirmLeaveWithPendingMedia;
+};
+
+WorkspaceNeighbours defaultWorkspaceNeighbours();
+extern const state::Holder<std::shared_ptr<const WorkspaceNeighbours>> workspaceNeighboursProvider;
+
+}  // namespace vorlen::workspace

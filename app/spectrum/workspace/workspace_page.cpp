@@ -1,0 +1,476 @@
+#include "spectrum/workspace/workspace_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/errors/app_error.h"
+#include "frame/helpers/app_log.h"
+#include "frame/helpers/value_helpers.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/active_scope.h"
+#include "frame/views/back_header.h"
+#include "frame/views/icon_view.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/kit_dialog.h"
+#include "frame/views/page_navigator.h"
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/themed_label.h"
+#include "spectrum/document/edit_lock.h"
+#include "spectrum/document/edit_session.h"
+#include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/notice_dialog.h"
+#include "spectrum/document/paste_board.h"
+#include "spectrum/document/save_service.h"
+#include "spectrum/document/structure_edges.h"
+#include "spectrum/document/sync_plan.h"
+#include "spectrum/workspace/canvas_style.h"
+#include "spectrum/workspace/edit_lock_views.h"
+#include "spectrum/workspace/exit_confirm.h"
+#include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/version_conflict_dialog.h"
+#include "spectrum/workspace/workspace_bars.h"
+#include "spectrum/workspace/workspace_canvas.h"
+#include "spectrum/workspace/workspace_split_view.h"
+#include "spectrum/workspace/workspace_style.h"
+
+namespace vorlen::workspace {
+
+using spectrum::EditMindmapState;
+using spectrum::NodeSyncVisualState;
+
+const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral("showNodeIndexProvider"),
+                                                                 state::Life::keepAlive);
+
+namespace {
+
+// The look of one node's card: a structure draft or an unsaved change, a saved change not synced yet,
+// or nothing to do.
+NodeSyncVisualState cardStateOf(const EditMindmapState& state, const ServerNode& node) {
+  const spectrum::MindmapDocument& d = *state.document;
+  if (d.pendingNodeIds.count(node.id)) return NodeSyncVisualState::unsavedDraft;
+  if (d.changedNodeIds.count(node.id)) {
+    return state.savedLocally ? NodeSyncVisualState::savedNotSynced : NodeSyncVisualState::unsavedDraft;
+  }
+  if (spectrum::hasUnsyncedProblem(node)) return NodeSyncVisualState::savedNotSynced;
+  return NodeSyncVisualState::synced;
+}
+
+}  // namespace
+
+WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
+    : QWidget(parent), container_(&container), actions_(std::make_shared<NodeActions>(container, this)) {
+  setObjectName(QStringLiteral("mindmapWorkspacePage"));
+  QPointer<WorkspacePage> self(this);
+  status_ = new spectrum::EditorStatusWatch(container, this);
+
+  tree_ = new MindmapTreeView(this);
+  auto* empty = new views::KitButton(QStringLiteral("新增根节点"), views::ButtonVariant::outline);
+  empty->setObjectName(QStringLiteral("emptyTreeAddRoot"));
+  tree_->setEmptyPlaceholder(empty);
+  canvas_ = new WorkspaceCanvas(container, tree_, this);
+
+  auto* back = new views::HeaderBackButton([self]() -> QCoro::Task<> {
+    if (self) self->exit();
+    co_return;
+  });
+  back->setObjectName(QStringLiteral("mindmapExitButton"));
+  exitButton_ = back;
+  lockHint_ = new EditLockCheckingHint(container);
+  saveBar_ = new SaveSyncBar;
+  trailing_ = new QWidget;
+  trailing_->setObjectName(QStringLiteral("workspaceStatusColumn"));
+  auto* trailingColumn = new QVBoxLayout(trailing_);
+  trailingColumn->setContentsMargins(0, 0, 0, 0);
+  trailingColumn->setSpacing(canvas_style::kColumnGap);
+
+  mindmapPanel_ = new QWidget;
+  mindmapPanel_->setObjectName(QStringLiteral("mindmapPanel"));
+  mindmapPanelLayout_ = new QVBoxLayout(mindmapPanel_);
+  mindmapPanelLayout_->setContentsMargins(0, 0, 0, 0);
+  panelError_ = new QLabel(mindmapPanel_);
+  panelError_->setObjectName(QStringLiteral("mindmapPanelError"));
+  panelError_->hide();
+  mindmapPanelLayout_->addWidget(panelError_);
+  rightPane_ = new NodeEditorPanel(container, actions_);
+  split_ = new WorkspaceSplitView(container, mindmapPanel_, rightPane_);
+
+  compactPage_ = new QWidget;
+  compactPage_->setObjectName(QStringLiteral("compactMindmapEditorPage"));
+  auto* compactColumn = new QVBoxLayout(compactPage_);
+  compactColumn->setContentsMargins(0, 0, 0, 0);
+  compactColumn->setSpacing(0);
+  buildCompactHeader();
+  compactColumn->addWidget(compactHeader_);
+  compactBodyLayout_ = new QVBoxLayout;
+  compactBodyLayout_->setContentsMargins(0, 0, 0, 0);
+  compactError_ = new views::ThemedLabel(QString(), views::TextRole::destructive, views::TextSize::body14);
+  compactError_->setObjectName(QStringLiteral("compactEditorError"));
+  compactError_->setAlignment(Qt::AlignCenter);
+  compactError_->hide();
+  compactBodyLayout_->addWidget(compactError_);
+  compactColumn->addLayout(compactBodyLayout_, 1);
+
+  bodies_ = new QStackedLayout(this);
+  bodies_->addWidget(split_);
+  bodies_->addWidget(compactPage_);
+
+  lockConflicts_ = new EditLockConflictListener(container, this);
+  conflicts_ = new VersionConflictWatcher(container, this);
+
+  connect(saveBar_, &SaveSyncBar::saveClicked, this,
+          [this] { guarded("WorkspacePage.save", [this] { actions_->save(); }); });
+  connect(saveBar_, &SaveSyncBar::syncClicked, this,
+          [this] { guarded("WorkspacePage.sync", [this] { actions_->sync(); }); });
+  WorkspaceToolbar* toolbar = canvas_->toolbar();
+  connect(toolbar, &WorkspaceToolbar::undoClicked, this,
+          [this] { guarded("WorkspacePage.undo", [this] { actions_->undo(); }); });
+  connect(toolbar, &WorkspaceToolbar::redoClicked, this,
+          [this] { guarded("WorkspacePage.redo", [this] { actions_->redo(); }); });
+  auto addRoot = [this] { guarded("WorkspacePage.addRoot", [this] { actions_->addRoot(); }); };
+  connect(toolbar, &WorkspaceToolbar::addRootClicked, this, addRoot);
+  connect(empty, &QPushButton::clicked, this, addRoot);
+  auto* showIndex = static_cast<QCheckBox*>(canvas_->indexToggle());
+  connect(showIndex, &QCheckBox::toggled, this, [this](bool on) {
+    if (container_) container_->notifier(showNodeIndexProvider).set(on);
+  });
+
+  const struct {
+    QKeySequence keys;
+    std::function<void()> run;
+  } shortcuts[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { actions_->save(); }},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { actions_->sync(); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { actions_->undo(); }},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { actions_->redo(); }},
+  };
+  for (const auto& shortcut : shortcuts) {
+    auto* s = new QShortcut(shortcut.keys, this);
+    s->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(s, &QShortcut::activated, this, [this, run = shortcut.run] {
+      if (!dialogOpen()) guarded("WorkspacePage.shortcut", run);
+    });
+  }
+
+  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) { select(node); });
+  connect(tree_, &MindmapTreeView::selectionMoved, this, [this](const TreeSelection& node) { select(node); });
+  connect(tree_, &MindmapTreeView::backgroundClicked, this, [this] { select(std::nullopt); });
+  connect(tree_, &MindmapTreeView::nodeDoubleClicked, this, [this](const TreeSelection& node) {
+    guarded("WorkspacePage.edit", [this, node] { actions_->rename({node.nodeId, node.parentId}); });
+  });
+  connect(tree_, &MindmapTreeView::nodeContextMenu, this,
+          [this](const TreeSelection& node, const QPoint& at) { openNodeMenu(node, at); });
+
+  status_->onChanged = [this] { refreshChrome(); };
+  connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
+          [this] { refreshTree(); });
+  for (auto* sub : {container.watch(spectrum::workspaceSelectedNodeProvider, this),
+                    container.watch(showNodeIndexProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
+  }
+  connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
+          [this] { refreshChrome(); });
+  // The load that made this page may have set the notice already: it is told now and on each change.
+  auto tellCacheNotice = [this] {
+    const auto* notice = container_ ? container_->peek(spectrum::mindmapCacheNoticeProvider) : nullptr;
+    if (!notice || !*notice) return;
+    spectrum::showMindmapToast(*container_, this, **notice);
+    container_->notifier(spectrum::mindmapCacheNoticeProvider).clear();
+  };
+  connect(container.watch(spectrum::mindmapCacheNoticeProvider, this), &state::Subscription::changed, this,
+          tellCacheNotice);
+  QTimer::singleShot(0, this, tellCacheNotice);
+  tree_->installEventFilter(this);
+  chooseBody();
+  refreshChrome();
+  refreshTree();
+  tree_->setFocus();
+}
+
+void WorkspacePage::buildCompactHeader() {
+  compactHeader_ = new QWidget;
+  compactHeader_->setObjectName(QStringLiteral("compactEditorHeader"));
+  compactHeader_->setFixedHeight(style::kHeaderHeight);
+  auto* row = new QHBoxLayout(compactHeader_);
+  row->setContentsMargins(style::kHeaderPadding, 0, style::kHeaderPadding, 0);
+  row->setSpacing(style::kHeaderSpacing);
+  auto* title = new views::ThemedLabel(QString(), views::TextRole::foreground, views::TextSize::large16,
+                                       compactHeader_);
+  title->setObjectName(QStringLiteral("workspaceTitle"));
+  title->setWeight(600);
+  compactTitle_ = title;
+  row->insertWidget(0, compactTitle_, 1);
+  compactWarning_ = new views::IconView(views::AppIcon::info, style::kToolIconSize,
+                                        views::IconRole::destructive, compactHeader_);
+  compactWarning_->setObjectName(QStringLiteral("saveBarWarning"));
+  compactWarning_->hide();
+  row->addWidget(compactWarning_);
+}
+
+WorkspacePage::~WorkspacePage() = default;
+
+template <class F>
+void WorkspacePage::guarded(const char* label, F&& step) {
+  try {
+    step();
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt, QString::fromLatin1(label),
+                           errors::ErrorDisplayMode::toast, this);
+  }
+}
+
+bool WorkspacePage::dialogOpen() const {
+  const auto* scope = container_ ? container_->peek(views::activeScopeProvider) : nullptr;
+  return scope && scope->scope == views::AppFocusScope::dialog;
+}
+
+std::optional<TreeSelection> WorkspacePage::selection() const {
+  const auto* selected = container_ ? container_->peek(spectrum::workspaceSelectedNodeProvider) : nullptr;
+  if (!selected || !*selected) return std::nullopt;
+  return TreeSelection{(*selected)->nodeId, (*selected)->parentId};
+}
+
+void WorkspacePage::select(const std::optional<TreeSelection>& node) {
+  if (!container_) return;
+  std::optional<spectrum::WorkspaceSelection> value;
+  if (node) value = spectrum::WorkspaceSelection{node->nodeId, node->parentId};
+  container_->notifier(spectrum::workspaceSelectedNodeProvider).select(value);
+}
+
+QLabel* WorkspacePage::statusLabel() const {
+  return saveBar_->statusLabel();
+}
+
+WorkspaceSplitView* WorkspacePage::splitView() const {
+  return compact_ ? nullptr : split_;
+}
+
+void WorkspacePage::chooseBody() {
+  const bool compact = !isWideLayoutWidth(width() > 0 ? width() : window()->width());
+  if (bodyChosen_ && compact == compact_) return;
+  bodyChosen_ = true;
+  compact_ = compact;
+  auto* trailingColumn = static_cast<QVBoxLayout*>(trailing_->layout());
+  if (compact) {
+    // The compact header holds the back button, the title, the hint and the bar's buttons.
+    auto* row = static_cast<QHBoxLayout*>(compactHeader_->layout());
+    canvas_->setChrome(nullptr, nullptr, QMargins());
+    row->insertWidget(0, exitButton_);
+    row->addWidget(lockHint_);
+    row->addWidget(saveBar_);
+    exitButton_->show();
+    saveBar_->setShowsLabel(false);
+    compactBodyLayout_->addWidget(canvas_, 1);
+    bodies_->setCurrentWidget(compactPage_);
+  } else {
+    trailingColumn->addWidget(lockHint_, 0, Qt::AlignRight);
+    trailingColumn->addWidget(saveBar_, 0, Qt::AlignRight);
+    saveBar_->setShowsLabel(true);
+    mindmapPanelLayout_->addWidget(canvas_, 1);
+    canvas_->setChrome(exitButton_, trailing_,
+                       QMargins(canvas_style::kTreePaddingLeft, canvas_style::kTreePaddingTop,
+                                canvas_style::kTreePaddingRight, canvas_style::kTreePaddingBottom));
+    bodies_->setCurrentWidget(split_);
+  }
+  canvas_->show();
+  refreshChrome();
+}
+
+void WorkspacePage::refreshChrome() {
+  if (!container_) return;
+  ++chromeBuilds_;
+  const std::optional<spectrum::MindmapEditorStatus>& status = status_->view();
+  const bool failed = !status && !status_->isLoading() && status_->error();
+  const QString errorText = failed ? vorlen::errorText(status_->error()) : QString();
+  // A failed state: the error in the panel (or the compact title), a warning for the bar.
+  canvas_->setVisible(!failed);
+  panelError_->setVisible(failed && !compact_);
+  panelError_->setText(errorText);
+  compactError_->setVisible(failed && compact_);
+  compactError_->setText(QStringLiteral("错误: ") + errorText);
+  compactWarning_->setVisible(failed && compact_);
+  saveBar_->setVisible(!!status);
+  if (!status) {
+    compactTitle_->setText(failed ? errorText : QString());
+    return;
+  }
+  const EditMindmapState& state = status->state();
+  const QString name = state.spectrum->spectrumName.trimmed();
+  compactTitle_->setText(name.isEmpty() ? QString() : QStringLiteral("题谱 ") + name);
+  spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
+  const spectrum::NodeSyncStatus plan =
+      status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
+  saveBar_->showPlan(plan, state.isSyncing);
+  canvas_->toolbar()->showState(state.canUndo, state.canRedo, state.isSyncing);
+  canvas_->showStatus(*status);
+}
+
+void WorkspacePage::refreshTree() {
+  if (!container_) return;
+  const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
+  const bool* showIndex = container_->peek(showNodeIndexProvider);
+  auto* toggle = static_cast<QCheckBox*>(canvas_->indexToggle());
+  toggle->setChecked(showIndex && *showIndex);
+  if (!state) return;
+  const spectrum::MindmapTreeDocumentView view(*state);
+  TreeKey key{view.fingerprint(), state->savedLocally, state->document->pendingNodeIds, selection(),
+              showIndex && *showIndex};
+  if (treeKey_ == key) return;
+  treeKey_ = std::move(key);
+  ++treeBuilds_;
+  LayoutOptions options;
+  options.showIndex = showIndex && *showIndex;
+  const EditMindmapState snapshot = view.state();
+  options.syncStateOf = [snapshot](const ServerNode& node) { return cardStateOf(snapshot, node); };
+  try {
+    std::shared_ptr<const spectrum::MindMapIndex> displayed = snapshot.sharedIndex();
+    // Edges are compared with the cloud copy; a copy whose index does not build compares with nothing.
+    std::shared_ptr<const spectrum::MindMapIndex> synced;
+    try {
+      synced = std::make_shared<const spectrum::MindMapIndex>(
+          spectrum::MindMapIndex::build(snapshot.spectrum->nodes, snapshot.spectrum->rootNodeOrder, true));
+    } catch (const state::StateError&) {
+    }
+    auto sets = std::make_shared<const spectrum::DocumentStructureSets>(
+        spectrum::DocumentStructureSets::of(*snapshot.document));
+    // No rollback mode yet: edges are always compared.
+    auto sync = std::make_shared<const spectrum::StructureEdgeSyncContext>(spectrum::StructureEdgeSyncContext{
+        displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
+    auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
+        spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
+    options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
+                                                                            const ServerNode& child) {
+      return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
+    };
+    options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
+      return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
+             spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+    };
+    tree_->setIndex(displayed, options);
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt,
+                           QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
+  }
+  tree_->setSelection(selection());
+}
+
+void WorkspacePage::exit() {
+  if (!container_) return;
+  [](QPointer<QWidget> page, QPointer<state::StateContainer> container) -> QCoro::Task<void> {
+    try {
+      if (container) co_await confirmExitMindmapEditor(page, *container);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.exit"),
+                             errors::ErrorDisplayMode::toast, page);
+    }
+  }(QPointer<QWidget>(this), container_);
+}
+
+QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("nodeContextMenu"));
+  const NodeTarget target{node.nodeId, node.parentId};
+  auto add = [&](const QString& text, const QString& name, std::function<void()> run) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, run] { guarded("WorkspacePage.nodeMenu", run); });
+  };
+  add(QStringLiteral("编辑节点"), QStringLiteral("node.edit"), [this, target] { actions_->rename(target); });
+  if (actions_->canAddChild(target)) {
+    add(QStringLiteral("增加子级"), QStringLiteral("node.addChild"),
+        [this, target] { actions_->addChild(target); });
+  }
+  if (actions_->canAddParent(target)) {
+    add(QStringLiteral("增加父级"), QStringLiteral("node.addParent"),
+        [this, target] { actions_->addParent(target); });
+  }
+  const spectrum::SiblingPosition position = actions_->siblingPosition(target);
+  if (position.movable()) {
+    QMenu* order = menu->addMenu(QStringLiteral("更改排序（当前 %1）").arg(position.index + 1));
+    order->setObjectName(QStringLiteral("node.changeOrder"));
+    for (int p = 1; p <= position.count; ++p) {
+      QAction* action =
+          order->addAction(p == position.index + 1 ? QStringLiteral("%1 (当前)").arg(p) : QString::number(p));
+      action->setObjectName(QStringLiteral("order_%1").arg(p));
+      action->setEnabled(p != position.index + 1);
+      connect(action, &QAction::triggered, this, [this, target, p] {
+        guarded("WorkspacePage.changeOrder", [this, target, p] { actions_->moveTo(target, p); });
+      });
+    }
+  }
+  menu->addSeparator();
+  add(QStringLiteral("删除节点"), QStringLiteral("node.delete"),
+      [this, target] { actions_->deleteBranch(target); });
+  return menu;
+}
+
+void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
+  QMenu* menu = buildNodeMenu(node);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(globalPos);
+}
+
+bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_ && event->type() == QEvent::KeyPress)
+    return handleNodeKey(static_cast<QKeyEvent*>(event));
+  if (watched == tree_ && event->type() == QEvent::FocusIn && container_) {
+    // The mind map's keys hold while the tree has the focus.
+    container_->notifier(views::activeScopeProvider).enter(views::AppFocusScope::mindmap);
+  }
+  if (watched == tree_ && event->type() == QEvent::FocusOut && container_) {
+    const auto* scope = container_->peek(views::activeScopeProvider);
+    if (scope && scope->scope == views::AppFocusScope::mindmap)
+      container_->notifier(views::activeScopeProvider).enter(views::AppFocusScope::none);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void WorkspacePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || !isAncestorOf(focused)) tree_->setFocus();
+}
+
+void WorkspacePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  chooseBody();
+}
+
+bool WorkspacePage::handleNodeKey(QKeyEvent* event) {
+  const std::optional<TreeSelection> node = selection();
+  const int key = event->key();
+  if (!node) return false;
+  const NodeTarget target{node->nodeId, node->parentId};
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (key == Qt::Key_F2 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ctrl)) {
+    guarded("WorkspacePage.edit", [this, target] { actions_->rename(target); });
+  } else if (key == Qt::Key_Tab && !ctrl) {
+    guarded("WorkspacePage.addChild", [this, target] { actions_->addChild(target); });
+  } else if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+    guarded("WorkspacePage.delete", [this, target] { actions_->deleteBranch(target); });
+  } else if (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+    const spectrum::SiblingPosition position = actions_->siblingPosition(target);
+    if (position.movable()) {
+      guarded("WorkspacePage.changeOrder",
+              [&] { actions_->moveTo(target, position.index + (key == Qt::Key_Up ? 0 : 2)); });
+    }
+  } else if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier))) {
+    if (const auto centre = tree_->viewportCentreOf(node->nodeId, node->parentId)) {
+      openNodeMenu(*node, tree_->viewport()->mapToGlobal(*centre));
+    }
+  } else {
+    return false;
+  }
+  event->accept();
+  return true;
+}
+
+}  // namespace vorlen::workspace

@@ -1,0 +1,122 @@
+#pragma once
+// The author's workspace of one spectrum. From 1100 wide it is the split view: the mind-map panel (the
+// canvas with its back button, the status column of the lock hint and the save and sync bar, the
+// toolbar, drawer and moderation card) beside the node editor panel; narrower it is the compact page
+// "题谱 <name>" with the same canvas under a header. The chrome redraws only when the editor status
+// changes, the tree only when what it shows changes. Keys: Cmd+S, Cmd+Shift+S, Cmd+Z, Cmd+Shift+Z; on
+// the tree F2 or Enter renames, Tab adds a child, Delete deletes, Ctrl+Up and Ctrl+Down reorder, the
+// menu key opens the node menu.
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "frame/state/state.h"
+#include "spectrum/document/editor_status.h"
+#include "spectrum/workspace/mindmap_tree_view.h"
+
+class QLabel;
+class QMenu;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace vorlen::workspace {
+
+class EditLockCheckingHint;
+class EditLockConflictListener;
+class NodeActions;
+class NodeEditorPanel;
+class SaveSyncBar;
+class VersionConflictWatcher;
+class WorkspaceCanvas;
+class WorkspaceSplitView;
+
+// Whether the tree shows order numbers; kept for the life of the container.
+class ShowNodeIndex : public state::Notifier<bool> {
+ public:
+  bool build(state::Ref) override { return true; }
+  void set(bool on) { setState(on); }
+};
+extern const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider;
+
+class WorkspacePage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WorkspacePage(state::StateContainer& container, QWidget* parent = nullptr);
+  ~WorkspacePage() override;
+
+  MindmapTreeView* tree() const { return tree_; }
+  QLabel* statusLabel() const;
+  std::shared_ptr<NodeActions> actions() const { return actions_; }
+  WorkspaceCanvas* canvas() const { return canvas_; }
+  EditLockCheckingHint* lockHint() const { return lockHint_; }
+  VersionConflictWatcher* versionConflictWatcher() const { return conflicts_; }
+  // The split view while the window is wide, else null.
+  WorkspaceSplitView* splitView() const;
+  bool isCompact() const { return compact_; }
+  // How often the chrome and the tree were drawn anew.
+  int chromeBuilds() const { return chromeBuilds_; }
+  int treeBuilds() const { return treeBuilds_; }
+  // The menu of a node, as a right click opens it.
+  QMenu* buildNodeMenu(const TreeSelection& node);
+
+ protected:
+  // The tree's keys for the selected node (Tab would otherwise move the focus away).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // The mind map takes the focus when the page shows, unless something inside it holds it.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildCompactHeader();
+  void chooseBody();
+  void refreshChrome();
+  void refreshTree();
+  void select(const std::optional<TreeSelection>& node);
+  std::optional<TreeSelection> selection() const;
+  void openNodeMenu(const TreeSelection& node, const QPoint& globalPos);
+  bool dialogOpen() const;
+  bool handleNodeKey(QKeyEvent* event);
+  void exit();
+  template <class F>
+  void guarded(const char* label, F&& step);
+
+  QPointer<state::StateContainer> container_;
+  std::shared_ptr<NodeActions> actions_;
+  spectrum::EditorStatusWatch* status_;
+  MindmapTreeView* tree_;
+  WorkspaceCanvas* canvas_;
+  QWidget* exitButton_;
+  EditLockCheckingHint* lockHint_;
+  SaveSyncBar* saveBar_;
+  QWidget* trailing_;
+  QWidget* mindmapPanel_;
+  QVBoxLayout* mindmapPanelLayout_;
+  QLabel* panelError_;
+  NodeEditorPanel* rightPane_;
+  WorkspaceSplitView* split_;
+  QWidget* compactPage_;
+  QVBoxLayout* compactBodyLayout_;
+  QWidget* compactHeader_;
+  QLabel* compactTitle_;
+  QWidget* compactWarning_;
+  QLabel* compactError_;
+  QStackedLayout* bodies_;
+  EditLockConflictListener* lockConflicts_;
+  VersionConflictWatcher* conflicts_;
+  bool compact_ = false;
+  bool bodyChosen_ = false;
+  int chromeBuilds_ = 0;
+  int treeBuilds_ = 0;
+  // What the tree showed last: the document's fingerprint and what the cards and the selection add.
+  struct TreeKey {
+    spectrum::TreeDocumentFingerprint document;
+    bool savedLocally = false;
+    spectrum::IdSet pendingNodeIds;
+    std::optional<TreeSelection> selection;
+    bool showIndex = false;
+    bool operator==(const TreeKey&) const = default;
+  };
+  std::optional<TreeKey> treeKey_;
+};
+
+}  // namespace vorlen::workspace

@@ -1,0 +1,109 @@
+// What a node's card tells: its hover text, which lines it has and in what order, the to-do badge
+// that widens it from one to-do on, and which ring and fill its states give it.
+#include <QtTest>
+
+#include "spectrum/workspace/mindmap_tree_layout.h"
+#include "spectrum/workspace/node_card_look.h"
+#include "spectrum/workspace/node_card_text.h"
+
+using namespace vorlen;
+using spectrum::NodeSyncVisualState;
+
+Q_DECLARE_METATYPE(std::optional<NodeSyncVisualState>)
+
+class TestNodeCardText : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tooltipLines_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<std::optional<NodeSyncVisualState>>("state");
+    QTest::addColumn<bool>("menu");
+    QTest::addColumn<QString>("tooltip");
+    using State = std::optional<NodeSyncVisualState>;
+    QTest::newRow("all three") << u"匀加速直线运动"_qs << State(NodeSyncVisualState::unsavedDraft) << true
+                               << u"匀加速直线运动\n存在未保存的草稿\n右键可查看更多操作"_qs;
+    QTest::newRow("saved, not synced")
+        << u"位移"_qs << State(NodeSyncVisualState::savedNotSynced) << false << u"位移\n已保存，尚未同步"_qs;
+    QTest::newRow("untitled, synced")
+        << QString() << State(NodeSyncVisualState::synced) << false << u"已与云端同步"_qs;
+    QTest::newRow("no sync state given") << u"位移"_qs << State() << false << u"位移"_qs;
+    QTest::newRow("only the menu") << QString() << State() << true << u"右键可查看更多操作"_qs;
+    QTest::newRow("nothing") << QString() << State() << false << QString();
+  }
+  void tooltipLines() {
+    QFETCH(QString, title);
+    QFETCH(std::optional<NodeSyncVisualState>, state);
+    QFETCH(bool, menu);
+    QFETCH(QString, tooltip);
+    QCOMPARE(workspace::nodeCardTooltip(title, state, menu), tooltip);
+  }
+
+  void theRingFollowsGhostDestructiveAndSelection_data() {
+    QTest::addColumn<bool>("ghost");
+    QTest::addColumn<bool>("destructive");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("ownBorder");
+    QTest::addColumn<int>("ring");
+    using R = workspace::NodeCardRing;
+    QTest::newRow("plain") << false << false << false << false << int(R::none);
+    QTest::newRow("selected") << false << false << true << false << int(R::selected);
+    QTest::newRow("destructive wins over selected") << false << true << true << false << int(R::destructive);
+    QTest::newRow("a ghost is never ringed") << true << true << true << false << int(R::none);
+    QTest::newRow("own border: only the selection") << false << true << true << true << int(R::selected);
+    QTest::newRow("own border, destructive") << false << true << false << true << int(R::none);
+  }
+  void theRingFollowsGhostDestructiveAndSelection() {
+    QFETCH(bool, ghost);
+    QFETCH(bool, destructive);
+    QFETCH(bool, selected);
+    QFETCH(bool, ownBorder);
+    QFETCH(int, ring);
+    const workspace::NodeCardRing got = workspace::nodeCardRingOf(
+        {.ghost = ghost, .destructive = destructive, .selected = selected, .hasOutlineColour = ownBorder});
+    QCOMPARE(int(got), ring);
+  }
+
+  void diffFillsCarryReadableContent() {
+    using D = workspace::NodeDiffStatus;
+    QVERIFY(!workspace::diffColourOf(D::unchanged));
+    // Bright yellow and green need black; the dark fills need white.
+    const std::pair<D, QColor> cases[] = {{D::addedBright, Qt::black},  {D::removedBright, Qt::white},
+                                          {D::editedBright, Qt::black}, {D::addedDark, Qt::white},
+                                          {D::removedDark, Qt::white},  {D::editedDark, Qt::black}};
+    for (const auto& [status, content] : cases) {
+      const std::optional<QColor> fill = workspace::diffColourOf(status);
+      QVERIFY(fill);
+      QCOMPARE(workspace::contentColourOnFill(*fill), content);
+    }
+    QCOMPARE(*workspace::diffColourOf(D::editedBright), QColor(0xFD, 0xD8, 0x35));
+  }
+
+  void theToDoBadgeWidensTheCard_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("twelve") << 12;
+  }
+  void theToDoBadgeWidensTheCard() {
+    QFETCH(int, count);
+    ServerNode plain;
+    plain.title = QStringLiteral("[{\"insert\":\"匀速运动\\n\"}]");
+    ServerNode withTodos = plain;
+    withTodos.id = Uuid::generate();
+    if (count) withTodos.todoCount = count;
+    QFont font;
+    font.setPixelSize(14);
+    workspace::MindmapLayoutEngine engine(font, font);
+    const double bare = engine.card(plain, NodeSyncVisualState::synced).size.width();
+    const double badged = engine.card(withTodos, NodeSyncVisualState::synced).size.width();
+    QCOMPARE(badged - bare, std::ceil(workspace::MindmapLayoutEngine::todoBadgeWidth(count, font)));
+    QCOMPARE(workspace::MindmapLayoutEngine::todoBadgeWidth(count, font) > 0, count > 0);
+    // A new count is measured again, not taken from the kept card.
+    withTodos.todoCount = count + 100;
+    QVERIFY(engine.card(withTodos, NodeSyncVisualState::synced).size.width() > badged);
+  }
+};
+
+QTEST_MAIN(TestNodeCardText)
+#include "test_node_card_text.moc"

@@ -1,0 +1,490 @@
+// The workspace page around the mind map against the stand-in: the split on a wide window with its
+// kept shares, the compact page on a narrow one, redraws only on change, the lock hint and conflict
+// notice, the drawer of quick actions, the moderation card, the syncing layer, leaving with changes
+// and the version conflict dialog.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolTip>
+#include <QtTest>
+
+#include "conflict_fixture.h"
+#include "frame/feature_holders/workspace_holders.h"
+#include "frame/views/page_navigator.h"
+#include "spectrum/document/edit_lock.h"
+#include "spectrum/workspace/edit_lock_views.h"
+#include "spectrum/workspace/mindmap_drawer.h"
+#include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/version_conflict_dialog.h"
+#include "spectrum/workspace/workspace_canvas.h"
+#include "spectrum/workspace/workspace_neighbours.h"
+#include "spectrum/workspace/workspace_split_view.h"
+#include "stand_in_workspace.h"
+#include "workspace_fixture.h"
+
+using namespace vorlen;
+using namespace vorlen::spectrum;
+using feature_holders::WorkspaceLayout;
+using vorlen::test::AuthorApp;
+using vorlen::test::nodeTitled;
+using vorlen::test::StandInHost;
+
+namespace {
+
+// What the neighbours' fakes were asked.
+struct NeighbourLog {
+  std::vector<std::vector<workspace::ModerationIssueRow>> fixIssues;
+  int subscriptionOffers = 0;
+  bool subscribes = false;
+};
+
+std::shared_ptr<const workspace::WorkspaceNeighbours> recordingNeighbours(std::shared_ptr<NeighbourLog> log) {
+  workspace::WorkspaceNeighbours n = workspace::defaultWorkspaceNeighbours();
+  n.showFixIssues = [log](QPointer<QWidget>,
+                          std::vector<workspace::ModerationIssueRow> rows) -> QCoro::Task<void> {
+    log->fixIssues.push_back(std::move(rows));
+    co_return;
+  };
+  n.activateAuthorSubscription = [log](QPointer<QWidget>, QString) -> QCoro::Task<bool> {
+    ++log->subscriptionOffers;
+    co_return log->subscribes;
+  };
+  return std::make_shared<const workspace::WorkspaceNeighbours>(std::move(n));
+}
+
+// Reads and presses of the window's open dialog or sheet.
+template <class W = QWidget>
+W* inOverlay(test::WorkspaceWindow& w, const QString& name) {
+  return w.overlay() ? w.overlay()->findChild<W*>(name) : nullptr;
+}
+QString overlayText(test::WorkspaceWindow& w) {
+  QStringList texts;
+  if (views::ModalOverlay* o = w.overlay()) {
+    for (QLabel* label : o->findChildren<QLabel*>()) texts << label->text();
+  }
+  return texts.join(u'\n');
+}
+bool clickTitled(test::WorkspaceWindow& w, AuthorApp& app, const QString& title) {
+  return w.clickNode(nodeTitled(app.state(), title)->id);
+}
+QString shotName(const QString& name, bool dark) {
+  return name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+}
+
+struct Desk {
+  StandInHost host;
+  MemoryPreferences preferences;
+  std::shared_ptr<NeighbourLog> log = std::make_shared<NeighbourLog>();
+  std::unique_ptr<AuthorApp> app;
+  explicit Desk(const Json& seed = test::spectrumSeed()) : host(seed) {
+    app = std::make_unique<AuthorApp>(host.server, host.folder.path());
+    start();
+  }
+  void start() {
+    app->stop();
+    app->start({feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences),
+                workspace::workspaceNeighboursProvider.overrideWithValue(recordingNeighbours(log))});
+  }
+};
+
+int paneWidth(workspace::WorkspacePage* page, int index) {
+  return page->splitView()->sizes().value(index);
+}
+
+}  // namespace
+
+class TestWorkspaceCanvas : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aWideWindowSplitsWithTheKeptShares() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      desk.preferences.setValue(QString::fromLatin1(feature_holders::kWorkspaceSplitRatiosKey), u"[3,1]"_qs);
+      desk.start();
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page && !page->isCompact());
+      QCOMPARE(page->splitView()->objectName(), u"author-workspace-dual"_qs);
+      const int total = paneWidth(page, 0) + paneWidth(page, 1);
+      QVERIFY2(qAbs(paneWidth(page, 0) - total * 3 / 4) <= 2,
+               qPrintable(QString::number(paneWidth(page, 0))));
+      auto* prompt = page->findChild<QLabel*>(u"nodeEditorPrompt"_qs);
+      QVERIFY(prompt->isVisible());
+      QCOMPARE(prompt->text(), u"请选择一个节点开始编辑"_qs);
+      // A selected node fills the right pane; its title saves from there.
+      QVERIFY(clickTitled(w, *desk.app, u"运动"_qs));
+      auto* title = page->findChild<QLineEdit*>(u"nodeEditorTitle"_qs);
+      QTRY_VERIFY(title->isVisible());
+      QCOMPARE(title->text(), u"运动"_qs);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-dual"_qs, dark));
+      title->setText(u"匀速运动"_qs);
+      QTest::keyClick(title, Qt::Key_Return);
+      QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(desk.app->state(), u"匀速运动"_qs), 5000);
+      if (dark) continue;
+      // The divider's move is stored normalised and laid out again after a restart.
+      page->splitView()->setSizes({total / 2, total - total / 2});
+      emit page->splitView()->splitterMoved(total / 2, 1);
+      const auto stored = feature_holders::parseSplitRatios(
+          desk.preferences.getString(QString::fromLatin1(feature_holders::kWorkspaceSplitRatiosKey)));
+      QVERIFY(stored && stored->size() == 2 && qAbs((*stored)[0] - 0.5) < 0.01);
+    }
+  }
+
+  void theSingleLayoutShowsTheMapAlone() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      desk.preferences.setValue(QString::fromLatin1(feature_holders::kWorkspaceLayoutKey), u"single"_qs);
+      desk.start();
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      QCOMPARE(page->splitView()->objectName(), u"author-workspace-single"_qs);
+      QVERIFY(!page->findChild<QWidget*>(u"nodeEditorPanel"_qs)->isVisible());
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-single"_qs, dark));
+      desk.app->container->notifier(feature_holders::workspaceLayoutProvider).toggleLayout();
+      QCOMPARE(page->splitView()->objectName(), u"author-workspace-dual"_qs);
+      QVERIFY(page->findChild<QWidget*>(u"nodeEditorPanel"_qs)->isVisible());
+    }
+  }
+
+  void aNarrowWindowShowsTheCompactPage() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      test::WorkspaceWindow w(*desk.app, dark, 900);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page && page->isCompact());
+      QVERIFY(!page->splitView());
+      QCOMPARE(page->findChild<QLabel*>(u"workspaceTitle"_qs)->text(), u"题谱 测试题谱"_qs);
+      // Buttons only: the status line belongs to the wide page.
+      QVERIFY(!page->statusLabel()->isVisible());
+      QVERIFY(page->findChild<QPushButton*>(u"mindmap-sync-button"_qs)->isVisible());
+      QVERIFY(page->findChild<QWidget*>(u"mindmapExitButton"_qs)->isVisible());
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-compact"_qs, dark));
+      w.window.resize(1300, 760);
+      QTRY_VERIFY(!page->isCompact());
+      QVERIFY(page->statusLabel()->isVisible());
+    }
+  }
+
+  void aFailedStateIsShownInTheCompactPage() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 900);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    desk.app->mindmap().setState(
+        state::AsyncValue<EditMindmapState>::failure(std::make_exception_ptr(state::StateError(u"坏了"_qs))));
+    QTRY_VERIFY(page->findChild<QLabel*>(u"compactEditorError"_qs)->isVisible());
+    QCOMPARE(page->findChild<QLabel*>(u"compactEditorError"_qs)->text(), u"错误: 坏了"_qs);
+    QVERIFY(page->findChild<QWidget*>(u"saveBarWarning"_qs)->isVisible());
+    QVERIFY(!page->findChild<QWidget*>(u"saveSyncBar"_qs)->isVisible());
+  }
+
+  void theChromeAndTheTreeRedrawOnlyOnChange() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    const int chrome = page->chromeBuilds();
+    const int tree = page->treeBuilds();
+    // A new state object holding the same content.
+    EditMindmapState same = desk.app->state();
+    same.document = std::make_shared<MindmapDocument>(*same.document);
+    desk.app->mindmap().replaceState(same);
+    QCOMPARE(page->chromeBuilds(), chrome);
+    QCOMPARE(page->treeBuilds(), tree);
+    // A flag the bar shows: the chrome only.
+    desk.app->mindmap().markUnsaved();
+    QTRY_COMPARE(page->statusLabel()->text(), u"未保存"_qs);
+    QCOMPARE(page->chromeBuilds(), chrome + 1);
+    const int treeAfterFlag = page->treeBuilds();
+    desk.app->mindmap().insertRootNode(test::blankNode(u"新根"_qs), 1);
+    QCOMPARE(page->treeBuilds(), treeAfterFlag + 1);
+    QVERIFY(page->tree()->viewportCentreOf(nodeTitled(desk.app->state(), u"新根"_qs)->id));
+  }
+
+  void theLockHintWaitsHalfASecond() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    auto& heartbeat = desk.app->container->notifier(mindmapLockHeartbeatProvider);
+    QElapsedTimer clock;
+    clock.start();
+    heartbeat.setStatus(MindmapLockHeartbeatState::checking);
+    QVERIFY(!page->lockHint()->hintVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(page->lockHint()->hintVisible(), 3000);
+    QVERIFY(clock.elapsed() >= 450);
+    heartbeat.setStatus(MindmapLockHeartbeatState::healthy);
+    QVERIFY(!page->lockHint()->hintVisible());
+  }
+
+  void theLockConflictIsToldOncePerEpisode() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    QVERIFY(w.page());
+    auto& heartbeat = desk.app->container->notifier(mindmapLockHeartbeatProvider);
+    auto conflictShown = [&] {
+      const bool open = w.waitForOverlay() && overlayText(w).contains(u"锁定冲突"_qs);
+      if (open) QTest::mouseClick(inOverlay<QPushButton>(w, u"ok"_qs), Qt::LeftButton);
+      return open && w.waitForOverlay(false);
+    };
+    heartbeat.setStatus(MindmapLockHeartbeatState::conflict);
+    QVERIFY(conflictShown());
+    heartbeat.setStatus(MindmapLockHeartbeatState::networkError);
+    heartbeat.setStatus(MindmapLockHeartbeatState::conflict);
+    QVERIFY(!w.overlay());
+    heartbeat.setStatus(MindmapLockHeartbeatState::healthy);
+    heartbeat.setStatus(MindmapLockHeartbeatState::conflict);
+    QVERIFY(conflictShown());
+  }
+
+  void theDrawerOpensOnceWithItsGates() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      desk.app->mindmap().markUnsaved();
+      auto* handle = page->findChild<QWidget*>(u"mindmap-drawer-visible"_qs);
+      QCOMPARE(handle->toolTip(), u"展开侧边操作面板"_qs);
+      // Two quick taps open one sheet.
+      QTest::mouseClick(handle, Qt::LeftButton);
+      QTest::mouseClick(handle, Qt::LeftButton);
+      QVERIFY(w.waitForOverlay());
+      QCOMPARE(w.window.findChildren<QWidget*>(u"MindmapDrawerSheet"_qs).size(), 1);
+      QVERIFY(page->canvas()->drawer()->isOpen());
+      QVERIFY(page->findChild<QWidget*>(u"mindmap-drawer-hidden"_qs)->isVisible());
+      QVERIFY(overlayText(w).contains(u"快捷操作"_qs));
+      QVERIFY(inOverlay<QPushButton>(w, u"drawer.pathPreview_button"_qs)->isEnabled());
+      QVERIFY(inOverlay<QPushButton>(w, u"drawer.present_button"_qs)->isEnabled());
+      QVERIFY(!inOverlay<QPushButton>(w, u"drawer.publish_button"_qs)->isEnabled());
+      QCOMPARE(inOverlay<QPushButton>(w, u"drawer.publish_button"_qs)->accessibleDescription(),
+               u"题谱有未保存修改，请先保存并同步后再发布"_qs);
+      QCOMPARE(inOverlay<QLabel>(w, u"drawer.seats"_qs)->text(),
+               u"免费 2 人、小班 20 人、专业 120 人。体验券不加人数。学生 0 元。"_qs);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-drawer"_qs, dark));
+      // No subscription, and the author declines the offer: the drawer stays.
+      standin::workspaceDataOf(desk.host.server).hasEffectiveSubscription = false;
+      QTest::mouseClick(inOverlay<QPushButton>(w, u"drawer.present_button"_qs), Qt::LeftButton);
+      QTRY_COMPARE(desk.log->subscriptionOffers, 1);
+      QVERIFY(w.overlay() && inOverlay(w, u"MindmapDrawerSheet"_qs));
+      QTest::mouseClick(inOverlay<QWidget>(w, u"drawerClose"_qs), Qt::LeftButton);
+      QVERIFY(w.waitForOverlay(false));
+      QTRY_VERIFY(!page->canvas()->drawer()->isOpen());
+      QVERIFY(handle->isVisible());
+    }
+  }
+
+  void aSubscriptionRequiredByTheServerIsOffered() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    QVERIFY(w.page());
+    standin::workspaceDataOf(desk.host.server).subscriptionError =
+        GrantAccessErrorCode::authorSubscriptionRequired;
+    desk.log->subscribes = true;
+    const auto allowed = test::run(workspace::ensureAuthorSubscription(w.page(), *desk.app->container));
+    QVERIFY(allowed->done && !allowed->error && *allowed->value);
+    QCOMPARE(desk.log->subscriptionOffers, 1);
+    standin::workspaceDataOf(desk.host.server).subscriptionError = GrantAccessErrorCode::invalidOperation;
+    const auto refused = test::run(workspace::ensureAuthorSubscription(w.page(), *desk.app->container));
+    QVERIFY(refused->error);
+    QCOMPARE(desk.log->subscriptionOffers, 1);
+  }
+
+  void theModerationCardCountsTheSeededFindings() {
+    Json seed = test::spectrumSeed();
+    seed["spectra"][0]["violationMarkers"] = parseJson(R"([
+      {"nodeTitle": "运动", "field": "title", "label": "标题", "decision": "reject"},
+      {"field": "content", "label": "题目内容", "snippet": "整体说明"},
+      {"field": "tags", "label": "标签"}])");
+    for (const bool dark : {false, true}) {
+      Desk desk(seed);
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      workspace::ModerationIssueCard* card = page->canvas()->moderationCard();
+      QTRY_VERIFY(card->isVisible());
+      QCOMPARE(card->findChild<QLabel*>(u"moderationIssueTitle"_qs)->text(), u"审核未通过 2 处"_qs);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-moderation"_qs, dark));
+      QTest::mouseClick(card->findChild<QPushButton*>(u"moderationLocateButton"_qs), Qt::LeftButton);
+      QTRY_COMPARE(desk.log->fixIssues.size(), size_t(1));
+      const auto& rows = desk.log->fixIssues.front();
+      QCOMPARE(rows.size(), size_t(2));
+      QCOMPARE(rows[0].nodeTitle, u"运动"_qs);
+      // A finding of the whole spectrum still has its row.
+      QVERIFY(!rows[1].nodeId);
+    }
+  }
+
+  void theSyncingLayerSwallowsEveryClick() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      desk.host.documents().syncDelayMs = 800;
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      desk.app->mindmap().insertRootNode(test::blankNode(u"待同步"_qs), 1);
+      QTest::keyClick(page->tree(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+      workspace::SyncingLayer* layer = page->canvas()->syncingLayer();
+      QTRY_VERIFY_WITH_TIMEOUT(layer->isVisible(), 5000);
+      QCOMPARE(layer->geometry(), page->canvas()->rect());
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-syncing"_qs, dark));
+      const auto before = page->tree()->selection();
+      const auto at = page->tree()->viewportCentreOf(nodeTitled(desk.app->state(), u"运动"_qs)->id);
+      QVERIFY(at);
+      QTest::mouseClick(layer, Qt::LeftButton, {},
+                        layer->mapFromGlobal(page->tree()->viewport()->mapToGlobal(*at)));
+      QCOMPARE(page->tree()->selection(), before);
+      QVERIFY(!w.overlay());
+      QTRY_VERIFY_WITH_TIMEOUT(!layer->isVisible(), 5000);
+      QTRY_COMPARE_WITH_TIMEOUT(desk.app->toasts->last(), u"同步成功"_qs, 5000);
+    }
+  }
+
+  void leavingAsksWhenSomethingWouldBeLost_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("untouched") << 0 << false;
+    QTest::newRow("a history step") << 1 << true;
+    QTest::newRow("marked unsaved, history of one") << 2 << true;
+  }
+  void leavingAsksWhenSomethingWouldBeLost() {
+    QFETCH(int, change);
+    QFETCH(bool, asks);
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    if (change == 1) desk.app->mindmap().insertRootNode(test::blankNode(u"离开前"_qs), 1);
+    if (change == 2) desk.app->mindmap().markUnsaved();
+    QCOMPARE(desk.app->state().historyLength, change == 1 ? 2 : 1);
+    auto* exitButton = page->findChild<QPushButton*>(u"mindmapExitButton"_qs);
+    if (asks) {
+      QTest::mouseClick(exitButton, Qt::LeftButton);
+      QVERIFY(w.waitForOverlay());
+      QVERIFY(overlayText(w).contains(u"确认返回"_qs));
+      QVERIFY(overlayText(w).contains(
+          u"您有节点尚未保存，确定要退出吗？退出后未保存节点将无法找回，建议您先同步题谱或复制未保存节点。"_qs));
+      if (change == 1) VORLEN_CHECK_VIEW(&w.window, u"workspace-exit-light"_qs);
+      QTest::mouseClick(inOverlay<QPushButton>(w, u"cancel"_qs), Qt::LeftButton);
+      QVERIFY(w.waitForOverlay(false));
+      QCOMPARE(w.navigator->depth(), 2);
+      QTest::mouseClick(exitButton, Qt::LeftButton);
+      QVERIFY(w.waitForOverlay());
+      QTest::mouseClick(inOverlay<QPushButton>(w, u"confirm"_qs), Qt::LeftButton);
+    } else {
+      QTest::mouseClick(exitButton, Qt::LeftButton);
+      QVERIFY(!w.overlay());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.navigator->depth(), 1, 5000);
+  }
+
+  void theExitDialogInTheDark() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, true, 1400);
+    QVERIFY(w.page());
+    desk.app->mindmap().insertRootNode(test::blankNode(u"离开前"_qs), 1);
+    QTest::mouseClick(w.page()->findChild<QPushButton*>(u"mindmapExitButton"_qs), Qt::LeftButton);
+    QVERIFY(w.waitForOverlay());
+    VORLEN_CHECK_VIEW(&w.window, u"workspace-exit-dark"_qs);
+  }
+
+  void edgesMadeLocallyHangOnDashedLines() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      // The card of "运动" carries a to-do badge; "最值" is in the recycle bin yet still listed by its
+      // parent, so its place is being destroyed.
+      for (ServerNode& n : desk.host.stored(1).nodes) {
+        if (n.title.contains(u"运动"_qs)) n.todoCount = 12;
+        if (n.title.contains(u"最值"_qs)) desk.host.stored(1).removedNodes.push_back(n.id);
+      }
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      const Uuid parent = nodeTitled(desk.app->state(), u"运动"_qs)->id;
+      desk.app->mindmap().insertChildNode(1, test::blankNode(u"新加的讲解"_qs), parent);
+      desk.app->mindmap().insertChildNode(2, test::blankNode(u"新加的题"_qs, ServerNodeKind::problem),
+                                          parent);
+      const auto lineTo = [&](const QString& title) -> std::optional<BranchLinePaint> {
+        const Uuid child = nodeTitled(desk.app->state(), title)->id;
+        for (const workspace::ConnectorItem& c : page->tree()->layout().connectors) {
+          if (c.childId == child) return c.paint;
+        }
+        return BranchLinePaint{};
+      };
+      QCOMPARE(lineTo(u"新加的讲解"_qs),
+               (BranchLinePaint{BranchLineColour::lectureLine, MindmapBranchLineStyle::dashed, 1.5}));
+      QCOMPARE(lineTo(u"新加的题"_qs),
+               (BranchLinePaint{BranchLineColour::defaultLine, MindmapBranchLineStyle::dashed, 2}));
+      // Synced edges keep their lines: a lecture child's is faded, a question child's the default.
+      QCOMPARE(lineTo(u"配方"_qs),
+               (BranchLinePaint{BranchLineColour::lectureLine, MindmapBranchLineStyle::solid, 1.5}));
+      QCOMPARE(lineTo(u"最值"_qs), std::nullopt);
+      const auto destructive = [&](const QString& title) {
+        const workspace::CardItem* card =
+            page->tree()->layout().cardOf(nodeTitled(desk.app->state(), title)->id);
+        return card && card->destructive;
+      };
+      QVERIFY(destructive(u"最值"_qs));
+      QVERIFY(!destructive(u"配方"_qs));
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-branch-lines"_qs, dark));
+    }
+  }
+
+  void aCardTellsItsTitleAndSyncStateOnHover() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    desk.app->mindmap().insertRootNode(test::blankNode(u"还没保存"_qs), 1);
+    const auto hover = [&](const QString& title) {
+      const QPoint at =
+          page->tree()->viewportCentreOf(nodeTitled(desk.app->state(), title)->id).value_or(QPoint());
+      QHelpEvent help(QEvent::ToolTip, at, page->tree()->viewport()->mapToGlobal(at));
+      QCoreApplication::sendEvent(page->tree()->viewport(), &help);
+      return QToolTip::text();
+    };
+    QCOMPARE(hover(u"运动"_qs), u"运动\n已与云端同步\n右键可查看更多操作"_qs);
+    QCOMPARE(hover(u"还没保存"_qs), u"还没保存\n存在未保存的草稿\n右键可查看更多操作"_qs);
+  }
+
+  void theVersionConflictDialogSettlesTheChoice() {
+    for (const bool dark : {false, true}) {
+      test::Conflicted c(false, false);
+      test::WorkspaceWindow w(*c.app, dark, 1400);
+      QVERIFY(w.page());
+      QVERIFY(w.waitForOverlay());
+      QVERIFY(overlayText(w).contains(u"题谱已在云端升版"_qs));
+      QVERIFY(
+          overlayText(w).contains(u"「测试题谱」在云端已更新到版本 4，而本地仍保留版本 3 的未同步修改。"_qs));
+      QVERIFY(overlayText(w).contains(u"请选择如何处理："_qs));
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-version-conflict"_qs, dark));
+      // Neither Escape nor a click beside it closes it.
+      QTest::keyClick(w.overlay(), Qt::Key_Escape);
+      QTest::mouseClick(w.overlay(), Qt::LeftButton, {}, QPoint(4, 4));
+      QVERIFY(w.overlay());
+      if (!dark) {
+        // A failed choice is told, and the dialog stays for another.
+        c.host.documents().nullAnswers.insert(u"findEditSpectrumNodes"_qs);
+        QTest::mouseClick(inOverlay<QPushButton>(w, u"keepLocal"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(c.app->toasts->last(),
+                                  u"处理失败：findEditSpectrumNodes returned null for spectrumId=1"_qs, 5000);
+        QTRY_VERIFY(inOverlay<QPushButton>(w, u"keepLocal"_qs)->isEnabled());
+        c.host.documents().nullAnswers.clear();
+      }
+      // Two quick taps archive once.
+      QTest::mouseClick(inOverlay<QPushButton>(w, u"keepBoth"_qs), Qt::LeftButton);
+      QTest::mouseClick(inOverlay<QPushButton>(w, u"keepBoth"_qs), Qt::LeftButton);
+      QVERIFY(w.waitForOverlay(false));
+      QCOMPARE(standin::workspaceDataOf(c.host.server).copies.size(), size_t(1));
+      QVERIFY(c.app->toasts->last().startsWith(u"已归档云端副本：测试题谱 升版前备份 "_qs));
+      QTRY_VERIFY(!c.app->container->read(mindmapVersionConflictProvider));
+      QTRY_VERIFY(nodeTitled(c.app->state(), test::kLocalTitle));
+    }
+  }
+};
+
+QTEST_MAIN(TestWorkspaceCanvas)
+#include "test_workspace_canvas.moc"

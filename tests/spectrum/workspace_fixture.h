@@ -1,0 +1,129 @@
+#pragma once
+// The editor route of spectrum 1 in a themed window over the author's app, and what the tests do in it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "frame/state/state_scope.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/modal_overlay.h"
+#include "frame/views/page_navigator.h"
+#include "screenshots.h"
+#include "spectrum/workspace/mindmap_route_scope.h"
+#include "spectrum/workspace/workspace_page.h"
+#include "spectrum_world.h"
+#include "view_checks.h"
+
+namespace vorlen::test {
+
+// The window's light or dark theme with the app's state scope inside; returns the scope's layout.
+inline QVBoxLayout* themedScope(QWidget& window, AuthorApp& app, bool dark, theme::ThemeScope*& theme,
+                                state::StateScope*& scope) {
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  theme = new theme::ThemeScope(
+      theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
+                      theme::Brightness::light),
+      &window);
+  layout->addWidget(theme);
+  auto* inner = new QVBoxLayout(theme);
+  inner->setContentsMargins(0, 0, 0, 0);
+  scope = new state::StateScope(app.container.get(), theme);
+  inner->addWidget(scope);
+  auto* scoped = new QVBoxLayout(scope);
+  scoped->setContentsMargins(0, 0, 0, 0);
+  return scoped;
+}
+
+struct WorkspaceWindow {
+  QWidget window;
+  theme::ThemeScope* theme;
+  state::StateScope* scope;
+  workspace::MindmapEditorRouteScope* route = nullptr;
+  // The route is pushed on it, so that leaving the editor pops back to its base.
+  views::PageNavigator* navigator = nullptr;
+
+  WorkspaceWindow(AuthorApp& app, bool dark = false, int width = 1200) {
+    window.resize(width, 760);
+    QVBoxLayout* scoped = themedScope(window, app, dark, theme, scope);
+
+    workspace::EditorRouteValues values;
+    values.spectrumId = 1;
+    values.editorSessionId = Uuid::generate().text();
+    route = new workspace::MindmapEditorRouteScope(*app.container, values);
+    navigator = new views::PageNavigator(new QWidget, scope);
+    scoped->addWidget(navigator);
+    navigator->push(route);
+    window.show();
+  }
+
+  workspace::WorkspacePage* page() {
+    QDeadlineTimer deadline(10000);
+    while (!route->page() || !route->page()->isVisible()) {
+      if (deadline.hasExpired()) return nullptr;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return route->page();
+  }
+  // The open dialog or sheet (closed ones linger until deleted).
+  views::ModalOverlay* overlay() {
+    for (views::ModalOverlay* o : window.findChildren<views::ModalOverlay*>()) {
+      if (!o->isClosed()) return o;
+    }
+    return nullptr;
+  }
+  bool waitForOverlay(bool open = true) {
+    QDeadlineTimer deadline(5000);
+    while ((overlay() != nullptr) != open) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+  }
+
+  // Clicks a node's card; true when it is laid out.
+  bool clickNode(const Uuid& id, Qt::MouseButton button = Qt::LeftButton, bool twice = false) {
+    workspace::MindmapTreeView* tree = page()->tree();
+    const auto at = tree->viewportCentreOf(id);
+    if (!at) return false;
+    if (twice) {
+      QTest::mouseDClick(tree->viewport(), button, {}, *at);
+    } else {
+      QTest::mouseClick(tree->viewport(), button, {}, *at);
+    }
+    return true;
+  }
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(page()->tree(), key, modifiers);
+  }
+
+  // Types a title into the open title dialog and saves it.
+  bool enterTitle(const QString& title) {
+    if (!waitForOverlay()) return false;
+    auto* field = overlay()->findChild<QLineEdit*>(QStringLiteral("nodeTitleField"));
+    if (!field) return false;
+    field->setText(title);
+    QTest::keyClick(field, Qt::Key_Return);
+    return waitForOverlay(false);
+  }
+  // Picks a kind in the open placement sheet.
+  bool pickKind(const QString& kind) {
+    if (!waitForOverlay()) return false;
+    QWidget* entry = overlay()->findChild<QWidget*>(QStringLiteral("kindEntry_") + kind);
+    if (!entry) return false;
+    QTest::mouseClick(entry, Qt::LeftButton);
+    return true;
+  }
+  // Selects the node, adds a child of the kind with Tab and names it.
+  bool addChildByKeys(const Uuid& parent, const QString& kind, const QString& title) {
+    if (!clickNode(parent)) return false;
+    key(Qt::Key_Tab);
+    return pickKind(kind) && enterTitle(title);
+  }
+};
+
+}  // namespace vorlen::test
