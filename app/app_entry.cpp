@@ -52,6 +52,7 @@
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
 #include "node/sessions/session_drafts_port.h"
+#include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
 #include "richtext/media_embeds/media_embeds_installation.h"
@@ -179,6 +180,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/network_images"));
     media::installMediaViews(images_.get());
     richtext::media_embeds::installMediaEmbeds(images_.get());
+    formula::installFormulaAndSymbolInputs();
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     // Signed object-store addresses count as app media, so read-only views never copy them out.

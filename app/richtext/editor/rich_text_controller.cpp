@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "json_util.h"
+
 namespace vorlen::richtext::editor {
 
 namespace {
@@ -45,6 +47,7 @@ void RichTextController::dispose() {
   model_ = DocumentModel();
   document_.reset();
   selection_ = {};
+  toggled_ = Json::object();
   history_.clear();
   copiedImage_.reset();
   pasteHooks_ = {};
@@ -73,6 +76,7 @@ void RichTextController::updateSelection(const TextSelection& selection, ChangeS
   const TextSelection next = clamped(selection);
   if (next == selection_) return;
   selection_ = next;
+  clearToggledStyle();
   emit selectionChanged(selection_, source);
 }
 
@@ -102,6 +106,7 @@ bool RichTextController::compose(const Delta& change, std::optional<TextSelectio
   event.inverse = model_.apply(change, &event.removedEmbeds);
   document_.reset();
   history_.record(change, event.inverse, source);
+  clearToggledStyle();
   const TextSelection before = selection_;
   if (selection) {
     selection_ = clamped(*selection);
@@ -138,7 +143,10 @@ bool RichTextController::replaceText(qint64 index, qint64 length, const QString&
   Delta change;
   change.retain(index);
   if (!text.isEmpty()) {
-    const Json inherited = inheritedAttributes(index);
+    Json inherited = inheritedAttributes(index);
+    if (!toggled_.empty() && length == 0 &&
+        selection_ == TextSelection::collapsed(index, selection_.affinity))
+      inherited = composeAttributes(inherited, toggled_);
     const auto [line, lineStart] = model_.lineAt(index);
     const Json& lineAttributes = model_.lines()[size_t(line)].attributes;
     qsizetype from = 0;
@@ -222,8 +230,81 @@ bool RichTextController::formatText(qint64 index, qint64 length, const Json& att
     if (newline >= end) break;
     lineStart = newline + 1;
   }
-  if (change.isEmpty()) return false;
-  return compose(change.chop(), selection_, source);
+  bool applied = !change.isEmpty() && compose(change.chop(), selection_, source);
+  if (length == 0 && !inlineAttributes.empty() && selection_.isCollapsed() && selection_.base == index) {
+    for (auto it = inlineAttributes.begin(); it != inlineAttributes.end(); ++it)
+      toggled_[it.key()] = it.value();
+    emit toggledStyleChanged();
+    applied = true;
+  }
+  return applied;
+}
+
+void RichTextController::clearToggledStyle() {
+  if (toggled_.empty()) return;
+  toggled_ = Json::object();
+  emit toggledStyleChanged();
+}
+
+namespace {
+
+// The entries of `into` that `other` holds with the same value.
+void intersect(Json& into, const Json& other) {
+  if (!into.is_object()) return;
+  for (auto it = into.begin(); it != into.end();) {
+    const Json* value = other.is_object() ? member(other, it.key()) : nullptr;
+    if (value && jsonEqualUnordered(*value, it.value())) {
+      ++it;
+    } else {
+      it = into.erase(it);
+    }
+  }
+}
+
+Json objectOrEmpty(const Json& attributes) {
+  return attributes.is_object() ? attributes : Json::object();
+}
+
+}  // namespace
+
+Json RichTextController::selectionStyle() const {
+  if (disposed_) return Json::object();
+  const qint64 start = selection_.start();
+  const qint64 end = selection_.end();
+  Json inlineStyle;
+  if (start == end) {
+    inlineStyle = composeAttributes(inheritedAttributes(start), toggled_);
+  } else {
+    // Texts decide; a selection of embeds only shows what they all hold.
+    std::optional<Json> texts;
+    std::optional<Json> embeds;
+    for (qint64 at = start; at < end;) {
+      const LeafHit hit = model_.leafAt(at);
+      if (!hit) {
+        ++at;
+        continue;
+      }
+      std::optional<Json>& into = hit.leaf->isEmbed() ? embeds : texts;
+      if (into) {
+        intersect(*into, hit.leaf->attributes());
+      } else {
+        into = objectOrEmpty(hit.leaf->attributes());
+      }
+      at = hit.offset + hit.leaf->length();
+    }
+    inlineStyle = texts ? *texts : embeds ? *embeds : Json::object();
+  }
+  auto [line, lineStart] = model_.lineAt(start);
+  const auto& lines = model_.lines();
+  Json lineStyle = objectOrEmpty(lines[size_t(line)].attributes);
+  for (size_t i = size_t(line) + 1; i < lines.size(); ++i) {
+    lineStart += lines[i - 1].length;
+    if (lineStart >= end) break;
+    intersect(lineStyle, lines[i].attributes);
+  }
+  Json style = objectOrEmpty(inlineStyle);
+  for (auto it = lineStyle.begin(); it != lineStyle.end(); ++it) style[it.key()] = it.value();
+  return style;
 }
 
 bool RichTextController::setDocument(const Delta& document, TextSelection selection) {
@@ -238,6 +319,7 @@ bool RichTextController::setDocument(const Delta& document, TextSelection select
   document_.reset();
   event.change = Delta(this->document().ops()).remove(before.length());
   history_.clear();
+  clearToggledStyle();
   selection_ = clamped(selection);
   emit changed(event);
   if (!disposed_) emit selectionChanged(selection_, ChangeSource::api);

@@ -65,6 +65,14 @@ class RichTextController : public QObject {
   // direction, blockquote, code-block) on the "\n" of every line the range touches; a null removes.
   bool formatText(qint64 index, qint64 length, const Json& attributes,
                   ChangeSource source = ChangeSource::api);
+  // The style the selection shows and typing there takes: the inline attributes every text of the
+  // selection holds (at a caret, those text typed there inherits) and the line attributes every line it
+  // touches holds, with the style toggled at the caret laid over them.
+  Json selectionStyle() const;
+  // Inline attributes formatted at a collapsed caret: the text typed there next takes them (a null takes
+  // the inherited value away); they go when the caret moves or the document changes otherwise.
+  const Json& toggledStyle() const { return toggled_; }
+
   // Replaces the whole document; the history starts anew.
   bool setDocument(const Delta& document, TextSelection selection = {});
 
@@ -105,16 +113,20 @@ class RichTextController : public QObject {
   void selectionChanged(const richtext::editor::TextSelection& selection,
                         richtext::editor::ChangeSource source);
   void readOnlyChanged(bool readOnly);
+  void toggledStyleChanged();
   void disposing();
 
  private:
   TextSelection clamped(TextSelection selection) const;
   Json inheritedAttributes(qint64 index) const;
+  void clearToggledStyle();
   bool applyFromHistory(const std::optional<EditHistory::Entry>& entry, bool undoing);
 
   DocumentModel model_;
   mutable std::optional<Delta> document_;
   TextSelection selection_;
+  // Nulls kept: they remove inherited keys from the next typed text.
+  Json toggled_ = Json::object();
   EditHistory history_;
   bool readOnly_ = false;
   bool disposed_ = false;

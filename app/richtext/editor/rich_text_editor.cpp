@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -458,6 +459,29 @@ void RichTextEditor::keyPressEvent(QKeyEvent* event) {
   }
   QTextEdit::keyPressEvent(event);
   flushFixups();
+}
+
+void RichTextEditor::mousePressEvent(QMouseEvent* event) {
+  // A press on a checklist line's box ticks or unticks it (Qt would change only its own copy of the line).
+  if (controller_ && !controller_->isReadOnly() && event->button() == Qt::LeftButton) {
+    const QPointF at =
+        event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QTextBlock block = document()->documentLayout()->blockWithMarkerAt(at);
+    const auto& lines = controller_->model().lines();
+    const int line = block.isValid() ? block.blockNumber() : -1;
+    const std::string* list = line >= 0 && line < int(lines.size())
+                                  ? stringMember(lines[size_t(line)].attributes, "list")
+                                  : nullptr;
+    if (list && (*list == "checked" || *list == "unchecked")) {
+      qint64 start = 0;
+      for (int i = 0; i < line; ++i) start += lines[size_t(i)].length;
+      const char* next = *list == "checked" ? "unchecked" : "checked";
+      controller_->formatText(start, 0, Json::object({{"list", next}}), ChangeSource::user);
+      event->accept();
+      return;
+    }
+  }
+  QTextEdit::mousePressEvent(event);
 }
 
 void RichTextEditor::inputMethodEvent(QInputMethodEvent* event) {

@@ -190,6 +190,66 @@ class RichTextControllerTest : public QObject {
     QCOMPARE(RichTextController::liveCount(), before);
   }
 
+  void theSelectionStyleIsWhatAllOfItHolds_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QString>("style");
+    // "ab" bold and red, "cd" bold; a bullet line, then a plain one.
+    const QString doc =
+        sq("[{'insert':'ab','attributes':{'bold':true,'color':'#ff0000'}},"
+           "{'insert':'cd','attributes':{'bold':true}},"
+           "{'insert':'\\n','attributes':{'list':'bullet'}},{'insert':'ef\\n'}]");
+    QTest::newRow("caret inside, the text before it")
+        << doc << 1 << 1 << sq("{'bold':true,'color':'#ff0000','list':'bullet'}");
+    QTest::newRow("caret at the line's start, the text after it")
+        << doc << 0 << 0 << sq("{'bold':true,'color':'#ff0000','list':'bullet'}");
+    QTest::newRow("range over both runs keeps the shared key")
+        << doc << 1 << 3 << sq("{'bold':true,'list':'bullet'}");
+    QTest::newRow("backwards the same") << doc << 3 << 1 << sq("{'bold':true,'list':'bullet'}");
+    QTest::newRow("across lines, nothing both lines hold") << doc << 2 << 6 << sq("{}");
+    QTest::newRow("only formula embeds: what they hold")
+        << sq("[{'insert':'a'},{'insert':{'formula':'x'},'attributes':{'size':'large'}},{'insert':'\\n'}]")
+        << 1 << 2 << sq("{'size':'large'}");
+    QTest::newRow("text beside an embed decides")
+        << sq("[{'insert':'a','attributes':{'italic':true}},{'insert':{'formula':'x'}},{'insert':'\\n'}]")
+        << 0 << 2 << sq("{'italic':true}");
+  }
+  void theSelectionStyleIsWhatAllOfItHolds() {
+    QFETCH(QString, document);
+    QFETCH(int, base);
+    QFETCH(int, extent);
+    QFETCH(QString, style);
+    RichTextController controller(Delta::fromJson(j(document)).value(), {base, extent});
+    QVERIFY(jsonEqualUnordered(controller.selectionStyle(), j(style)));
+  }
+
+  void formatsAtACaretWaitForTheNextTypedText() {
+    RichTextController controller(dq("[{'insert':'ab','attributes':{'bold':true}},{'insert':'\\n'}]"),
+                                  TextSelection::collapsed(2));
+    QSignalSpy toggled(&controller, &RichTextController::toggledStyleChanged);
+    QSignalSpy changed(&controller, &RichTextController::changed);
+    QVERIFY(controller.formatText(2, 0, jq("{'bold':null,'italic':true}")));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(toggled.count(), 1);
+    QVERIFY(jsonEqualUnordered(controller.selectionStyle(), jq("{'italic':true}")));
+    QVERIFY(
+        controller.replaceText(2, 0, QStringLiteral("xy"), TextSelection::collapsed(4), ChangeSource::user));
+    QCOMPARE(controller.document(), dq("[{'insert':'ab','attributes':{'bold':true}},"
+                                       "{'insert':'xy','attributes':{'italic':true}},{'insert':'\\n'}]"));
+    QVERIFY(controller.toggledStyle().empty());
+
+    // Moving the caret drops what was toggled.
+    controller.formatText(4, 0, jq("{'underline':true}"));
+    controller.updateSelection(TextSelection::collapsed(1));
+    QVERIFY(controller.toggledStyle().empty());
+    controller.replaceText(1, 0, QStringLiteral("z"), TextSelection::collapsed(2), ChangeSource::user);
+    QCOMPARE(controller.document(), dq("[{'insert':'azb','attributes':{'bold':true}},"
+                                       "{'insert':'xy','attributes':{'italic':true}},{'insert':'\\n'}]"));
+    // Away from the caret a collapsed format does nothing.
+    QVERIFY(!controller.formatText(0, 0, jq("{'bold':null}")));
+  }
+
   void aDocumentItCannotHoldIsTheEmptyOne() {
     RichTextController broken(dq("[{'retain':3}]"));
     QCOMPARE(broken.document(), emptyDocument());

@@ -1,8 +1,10 @@
 // The editor component: its text document is always the projection of the controller, whatever the person
 // at the keyboard or the program does; embeds go to their builders; the shortcuts; copy and paste between
 // fields keep every embed; the paste runs its steps in order.
+#include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextList>
 #include <QtTest>
@@ -255,6 +257,54 @@ class RichTextEditorTest : public QObject {
     QTRY_COMPARE(editor.document()->characterCount(), 6);
     expectProjection(editor);
     QCOMPARE(controller.document(), dq("[{'insert':'kept'},{'insert':{'image':'p'}},{'insert':'\\n'}]"));
+  }
+
+  // The box of a checklist line ticks and unticks it in the controller; the text beside it only places
+  // the caret; a read-only view keeps it as it is.
+  void pressingAChecklistBoxTicksIt() {
+    RichTextController controller(
+        dq("[{'insert':'milk'},{'insert':'\\n','attributes':{'list':'unchecked'}},{'insert':'eggs\\n'}]"));
+    RichTextEditor editor(&controller);
+    editor.resize(300, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
+    const QTextBlock block = editor.document()->firstBlock();
+    const QRectF line = layout->blockBoundingRect(block);
+    std::optional<QPoint> box;
+    for (int x = 0; x < int(line.right()) && !box; ++x) {
+      const QPointF at(x, line.center().y());
+      if (layout->blockWithMarkerAt(at) == block) box = at.toPoint();
+    }
+    QVERIFY(box);
+    const QPoint onScreen =
+        *box - QPoint(editor.horizontalScrollBar()->value(), editor.verticalScrollBar()->value());
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, onScreen);
+    QCOMPARE(controller.model().lines()[0].attributes, jq("{'list':'checked'}"));
+    expectProjection(editor);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, onScreen);
+    QCOMPARE(controller.model().lines()[0].attributes, jq("{'list':'unchecked'}"));
+
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                      QPoint(int(line.right()) - 4, int(line.center().y())));
+    QCOMPARE(controller.model().lines()[0].attributes, jq("{'list':'unchecked'}"));
+    controller.setReadOnly(true);
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, onScreen);
+    QCOMPARE(controller.model().lines()[0].attributes, jq("{'list':'unchecked'}"));
+  }
+
+  // Bold switched on at a collapsed caret reaches the keys typed next, and only them.
+  void aStyleToggledAtTheCaretGoesToTheTypedText() {
+    RichTextController controller(dq("[{'insert':'ab\\n'}]"));
+    RichTextEditor editor(&controller);
+    editor.show();
+    editor.setFocus();
+    select(editor, 1, 1);
+    QVERIFY(controller.formatText(1, 0, jq("{'bold':true}")));
+    QTest::keyClicks(&editor, QStringLiteral("xy"));
+    QCOMPARE(controller.document(),
+             dq("[{'insert':'a'},{'insert':'xy','attributes':{'bold':true}},{'insert':'b\\n'}]"));
+    expectProjection(editor);
   }
 
   void embedsGoToTheFirstBuilderOfTheirKey() {

@@ -133,7 +133,7 @@ MathSymbolButton::MathSymbolButton(richtext::editor::RichTextController* control
   setObjectName(QStringLiteral("math-symbol-button"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  button_ = new RichToolbarIconButton(QString::fromUtf8(toolbar::style::kSymbolTooltip), EditorIcon::symbol,
+  button_ = new RichToolbarIconButton(QString::fromUtf8(toolbar::style::kInsertSymbol), EditorIcon::symbol,
                                       [this] { toggle(); });
   layout->addWidget(button_, 0, Qt::AlignTop);
   popover_ = new toolbar::SymbolPopover(button_, [this](const QString& symbol) {

@@ -428,41 +428,4 @@ void openMathInputDialogAtCaret(QWidget* context, RichTextController* controller
                       });
 }
 
-InsertFormulaToolbarButton::InsertFormulaToolbarButton(RichTextController* controller, QWidget* parent)
-    : QAbstractButton(parent), controller_(controller) {
-  setObjectName(QStringLiteral("insert-formula-button"));
-  setText(QStringLiteral("插入公式"));
-  setCursor(Qt::PointingHandCursor);
-  setAccessibleName(text());
-  connect(this, &QAbstractButton::clicked, this,
-          [this] { openMathInputDialogAtCaret(this, controller_.data()); });
-}
-
-QSize InsertFormulaToolbarButton::sizeHint() const {
-  return {int(QFontMetricsF(font()).horizontalAdvance(text())) + 18 + 6 + 2 * 8,
-          views::style::kButtonHeight - 4};
-}
-
-void InsertFormulaToolbarButton::paintEvent(QPaintEvent*) {
-  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  if (underMouse() || isDown()) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme.colors.muted);
-    painter.drawRoundedRect(QRectF(rect()), theme.radius, theme.radius);
-  }
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  QPixmap glyph = editor_views::editorIconPixmap(editor_views::EditorIcon::formula, 18,
-                                                 theme.colors.foreground, devicePixelRatioF());
-  if (rtl) glyph = glyph.transformed(QTransform().scale(-1, 1));
-  const int iconX = rtl ? width() - 8 - 18 : 8;
-  painter.drawPixmap(QPointF(iconX, (height() - 18) / 2.0), glyph);
-  painter.setPen(theme.colors.foreground);
-  painter.setFont(font());
-  const QRect textRect =
-      rtl ? QRect(8, 0, width() - 16 - 24, height()) : QRect(8 + 24, 0, width() - 16 - 24, height());
-  painter.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
-}
-
 }  // namespace vorlen::formula

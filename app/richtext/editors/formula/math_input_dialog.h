@@ -113,19 +113,4 @@ QCoro::Task<void> showMathInputDialogFor(QWidget* context, richtext::editor::Ric
 // once.
 void openMathInputDialogAtCaret(QWidget* context, richtext::editor::RichTextController* controller);
 
-// "插入公式" with the formula glyph.
-class InsertFormulaToolbarButton : public QAbstractButton {
-  Q_OBJECT
- public:
-  explicit InsertFormulaToolbarButton(richtext::editor::RichTextController* controller,
-                                      QWidget* parent = nullptr);
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QPointer<richtext::editor::RichTextController> controller_;
-};
-
 }  // namespace vorlen::formula

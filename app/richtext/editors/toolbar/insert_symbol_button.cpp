@@ -2,11 +2,9 @@
 
 #include <QHBoxLayout>
 
-#include "frame/theme/theme_scope.h"
-#include "frame/views/kit_button.h"
+#include "richtext/editors/toolbar/toolbar_buttons.h"
 #include "richtext/editors/toolbar/toolbar_style.h"
 #include "richtext/editors/views/editor_icons.h"
-#include "richtext/editors/views/rich_toolbar_icon_button.h"
 
 namespace vorlen::toolbar {
 
@@ -16,19 +14,14 @@ InsertSymbolButton::InsertSymbolButton(richtext::editor::RichTextController* con
   setObjectName(QStringLiteral("insert-symbol-button"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (options_.compact) {
-    button_ = new editor_views::RichToolbarIconButton(options_.tooltip, editor_views::EditorIcon::symbol,
-                                                      [this] { toggle(); });
-  } else {
-    auto* labelled = new views::KitButton(options_.label, views::ButtonVariant::outline);
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    labelled->setIcon(editor_views::editorIcon(editor_views::EditorIcon::symbol, style::kLabelledIconSize,
-                                               theme.colors.foreground));
-    labelled->setIconSize(QSize(style::kLabelledIconSize, style::kLabelledIconSize));
-    labelled->setToolTip(options_.tooltip);
-    connect(labelled, &QPushButton::clicked, this, &InsertSymbolButton::toggle);
-    button_ = labelled;
-  }
+  // In the toolbars' own look, so it sits among their buttons; the glyph takes the theme when painted.
+  QAbstractButton* button = options_.compact
+                                ? static_cast<QAbstractButton*>(new ToolbarIconButton(
+                                      glyphOf(editor_views::EditorIcon::symbol), options_.tooltip))
+                                : new ToolbarLabeledButton(glyphOf(editor_views::EditorIcon::symbol),
+                                                           options_.label, options_.tooltip);
+  connect(button, &QAbstractButton::clicked, this, &InsertSymbolButton::toggle);
+  button_ = button;
   layout->addWidget(button_);
   popover_ = new SymbolPopover(button_, [this](const QString& symbol) { choose(symbol); });
   connect(popover_, &SymbolPopover::tappedOutside, this, &InsertSymbolButton::tappedOutside);

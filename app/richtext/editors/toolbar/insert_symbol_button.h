@@ -7,12 +7,13 @@
 
 #include "richtext/editor/rich_text_controller.h"
 #include "richtext/editors/toolbar/symbol_picker.h"
+#include "richtext/editors/toolbar/toolbar_style.h"
 
 namespace vorlen::toolbar {
 
 struct InsertSymbolButtonOptions {
-  QString label = QString::fromUtf8("符号");
-  QString tooltip = QString::fromUtf8("插入符号");
+  QString label = QString::fromUtf8(style::kSymbolLabel);
+  QString tooltip = QString::fromUtf8(style::kInsertSymbol);
   bool compact = true;
   // After a tap outside the open picker closed it.
   std::function<void()> onDismissed;

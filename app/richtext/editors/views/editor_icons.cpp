@@ -98,4 +98,9 @@ QIcon editorIcon(EditorIcon icon, int size, const QColor& color) {
   return result;
 }
 
+GlyphPainter glyphOf(EditorIcon icon) {
+  return
+      [icon](int size, const QColor& color, qreal dpr) { return editorIconPixmap(icon, size, color, dpr); };
+}
+
 }  // namespace vorlen::editor_views

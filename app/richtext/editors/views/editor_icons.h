@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
+#include <functional>
 
 namespace vorlen::editor_views {
 
@@ -20,6 +21,10 @@ enum class EditorIcon {
   lock,          // a locked node
   fullscreen,    // open a view full screen: four corners
 };
+
+// A glyph drawn at a size in a colour, for a device pixel ratio.
+using GlyphPainter = std::function<QPixmap(int size, const QColor& color, qreal devicePixelRatio)>;
+GlyphPainter glyphOf(EditorIcon icon);
 
 QPixmap editorIconPixmap(EditorIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
 QIcon editorIcon(EditorIcon icon, int size, const QColor& color);

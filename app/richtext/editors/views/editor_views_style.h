@@ -1,8 +1,10 @@
 #pragma once
-// Sizes of the small editor controls, the inline rich text, the image size dialog, the full-page image
-// and the import preview panel, by role. Colours come from the theme where they paint.
+// Sizes of the small editor controls, the inline and read-only rich text, the node reference button, the
+// hover tint, the image size dialog, the full-page image and the import preview panel, by role. Colours
+// come from the theme where they paint.
 
-namespace vorlen::richtext::editors::style {
+// The small editor controls, the inline and read-only rich text and the hover tint.
+namespace vorlen::editor_views::style {
 
 // Toolbar icon button.
 inline constexpr int kToolbarButtonSize = 32;
@@ -19,6 +21,25 @@ inline constexpr char kEllipsis[] = "…";
 inline constexpr char kFormulaError[] = "公式渲染错误";
 inline constexpr char kOtherEmbed[] = "[embed]";
 inline constexpr double kFormulaGap = 1;
+
+// Node reference button: the kind marker, the gap after it, the secondary button's padding.
+inline constexpr int kNodeMarkerSize = 10;
+inline constexpr int kNodeMarkerGap = 4;
+inline constexpr int kNodeButtonPaddingX = 10;
+inline constexpr int kNodeButtonPaddingY = 4;
+
+// Read-only rich text: the editors' text size.
+inline constexpr int kReadonlyTextSize = 16;
+
+// Hover tint: the secondary colour at this opacity, its corners and its ease-out fade.
+inline constexpr double kHoverTintOpacity = 0.22;
+inline constexpr int kHoverRadius = 14;
+inline constexpr int kHoverFadeMs = 140;
+
+}  // namespace vorlen::editor_views::style
+
+// The image size dialog, the full-page image and the import preview panel.
+namespace vorlen::richtext::editors::style {
 
 // Image size dialog.
 inline constexpr double kImageSizeMinimum = 60;

@@ -1,6 +1,7 @@
 #include "richtext/editors/views/flow_layout.h"
 
 #include <QWidget>
+#include <vector>
 
 namespace vorlen::editor_views {
 
@@ -53,27 +54,51 @@ void FlowLayout::setGeometry(const QRect& rect) {
   place(rect, true);
 }
 
+void FlowLayout::setRowAlignment(Qt::Alignment alignment) {
+  rowAlignment_ = alignment;
+  invalidate();
+}
+
 int FlowLayout::place(const QRect& rect, bool apply) const {
   const QRect area = rect.marginsRemoved(contentsMargins());
   const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
-  int x = 0;
+  const bool centred = rowAlignment_ & Qt::AlignHCenter;
+  struct Placed {
+    QLayoutItem* item;
+    QSize size;
+    int x;
+  };
+  std::vector<Placed> row;
   int y = area.y();
   int rowHeight = 0;
+  int rowWidth = 0;
+  const auto finishRow = [&] {
+    const int shift = centred ? std::max(0, (area.width() - rowWidth) / 2) : 0;
+    if (apply) {
+      for (const Placed& placed : row) {
+        const int x = shift + placed.x;
+        const int left = rtl ? area.right() + 1 - x - placed.size.width() : area.x() + x;
+        placed.item->setGeometry(
+            QRect(QPoint(left, y + (rowHeight - placed.size.height()) / 2), placed.size));
+      }
+    }
+    row.clear();
+  };
   for (QLayoutItem* item : items_) {
     if (item->isEmpty()) continue;
     const QSize size = item->sizeHint();
-    if (x > 0 && x + size.width() > area.width()) {
-      x = 0;
+    if (!row.empty() && rowWidth + horizontal_ + size.width() > area.width()) {
+      finishRow();
       y += rowHeight + vertical_;
       rowHeight = 0;
+      rowWidth = 0;
     }
-    if (apply) {
-      const int left = rtl ? area.right() + 1 - x - size.width() : area.x() + x;
-      item->setGeometry(QRect(QPoint(left, y), size));
-    }
-    x += size.width() + horizontal_;
+    const int x = row.empty() ? 0 : rowWidth + horizontal_;
+    row.push_back({item, size, x});
+    rowWidth = x + size.width();
     rowHeight = std::max(rowHeight, size.height());
   }
+  finishRow();
   const QMargins m = contentsMargins();
   return y + rowHeight - rect.y() + m.bottom();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A layout that places its items in rows from the start edge, wrapping to a new row when the width is
-// used up: chips, symbol cells and template buttons.
+// used up: chips, symbol cells, template buttons and toolbar controls.
 #include <QLayout>
 #include <QList>
 
@@ -21,12 +21,15 @@ class FlowLayout : public QLayout {
   QSize minimumSize() const override;
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
+  // Where a row that does not fill the width sits: at the start edge (the default) or centred.
+  void setRowAlignment(Qt::Alignment alignment);
 
  private:
   int place(const QRect& rect, bool apply) const;
   QList<QLayoutItem*> items_;
   int horizontal_;
   int vertical_;
+  Qt::Alignment rowAlignment_ = Qt::AlignLeading;
 };
 
 }  // namespace vorlen::editor_views

@@ -13,8 +13,6 @@
 
 namespace vorlen::editor_views {
 
-namespace style = richtext::editors::style;
-
 std::vector<InlineSpan> buildInlineSpans(const richtext::Delta& document) {
   std::vector<InlineSpan> spans;
   for (const richtext::DeltaOp& op : document.ops()) {

@@ -9,11 +9,15 @@
 
 namespace vorlen::editor_views {
 
-namespace style = richtext::editors::style;
-
 RichToolbarIconButton::RichToolbarIconButton(const QString& label, EditorIcon icon,
                                              std::function<void()> onPressed, bool active, QWidget* parent)
-    : QAbstractButton(parent), label_(label), icon_(icon), active_(active) {
+    : RichToolbarIconButton(label, glyphOf(icon), std::move(onPressed), active, parent) {
+  icon_ = icon;
+}
+
+RichToolbarIconButton::RichToolbarIconButton(const QString& label, GlyphPainter glyph,
+                                             std::function<void()> onPressed, bool active, QWidget* parent)
+    : QAbstractButton(parent), label_(label), glyph_(std::move(glyph)), active_(active) {
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(label);
   setFocusPolicy(Qt::TabFocus);
@@ -55,7 +59,7 @@ void RichToolbarIconButton::paintEvent(QPaintEvent*) {
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(rect()), style::kToolbarButtonRadius, style::kToolbarButtonRadius);
   const QColor ink = isEnabled() ? theme.colors.foreground : theme.colors.mutedForeground;
-  const QPixmap glyph = editorIconPixmap(icon_, style::kToolbarIconSize, ink, devicePixelRatioF());
+  const QPixmap glyph = glyph_(style::kToolbarIconSize, ink, devicePixelRatioF());
   const QSizeF glyphSize = QSizeF(glyph.size()) / glyph.devicePixelRatio();
   p.drawPixmap(QPointF((width() - glyphSize.width()) / 2, (height() - glyphSize.height()) / 2), glyph);
 }

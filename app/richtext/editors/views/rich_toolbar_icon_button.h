@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "richtext/editors/views/editor_icons.h"
 
@@ -17,10 +18,14 @@ class RichToolbarIconButton : public QAbstractButton {
  public:
   RichToolbarIconButton(const QString& label, EditorIcon icon, std::function<void()> onPressed,
                         bool active = false, QWidget* parent = nullptr);
+  // With a glyph of another set (the toolbars' character styles).
+  RichToolbarIconButton(const QString& label, GlyphPainter glyph, std::function<void()> onPressed,
+                        bool active = false, QWidget* parent = nullptr);
   ~RichToolbarIconButton() override;
 
   QString label() const { return label_; }
-  EditorIcon icon() const { return icon_; }
+  // None for a glyph of another set.
+  std::optional<EditorIcon> icon() const { return icon_; }
   bool isActive() const { return active_; }
   void setActive(bool active);
   // The tooltip while it is shown, else null.
@@ -41,7 +46,8 @@ class RichToolbarIconButton : public QAbstractButton {
   void hideTooltip();
 
   QString label_;
-  EditorIcon icon_;
+  std::optional<EditorIcon> icon_;
+  GlyphPainter glyph_;
   bool active_ = false;
   bool hovered_ = false;
   QPointer<QLabel> tooltip_;
