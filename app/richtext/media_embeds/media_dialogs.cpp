@@ -19,7 +19,7 @@ namespace {
 
 enum class Tile { resize, copy, remove, save, zoom, copyFileName };
 
-struct TileSpec {
+struct TileEntry {
   Tile tile;
   MediaOptionTile::IconPainter icon;
   QString label;
@@ -28,19 +28,19 @@ struct TileSpec {
 };
 
 // A dialog of tiles; answers the tile pressed, none when dismissed.
-QCoro::Task<std::optional<Tile>> showTiles(QWidget* view, QString title, std::vector<TileSpec> tiles,
+QCoro::Task<std::optional<Tile>> showTiles(QWidget* view, QString title, std::vector<TileEntry> tiles,
                                            const char* objectName) {
   auto showing = views::showScopedDialog<Tile>(view, [title, tiles, objectName]() -> QWidget* {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (const TileSpec& spec : tiles) {
-      auto* tile = new MediaOptionTile(spec.icon, spec.label, spec.destructive);
-      tile->setObjectName(QString::fromLatin1(spec.objectName));
+    for (const TileEntry& entry : tiles) {
+      auto* tile = new MediaOptionTile(entry.icon, entry.label, entry.destructive);
+      tile->setObjectName(QString::fromLatin1(entry.objectName));
       column->addWidget(tile);
       QObject::connect(tile, &QAbstractButton::clicked, tile,
-                       [tile, chosen = spec.tile] { views::closeScopedDialog(tile, chosen); });
+                       [tile, chosen = entry.tile] { views::closeScopedDialog(tile, chosen); });
     }
     auto* dialog = new views::KitDialog(title, body, {});
     dialog->setObjectName(QString::fromLatin1(objectName));
@@ -71,7 +71,7 @@ void run(const std::function<void()>& action) {
 QCoro::Task<void> showMediaOptionsDialog(QWidget* view, MediaOptionActions actions, bool readOnly) {
   QPointer<QWidget> tapped(view);
   const editor::EditorTexts& texts = editor::editorTexts();
-  std::vector<TileSpec> tiles;
+  std::vector<TileEntry> tiles;
   if (!readOnly)
     tiles.push_back({Tile::resize, mediaIcon(MediaIcon::resize), texts.resize, "media-option-resize"});
   tiles.push_back({Tile::copy, mediaIcon(MediaIcon::copy), texts.copy, "media-option-copy"});
@@ -121,8 +121,8 @@ QCoro::Task<bool> confirmMediaDelete(QWidget* view, QString noun) {
 }
 
 QCoro::Task<std::optional<PendingVideoChoice>> showPendingVideoMenu(QWidget* view, bool readOnly) {
-  std::vector<TileSpec> tiles{{Tile::copyFileName, mediaIcon(MediaIcon::copy),
-                               QString::fromUtf8(style::kCopyFileName), "media-option-copy-name"}};
+  std::vector<TileEntry> tiles{{Tile::copyFileName, mediaIcon(MediaIcon::copy),
+                                QString::fromUtf8(style::kCopyFileName), "media-option-copy-name"}};
   if (!readOnly)
     tiles.push_back(
         {Tile::remove, trashIcon(), editor::editorTexts().removeImage, "media-option-remove", true});

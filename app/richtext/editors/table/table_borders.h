@@ -1,6 +1,6 @@
 #pragma once
-// Border lines of tables and cells from their stored specs ({"color", "widthPt"} per side): solid,
-// drawn inside, 1 px in the grid line colour unless a spec says otherwise.
+// Border lines of tables and cells from their stored border values ({"color", "widthPt"} per side): solid,
+// drawn inside, 1 px in the grid line colour unless the cell's borders say otherwise.
 #include <QColor>
 #include <optional>
 
