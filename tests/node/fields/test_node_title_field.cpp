@@ -50,6 +50,8 @@ struct TitleWindow {
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(field);
     layout->addStretch();
+    // Widgets added to a shown page appear once the loop has run.
+    QCoreApplication::processEvents();
     shown->window.activateWindow();
     if (!QTest::qWaitForWindowActive(&shown->window)) qFatal("the window did not activate");
   }
