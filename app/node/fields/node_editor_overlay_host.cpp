@@ -161,7 +161,7 @@ std::optional<QPointF> NodeEditorOverlayHost::toHost(QPointF global) const {
 }
 
 void NodeEditorOverlayHost::rebuild() {
-  if (state_->isDisposed()) return;
+  if (state_->isDisposed() || scope_->isDisposed()) return;
   const views::ActiveScopeState active = scope_->read(views::activeScopeProvider);
   target_ = resolver_.resolve(*state_, active);
   {
@@ -316,7 +316,7 @@ void NodeEditorOverlayHost::toggleCollapse() {
 }
 
 void NodeEditorOverlayHost::activateTarget() {
-  if (!target_.binding || !target_.editorScopeId || !isServed(target_.scope)) return;
+  if (scope_->isDisposed() || !target_.binding || !target_.editorScopeId || !isServed(target_.scope)) return;
   state_->leaseScope(target_.scope, *target_.editorScopeId);
   scope_->notifier(views::activeScopeProvider).enter(target_.scope, target_.binding->controller.data());
   state_->claimToolbarOwner(target_.scope, *target_.editorScopeId);
