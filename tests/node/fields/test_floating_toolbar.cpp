@@ -145,6 +145,20 @@ class FloatingToolbarTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(page.toolbarShown(), 2000);
   }
 
+  void aHostThatGoesMidSlideLeavesNothingBehind() {
+    HostPage page;
+    page.focus(0);
+    page.scrollBodyAbove(0, 300);
+    QVERIFY(page.toolbarShown());
+    QTest::mouseClick(page.host->handle(), Qt::LeftButton);
+    page.scrollBodyAbove(0, -20);
+    QPointer<NodeEditorOverlayHost> host(page.host);
+    delete page.host;
+    pump();
+    QVERIFY(!host);
+    QCoreApplication::processEvents();
+  }
+
   void aHostWithoutEditorsShowsNothing() {
     HostPage page(false, 0);
     QVERIFY(page.host->target().isEmpty());
