@@ -25,6 +25,7 @@
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
+#include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
@@ -33,12 +34,16 @@
 #include "spectrum/document/sync_plan.h"
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/edit_lock_views.h"
+#include "spectrum/workspace/errata_readiness.h"
 #include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/node_context_menu_view.h"
 #include "spectrum/workspace/node_editor_panel.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
+#include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_split_view.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -46,9 +51,6 @@ namespace vorlen::workspace {
 
 using spectrum::EditMindmapState;
 using spectrum::NodeSyncVisualState;
-
-const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral("showNodeIndexProvider"),
-                                                                 state::Life::keepAlive);
 
 namespace {
 
@@ -85,7 +87,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   back->setObjectName(QStringLiteral("mindmapExitButton"));
   exitButton_ = back;
   lockHint_ = new EditLockCheckingHint(container);
-  saveBar_ = new SaveSyncBar;
+  saveBar_ = new SaveSyncBar(container);
+  errata_ = new ErrataPublishReadiness(container);
+  errata_->hide();
+  banner_ = new PublishInModerationBanner(container);
   trailing_ = new QWidget;
   trailing_->setObjectName(QStringLiteral("workspaceStatusColumn"));
   auto* trailingColumn = new QVBoxLayout(trailing_);
@@ -126,46 +131,19 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   lockConflicts_ = new EditLockConflictListener(container, this);
   conflicts_ = new VersionConflictWatcher(container, this);
 
-  connect(saveBar_, &SaveSyncBar::saveClicked, this,
-          [this] { guarded("WorkspacePage.save", [this] { actions_->save(); }); });
-  connect(saveBar_, &SaveSyncBar::syncClicked, this,
-          [this] { guarded("WorkspacePage.sync", [this] { actions_->sync(); }); });
-  WorkspaceToolbar* toolbar = canvas_->toolbar();
-  connect(toolbar, &WorkspaceToolbar::undoClicked, this,
-          [this] { guarded("WorkspacePage.undo", [this] { actions_->undo(); }); });
-  connect(toolbar, &WorkspaceToolbar::redoClicked, this,
-          [this] { guarded("WorkspacePage.redo", [this] { actions_->redo(); }); });
-  auto addRoot = [this] { guarded("WorkspacePage.addRoot", [this] { actions_->addRoot(); }); };
-  connect(toolbar, &WorkspaceToolbar::addRootClicked, this, addRoot);
-  connect(empty, &QPushButton::clicked, this, addRoot);
+  connect(empty, &QPushButton::clicked, this, [this] {
+    launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
+  });
   auto* showIndex = static_cast<QCheckBox*>(canvas_->indexToggle());
   connect(showIndex, &QCheckBox::toggled, this, [this](bool on) {
     if (container_) container_->notifier(showNodeIndexProvider).set(on);
   });
 
-  const struct {
-    QKeySequence keys;
-    std::function<void()> run;
-  } shortcuts[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { actions_->save(); }},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { actions_->sync(); }},
-      {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { actions_->undo(); }},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { actions_->redo(); }},
-  };
-  for (const auto& shortcut : shortcuts) {
-    auto* s = new QShortcut(shortcut.keys, this);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(s, &QShortcut::activated, this, [this, run = shortcut.run] {
-      if (!dialogOpen()) guarded("WorkspacePage.shortcut", run);
-    });
-  }
-
   connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) { select(node); });
   connect(tree_, &MindmapTreeView::selectionMoved, this, [this](const TreeSelection& node) { select(node); });
   connect(tree_, &MindmapTreeView::backgroundClicked, this, [this] { select(std::nullopt); });
-  connect(tree_, &MindmapTreeView::nodeDoubleClicked, this, [this](const TreeSelection& node) {
-    guarded("WorkspacePage.edit", [this, node] { actions_->rename({node.nodeId, node.parentId}); });
-  });
+  connect(tree_, &MindmapTreeView::nodeDoubleClicked, this,
+          [this](const TreeSelection& node) { runNodeCommand(QStringLiteral("node.edit"), node); });
   connect(tree_, &MindmapTreeView::nodeContextMenu, this,
           [this](const TreeSelection& node, const QPoint& at) { openNodeMenu(node, at); });
 
@@ -227,9 +205,10 @@ void WorkspacePage::guarded(const char* label, F&& step) {
   }
 }
 
-bool WorkspacePage::dialogOpen() const {
-  const auto* scope = container_ ? container_->peek(views::activeScopeProvider) : nullptr;
-  return scope && scope->scope == views::AppFocusScope::dialog;
+void WorkspacePage::runNodeCommand(const QString& id, const TreeSelection& node) {
+  // The command reads its target before it first waits.
+  const PinnedNodeTarget pin(NodeTarget{node.nodeId, node.parentId});
+  launchCommand(id, {container_, this});
 }
 
 std::optional<TreeSelection> WorkspacePage::selection() const {
@@ -265,15 +244,19 @@ void WorkspacePage::chooseBody() {
     canvas_->setChrome(nullptr, nullptr, QMargins());
     row->insertWidget(0, exitButton_);
     row->addWidget(lockHint_);
+    row->addWidget(errata_);
     row->addWidget(saveBar_);
     exitButton_->show();
     saveBar_->setShowsLabel(false);
+    compactBodyLayout_->addWidget(banner_);
     compactBodyLayout_->addWidget(canvas_, 1);
     bodies_->setCurrentWidget(compactPage_);
   } else {
     trailingColumn->addWidget(lockHint_, 0, Qt::AlignRight);
+    trailingColumn->addWidget(errata_, 0, Qt::AlignRight);
     trailingColumn->addWidget(saveBar_, 0, Qt::AlignRight);
     saveBar_->setShowsLabel(true);
+    banner_->setSpectrumId(std::nullopt);
     mindmapPanelLayout_->addWidget(canvas_, 1);
     canvas_->setChrome(exitButton_, trailing_,
                        QMargins(canvas_style::kTreePaddingLeft, canvas_style::kTreePaddingTop,
@@ -297,7 +280,14 @@ void WorkspacePage::refreshChrome() {
   compactError_->setVisible(failed && compact_);
   compactError_->setText(QStringLiteral("错误: ") + errorText);
   compactWarning_->setVisible(failed && compact_);
-  saveBar_->setVisible(!!status);
+  const spectrum::MindmapEditorCapabilities caps = spectrum::readMindmapEditorCapabilities(*container_);
+  saveBar_->setVisible(!!status && caps.canSaveAndSync);
+  errata_->setVisible(!!status && caps.isErrata);
+  canvas_->toolbar()->showState(ToolbarState{.loaded = !!status,
+                                             .error = status ? nullptr : status_->error(),
+                                             .canUndo = status && status->state().canUndo,
+                                             .canRedo = status && status->state().canRedo,
+                                             .canEditStructure = caps.canEditStructure});
   if (!status) {
     compactTitle_->setText(failed ? errorText : QString());
     return;
@@ -308,8 +298,15 @@ void WorkspacePage::refreshChrome() {
   spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
   const spectrum::NodeSyncStatus plan =
       status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
-  saveBar_->showPlan(plan, state.isSyncing);
-  canvas_->toolbar()->showState(state.canUndo, state.canRedo, state.isSyncing);
+  saveBar_->showStatus(SaveSyncStatus::of(plan, state.isSyncing, rollbackModeOn(*container_)),
+                       caps.canSaveAndSync);
+  errata_->showInputs({.spectrumId = state.spectrumId(),
+                       .productId = container_->read(spectrum::routeSpectrumProductIdProvider),
+                       .isSyncing = state.isSyncing,
+                       .historyLength = state.historyLength,
+                       .hasUnsavedChanges = state.hasUnsavedChanges,
+                       .hasPendingDrafts = mindmap.hasPendingNodeDrafts()});
+  banner_->setSpectrumId(compact_ ? state.spectrumId() : std::nullopt);
   canvas_->showStatus(*status);
 }
 
@@ -374,48 +371,9 @@ void WorkspacePage::exit() {
   }(QPointer<QWidget>(this), container_);
 }
 
-QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node) {
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("nodeContextMenu"));
-  const NodeTarget target{node.nodeId, node.parentId};
-  auto add = [&](const QString& text, const QString& name, std::function<void()> run) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, run] { guarded("WorkspacePage.nodeMenu", run); });
-  };
-  add(QStringLiteral("编辑节点"), QStringLiteral("node.edit"), [this, target] { actions_->rename(target); });
-  if (actions_->canAddChild(target)) {
-    add(QStringLiteral("增加子级"), QStringLiteral("node.addChild"),
-        [this, target] { actions_->addChild(target); });
-  }
-  if (actions_->canAddParent(target)) {
-    add(QStringLiteral("增加父级"), QStringLiteral("node.addParent"),
-        [this, target] { actions_->addParent(target); });
-  }
-  const spectrum::SiblingPosition position = actions_->siblingPosition(target);
-  if (position.movable()) {
-    QMenu* order = menu->addMenu(QStringLiteral("更改排序（当前 %1）").arg(position.index + 1));
-    order->setObjectName(QStringLiteral("node.changeOrder"));
-    for (int p = 1; p <= position.count; ++p) {
-      QAction* action =
-          order->addAction(p == position.index + 1 ? QStringLiteral("%1 (当前)").arg(p) : QString::number(p));
-      action->setObjectName(QStringLiteral("order_%1").arg(p));
-      action->setEnabled(p != position.index + 1);
-      connect(action, &QAction::triggered, this, [this, target, p] {
-        guarded("WorkspacePage.changeOrder", [this, target, p] { actions_->moveTo(target, p); });
-      });
-    }
-  }
-  menu->addSeparator();
-  add(QStringLiteral("删除节点"), QStringLiteral("node.delete"),
-      [this, target] { actions_->deleteBranch(target); });
-  return menu;
-}
-
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
-  QMenu* menu = buildNodeMenu(node);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(globalPos);
+  if (!container_) return;
+  showNodeContextMenu(this, globalPos, NodeTarget{node.nodeId, node.parentId}, *container_);
 }
 
 bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {
@@ -451,11 +409,11 @@ bool WorkspacePage::handleNodeKey(QKeyEvent* event) {
   const NodeTarget target{node->nodeId, node->parentId};
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   if (key == Qt::Key_F2 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ctrl)) {
-    guarded("WorkspacePage.edit", [this, target] { actions_->rename(target); });
+    runNodeCommand(QStringLiteral("node.edit"), *node);
   } else if (key == Qt::Key_Tab && !ctrl) {
-    guarded("WorkspacePage.addChild", [this, target] { actions_->addChild(target); });
+    runNodeCommand(QStringLiteral("node.addChild"), *node);
   } else if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-    guarded("WorkspacePage.delete", [this, target] { actions_->deleteBranch(target); });
+    runNodeCommand(QStringLiteral("node.delete"), *node);
   } else if (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
     const spectrum::SiblingPosition position = actions_->siblingPosition(target);
     if (position.movable()) {

@@ -1,0 +1,195 @@
+#include "spectrum/workspace/node_context_menu_view.h"
+
+#include <qcoro/qcorotimer.h>
+#include <QTimer>
+
+#include "frame/errors/app_error.h"
+#include "frame/feature_holders/node_context_menu.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/icons.h"
+#include "spectrum/document/completion.h"
+#include "spectrum/document/editor_route.h"
+#include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/workspace_style.h"
+
+namespace vorlen::workspace {
+
+namespace {
+
+const QString kPasteBoardMenu = QStringLiteral("node.pasteBoard.menu");
+const QString kPasteBoardIds[] = {QStringLiteral("node.pasteBoard.reference"),
+                                  QStringLiteral("node.pasteBoard.saveAsDirect"),
+                                  QStringLiteral("node.pasteBoard.saveAsAfterEdit")};
+
+// The menu sessions of the process: ids only grow, one entry's command runs at a time.
+struct MenuSessions {
+  int lastId = 0;
+  QPointer<NodeContextMenu> open;
+  int runningId = 0;
+  std::optional<NodeTarget> captured;
+};
+MenuSessions& sessions() {
+  static MenuSessions s;
+  return s;
+}
+
+}  // namespace
+
+bool isCommandEnabledSafely(const CommandDefinition& definition, const CommandContext& context) {
+  const feature_holders::NodeMenuCommand command{
+      definition.id, [&](const ServerNode&) { return definition.enabledFor(context); }};
+  const feature_holders::NodeMenuAvailabilityGuard safely = [](const std::function<bool()>& test) {
+    try {
+      return test();
+    } catch (...) {
+      return false;
+    }
+  };
+  return feature_holders::isNodeMenuCommandAvailable(command, ServerNode{}, safely);
+}
+
+std::vector<NodeMenuEntry> buildNodeContextMenuEntries(const CommandContext& context,
+                                                       const NodeTarget& target,
+                                                       const QSet<QString>& excluded) {
+  std::vector<NodeMenuEntry> entries;
+  if (!context.ref) return entries;
+  const std::shared_ptr<const CommandRegistry> registry = context.ref->read(commandRegistryProvider);
+  // The tests see the clicked node, not the selection.
+  const PinnedNodeTarget pin(target);
+  auto entryOf = [&](const QString& id) -> std::optional<NodeMenuEntry> {
+    const CommandDefinition* definition = registry->find(id);
+    if (!definition) return std::nullopt;
+    return NodeMenuEntry{
+        id, definition->title, definition->icon, isCommandEnabledSafely(*definition, context), {}};
+  };
+  for (const QString& id : feature_holders::kNodeContextMenuCommandIds) {
+    if (excluded.contains(id)) continue;
+    if (id != kPasteBoardMenu) {
+      if (auto entry = entryOf(id)) entries.push_back(std::move(*entry));
+      continue;
+    }
+    if (!spectrum::readMindmapEditorCapabilities(*context.ref).canUsePasteBoard) continue;
+    NodeMenuEntry menu{kPasteBoardMenu, QStringLiteral("加入暂存库"), views::AppIcon::inbox, false, {}};
+    for (const QString& child : kPasteBoardIds) {
+      if (auto entry = entryOf(child)) {
+        menu.enabled = menu.enabled || entry->enabled;
+        menu.children.push_back(std::move(*entry));
+      }
+    }
+    entries.push_back(std::move(menu));
+  }
+  return entries;
+}
+
+NodeContextMenu::NodeContextMenu(CommandContext context, NodeTarget target, QSet<QString> excluded,
+                                 std::function<void()> onDismissed, QWidget* parent)
+    : QMenu(parent),
+      id_(++sessions().lastId),
+      context_(std::move(context)),
+      target_(std::move(target)),
+      onDismissed_(std::move(onDismissed)) {
+  setObjectName(QStringLiteral("nodeContextMenu"));
+  const QColor iconColor = theme::ThemeScope::themeOf(parent ? parent : this).colors.foreground;
+  std::function<void(QMenu*, const std::vector<NodeMenuEntry>&)> fill =
+      [&](QMenu* menu, const std::vector<NodeMenuEntry>& list) {
+        for (const NodeMenuEntry& entry : list) {
+          const QIcon icon = views::iconOf(entry.icon, style::kToolIconSize, iconColor);
+          if (!entry.children.empty() || entry.id == kPasteBoardMenu) {
+            QMenu* sub = menu->addMenu(icon, entry.title);
+            sub->setObjectName(entry.id);
+            sub->setEnabled(entry.enabled);
+            fill(sub, entry.children);
+            continue;
+          }
+          QAction* action = menu->addAction(icon, entry.title);
+          action->setObjectName(entry.id);
+          action->setEnabled(entry.enabled);
+          if (!entry.enabled) continue;
+          QPointer<NodeContextMenu> self(this);
+          connect(action, &QAction::triggered, this, [self, id = entry.id] {
+            if (self) self->runEntry(id);
+          });
+        }
+      };
+  fill(this, buildNodeContextMenuEntries(context_, target_, excluded));
+  connect(this, &QMenu::aboutToHide, this, [this] {
+    // After the menu has gone from the screen.
+    QTimer::singleShot(0, this, [this] {
+      if (!isVisible()) finish();
+    });
+  });
+}
+
+NodeContextMenu::~NodeContextMenu() {
+  finish();
+}
+
+void NodeContextMenu::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (onDismissed_) onDismissed_();
+}
+
+QCoro::Task<void> NodeContextMenu::runEntry(QString id) {
+  if (busy_) co_return;
+  MenuSessions& s = sessions();
+  if (s.runningId && s.runningId != id_) co_return;
+  busy_ = true;
+  s.runningId = id_;
+  s.captured = target_;
+  QPointer<NodeContextMenu> self(this);
+  const CommandContext context = context_;
+  try {
+    // The menu closes first; its command runs once it has gone.
+    close();
+    auto gone = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(gone);
+    if (context.context && context.ref) {
+      const PinnedNodeTarget pin(s.captured);
+      co_await runCommand(id, context);
+    }
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("NodeContextMenu.") + id,
+                           errors::ErrorDisplayMode::toast, context.context);
+  }
+  if (s.runningId == (self ? self->id_ : s.runningId)) {
+    s.runningId = 0;
+    s.captured.reset();
+  }
+  if (self) self->busy_ = false;
+}
+
+QCoro::Task<void> showNodeContextMenu(QWidget* context, QPoint globalPos, NodeTarget target,
+                                      state::StateContainer& container, QSet<QString> suppressed) {
+  MenuSessions& s = sessions();
+  if (s.runningId) co_return;
+  if (s.open) s.open->close();
+  QPointer<QWidget> opener(context);
+  // Outlives the menu: the menu may go with its opener before this wait resumes.
+  auto* closed = new spectrum::Completion;
+  QPointer<spectrum::Completion> done(closed);
+  auto* menu = new NodeContextMenu(
+      {&container, opener}, std::move(target), std::move(suppressed),
+      [done] {
+        if (done) done->finish();
+      },
+      context);
+  s.open = menu;
+  QPointer<NodeContextMenu> guard(menu);
+  menu->popup(globalPos);
+  co_await closed->wait();
+  closed->deleteLater();
+  // An entry still running keeps what it needs without the menu.
+  if (guard && !guard->isVisible()) guard->deleteLater();
+}
+
+NodeContextMenu* currentNodeContextMenu() {
+  NodeContextMenu* menu = sessions().open;
+  return menu && menu->isVisible() ? menu : nullptr;
+}
+
+bool nodeMenuActionRunning() {
+  return sessions().runningId != 0;
+}
+
+}  // namespace vorlen::workspace
