@@ -1,7 +1,7 @@
 #include "spectrum/workspace/command_palette.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,15 +63,16 @@ CommandPalette::CommandPalette(QWidget* parent) : QWidget(parent) {
   list_->setFixedHeight(style::kPaletteListHeight);
   list_->setFrameShape(QFrame::NoFrame);
   column->addWidget(list_);
-  auto* footer = new QHBoxLayout;
-  footer->setSpacing(style::kPalettePadding * 2);
+  // Two columns, so that the longest hint fits the panel.
+  auto* footer = new QGridLayout;
+  footer->setHorizontalSpacing(style::kPalettePadding * 2);
+  footer->setVerticalSpacing(2);
   for (int i = 0; i < 5; ++i) {
     auto* hint = new views::ThemedLabel(
         QString::fromUtf8(kFooterKeys[i]) + QLatin1Char(' ') + QString::fromUtf8(kFooterHints[i]),
         views::TextRole::mutedForeground, views::TextSize::small12, panel_);
-    footer->addWidget(hint);
+    footer->addWidget(hint, i / 2, i % 2);
   }
-  footer->addStretch();
   column->addLayout(footer);
 
   connect(search_, &QLineEdit::textChanged, this, [this] { filter(); });
@@ -187,6 +188,7 @@ void CommandPalette::resizeEvent(QResizeEvent* event) {
 void CommandPalette::place() {
   const int width = std::min(style::kPaletteWidth, std::max(0, this->width() - 2 * style::kPalettePadding));
   panel_->setFixedWidth(width);
+  panel_->layout()->activate();
   panel_->adjustSize();
   const int top = std::min(style::kPaletteTop, std::max(0, height() - panel_->height()) / 2);
   panel_->move((this->width() - width) / 2, top);

@@ -30,6 +30,8 @@ class CommandPalette : public QWidget {
   void open(std::vector<PaletteEntry> entries);
   void close();
   bool isOpen() const { return open_; }
+  // Of the layer's fade: 1 when open and settled.
+  qreal opacity() const { return opacity_; }
   QLineEdit* searchField() const { return search_; }
   QListWidget* list() const { return list_; }
   // The ids of the entries shown for the query, in order.

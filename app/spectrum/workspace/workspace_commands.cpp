@@ -9,8 +9,6 @@
 
 namespace vorlen::workspace {
 
-std::shared_ptr<const CommandRegistry> buildWorkspaceCommandRegistry();
-
 QKeySequence CommandShortcut::sequence() const {
   const Qt::KeyboardModifiers modifiers =
       shift ? (Qt::ControlModifier | Qt::ShiftModifier) : Qt::ControlModifier;

@@ -61,6 +61,7 @@ class CommandRegistry {
 };
 
 // The workspace's commands: mindmap, node, editor and global commands in that order.
+std::shared_ptr<const CommandRegistry> buildWorkspaceCommandRegistry();
 extern const state::Holder<std::shared_ptr<const CommandRegistry>> commandRegistryProvider;
 
 // Whether the tree shows order numbers; kept for the life of the container.
