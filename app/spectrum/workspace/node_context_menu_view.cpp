@@ -89,7 +89,21 @@ NodeContextMenu::NodeContextMenu(CommandContext context, NodeTarget target, QSet
       target_(std::move(target)),
       onDismissed_(std::move(onDismissed)) {
   setObjectName(QStringLiteral("nodeContextMenu"));
-  const QColor iconColor = theme::ThemeScope::themeOf(parent ? parent : this).colors.foreground;
+  // A popup takes the application's palette: the theme's colours are set on it.
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(parent ? parent : this);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, theme.colors.card);
+  colours.setColor(QPalette::Base, theme.colors.card);
+  colours.setColor(QPalette::WindowText, theme.colors.foreground);
+  colours.setColor(QPalette::Text, theme.colors.foreground);
+  colours.setColor(QPalette::ButtonText, theme.colors.foreground);
+  colours.setColor(QPalette::Highlight, theme.colors.muted);
+  colours.setColor(QPalette::HighlightedText, theme.colors.foreground);
+  colours.setColor(QPalette::Disabled, QPalette::WindowText, theme.colors.mutedForeground);
+  colours.setColor(QPalette::Disabled, QPalette::Text, theme.colors.mutedForeground);
+  colours.setColor(QPalette::Disabled, QPalette::ButtonText, theme.colors.mutedForeground);
+  setPalette(colours);
+  const QColor iconColor = theme.colors.foreground;
   std::function<void(QMenu*, const std::vector<NodeMenuEntry>&)> fill =
       [&](QMenu* menu, const std::vector<NodeMenuEntry>& list) {
         for (const NodeMenuEntry& entry : list) {
@@ -97,6 +111,7 @@ NodeContextMenu::NodeContextMenu(CommandContext context, NodeTarget target, QSet
           if (!entry.children.empty() || entry.id == kPasteBoardMenu) {
             QMenu* sub = menu->addMenu(icon, entry.title);
             sub->setObjectName(entry.id);
+            sub->setPalette(palette());
             sub->setEnabled(entry.enabled);
             fill(sub, entry.children);
             continue;
