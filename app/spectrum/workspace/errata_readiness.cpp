@@ -68,9 +68,13 @@ void ErrataPublishReadiness::showInputs(ErrataReadinessInputs inputs) {
   const views::ButtonVariant variant =
       !blocked && changed ? views::ButtonVariant::primary : views::ButtonVariant::outline;
   publish_->setVariant(variant);
-  reason_->setText(blocked   ? *blocked
-                   : changed ? QStringLiteral("已保存待提交")
-                             : QStringLiteral("仅提交内容级修订，并重新走审核"));
+  const QString text = blocked   ? *blocked
+                       : changed ? QStringLiteral("已保存待提交")
+                                 : QStringLiteral("仅提交内容级修订，并重新走审核");
+  reason_->setText(text);
+  // A short text stays on one line; a long one wraps at the column's width.
+  reason_->setMinimumWidth(
+      std::min(style::kErrataReasonWidth, reason_->fontMetrics().horizontalAdvance(text) + 2));
 }
 
 PublishInModerationBanner::PublishInModerationBanner(state::StateContainer& container, QWidget* parent)
