@@ -404,9 +404,7 @@ void MindmapTreeView::mousePressEvent(QMouseEvent* event) {
   const CardItem* card = layout_.cardAt(contentPointOf(event->position()));
   if (event->button() == Qt::RightButton) {
     if (card) {
-      const TreeSelection hit{card->nodeId, card->parentId};
-      emit nodeClicked(hit);
-      emit nodeContextMenu(hit, event->globalPosition().toPoint());
+      emit nodeContextMenu(TreeSelection{card->nodeId, card->parentId}, event->globalPosition().toPoint());
     }
     return;
   }
@@ -437,9 +435,7 @@ void MindmapTreeView::mouseReleaseEvent(QMouseEvent*) {
 void MindmapTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (const CardItem* card = layout_.cardAt(contentPointOf(event->position()))) {
-    const TreeSelection hit{card->nodeId, card->parentId};
-    emit nodeClicked(hit);
-    emit nodeDoubleClicked(hit);
+    emit nodeDoubleClicked(TreeSelection{card->nodeId, card->parentId});
   }
 }
 
