@@ -84,7 +84,8 @@ QCoro::Task<bool> runNodeMenuEntry(QPointer<state::StateContainer> container, in
     sessions.clearMenuBusy(sessionId);
   };
   try {
-    co_await entry();
+    auto running = entry();
+    co_await std::move(running);
   } catch (...) {
     finish();
     throw;

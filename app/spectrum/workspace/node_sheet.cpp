@@ -38,7 +38,8 @@ QWidget* titleLink(state::StateContainer& container, const ServerNode& node, QWi
     [](QPointer<QWidget> context, std::shared_ptr<const WorkspaceNeighbours> n,
        ServerNode node) -> QCoro::Task<> {
       try {
-        co_await n->showNodePreview(context, node);
+        auto showing = n->showNodePreview(context, node);
+        co_await std::move(showing);
       } catch (...) {
         errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("NodeSheet.preview"),
                                errors::ErrorDisplayMode::toast, context);
@@ -132,23 +133,27 @@ QCoro::Task<void> showNodeSheet(QPointer<QWidget> context, QPointer<state::State
                                 std::shared_ptr<NodeActions> actions, ServerNode tileNode,
                                 std::optional<ServerNode> parent) {
   if (!container || !context) co_return;
-  const std::optional<QString> chosen = co_await views::showScopedModalSheet<QString>(
-      context, views::SheetSide::bottom, [c = container, actions, tileNode, parent]() -> QWidget* {
-        return c ? buildNodeSheet(*c, actions, tileNode, parent) : new QWidget;
-      });
+  // Arguments are built outside the awaiting expressions: GCC 12 mishandles temporaries inside them.
+  views::DialogBuilder builder = [c = container, actions, tileNode, parent]() -> QWidget* {
+    return c ? buildNodeSheet(*c, actions, tileNode, parent) : new QWidget;
+  };
+  auto showing = views::showScopedModalSheet<QString>(context, views::SheetSide::bottom, std::move(builder));
+  const std::optional<QString> chosen = co_await std::move(showing);
   if (!chosen || chosen->isEmpty() || !container || !actions) co_return;
   const NodeTarget target{tileNode.id, parent ? std::optional(parent->id) : std::nullopt};
+  std::optional<QCoro::Task<void>> running;
   if (*chosen == node_sheet_action::edit) {
-    co_await actions->rename(target);
+    running = actions->rename(target);
   } else if (*chosen == node_sheet_action::pasteBoard) {
-    co_await showPasteBoardAddSheet(context, container, tileNode);
+    running = showPasteBoardAddSheet(context, container, tileNode);
   } else if (*chosen == node_sheet_action::addChild) {
-    co_await actions->addChild(target);
+    running = actions->addChild(target);
   } else if (*chosen == node_sheet_action::addParent) {
-    co_await actions->addParent(target);
+    running = actions->addParent(target);
   } else if (*chosen == node_sheet_action::deleteBranch) {
-    co_await actions->deleteBranch(target);
+    running = actions->deleteBranch(target);
   }
+  if (running) co_await std::move(*running);
 }
 
 }  // namespace vorlen::workspace

@@ -36,15 +36,17 @@ PasteBoardAddActions defaultPasteBoardAddActions() {
   actions.run = [](QPointer<QWidget> sheet, QPointer<state::StateContainer> container, ServerNode node,
                    PasteBoardAddMode mode) -> QCoro::Task<void> {
     if (mode == PasteBoardAddMode::reference) {
-      co_await addNodeToPasteBoard(sheet, container, std::move(node));
+      auto adding = addNodeToPasteBoard(sheet, container, std::move(node));
+      co_await std::move(adding);
       co_return;
     }
-    co_await spectrum::showNoticeDialog(sheet,
-                                        mode == PasteBoardAddMode::saveAsCopy
-                                            ? QStringLiteral("另存为副本")
-                                            : QStringLiteral("编辑后另存为副本"),
-                                        QStringLiteral("该功能暂未开放，敬请期待。"),
-                                        QStringLiteral("我知道了"), QStringLiteral("featureUnavailable"));
+    auto notice =
+        spectrum::showNoticeDialog(sheet,
+                                   mode == PasteBoardAddMode::saveAsCopy ? QStringLiteral("另存为副本")
+                                                                         : QStringLiteral("编辑后另存为副本"),
+                                   QStringLiteral("该功能暂未开放，敬请期待。"), QStringLiteral("我知道了"),
+                                   QStringLiteral("featureUnavailable"));
+    co_await std::move(notice);
   };
   return actions;
 }
@@ -80,7 +82,8 @@ PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const S
     [](QPointer<QWidget> context, std::shared_ptr<const WorkspaceNeighbours> n,
        ServerNode node) -> QCoro::Task<> {
       try {
-        co_await n->showNodePreview(context, node);
+        auto showing = n->showNodePreview(context, node);
+        co_await std::move(showing);
       } catch (...) {
         errors::reportAppError(std::current_exception(), std::nullopt,
                                QStringLiteral("PasteBoardAddSheet.preview"), errors::ErrorDisplayMode::toast,
@@ -109,7 +112,10 @@ PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const S
         [this, mode = entry.mode] {
           [](QPointer<PasteBoardAddSheet> sheet, PasteBoardAddMode mode) -> QCoro::Task<> {
             try {
-              if (sheet) co_await sheet->run(mode);
+              if (sheet) {
+                auto running = sheet->run(mode);
+                co_await std::move(running);
+              }
             } catch (...) {
               errors::reportAppError(std::current_exception(), std::nullopt,
                                      QStringLiteral("PasteBoardAddSheet.run"),
@@ -135,7 +141,8 @@ QCoro::Task<void> PasteBoardAddSheet::run(PasteBoardAddMode mode) {
   std::shared_ptr<const PasteBoardAddActions> actions = container_->read(pasteBoardAddActionsProvider);
   setBusy(true);
   try {
-    co_await actions->run(this, container_, node_, mode);
+    auto running = actions->run(this, container_, node_, mode);
+    co_await std::move(running);
   } catch (...) {
     if (self) self->setBusy(false);
     throw;
@@ -146,10 +153,11 @@ QCoro::Task<void> PasteBoardAddSheet::run(PasteBoardAddMode mode) {
 QCoro::Task<void> showPasteBoardAddSheet(QPointer<QWidget> context, QPointer<state::StateContainer> container,
                                          ServerNode node) {
   if (!context || !container) co_return;
-  co_await views::showScopedModalSheet<int>(
-      context, views::SheetSide::bottom, [container, node]() -> QWidget* {
-        return container ? new PasteBoardAddSheet(*container, node) : new QWidget;
-      });
+  views::DialogBuilder builder = [container, node]() -> QWidget* {
+    return container ? new PasteBoardAddSheet(*container, node) : new QWidget;
+  };
+  auto showing = views::showScopedModalSheet<int>(context, views::SheetSide::bottom, std::move(builder));
+  co_await std::move(showing);
 }
 
 }  // namespace vorlen::workspace

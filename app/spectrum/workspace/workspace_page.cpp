@@ -389,7 +389,8 @@ void WorkspacePage::tapNode(const TreeSelection& node) {
        std::shared_ptr<NodeActions> actions, ServerNode node,
        std::optional<ServerNode> parent) -> QCoro::Task<> {
       try {
-        co_await showNodeSheet(page, container, actions, std::move(node), std::move(parent));
+        auto showing = showNodeSheet(page, container, actions, std::move(node), std::move(parent));
+        co_await std::move(showing);
       } catch (...) {
         errors::reportAppError(std::current_exception(), std::nullopt,
                                QStringLiteral("WorkspacePage.nodeSheet"), errors::ErrorDisplayMode::toast,
@@ -421,7 +422,8 @@ QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node, std::optional<int
       [](QPointer<QWidget> page, QPointer<state::StateContainer> container, int id,
          std::function<QCoro::Task<void>()> entry, QString label) -> QCoro::Task<> {
         try {
-          co_await runNodeMenuEntry(container, id, std::move(entry));
+          auto running = runNodeMenuEntry(container, id, std::move(entry));
+          co_await std::move(running);
         } catch (...) {
           errors::reportAppError(std::current_exception(), std::nullopt, label,
                                  errors::ErrorDisplayMode::toast, page);
@@ -476,15 +478,17 @@ void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& global
      ServerNode target, std::optional<ServerNode> parent) -> QCoro::Task<> {
     if (!container) co_return;
     try {
-      co_await showNodeContextMenu(*container, at, std::move(target), std::move(parent),
-                                   [page, node](const NodeMenuRequest& request) -> QWidget* {
-                                     auto* self = qobject_cast<WorkspacePage*>(page.data());
-                                     if (!self) return nullptr;
-                                     QMenu* menu = self->buildNodeMenu(node, request.sessionId);
-                                     menu->setAttribute(Qt::WA_DeleteOnClose);
-                                     menu->popup(request.globalPos);
-                                     return menu;
-                                   });
+      NodeMenuFactory factory = [page, node](const NodeMenuRequest& request) -> QWidget* {
+        auto* self = qobject_cast<WorkspacePage*>(page.data());
+        if (!self) return nullptr;
+        QMenu* menu = self->buildNodeMenu(node, request.sessionId);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(request.globalPos);
+        return menu;
+      };
+      auto showing =
+          showNodeContextMenu(*container, at, std::move(target), std::move(parent), std::move(factory));
+      co_await std::move(showing);
     } catch (...) {
       errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.nodeMenu"),
                              errors::ErrorDisplayMode::toast, page);
