@@ -155,7 +155,7 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   connect(tree_, &MindmapTreeView::backgroundClicked, this, [this] { select(std::nullopt); });
   connect(tree_, &MindmapTreeView::nodeDoubleClicked, this, [this](const TreeSelection& node) {
     // The first press of a double click opened the sheet of a narrow page already.
-    if (compact_) return;
+    if (compact_ || inRollback()) return;
     select(node);
     guarded("WorkspacePage.edit", [this, node] { actions_->rename({node.nodeId, node.parentId}); });
   });
@@ -165,8 +165,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   status_->onChanged = [this] { refreshChrome(); };
   connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
           [this] { refreshTree(); });
-  for (auto* sub : {container.watch(spectrum::workspaceSelectedNodeProvider, this),
-                    container.watch(showNodeIndexProvider, this)}) {
+  for (auto* sub :
+       {container.watch(spectrum::workspaceSelectedNodeProvider, this),
+        container.watch(showNodeIndexProvider, this), container.watch(rollbackCompareProvider, this),
+        container.watch(nodeWorkflowMarksProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
   connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
@@ -314,8 +316,11 @@ void WorkspacePage::refreshTree() {
   toggle->setChecked(showIndex && *showIndex);
   if (!state) return;
   const spectrum::MindmapTreeDocumentView view(*state);
-  TreeKey key{view.fingerprint(), state->savedLocally, state->document->pendingNodeIds, selection(),
-              showIndex && *showIndex};
+  const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
+  const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
+  TreeKey key{view.fingerprint(), state->savedLocally,     state->document->pendingNodeIds,
+              selection(),        showIndex && *showIndex, rollback,
+              marks.flaggedIds};
   if (treeKey_ == key) return;
   treeKey_ = std::move(key);
   ++treeBuilds_;
@@ -339,20 +344,36 @@ void WorkspacePage::refreshTree() {
         displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
     auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
         spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
-    options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
-                                                                            const ServerNode& child) {
-      return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
-    };
-    options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
-      return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
-             spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+    if (rollback) {
+      // A compare draws what differs from the snapshot, not what waits for the cloud.
+      auto compare = std::make_shared<const RollbackCompareMarks>(*rollback);
+      options.diffStatusOf = [compare](const ServerNode& node) { return compare->statusOf(node.id); };
+      options.ghostOf = [compare](const ServerNode& node) { return compare->ghostIds.count(node.id) > 0; };
+    } else {
+      options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
+                                                                              const ServerNode& child) {
+        return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
+      };
+      options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
+        return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
+               spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+      };
+    }
+    if (!marks.flaggedIds.empty()) {
+      auto flagged = std::make_shared<const spectrum::IdSet>(marks.flaggedIds);
+      options.flaggedOf = [flagged](const ServerNode& node) { return flagged->count(node.id) > 0; };
+    }
+    options.issueTextOf = [snapshot,
+                           check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {
+      return check ? blockingIssueText(check(snapshot, node), node) : QString();
     };
     tree_->setIndex(displayed, options);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt,
                            QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
   }
-  tree_->setSelection(selection());
+  // Nothing is selected in a compare.
+  tree_->setSelection(rollback ? std::nullopt : selection());
 }
 
 void WorkspacePage::exit() {
@@ -380,8 +401,12 @@ std::optional<std::pair<ServerNode, std::optional<ServerNode>>> WorkspacePage::n
   return std::pair{*found, parent};
 }
 
+bool WorkspacePage::inRollback() const {
+  return container_ && container_->read(rollbackCompareProvider).has_value();
+}
+
 void WorkspacePage::tapNode(const TreeSelection& node) {
-  if (!container_) return;
+  if (!container_ || inRollback()) return;
   const auto nodes = nodesOf(node);
   if (!nodes) return;
   if (!isWideLayoutWidth(window()->width())) {
@@ -471,7 +496,7 @@ QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node, std::optional<int
 }
 
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
-  if (!container_) return;
+  if (!container_ || inRollback()) return;
   const auto nodes = nodesOf(node);
   if (!nodes) return;
   [](QPointer<QWidget> page, QPointer<state::StateContainer> container, TreeSelection node, QPoint at,

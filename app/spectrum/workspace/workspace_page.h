@@ -13,6 +13,7 @@
 #include "frame/state/state.h"
 #include "spectrum/document/editor_status.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
+#include "spectrum/workspace/node_card_feeds.h"
 
 class QLabel;
 class QMenu;
@@ -58,6 +59,8 @@ class WorkspacePage : public QWidget {
   int treeBuilds() const { return treeBuilds_; }
   // The menu of a node, as a right click opens it; the entries of a menu session run through it.
   QMenu* buildNodeMenu(const TreeSelection& node, std::optional<int> sessionId = std::nullopt);
+  // In a rollback compare the tree shows diff fills and ghosts; taps and right clicks wait for its page.
+  bool inRollback() const;
   // A tap on a node's card: from 1100 wide it selects the node for the editor beside the map (two panes
   // first), narrower it opens the node's sheet.
   void tapNode(const TreeSelection& node);
@@ -119,6 +122,8 @@ class WorkspacePage : public QWidget {
     spectrum::IdSet pendingNodeIds;
     std::optional<TreeSelection> selection;
     bool showIndex = false;
+    std::optional<RollbackCompareMarks> rollback;
+    spectrum::IdSet flagged;
     bool operator==(const TreeKey&) const = default;
   };
   std::optional<TreeKey> treeKey_;
