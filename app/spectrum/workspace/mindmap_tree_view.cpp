@@ -314,7 +314,7 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
       paintNodeCardBadges(p,
                           nodeCardBadgeRects(card.rect.right() - s::kCardPaddingX, card.rect.center().y(),
                                              card.badges, titleFont),
-                          card.badges, titleFont, theme, ink.background);
+                          card.badges, titleFont, theme, ink);
       p.setFont(titleFont);
     }
     const bool selected =

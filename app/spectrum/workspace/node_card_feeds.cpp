@@ -33,7 +33,7 @@ QString blockingIssueText(const std::vector<flow::SolutionFlowIssue>& issues, co
       for (size_t i = 0; i < node.problems.size(); ++i) {
         const Problem& problem = node.problems[i];
         if (problem.contentId == issue.locator.problemContentId ||
-            problem.content->id == *issue.locator.problemContentId) {
+            (problem.content && problem.content->id == *issue.locator.problemContentId)) {
           label = QStringLiteral("题目 %1：").arg(i + 1);
           break;
         }

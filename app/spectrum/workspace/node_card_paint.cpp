@@ -119,11 +119,13 @@ NodeCardBadgeRects nodeCardBadgeRects(double right, double centreY, const NodeCa
 }
 
 void paintNodeCardBadges(QPainter& p, const NodeCardBadgeRects& rects, const NodeCardBadges& badges,
-                         const QFont& titleFont, const theme::AppTheme& theme, const QColor& under) {
-  if (rects.flag) paintFlag(p, *rects.flag, theme.colors.destructive);
-  if (rects.warning) paintWarning(p, *rects.warning, theme.colors.destructive);
-  if (rects.bookmark) paintBookmark(p, *rects.bookmark, theme.colors.primary);
-  if (rects.todo) paintTodoBadge(p, *rects.todo, badges.todoCount, titleFont, theme.colors.primary, under);
+                         const QFont& titleFont, const theme::AppTheme& theme, const NodeCardInk& ink) {
+  const QColor& alert = ink.onFill ? ink.text : theme.colors.destructive;
+  const QColor& accent = ink.onFill ? ink.text : theme.colors.primary;
+  if (rects.flag) paintFlag(p, *rects.flag, alert);
+  if (rects.warning) paintWarning(p, *rects.warning, alert);
+  if (rects.bookmark) paintBookmark(p, *rects.bookmark, accent);
+  if (rects.todo) paintTodoBadge(p, *rects.todo, badges.todoCount, titleFont, accent, ink.background);
 }
 
 NodeCardInk paintNodeCardFrame(QPainter& p, const NodeCardFrame& frame, const theme::AppTheme& theme) {
@@ -141,6 +143,7 @@ NodeCardInk paintNodeCardFrame(QPainter& p, const NodeCardFrame& frame, const th
   if (frame.fillColour) ink.background = *frame.fillColour;
   if (frame.outlineColour) border = QPen(*frame.outlineColour, theme.borderWidth);
   if (diff || frame.fillColour) {
+    ink.onFill = true;
     ink.text = contentColourOnFill(ink.background);
     ink.muted = mix(ink.background, ink.text, 0.7);
   } else {

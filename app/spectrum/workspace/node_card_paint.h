@@ -33,8 +33,10 @@ struct NodeCardBadgeRects {
 // The icons of a row that ends at `right`, centred on `centreY`.
 NodeCardBadgeRects nodeCardBadgeRects(double right, double centreY, const NodeCardBadges& badges,
                                       const QFont& titleFont);
+struct NodeCardInk;
+// On a diff or caller's fill every icon takes the card's text colour.
 void paintNodeCardBadges(QPainter& p, const NodeCardBadgeRects& rects, const NodeCardBadges& badges,
-                         const QFont& titleFont, const theme::AppTheme& theme, const QColor& under);
+                         const QFont& titleFont, const theme::AppTheme& theme, const NodeCardInk& ink);
 
 struct NodeCardFrame {
   QRectF rect;
@@ -50,6 +52,7 @@ struct NodeCardInk {
   QColor background;
   QColor text;
   QColor muted;
+  bool onFill = false;
 };
 NodeCardInk paintNodeCardFrame(QPainter& p, const NodeCardFrame& frame, const theme::AppTheme& theme);
 void paintNodeCardRing(QPainter& p, const QRectF& card, NodeCardRing ring, const theme::AppTheme& theme);
