@@ -138,6 +138,23 @@ class TestNodeTile : public QObject {
         w.overlay() && w.overlay()->findChild<QWidget*>(QStringLiteral("kindEntry_problem")), 5000);
   }
 
+  void theSheetsInTheDark() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app, true, 900);
+    QVERIFY(w.page());
+    const ServerNode root = *nodeTitled(app.state(), QStringLiteral("运动"));
+    QVERIFY(w.clickNode(root.id));
+    QVERIFY(w.waitForOverlay());
+    QCOMPARE(tileTitles(w.overlay()).size(), 5);
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-node-sheet-dark"));
+    // "加入暂存库" closes the sheet and opens the staging sheet.
+    QTest::mouseClick(w.overlay()->findChild<QPushButton*>(QStringLiteral("node.pasteBoard.menu_button")),
+                      Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.overlay() && w.overlay()->findChild<workspace::PasteBoardAddSheet*>(), 5000);
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-staging-sheet-dark"));
+  }
+
   void aRightClickOpensOneMenuAtATimeAndItsActionKeepsTheTarget() {
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());
