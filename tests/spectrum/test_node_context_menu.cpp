@@ -5,6 +5,7 @@
 
 #include "spectrum/document/completion.h"
 #include "spectrum/document/editor_route.h"
+#include "spectrum/document/node_menu_sessions.h"
 #include "spectrum/workspace/node_command_target.h"
 #include "spectrum/workspace/node_context_menu_view.h"
 #include "workspace_fixture.h"
@@ -80,8 +81,8 @@ class TestNodeContextMenu : public QObject {
     QVERIFY(!entry(forRoot, "node.edit"));
     QVERIFY(entry(forRoot, "node.addChild")->enabled);
     QVERIFY(entry(forRoot, "node.addParent")->enabled);
-    // The pin ends with the menu's evaluation.
-    QVERIFY(!PinnedNodeTarget::current());
+    // The override ends with the menu's evaluation.
+    QVERIFY(!spectrum::nodeMenuSessions().menuTargetOverride());
   }
 
   void throwingMissingAndDisabledEntries() {
@@ -159,15 +160,15 @@ class TestNodeContextMenu : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(runs, 1, 2000);
     QVERIFY(menuGoneAtRun);
     QCOMPARE(ranFor, root);
-    QVERIFY(nodeMenuActionRunning());
+    QVERIFY(spectrum::nodeMenuSessions().actionRunning());
     // No menu opens while it runs.
     w.clickNode(other, Qt::RightButton);
     QCoreApplication::processEvents();
     QVERIFY(!currentNodeContextMenu());
     QCOMPARE(runs, 1);
     release->finish();
-    QTRY_VERIFY_WITH_TIMEOUT(!nodeMenuActionRunning(), 2000);
-    QVERIFY(!PinnedNodeTarget::current());
+    QTRY_VERIFY_WITH_TIMEOUT(!spectrum::nodeMenuSessions().actionRunning(), 2000);
+    QVERIFY(!spectrum::nodeMenuSessions().capturedTarget());
     delete release;
   }
 
@@ -186,7 +187,7 @@ class TestNodeContextMenu : public QObject {
     int dismissed = 0;
     const Uuid root = nodeTitled(app.state(), QStringLiteral("运动"))->id;
     auto* menu = new NodeContextMenu(
-        {app.container.get(), &opener}, {root, std::nullopt}, {}, [&dismissed] { ++dismissed; }, &opener);
+        {app.container.get(), &opener}, {root, std::nullopt}, 0, {}, [&dismissed] { ++dismissed; }, &opener);
     if (shown) {
       menu->popup(opener.mapToGlobal(QPoint(10, 10)));
       menu->close();

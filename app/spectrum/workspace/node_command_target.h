@@ -1,7 +1,6 @@
 #pragma once
-// The node that the node commands act on. A node menu pins the node it was opened for while it
-// evaluates its entries and while an entry's command runs, after the menu has closed; otherwise the
-// commands act on the workspace's selection.
+// The node that the node commands act on: the target of the node menu sessions (a running menu
+// action's, the menu's override, the shared target, else the workspace's selection).
 #include <optional>
 
 #include "frame/state/state.h"
@@ -9,22 +8,11 @@
 
 namespace vorlen::workspace {
 
-// While alive, node commands resolve to this target (nested pins restore the outer one).
-class PinnedNodeTarget {
- public:
-  explicit PinnedNodeTarget(std::optional<NodeTarget> target);
-  ~PinnedNodeTarget();
-  PinnedNodeTarget(const PinnedNodeTarget&) = delete;
-  PinnedNodeTarget& operator=(const PinnedNodeTarget&) = delete;
-
-  static const std::optional<NodeTarget>& current();
-
- private:
-  std::optional<NodeTarget> previous_;
-};
-
-// A pinned target read again from the working document (a node that is gone gives none; the parent is
-// the node's first parent in the index), else the selection as it is; none without a document.
+// None without a loaded document (asking would start loading one) or without a target.
 std::optional<NodeTarget> resolveNodeCommandTarget(state::StateContainer& container);
+
+// Runs `run` with the node as the override target of the node commands.
+void withNodeCommandTarget(state::StateContainer& container, const NodeTarget& target,
+                           const std::function<void()>& run);
 
 }  // namespace vorlen::workspace

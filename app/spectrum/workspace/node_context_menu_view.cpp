@@ -7,9 +7,9 @@
 #include "frame/feature_holders/node_context_menu.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icons.h"
-#include "spectrum/document/completion.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/node_menu_host.h"
 #include "spectrum/workspace/workspace_style.h"
 
 namespace vorlen::workspace {
@@ -21,16 +21,9 @@ const QString kPasteBoardIds[] = {QStringLiteral("node.pasteBoard.reference"),
                                   QStringLiteral("node.pasteBoard.saveAsDirect"),
                                   QStringLiteral("node.pasteBoard.saveAsAfterEdit")};
 
-// The menu sessions of the process: ids only grow, one entry's command runs at a time.
-struct MenuSessions {
-  int lastId = 0;
-  QPointer<NodeContextMenu> open;
-  int runningId = 0;
-  std::optional<NodeTarget> captured;
-};
-MenuSessions& sessions() {
-  static MenuSessions s;
-  return s;
+QPointer<NodeContextMenu>& lastMenu() {
+  static QPointer<NodeContextMenu> menu;
+  return menu;
 }
 
 }  // namespace
@@ -55,40 +48,43 @@ std::vector<NodeMenuEntry> buildNodeContextMenuEntries(const CommandContext& con
   if (!context.ref) return entries;
   const std::shared_ptr<const CommandRegistry> registry = context.ref->read(commandRegistryProvider);
   // The tests see the clicked node, not the selection.
-  const PinnedNodeTarget pin(target);
-  auto entryOf = [&](const QString& id) -> std::optional<NodeMenuEntry> {
-    const CommandDefinition* definition = registry->find(id);
-    if (!definition) return std::nullopt;
-    return NodeMenuEntry{
-        id, definition->title, definition->icon, isCommandEnabledSafely(*definition, context), {}};
-  };
-  for (const QString& id : feature_holders::kNodeContextMenuCommandIds) {
-    if (excluded.contains(id)) continue;
-    if (id != kPasteBoardMenu) {
-      if (auto entry = entryOf(id)) entries.push_back(std::move(*entry));
-      continue;
-    }
-    if (!spectrum::readMindmapEditorCapabilities(*context.ref).canUsePasteBoard) continue;
-    NodeMenuEntry menu{kPasteBoardMenu, QStringLiteral("加入暂存库"), views::AppIcon::inbox, false, {}};
-    for (const QString& child : kPasteBoardIds) {
-      if (auto entry = entryOf(child)) {
-        menu.enabled = menu.enabled || entry->enabled;
-        menu.children.push_back(std::move(*entry));
+  std::vector<NodeMenuEntry> built;
+  withNodeCommandTarget(*context.ref, target, [&] {
+    auto entryOf = [&](const QString& id) -> std::optional<NodeMenuEntry> {
+      const CommandDefinition* definition = registry->find(id);
+      if (!definition) return std::nullopt;
+      return NodeMenuEntry{
+          id, definition->title, definition->icon, isCommandEnabledSafely(*definition, context), {}};
+    };
+    for (const QString& id : feature_holders::kNodeContextMenuCommandIds) {
+      if (excluded.contains(id)) continue;
+      if (id != kPasteBoardMenu) {
+        if (auto entry = entryOf(id)) entries.push_back(std::move(*entry));
+        continue;
       }
+      if (!spectrum::readMindmapEditorCapabilities(*context.ref).canUsePasteBoard) continue;
+      NodeMenuEntry menu{kPasteBoardMenu, QStringLiteral("加入暂存库"), views::AppIcon::inbox, false, {}};
+      for (const QString& child : kPasteBoardIds) {
+        if (auto entry = entryOf(child)) {
+          menu.enabled = menu.enabled || entry->enabled;
+          menu.children.push_back(std::move(*entry));
+        }
+      }
+      entries.push_back(std::move(menu));
     }
-    entries.push_back(std::move(menu));
-  }
+  });
   return entries;
 }
 
-NodeContextMenu::NodeContextMenu(CommandContext context, NodeTarget target, QSet<QString> excluded,
-                                 std::function<void()> onDismissed, QWidget* parent)
+NodeContextMenu::NodeContextMenu(CommandContext context, NodeTarget target, int sessionId,
+                                 QSet<QString> excluded, std::function<void()> onDismissed, QWidget* parent)
     : QMenu(parent),
-      id_(++sessions().lastId),
+      sessionId_(sessionId),
       context_(std::move(context)),
       target_(std::move(target)),
       onDismissed_(std::move(onDismissed)) {
   setObjectName(QStringLiteral("nodeContextMenu"));
+  lastMenu() = this;
   // A popup takes the application's palette: the theme's colours are set on it.
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(parent ? parent : this);
   QPalette colours = palette();
@@ -146,65 +142,51 @@ void NodeContextMenu::finish() {
 }
 
 QCoro::Task<void> NodeContextMenu::runEntry(QString id) {
-  if (busy_) co_return;
-  MenuSessions& s = sessions();
-  if (s.runningId && s.runningId != id_) co_return;
-  busy_ = true;
-  s.runningId = id_;
-  s.captured = target_;
   QPointer<NodeContextMenu> self(this);
   const CommandContext context = context_;
-  try {
+  std::function<QCoro::Task<void>()> entry = [self, id, context]() -> QCoro::Task<void> {
     // The menu closes first; its command runs once it has gone.
-    close();
+    if (self) self->close();
     auto gone = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await std::move(gone);
-    if (context.context && context.ref) {
-      const PinnedNodeTarget pin(s.captured);
-      co_await runCommand(id, context);
-    }
+    if (!context.context || !context.ref) co_return;
+    co_await runCommand(id, context);
+  };
+  try {
+    auto running = runNodeMenuEntry(context.ref, sessionId_, std::move(entry));
+    co_await std::move(running);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("NodeContextMenu.") + id,
                            errors::ErrorDisplayMode::toast, context.context);
   }
-  if (s.runningId == (self ? self->id_ : s.runningId)) {
-    s.runningId = 0;
-    s.captured.reset();
-  }
-  if (self) self->busy_ = false;
 }
 
-QCoro::Task<void> showNodeContextMenu(QWidget* context, QPoint globalPos, NodeTarget target,
+QCoro::Task<void> showNodeCommandMenu(QWidget* opener, QPoint globalPos, NodeTarget target,
                                       state::StateContainer& container, QSet<QString> suppressed) {
-  MenuSessions& s = sessions();
-  if (s.runningId) co_return;
-  if (s.open) s.open->close();
-  QPointer<QWidget> opener(context);
-  // Outlives the menu: the menu may go with its opener before this wait resumes.
-  auto* closed = new spectrum::Completion;
-  QPointer<spectrum::Completion> done(closed);
-  auto* menu = new NodeContextMenu(
-      {&container, opener}, std::move(target), std::move(suppressed),
-      [done] {
-        if (done) done->finish();
-      },
-      context);
-  s.open = menu;
-  QPointer<NodeContextMenu> guard(menu);
-  menu->popup(globalPos);
-  co_await closed->wait();
-  closed->deleteLater();
-  // An entry still running keeps what it needs without the menu.
-  if (guard && !guard->isVisible()) guard->deleteLater();
+  const std::optional<spectrum::EditMindmapState> state = loadedEditorState(container);
+  const ServerNode* node = state ? state->nodeById(target.nodeId) : nullptr;
+  if (!node) co_return;
+  std::optional<ServerNode> parent;
+  if (target.parentId) {
+    if (const ServerNode* p = state->nodeById(*target.parentId)) parent = *p;
+  }
+  QPointer<QWidget> from(opener);
+  QPointer<state::StateContainer> ref(&container);
+  NodeMenuFactory factory = [from, ref, target](const NodeMenuRequest& request) -> QWidget* {
+    if (!from || !ref) return nullptr;
+    auto* menu = new NodeContextMenu({ref, from}, target, request.sessionId, request.suppressedIds, {}, from);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(request.globalPos);
+    return menu;
+  };
+  auto showing = showNodeContextMenu(container, globalPos, *node, std::move(parent), std::move(factory),
+                                     std::move(suppressed));
+  co_await std::move(showing);
 }
 
 NodeContextMenu* currentNodeContextMenu() {
-  NodeContextMenu* menu = sessions().open;
+  NodeContextMenu* menu = lastMenu();
   return menu && menu->isVisible() ? menu : nullptr;
-}
-
-bool nodeMenuActionRunning() {
-  return sessions().runningId != 0;
 }
 
 }  // namespace vorlen::workspace

@@ -35,11 +35,12 @@ std::vector<NodeMenuEntry> buildNodeContextMenuEntries(const CommandContext& con
 class NodeContextMenu : public QMenu {
   Q_OBJECT
  public:
-  NodeContextMenu(CommandContext context, NodeTarget target, QSet<QString> excluded,
+  // sessionId: the menu session (node_menu_host.h) whose target the entries act on.
+  NodeContextMenu(CommandContext context, NodeTarget target, int sessionId, QSet<QString> excluded,
                   std::function<void()> onDismissed, QWidget* parent = nullptr);
   ~NodeContextMenu() override;
 
-  int menuId() const { return id_; }
+  int sessionId() const { return sessionId_; }
   const NodeTarget& target() const { return target_; }
   // Runs the entry's command for the menu's node: the menu closes first, a second press while it runs
   // does nothing, and nothing runs while an entry of another menu runs or when the opener has gone.
@@ -47,21 +48,18 @@ class NodeContextMenu : public QMenu {
 
  private:
   void finish();
-  int id_;
+  int sessionId_;
   CommandContext context_;
   NodeTarget target_;
   std::function<void()> onDismissed_;
   bool finished_ = false;
-  bool busy_ = false;
 };
 
-// Opens the node's menu at the global position over the context; completes once it has closed. No menu
-// opens while an entry's command runs; an open one closes first.
-QCoro::Task<void> showNodeContextMenu(QWidget* context, QPoint globalPos, NodeTarget target,
+// Opens the node's menu at the global position over the opener through a menu session; completes once
+// it has closed. No menu opens while an entry's command runs; an open one closes first.
+QCoro::Task<void> showNodeCommandMenu(QWidget* opener, QPoint globalPos, NodeTarget target,
                                       state::StateContainer& container, QSet<QString> suppressed = {});
 // The menu on screen, or null.
 NodeContextMenu* currentNodeContextMenu();
-// An entry's command is running.
-bool nodeMenuActionRunning();
 
 }  // namespace vorlen::workspace

@@ -28,6 +28,9 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
   n.showTodoList = [](QPointer<QWidget> context) -> QCoro::Task<void> {
     co_await notAvailable(context, QStringLiteral("待办事项"));
   };
+  n.showNodePreview = [](QPointer<QWidget> context, ServerNode) -> QCoro::Task<void> {
+    co_await notAvailable(context, QStringLiteral("节点预览"));
+  };
   n.activateAuthorSubscription = [](QPointer<QWidget> context, QString) -> QCoro::Task<bool> {
     co_await notAvailable(context, QStringLiteral("开通作者订阅"));
     co_return false;

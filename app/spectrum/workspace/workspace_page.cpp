@@ -27,6 +27,7 @@
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/node_menu_sessions.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
@@ -37,9 +38,12 @@
 #include "spectrum/workspace/errata_readiness.h"
 #include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_command_target.h"
 #include "spectrum/workspace/node_context_menu_view.h"
 #include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/node_menu_host.h"
+#include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
@@ -51,22 +55,6 @@ namespace vorlen::workspace {
 
 using spectrum::EditMindmapState;
 using spectrum::NodeSyncVisualState;
-
-namespace {
-
-// The look of one node's card: a structure draft or an unsaved change, a saved change not synced yet,
-// or nothing to do.
-NodeSyncVisualState cardStateOf(const EditMindmapState& state, const ServerNode& node) {
-  const spectrum::MindmapDocument& d = *state.document;
-  if (d.pendingNodeIds.count(node.id)) return NodeSyncVisualState::unsavedDraft;
-  if (d.changedNodeIds.count(node.id)) {
-    return state.savedLocally ? NodeSyncVisualState::savedNotSynced : NodeSyncVisualState::unsavedDraft;
-  }
-  if (spectrum::hasUnsyncedProblem(node)) return NodeSyncVisualState::savedNotSynced;
-  return NodeSyncVisualState::synced;
-}
-
-}  // namespace
 
 WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container), actions_(std::make_shared<NodeActions>(container, this)) {
@@ -139,19 +127,27 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     if (container_) container_->notifier(showNodeIndexProvider).set(on);
   });
 
-  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) { select(node); });
+  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) {
+    guarded("WorkspacePage.tap", [this, node] { tapNode(node); });
+  });
   connect(tree_, &MindmapTreeView::selectionMoved, this, [this](const TreeSelection& node) { select(node); });
   connect(tree_, &MindmapTreeView::backgroundClicked, this, [this] { select(std::nullopt); });
-  connect(tree_, &MindmapTreeView::nodeDoubleClicked, this,
-          [this](const TreeSelection& node) { runNodeCommand(QStringLiteral("node.edit"), node); });
+  connect(tree_, &MindmapTreeView::nodeDoubleClicked, this, [this](const TreeSelection& node) {
+    // The first press of a double click opened the sheet of a narrow page already.
+    if (compact_ || inRollback()) return;
+    select(node);
+    runNodeCommand(QStringLiteral("node.edit"), node);
+  });
   connect(tree_, &MindmapTreeView::nodeContextMenu, this,
           [this](const TreeSelection& node, const QPoint& at) { openNodeMenu(node, at); });
 
   status_->onChanged = [this] { refreshChrome(); };
   connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
           [this] { refreshTree(); });
-  for (auto* sub : {container.watch(spectrum::workspaceSelectedNodeProvider, this),
-                    container.watch(showNodeIndexProvider, this)}) {
+  for (auto* sub :
+       {container.watch(spectrum::workspaceSelectedNodeProvider, this),
+        container.watch(showNodeIndexProvider, this), container.watch(rollbackCompareProvider, this),
+        container.watch(nodeWorkflowMarksProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
   connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
@@ -206,9 +202,11 @@ void WorkspacePage::guarded(const char* label, F&& step) {
 }
 
 void WorkspacePage::runNodeCommand(const QString& id, const TreeSelection& node) {
+  if (!container_) return;
   // The command reads its target before it first waits.
-  const PinnedNodeTarget pin(NodeTarget{node.nodeId, node.parentId});
-  launchCommand(id, {container_, this});
+  withNodeCommandTarget(*container_, NodeTarget{node.nodeId, node.parentId}, [&] {
+    launchCommand(id, {container_, this});
+  });
 }
 
 std::optional<TreeSelection> WorkspacePage::selection() const {
@@ -318,15 +316,18 @@ void WorkspacePage::refreshTree() {
   toggle->setChecked(showIndex && *showIndex);
   if (!state) return;
   const spectrum::MindmapTreeDocumentView view(*state);
-  TreeKey key{view.fingerprint(), state->savedLocally, state->document->pendingNodeIds, selection(),
-              showIndex && *showIndex};
+  const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
+  const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
+  TreeKey key{view.fingerprint(), state->savedLocally,     state->document->pendingNodeIds,
+              selection(),        showIndex && *showIndex, rollback,
+              marks.flaggedIds};
   if (treeKey_ == key) return;
   treeKey_ = std::move(key);
   ++treeBuilds_;
   LayoutOptions options;
   options.showIndex = showIndex && *showIndex;
   const EditMindmapState snapshot = view.state();
-  options.syncStateOf = [snapshot](const ServerNode& node) { return cardStateOf(snapshot, node); };
+  options.syncStateOf = [snapshot](const ServerNode& node) { return nodeCardSyncState(snapshot, node); };
   try {
     std::shared_ptr<const spectrum::MindMapIndex> displayed = snapshot.sharedIndex();
     // Edges are compared with the cloud copy; a copy whose index does not build compares with nothing.
@@ -343,20 +344,36 @@ void WorkspacePage::refreshTree() {
         displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
     auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
         spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
-    options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
-                                                                            const ServerNode& child) {
-      return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
-    };
-    options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
-      return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
-             spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+    if (rollback) {
+      // A compare draws what differs from the snapshot, not what waits for the cloud.
+      auto compare = std::make_shared<const RollbackCompareMarks>(*rollback);
+      options.diffStatusOf = [compare](const ServerNode& node) { return compare->statusOf(node.id); };
+      options.ghostOf = [compare](const ServerNode& node) { return compare->ghostIds.count(node.id) > 0; };
+    } else {
+      options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
+                                                                              const ServerNode& child) {
+        return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
+      };
+      options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
+        return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
+               spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+      };
+    }
+    if (!marks.flaggedIds.empty()) {
+      auto flagged = std::make_shared<const spectrum::IdSet>(marks.flaggedIds);
+      options.flaggedOf = [flagged](const ServerNode& node) { return flagged->count(node.id) > 0; };
+    }
+    options.issueTextOf = [snapshot,
+                           check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {
+      return check ? blockingIssueText(check(snapshot, node), node) : QString();
     };
     tree_->setIndex(displayed, options);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt,
                            QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
   }
-  tree_->setSelection(selection());
+  // Nothing is selected in a compare.
+  tree_->setSelection(rollback ? std::nullopt : selection());
 }
 
 void WorkspacePage::exit() {
@@ -371,9 +388,53 @@ void WorkspacePage::exit() {
   }(QPointer<QWidget>(this), container_);
 }
 
+std::optional<std::pair<ServerNode, std::optional<ServerNode>>> WorkspacePage::nodesOf(
+    const TreeSelection& node) const {
+  if (!container_) return std::nullopt;
+  const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
+  const ServerNode* found = state ? state->nodeById(node.nodeId) : nullptr;
+  if (!found) return std::nullopt;
+  std::optional<ServerNode> parent;
+  if (node.parentId) {
+    if (const ServerNode* p = state->nodeById(*node.parentId)) parent = *p;
+  }
+  return std::pair{*found, parent};
+}
+
+bool WorkspacePage::inRollback() const {
+  return container_ && container_->read(rollbackCompareProvider).has_value();
+}
+
+void WorkspacePage::tapNode(const TreeSelection& node) {
+  if (!container_ || inRollback()) return;
+  const auto nodes = nodesOf(node);
+  if (!nodes) return;
+  if (!isWideLayoutWidth(window()->width())) {
+    [](QPointer<QWidget> page, QPointer<state::StateContainer> container,
+       std::shared_ptr<NodeActions> actions, ServerNode node,
+       std::optional<ServerNode> parent) -> QCoro::Task<> {
+      try {
+        auto showing = showNodeSheet(page, container, actions, std::move(node), std::move(parent));
+        co_await std::move(showing);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt,
+                               QStringLiteral("WorkspacePage.nodeSheet"), errors::ErrorDisplayMode::toast,
+                               page);
+      }
+    }(this, container_, actions_, nodes->first, nodes->second);
+    return;
+  }
+  if (container_->read(feature_holders::workspaceLayoutProvider).layout ==
+      feature_holders::WorkspaceLayout::single)
+    container_->notifier(feature_holders::workspaceLayoutProvider).ensureDual();
+  select(node);
+  spectrum::openNodeContextMenu(*container_, nodes->first, nodes->second);
+  container_->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
+}
+
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
-  if (!container_) return;
-  showNodeContextMenu(this, globalPos, NodeTarget{node.nodeId, node.parentId}, *container_);
+  if (!container_ || inRollback()) return;
+  showNodeCommandMenu(this, globalPos, NodeTarget{node.nodeId, node.parentId}, *container_);
 }
 
 bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {

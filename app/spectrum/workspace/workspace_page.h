@@ -13,6 +13,7 @@
 #include "frame/state/state.h"
 #include "spectrum/document/editor_status.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
+#include "spectrum/workspace/node_card_feeds.h"
 #include "spectrum/workspace/workspace_commands.h"
 
 class QLabel;
@@ -54,6 +55,11 @@ class WorkspacePage : public QWidget {
   ErrataPublishReadiness* errataReadiness() const { return errata_; }
   PublishInModerationBanner* moderationBanner() const { return banner_; }
   SaveSyncBar* saveBar() const { return saveBar_; }
+  // In a rollback compare the tree shows diff fills and ghosts; taps and right clicks wait for its page.
+  bool inRollback() const;
+  // A tap on a node's card: from 1100 wide it selects the node for the editor beside the map (two panes
+  // first), narrower it opens the node's sheet.
+  void tapNode(const TreeSelection& node);
 
  protected:
   // The tree's keys for the selected node (Tab would otherwise move the focus away).
@@ -71,6 +77,8 @@ class WorkspacePage : public QWidget {
   std::optional<TreeSelection> selection() const;
   void openNodeMenu(const TreeSelection& node, const QPoint& globalPos);
   void runNodeCommand(const QString& id, const TreeSelection& node);
+  // The node and its tree parent as the document has them; none when the node is gone.
+  std::optional<std::pair<ServerNode, std::optional<ServerNode>>> nodesOf(const TreeSelection& node) const;
   bool handleNodeKey(QKeyEvent* event);
   void exit();
   template <class F>
@@ -112,6 +120,8 @@ class WorkspacePage : public QWidget {
     spectrum::IdSet pendingNodeIds;
     std::optional<TreeSelection> selection;
     bool showIndex = false;
+    std::optional<RollbackCompareMarks> rollback;
+    spectrum::IdSet flagged;
     bool operator==(const TreeKey&) const = default;
   };
   std::optional<TreeKey> treeKey_;
