@@ -239,10 +239,16 @@ class TestWorkspaceBars : public QObject {
                         [&](const ServerNode& n) { return n.id == created->id; }));
   }
 
+  void theOrderSelectMovesInOneStep_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
   void theOrderSelectMovesInOneStep() {
+    QFETCH(bool, dark);
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());
-    WorkspaceWindow w(app);
+    WorkspaceWindow w(app, dark);
     QVERIFY(w.page());
     const Uuid parent = nodeTitled(app.state(), QStringLiteral("函数"))->id;
     for (const char* title : {"三", "四", "五"}) {
@@ -254,7 +260,8 @@ class TestWorkspaceBars : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.clickNode(nodeTitled(app.state(), QStringLiteral("三"))->id), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(order->isVisible(), 2000);
     QCOMPARE(order->label()->text(), QStringLiteral("更改排序（当前 3）"));
-    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("order-select-light"));
+    VORLEN_CHECK_VIEW(&w.window,
+                      dark ? QStringLiteral("order-select-dark") : QStringLiteral("order-select-light"));
     emit order->select()->activated(2);  // the current place
     emit order->select()->activated(9);  // out of range
     QCOMPARE(app.state().historyLength, steps);
