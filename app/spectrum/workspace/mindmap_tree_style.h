@@ -43,6 +43,15 @@ inline constexpr double kTodoIconSize = 12;
 inline constexpr double kTodoIconGap = 2;
 inline constexpr int kTodoBadgeTextSize = 10;
 inline constexpr double kTodoBadgeTint = 0.1;
+// The status icons before the to-do badge.
+inline constexpr double kFlagGap = 12;
+inline constexpr double kFlagSize = 18;
+inline constexpr double kBadgeGap = 8;
+inline constexpr double kWarningSize = 14;
+inline constexpr double kBookmarkSize = 16;
+inline constexpr double kRemarkPixelSize = 12;
+inline constexpr int kRemarkLines = 4;
+inline constexpr double kRemarkGap = 2;
 inline constexpr int kTitlePixelSize = 14;
 inline constexpr int kIndexPixelSize = 12;
 

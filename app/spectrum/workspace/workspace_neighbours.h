@@ -1,8 +1,9 @@
 #pragma once
 // What the workspace hands to neighbours that are not built yet, each a replaceable function: the
-// publish dialog, the fix-issues list of moderation findings, the understanding path preview, the
-// to-do dialog, the author subscription offer, the help video of a topic and the guard against
-// leaving with media still uploading. The defaults say what a user would hear from an absent feature.
+// publish dialog, the errata dialog, the staging library's copies, the fix-issues list of moderation
+// findings, the understanding path preview, the to-do dialog, the node preview page, the author
+// subscription offer, the help video of a topic and the guard against leaving with media still
+// uploading. The defaults say what a user would hear from an absent feature.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -30,6 +31,12 @@ struct WorkspaceNeighbours {
   std::function<QCoro::Task<void>(QPointer<QWidget>)> showTodoList;
   // True when the author now has an effective subscription.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, QString message)> activateAuthorSubscription;
+  // Saves a copy of the node into the staging library, directly or after editing it; true when saved.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, ServerNode node, bool afterEdit)> saveNodeAsCopy;
+  // The errata dialog of a published product; true when the errata was published.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 productId)> publishErrata;
+  // The read-only preview page of a node, opened from its title link.
+  std::function<QCoro::Task<void>(QPointer<QWidget>, ServerNode)> showNodePreview;
   // True when leaving may go on.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 spectrumId)> confirmLeaveWithPendingMedia;
 };

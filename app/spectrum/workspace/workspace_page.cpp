@@ -25,7 +25,9 @@
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
+#include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/node_menu_sessions.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
@@ -33,12 +35,19 @@
 #include "spectrum/document/sync_plan.h"
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/edit_lock_views.h"
+#include "spectrum/workspace/errata_readiness.h"
 #include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_card_text.h"
+#include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/node_context_menu_view.h"
 #include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/node_menu_host.h"
+#include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
+#include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_split_view.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -46,25 +55,6 @@ namespace vorlen::workspace {
 
 using spectrum::EditMindmapState;
 using spectrum::NodeSyncVisualState;
-
-const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral("showNodeIndexProvider"),
-                                                                 state::Life::keepAlive);
-
-namespace {
-
-// The look of one node's card: a structure draft or an unsaved change, a saved change not synced yet,
-// or nothing to do.
-NodeSyncVisualState cardStateOf(const EditMindmapState& state, const ServerNode& node) {
-  const spectrum::MindmapDocument& d = *state.document;
-  if (d.pendingNodeIds.count(node.id)) return NodeSyncVisualState::unsavedDraft;
-  if (d.changedNodeIds.count(node.id)) {
-    return state.savedLocally ? NodeSyncVisualState::savedNotSynced : NodeSyncVisualState::unsavedDraft;
-  }
-  if (spectrum::hasUnsyncedProblem(node)) return NodeSyncVisualState::savedNotSynced;
-  return NodeSyncVisualState::synced;
-}
-
-}  // namespace
 
 WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container), actions_(std::make_shared<NodeActions>(container, this)) {
@@ -85,7 +75,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   back->setObjectName(QStringLiteral("mindmapExitButton"));
   exitButton_ = back;
   lockHint_ = new EditLockCheckingHint(container);
-  saveBar_ = new SaveSyncBar;
+  saveBar_ = new SaveSyncBar(container);
+  errata_ = new ErrataPublishReadiness(container);
+  errata_->hide();
+  banner_ = new PublishInModerationBanner(container);
   trailing_ = new QWidget;
   trailing_->setObjectName(QStringLiteral("workspaceStatusColumn"));
   auto* trailingColumn = new QVBoxLayout(trailing_);
@@ -126,45 +119,24 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   lockConflicts_ = new EditLockConflictListener(container, this);
   conflicts_ = new VersionConflictWatcher(container, this);
 
-  connect(saveBar_, &SaveSyncBar::saveClicked, this,
-          [this] { guarded("WorkspacePage.save", [this] { actions_->save(); }); });
-  connect(saveBar_, &SaveSyncBar::syncClicked, this,
-          [this] { guarded("WorkspacePage.sync", [this] { actions_->sync(); }); });
-  WorkspaceToolbar* toolbar = canvas_->toolbar();
-  connect(toolbar, &WorkspaceToolbar::undoClicked, this,
-          [this] { guarded("WorkspacePage.undo", [this] { actions_->undo(); }); });
-  connect(toolbar, &WorkspaceToolbar::redoClicked, this,
-          [this] { guarded("WorkspacePage.redo", [this] { actions_->redo(); }); });
-  auto addRoot = [this] { guarded("WorkspacePage.addRoot", [this] { actions_->addRoot(); }); };
-  connect(toolbar, &WorkspaceToolbar::addRootClicked, this, addRoot);
-  connect(empty, &QPushButton::clicked, this, addRoot);
+  connect(empty, &QPushButton::clicked, this, [this] {
+    launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
+  });
   auto* showIndex = static_cast<QCheckBox*>(canvas_->indexToggle());
   connect(showIndex, &QCheckBox::toggled, this, [this](bool on) {
     if (container_) container_->notifier(showNodeIndexProvider).set(on);
   });
 
-  const struct {
-    QKeySequence keys;
-    std::function<void()> run;
-  } shortcuts[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { actions_->save(); }},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { actions_->sync(); }},
-      {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { actions_->undo(); }},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { actions_->redo(); }},
-  };
-  for (const auto& shortcut : shortcuts) {
-    auto* s = new QShortcut(shortcut.keys, this);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(s, &QShortcut::activated, this, [this, run = shortcut.run] {
-      if (!dialogOpen()) guarded("WorkspacePage.shortcut", run);
-    });
-  }
-
-  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) { select(node); });
+  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) {
+    guarded("WorkspacePage.tap", [this, node] { tapNode(node); });
+  });
   connect(tree_, &MindmapTreeView::selectionMoved, this, [this](const TreeSelection& node) { select(node); });
   connect(tree_, &MindmapTreeView::backgroundClicked, this, [this] { select(std::nullopt); });
   connect(tree_, &MindmapTreeView::nodeDoubleClicked, this, [this](const TreeSelection& node) {
-    guarded("WorkspacePage.edit", [this, node] { actions_->rename({node.nodeId, node.parentId}); });
+    // The first press of a double click opened the sheet of a narrow page already.
+    if (compact_ || inRollback()) return;
+    select(node);
+    runNodeCommand(QStringLiteral("node.edit"), node);
   });
   connect(tree_, &MindmapTreeView::nodeContextMenu, this,
           [this](const TreeSelection& node, const QPoint& at) { openNodeMenu(node, at); });
@@ -172,8 +144,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   status_->onChanged = [this] { refreshChrome(); };
   connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
           [this] { refreshTree(); });
-  for (auto* sub : {container.watch(spectrum::workspaceSelectedNodeProvider, this),
-                    container.watch(showNodeIndexProvider, this)}) {
+  for (auto* sub :
+       {container.watch(spectrum::workspaceSelectedNodeProvider, this),
+        container.watch(showNodeIndexProvider, this), container.watch(rollbackCompareProvider, this),
+        container.watch(nodeWorkflowMarksProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
   connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
@@ -227,9 +201,12 @@ void WorkspacePage::guarded(const char* label, F&& step) {
   }
 }
 
-bool WorkspacePage::dialogOpen() const {
-  const auto* scope = container_ ? container_->peek(views::activeScopeProvider) : nullptr;
-  return scope && scope->scope == views::AppFocusScope::dialog;
+void WorkspacePage::runNodeCommand(const QString& id, const TreeSelection& node) {
+  if (!container_) return;
+  // The command reads its target before it first waits.
+  withNodeCommandTarget(*container_, NodeTarget{node.nodeId, node.parentId}, [&] {
+    launchCommand(id, {container_, this});
+  });
 }
 
 std::optional<TreeSelection> WorkspacePage::selection() const {
@@ -265,15 +242,19 @@ void WorkspacePage::chooseBody() {
     canvas_->setChrome(nullptr, nullptr, QMargins());
     row->insertWidget(0, exitButton_);
     row->addWidget(lockHint_);
+    row->addWidget(errata_);
     row->addWidget(saveBar_);
     exitButton_->show();
     saveBar_->setShowsLabel(false);
+    compactBodyLayout_->addWidget(banner_);
     compactBodyLayout_->addWidget(canvas_, 1);
     bodies_->setCurrentWidget(compactPage_);
   } else {
     trailingColumn->addWidget(lockHint_, 0, Qt::AlignRight);
+    trailingColumn->addWidget(errata_, 0, Qt::AlignRight);
     trailingColumn->addWidget(saveBar_, 0, Qt::AlignRight);
     saveBar_->setShowsLabel(true);
+    banner_->setSpectrumId(std::nullopt);
     mindmapPanelLayout_->addWidget(canvas_, 1);
     canvas_->setChrome(exitButton_, trailing_,
                        QMargins(canvas_style::kTreePaddingLeft, canvas_style::kTreePaddingTop,
@@ -297,7 +278,14 @@ void WorkspacePage::refreshChrome() {
   compactError_->setVisible(failed && compact_);
   compactError_->setText(QStringLiteral("错误: ") + errorText);
   compactWarning_->setVisible(failed && compact_);
-  saveBar_->setVisible(!!status);
+  const spectrum::MindmapEditorCapabilities caps = spectrum::readMindmapEditorCapabilities(*container_);
+  saveBar_->setVisible(!!status && caps.canSaveAndSync);
+  errata_->setVisible(!!status && caps.isErrata);
+  canvas_->toolbar()->showState(ToolbarState{.loaded = !!status,
+                                             .error = status ? nullptr : status_->error(),
+                                             .canUndo = status && status->state().canUndo,
+                                             .canRedo = status && status->state().canRedo,
+                                             .canEditStructure = caps.canEditStructure});
   if (!status) {
     compactTitle_->setText(failed ? errorText : QString());
     return;
@@ -308,8 +296,15 @@ void WorkspacePage::refreshChrome() {
   spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
   const spectrum::NodeSyncStatus plan =
       status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
-  saveBar_->showPlan(plan, state.isSyncing);
-  canvas_->toolbar()->showState(state.canUndo, state.canRedo, state.isSyncing);
+  saveBar_->showStatus(SaveSyncStatus::of(plan, state.isSyncing, rollbackModeOn(*container_)),
+                       caps.canSaveAndSync);
+  errata_->showInputs({.spectrumId = state.spectrumId(),
+                       .productId = container_->read(spectrum::routeSpectrumProductIdProvider),
+                       .isSyncing = state.isSyncing,
+                       .historyLength = state.historyLength,
+                       .hasUnsavedChanges = state.hasUnsavedChanges,
+                       .hasPendingDrafts = mindmap.hasPendingNodeDrafts()});
+  banner_->setSpectrumId(compact_ ? state.spectrumId() : std::nullopt);
   canvas_->showStatus(*status);
 }
 
@@ -321,15 +316,18 @@ void WorkspacePage::refreshTree() {
   toggle->setChecked(showIndex && *showIndex);
   if (!state) return;
   const spectrum::MindmapTreeDocumentView view(*state);
-  TreeKey key{view.fingerprint(), state->savedLocally, state->document->pendingNodeIds, selection(),
-              showIndex && *showIndex};
+  const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
+  const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
+  TreeKey key{view.fingerprint(), state->savedLocally,     state->document->pendingNodeIds,
+              selection(),        showIndex && *showIndex, rollback,
+              marks.flaggedIds};
   if (treeKey_ == key) return;
   treeKey_ = std::move(key);
   ++treeBuilds_;
   LayoutOptions options;
   options.showIndex = showIndex && *showIndex;
   const EditMindmapState snapshot = view.state();
-  options.syncStateOf = [snapshot](const ServerNode& node) { return cardStateOf(snapshot, node); };
+  options.syncStateOf = [snapshot](const ServerNode& node) { return nodeCardSyncState(snapshot, node); };
   try {
     std::shared_ptr<const spectrum::MindMapIndex> displayed = snapshot.sharedIndex();
     // Edges are compared with the cloud copy; a copy whose index does not build compares with nothing.
@@ -346,20 +344,36 @@ void WorkspacePage::refreshTree() {
         displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
     auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
         spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
-    options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
-                                                                            const ServerNode& child) {
-      return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
-    };
-    options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
-      return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
-             spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+    if (rollback) {
+      // A compare draws what differs from the snapshot, not what waits for the cloud.
+      auto compare = std::make_shared<const RollbackCompareMarks>(*rollback);
+      options.diffStatusOf = [compare](const ServerNode& node) { return compare->statusOf(node.id); };
+      options.ghostOf = [compare](const ServerNode& node) { return compare->ghostIds.count(node.id) > 0; };
+    } else {
+      options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
+                                                                              const ServerNode& child) {
+        return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
+      };
+      options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
+        return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
+               spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+      };
+    }
+    if (!marks.flaggedIds.empty()) {
+      auto flagged = std::make_shared<const spectrum::IdSet>(marks.flaggedIds);
+      options.flaggedOf = [flagged](const ServerNode& node) { return flagged->count(node.id) > 0; };
+    }
+    options.issueTextOf = [snapshot,
+                           check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {
+      return check ? blockingIssueText(check(snapshot, node), node) : QString();
     };
     tree_->setIndex(displayed, options);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt,
                            QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
   }
-  tree_->setSelection(selection());
+  // Nothing is selected in a compare.
+  tree_->setSelection(rollback ? std::nullopt : selection());
 }
 
 void WorkspacePage::exit() {
@@ -374,48 +388,53 @@ void WorkspacePage::exit() {
   }(QPointer<QWidget>(this), container_);
 }
 
-QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node) {
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("nodeContextMenu"));
-  const NodeTarget target{node.nodeId, node.parentId};
-  auto add = [&](const QString& text, const QString& name, std::function<void()> run) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, run] { guarded("WorkspacePage.nodeMenu", run); });
-  };
-  add(QStringLiteral("编辑节点"), QStringLiteral("node.edit"), [this, target] { actions_->rename(target); });
-  if (actions_->canAddChild(target)) {
-    add(QStringLiteral("增加子级"), QStringLiteral("node.addChild"),
-        [this, target] { actions_->addChild(target); });
+std::optional<std::pair<ServerNode, std::optional<ServerNode>>> WorkspacePage::nodesOf(
+    const TreeSelection& node) const {
+  if (!container_) return std::nullopt;
+  const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
+  const ServerNode* found = state ? state->nodeById(node.nodeId) : nullptr;
+  if (!found) return std::nullopt;
+  std::optional<ServerNode> parent;
+  if (node.parentId) {
+    if (const ServerNode* p = state->nodeById(*node.parentId)) parent = *p;
   }
-  if (actions_->canAddParent(target)) {
-    add(QStringLiteral("增加父级"), QStringLiteral("node.addParent"),
-        [this, target] { actions_->addParent(target); });
+  return std::pair{*found, parent};
+}
+
+bool WorkspacePage::inRollback() const {
+  return container_ && container_->read(rollbackCompareProvider).has_value();
+}
+
+void WorkspacePage::tapNode(const TreeSelection& node) {
+  if (!container_ || inRollback()) return;
+  const auto nodes = nodesOf(node);
+  if (!nodes) return;
+  if (!isWideLayoutWidth(window()->width())) {
+    [](QPointer<QWidget> page, QPointer<state::StateContainer> container,
+       std::shared_ptr<NodeActions> actions, ServerNode node,
+       std::optional<ServerNode> parent) -> QCoro::Task<> {
+      try {
+        auto showing = showNodeSheet(page, container, actions, std::move(node), std::move(parent));
+        co_await std::move(showing);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt,
+                               QStringLiteral("WorkspacePage.nodeSheet"), errors::ErrorDisplayMode::toast,
+                               page);
+      }
+    }(this, container_, actions_, nodes->first, nodes->second);
+    return;
   }
-  const spectrum::SiblingPosition position = actions_->siblingPosition(target);
-  if (position.movable()) {
-    QMenu* order = menu->addMenu(QStringLiteral("更改排序（当前 %1）").arg(position.index + 1));
-    order->setObjectName(QStringLiteral("node.changeOrder"));
-    for (int p = 1; p <= position.count; ++p) {
-      QAction* action =
-          order->addAction(p == position.index + 1 ? QStringLiteral("%1 (当前)").arg(p) : QString::number(p));
-      action->setObjectName(QStringLiteral("order_%1").arg(p));
-      action->setEnabled(p != position.index + 1);
-      connect(action, &QAction::triggered, this, [this, target, p] {
-        guarded("WorkspacePage.changeOrder", [this, target, p] { actions_->moveTo(target, p); });
-      });
-    }
-  }
-  menu->addSeparator();
-  add(QStringLiteral("删除节点"), QStringLiteral("node.delete"),
-      [this, target] { actions_->deleteBranch(target); });
-  return menu;
+  if (container_->read(feature_holders::workspaceLayoutProvider).layout ==
+      feature_holders::WorkspaceLayout::single)
+    container_->notifier(feature_holders::workspaceLayoutProvider).ensureDual();
+  select(node);
+  spectrum::openNodeContextMenu(*container_, nodes->first, nodes->second);
+  container_->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
 }
 
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
-  QMenu* menu = buildNodeMenu(node);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(globalPos);
+  if (!container_ || inRollback()) return;
+  showNodeCommandMenu(this, globalPos, NodeTarget{node.nodeId, node.parentId}, *container_);
 }
 
 bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {
@@ -451,11 +470,11 @@ bool WorkspacePage::handleNodeKey(QKeyEvent* event) {
   const NodeTarget target{node->nodeId, node->parentId};
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   if (key == Qt::Key_F2 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ctrl)) {
-    guarded("WorkspacePage.edit", [this, target] { actions_->rename(target); });
+    runNodeCommand(QStringLiteral("node.edit"), *node);
   } else if (key == Qt::Key_Tab && !ctrl) {
-    guarded("WorkspacePage.addChild", [this, target] { actions_->addChild(target); });
+    runNodeCommand(QStringLiteral("node.addChild"), *node);
   } else if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-    guarded("WorkspacePage.delete", [this, target] { actions_->deleteBranch(target); });
+    runNodeCommand(QStringLiteral("node.delete"), *node);
   } else if (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
     const spectrum::SiblingPosition position = actions_->siblingPosition(target);
     if (position.movable()) {
