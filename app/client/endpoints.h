@@ -215,6 +215,8 @@ VORLEN_METHOD_AS(SyncResult(EditSpectrumSnapshot, qint64), syncWithPointScale, "
 QCoro::Task<SyncResult> sync(EditSpectrumSnapshot snapshot) const {
   return syncWithPointScale(std::move(snapshot), 100);
 }
+VORLEN_METHOD(EditSpectrum(qint64, std::vector<Uuid>, QString, qint64), deleteNodeForever, "editSpectrumId",
+              "nodeIds", "editorSessionId", "authorPointScale");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(LectureBookmark)
 VORLEN_ENDPOINT_BEGIN(SpectrumAccess)

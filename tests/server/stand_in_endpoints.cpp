@@ -6,6 +6,7 @@
 #include "stand_in_feedback.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
+#include "stand_in_recycle.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
 #include "stand_in_spectrum.h"
@@ -24,6 +25,7 @@ void Server::registerBuiltIns() {
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
   registerAuthorIndexEndpoints(*this);
+  registerRecycleEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -355,6 +355,16 @@ SpectrumDocuments& spectrumDocumentsOf(Server& server) {
   return *server.findChild<SpectrumDocuments*>();
 }
 
+EditSpectrum storedEditSpectrum(Server& server, qint64 spectrumId) {
+  SpectrumEndpoints endpoints(server, spectrumDocumentsOf(server));
+  return endpoints.editSpectrumOf(endpoints.document(spectrumId), server.spectra()[spectrumId], true);
+}
+
+bool holdsEditLock(Server& server, qint64 spectrumId, const QString& session) {
+  SpectrumEndpoints endpoints(server, spectrumDocumentsOf(server));
+  return endpoints.lockHeldBy(server.spectra()[spectrumId], session);
+}
+
 void registerSpectrumEndpoints(Server& server) {
   auto* docs = new SpectrumDocuments(&server);
   auto endpoints = std::make_shared<SpectrumEndpoints>(server, *docs);

@@ -62,6 +62,10 @@ class SpectrumDocuments : public QObject {
 
 void registerSpectrumEndpoints(Server& server);
 SpectrumDocuments& spectrumDocumentsOf(Server& server);
+// The edit copy with its tree, as findEditSpectrumNodes answers it.
+EditSpectrum storedEditSpectrum(Server& server, qint64 spectrumId);
+// The session holds the spectrum's edit lock now.
+bool holdsEditLock(Server& server, qint64 spectrumId, const QString& session);
 
 // The nodes of a generated tree of that many nodes: guides on the top two levels, then question and
 // lecture nodes; ids stable for the spectrum id.
