@@ -135,7 +135,9 @@ WorkspaceToolbar::WorkspaceToolbar(state::StateContainer& container, QWidget* pa
       iconButton(views::AppIcon::redo, QStringLiteral("mindmap-redo-button"), QStringLiteral("重做"), this);
   addRoot_ = iconButton(views::AppIcon::plus, QStringLiteral("mindmap-add-root-button"),
                         QStringLiteral("新增根节点"), this);
-  for (auto* b : {undo_, redo_, addRoot_}) row->addWidget(b);
+  recycleBin_ = iconButton(views::AppIcon::trash, QStringLiteral("mindmap-recycle-bin-button"),
+                           QStringLiteral("打开回收站"), this);
+  for (auto* b : {undo_, redo_, addRoot_, recycleBin_}) row->addWidget(b);
   connect(undo_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.undo"), {container_, this});
   });
@@ -145,6 +147,9 @@ WorkspaceToolbar::WorkspaceToolbar(state::StateContainer& container, QWidget* pa
   connect(addRoot_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
   });
+  connect(recycleBin_, &QPushButton::clicked, this, [this] {
+    launchCommand(QStringLiteral("mindmap.openRecycleBin"), {container_, this});
+  });
 }
 
 void WorkspaceToolbar::showState(const ToolbarState& state) {
@@ -152,6 +157,7 @@ void WorkspaceToolbar::showState(const ToolbarState& state) {
   redo_->setEnabled(state.loaded && state.canRedo);
   addRoot_->setVisible(state.canEditStructure);
   addRoot_->setEnabled(state.loaded);
+  recycleBin_->setVisible(state.canUsePasteBoard);
   if (state.error && !state.loaded) {
     addRoot_->setAppIcon(views::AppIcon::warning, style::kToolIconSize);
     addRoot_->setToolTip(QStringLiteral("Error: ") + errorText(state.error));

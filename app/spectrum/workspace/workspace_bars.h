@@ -67,6 +67,7 @@ struct ToolbarState {
   bool canUndo = false;
   bool canRedo = false;
   bool canEditStructure = true;
+  bool canUsePasteBoard = true;
 };
 
 class WorkspaceToolbar : public QWidget {
@@ -77,12 +78,14 @@ class WorkspaceToolbar : public QWidget {
   views::KitButton* undoButton() const { return undo_; }
   views::KitButton* redoButton() const { return redo_; }
   views::KitButton* addRootButton() const { return addRoot_; }
+  views::KitButton* recycleBinButton() const { return recycleBin_; }
 
  private:
   QPointer<state::StateContainer> container_;
   views::KitButton* undo_;
   views::KitButton* redo_;
   views::KitButton* addRoot_;
+  views::KitButton* recycleBin_;
 };
 
 }  // namespace vorlen::workspace

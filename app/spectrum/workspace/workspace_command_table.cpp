@@ -10,6 +10,7 @@
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/recycle_bin_dialog.h"
 #include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_neighbours.h"
 
@@ -149,6 +150,11 @@ void addMindmapCommands(CommandRegistry& r) {
        .isEnabled =
            [](Context c) { return canEditStructure(c) && commandEditorState(c) && !rollbackModeOn(*c.ref); },
        .run = [](CommandContext c) -> QCoro::Task<void> { co_await actionsFor(c)->addRoot(); }});
+  r.add({.id = QStringLiteral("mindmap.openRecycleBin"),
+         .title = QStringLiteral("打开回收站"),
+         .icon = AppIcon::trash,
+         .isEnabled = [](Context c) { return c.ref && capabilities(c).canUsePasteBoard; },
+         .run = [](CommandContext c) -> QCoro::Task<void> { co_await openRecycleBin(c.ref, c.context); }});
 }
 
 void addNodeCommands(CommandRegistry& r) {

@@ -285,7 +285,8 @@ void WorkspacePage::refreshChrome() {
                                              .error = status ? nullptr : status_->error(),
                                              .canUndo = status && status->state().canUndo,
                                              .canRedo = status && status->state().canRedo,
-                                             .canEditStructure = caps.canEditStructure});
+                                             .canEditStructure = caps.canEditStructure,
+                                             .canUsePasteBoard = caps.canUsePasteBoard});
   if (!status) {
     compactTitle_->setText(failed ? errorText : QString());
     return;

@@ -1,0 +1,338 @@
+#include "spectrum/workspace/recycle_bin_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "frame/errors/app_error.h"
+#include "frame/shell/help_hint_bubble.h"
+#include "frame/shell/help_popover_button.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/empty_state_view.h"
+#include "frame/views/error_message_view.h"
+#include "frame/views/icon_view.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/themed_label.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/save_service.h"
+#include "spectrum/workspace/node_card_text.h"
+#include "spectrum/workspace/node_labels.h"
+#include "spectrum/workspace/recycle_bin_style.h"
+
+namespace vorlen::workspace {
+
+namespace s = recycle_bin_style;
+
+namespace {
+
+const QString kHelpText = QStringLiteral(
+    "删除的节点会进入回收站，不会立即丢失。\n\n恢复：节点会先恢复到\"暂存库\"，而非直接回到图谱。"
+    "你需要从暂存库手动贴回图谱中的目标位置。\n\n永久删除：需要先完成同步，才能执行永久删除操作。"
+    "永久删除后内容不可找回。");
+
+std::optional<spectrum::EditMindmapState> editorState(state::StateContainer& container) {
+  const auto* value = container.peek(spectrum::editMindmapProvider);
+  if (!value || !value->valueOrNull()) return std::nullopt;
+  return *value->valueOrNull();
+}
+
+bool needsSync(state::StateContainer& container) {
+  const std::optional<spectrum::EditMindmapState> state = editorState(container);
+  return !state || !state->syncedToCloud;
+}
+
+views::KitButton* rowButton(const QString& text, views::ButtonVariant variant, const QString& name,
+                            const QString& tip, QWidget* parent) {
+  auto* button = new views::KitButton(text, variant, parent);
+  button->setObjectName(name);
+  button->setToolTip(tip);
+  return button;
+}
+
+// A button's coroutine: failures become the app's error toast, never reach the event loop.
+void launch(QPointer<QWidget> context, std::function<QCoro::Task<void>()> start, const char* where) {
+  [](QPointer<QWidget> context, std::function<QCoro::Task<void>()> start, QString where) -> QCoro::Task<> {
+    try {
+      auto running = start();
+      co_await std::move(running);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, where, errors::ErrorDisplayMode::silent,
+                             context);
+    }
+  }(std::move(context), std::move(start), QString::fromLatin1(where));
+}
+
+quint64 groupsHash(const spectrum::EditMindmapState& state,
+                   const std::vector<spectrum::RecycleBinGroup>& groups) {
+  quint64 hash = ::qHash(quint64(groups.size())) ^ (state.syncedToCloud ? 0x9e37u : 0u);
+  for (const spectrum::RecycleBinGroup& group : groups) {
+    hash = hash * 1099511628211ull ^ ::qHash(group.root->id.text());
+    hash = hash * 1099511628211ull ^ ::qHash(group.root->title);
+    hash = hash * 1099511628211ull ^ ::qHash(int(group.root->kind));
+    hash = hash * 1099511628211ull ^ ::qHash(quint64(group.nodes.size()));
+    hash = hash * 1099511628211ull ^ ::qHash(int(nodeCardSyncState(state, *group.root)));
+  }
+  return hash;
+}
+
+}  // namespace
+
+QCoro::Task<void> showSyncRequiredDialog(QPointer<state::StateContainer> container,
+                                         QPointer<QWidget> context) {
+  auto asking = views::askToConfirm(
+      context, QStringLiteral("警告"), QStringLiteral("在此操作之前，您必须先同步题谱"),
+      views::DialogAction{.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline},
+      views::DialogAction{.label = QStringLiteral("同步"),
+                          .variant = views::ButtonVariant::secondary,
+                          .objectName = QStringLiteral("syncRequiredSync")},
+      QStringLiteral("syncRequiredDialog"));
+  const bool sync = co_await std::move(asking);
+  if (!sync || !container) co_return;
+  auto syncing = container->read(spectrum::mindmapSaveServiceProvider)->sync(context);
+  co_await std::move(syncing);
+}
+
+QCoro::Task<void> confirmDeleteForever(QPointer<state::StateContainer> container, QPointer<QWidget> context,
+                                       ServerNode root) {
+  if (!container) co_return;
+  const std::optional<spectrum::EditMindmapState> state = editorState(*container);
+  if (!state) co_return;
+  const spectrum::BranchUsage usage = spectrum::collectBranchUsage(root, *state);
+  if (usage.hasUnreferencedNodes) {
+    const spectrum::NodeList nodes = usage.unreferencedNodes;
+    const spectrum::EditMindmapState shown = *state;
+    const QString message =
+        QStringLiteral("该分支下有 %1 个未被引用的节点分支，为防止遗失，请前往详情页进行进一步处理")
+            .arg(nodes.size());
+    auto notice = views::showActionDialog(
+        // The long title wraps as the body's heading.
+        context, QString(),
+        [nodes, shown, message] {
+          auto* body = new QWidget;
+          auto* column = new QVBoxLayout(body);
+          column->setContentsMargins(0, 0, 0, 0);
+          auto* text =
+              new views::ThemedLabel(message, views::TextRole::foreground, views::TextSize::title18, body);
+          text->setWeight(600);
+          text->setWordWrap(true);
+          text->setMaximumWidth(recycle_bin_style::kMinWidth);
+          text->setObjectName(QStringLiteral("unreferencedNodesText"));
+          column->addWidget(text);
+          auto* strip = new NodeLabelStrip(body);
+          column->addWidget(strip);
+          strip->setConfig(NodeLabelStripConfig{
+              .rowCount = int(nodes.size()),
+              .contentHash = ::qHash(quint64(nodes.size())),
+              .nodeOf = [nodes](int i) { return std::optional<ServerNode>(*nodes[i]); },
+              .tapOf = {},
+              .syncStateOf =
+                  [nodes, shown](int i) {
+                    return std::optional<spectrum::NodeSyncVisualState>(nodeCardSyncState(shown, *nodes[i]));
+                  },
+              .destructiveOf = {}});
+          return body;
+        },
+        {views::DialogAction{.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline}},
+        QStringLiteral("unreferencedNodesDialog"));
+    co_await std::move(notice);
+    co_return;
+  }
+  auto asking = views::askToConfirm(
+      context, QStringLiteral("永久删除"),
+      QStringLiteral("该节点未被任何分支引用，删除后将无法找回，确认删除吗？"),
+      views::DialogAction{.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline},
+      views::DialogAction{.label = QStringLiteral("确定"),
+                          .variant = views::ButtonVariant::destructive,
+                          .objectName = QStringLiteral("deleteForeverConfirm")},
+      QStringLiteral("deleteForeverDialog"));
+  const bool confirmed = co_await std::move(asking);
+  if (!confirmed || !container) co_return;
+  auto deleting = spectrum::deleteNodeForeverFromEditor(*container, root, context);
+  co_await std::move(deleting);
+}
+
+RecycleBinView::RecycleBinView(state::StateContainer& container, QWidget* parent)
+    : QWidget(parent), container_(&container) {
+  setObjectName(QString::fromLatin1(kRecycleBinRoute));
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(s::kPadding, s::kPadding, s::kPadding, s::kPadding);
+  column_->setSpacing(s::kGap);
+  auto* header = new QHBoxLayout;
+  header->setSpacing(s::kTitleHelpGap);
+  auto* close = new views::KitButton(QString(), views::ButtonVariant::ghost, this);
+  close->setObjectName(QStringLiteral("recycleBinClose"));
+  close->setAppIcon(views::AppIcon::close, s::kIconSize);
+  close->setToolTip(QStringLiteral("关闭"));
+  connect(close, &QPushButton::clicked, this, [this] { views::closeScopedDialog(this, std::any()); });
+  header->addWidget(close);
+  auto* title = new views::ThemedLabel(QStringLiteral("回收站"), views::TextRole::foreground,
+                                       views::TextSize::large16, this);
+  header->addWidget(title);
+  auto* help =
+      new shell::HelpPopoverButton(shell::HelpButtonContent{.title = QStringLiteral("回收站使用说明"),
+                                                            .text = kHelpText,
+                                                            .topicKey = QStringLiteral("mindmap.recycle_bin"),
+                                                            .tooltip = QStringLiteral("查看说明"),
+                                                            .iconSize = s::kHelpIconSize},
+                                   {}, this);
+  header->addWidget(help);
+  header->addStretch(1);
+  sync_ = new views::KitButton(QStringLiteral("同步"), views::ButtonVariant::secondary, this);
+  sync_->setObjectName(QStringLiteral("recycleBinSync"));
+  connect(sync_, &QPushButton::clicked, this, [this] {
+    QPointer<state::StateContainer> owner = container_;
+    QPointer<QWidget> self(this);
+    launch(
+        this,
+        [owner, self]() -> QCoro::Task<void> {
+          if (!owner) co_return;
+          auto syncing = owner->read(spectrum::mindmapSaveServiceProvider)->sync(self);
+          co_await std::move(syncing);
+        },
+        "RecycleBinView.sync");
+  });
+  header->addWidget(sync_);
+  column_->addLayout(header);
+  connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
+          [this] { rebuild(); });
+  rebuild();
+  setMinimumWidth(s::kMinWidth);
+}
+
+void RecycleBinView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  theme::paintCardSurface(painter, QRectF(rect()), theme::ThemeScope::themeOf(this));
+}
+
+void RecycleBinView::rebuild() {
+  if (!container_) return;
+  const auto* value = container_->peek(spectrum::editMindmapProvider);
+  QWidget* next = nullptr;
+  quint64 hash = 0;
+  if (!value || (value->isLoading() && !value->valueOrNull())) {
+    sync_->setEnabled(false);
+    next = new views::ThemedLabel(QStringLiteral("加载中…"), views::TextRole::mutedForeground,
+                                  views::TextSize::body14);
+    hash = 1;
+  } else if (!value->valueOrNull()) {
+    sync_->setEnabled(false);
+    next = new views::ErrorMessageView(value->error());
+    hash = 2;
+  } else {
+    const spectrum::EditMindmapState state = *value->valueOrNull();
+    sync_->setEnabled(!state.syncedToCloud);
+    const std::vector<spectrum::RecycleBinGroup> groups = spectrum::recycleBinGroupsOf(state);
+    hash = groupsHash(state, groups) | 4;
+    if (shown_ && hash == shownHash_) return;
+    if (groups.empty()) {
+      auto* icon =
+          new views::IconView(views::AppIcon::inbox, s::kEmptyIconSize, views::IconRole::mutedForeground);
+      next = new views::EmptyStateView(
+          QStringLiteral("回收站为空"),
+          QStringLiteral("删除的节点和分支会出现在这里，\n可以从此处恢复或彻底删除。"), icon);
+      next->setObjectName(QStringLiteral("recycleBinEmpty"));
+    } else {
+      auto* list = new NodeLabelColumn;
+      list->setObjectName(QStringLiteral("recycleBinList"));
+      QPointer<RecycleBinView> self(this);
+      list->setConfig(NodeLabelColumnConfig{
+          .rowCount = int(groups.size()),
+          .contentHash = hash,
+          .nodeOf = [groups](int i) { return std::optional<ServerNode>(*groups[i].root); },
+          .onTap = {},
+          .syncStateOf =
+              [groups, state](int i) {
+                return std::optional<spectrum::NodeSyncVisualState>(
+                    nodeCardSyncState(state, *groups[i].root));
+              },
+          .destructiveOf = {},
+          .suffixOf =
+              [](int) {
+                return new views::IconView(views::AppIcon::chevronRight, s::kIconSize,
+                                           views::IconRole::mutedForeground);
+              },
+          .trailingOf =
+              [groups, self](int i) {
+                auto* area = new QWidget;
+                auto* row = new QHBoxLayout(area);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->setSpacing(s::kActionGap);
+                const spectrum::RecycleBinGroup& group = groups[i];
+                if (group.nodes.size() >= 2) {
+                  auto* size =
+                      new views::ThemedLabel(QStringLiteral("分支节点 %1").arg(group.nodes.size()),
+                                             views::TextRole::mutedForeground, views::TextSize::body14, area);
+                  size->setObjectName(QStringLiteral("recycleBinBranchSize"));
+                  row->addWidget(size);
+                }
+                const ServerNode root = *group.root;
+                auto* restore = rowButton(QStringLiteral("恢复"), views::ButtonVariant::ghost,
+                                          QStringLiteral("recycleBinRestore"),
+                                          QStringLiteral("恢复到暂存库，随后可自行贴回图谱"), area);
+                auto* remove = rowButton(QStringLiteral("永久删除"), views::ButtonVariant::destructive,
+                                         QStringLiteral("recycleBinDelete"),
+                                         QStringLiteral("永久删除此节点，不可恢复"), area);
+                QObject::connect(restore, &QPushButton::clicked, area, [self, root] {
+                  if (!self) return;
+                  launch(
+                      self.data(), [self, root] { return self->restore(root); }, "RecycleBinView.restore");
+                });
+                QObject::connect(remove, &QPushButton::clicked, area, [self, root] {
+                  if (!self) return;
+                  launch(
+                      self.data(), [self, root] { return self->deleteForever(root); },
+                      "RecycleBinView.delete");
+                });
+                row->addWidget(restore);
+                row->addWidget(remove);
+                return area;
+              },
+          .missingRowOf = {}});
+      next = list;
+    }
+  }
+  if (shown_ && hash == shownHash_) {
+    delete next;
+    return;
+  }
+  shown_ = true;
+  shownHash_ = hash;
+  if (body_) body_->deleteLater();
+  body_ = next;
+  column_->addWidget(body_, 1);
+}
+
+QCoro::Task<void> RecycleBinView::restore(ServerNode root) {
+  QPointer<RecycleBinView> self(this);
+  QPointer<state::StateContainer> container = container_;
+  if (!container) co_return;
+  if (needsSync(*container)) {
+    auto asking = showSyncRequiredDialog(container, self.data());
+    co_await std::move(asking);
+    co_return;
+  }
+  spectrum::restoreRecycleBinGroup(*container, root);
+}
+
+QCoro::Task<void> RecycleBinView::deleteForever(ServerNode root) {
+  QPointer<RecycleBinView> self(this);
+  QPointer<state::StateContainer> container = container_;
+  if (!container) co_return;
+  if (needsSync(*container)) {
+    auto asking = showSyncRequiredDialog(container, self.data());
+    co_await std::move(asking);
+    co_return;
+  }
+  auto confirming = confirmDeleteForever(container, self.data(), std::move(root));
+  co_await std::move(confirming);
+}
+
+QCoro::Task<void> openRecycleBin(QPointer<state::StateContainer> container, QPointer<QWidget> context) {
+  if (!container || !context) co_return;
+  auto showing = views::showScopedDialogAny(
+      context, [container]() -> QWidget* { return new RecycleBinView(*container); });
+  co_await std::move(showing);
+}
+
+}  // namespace vorlen::workspace
