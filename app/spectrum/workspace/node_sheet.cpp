@@ -26,31 +26,6 @@ namespace vorlen::workspace {
 namespace s = sheet_style;
 using spectrum::NodeSyncVisualState;
 
-namespace {
-
-// The node's title as a link to its read-only preview.
-QWidget* titleLink(state::StateContainer& container, const ServerNode& node, QWidget* parent) {
-  QPointer<state::StateContainer> owner(&container);
-  auto* link = new editor_views::DeltaTextButton(node.title, node.kind, {}, parent);
-  link->setObjectName(QStringLiteral("nodeTitleLink"));
-  QObject::connect(link->button(), &QAbstractButton::clicked, link, [owner, link, node] {
-    if (!owner) return;
-    [](QPointer<QWidget> context, std::shared_ptr<const WorkspaceNeighbours> n,
-       ServerNode node) -> QCoro::Task<> {
-      try {
-        auto showing = n->showNodePreview(context, node);
-        co_await std::move(showing);
-      } catch (...) {
-        errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("NodeSheet.preview"),
-                               errors::ErrorDisplayMode::toast, context);
-      }
-    }(link, owner->read(workspaceNeighboursProvider), node);
-  });
-  return link;
-}
-
-}  // namespace
-
 QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeActions> actions,
                         const ServerNode& tileNode, const std::optional<ServerNode>& parent) {
   const std::optional<spectrum::EditMindmapState> state =
@@ -77,7 +52,7 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
   syncLabel->setObjectName(QStringLiteral("nodeSheetSyncState"));
   syncLabel->setPixelSize(s::kHeaderPixelSize);
   headerRow->addWidget(syncLabel);
-  headerRow->addWidget(titleLink(container, node, header), 1, Qt::AlignLeft | Qt::AlignVCenter);
+  headerRow->addWidget(nodeTitleLink(container, node, header), 1, Qt::AlignLeft | Qt::AlignVCenter);
   column->addWidget(header);
 
   const NodeTarget target{node.id, parent ? std::optional(parent->id) : std::nullopt};
@@ -127,6 +102,26 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
   column->addLayout(tiles);
   column->addStretch(1);
   return sheet;
+}
+
+QWidget* nodeTitleLink(state::StateContainer& container, const ServerNode& node, QWidget* parent) {
+  QPointer<state::StateContainer> owner(&container);
+  auto* link = new editor_views::DeltaTextButton(node.title, node.kind, {}, parent);
+  link->setObjectName(QStringLiteral("nodeTitleLink"));
+  QObject::connect(link->button(), &QAbstractButton::clicked, link, [owner, link, node] {
+    if (!owner) return;
+    [](QPointer<QWidget> context, std::shared_ptr<const WorkspaceNeighbours> n,
+       ServerNode node) -> QCoro::Task<> {
+      try {
+        auto showing = n->showNodePreview(context, node);
+        co_await std::move(showing);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("nodeTitleLink"),
+                               errors::ErrorDisplayMode::toast, context);
+      }
+    }(link, owner->read(workspaceNeighboursProvider), node);
+  });
+  return link;
 }
 
 QCoro::Task<void> showNodeSheet(QPointer<QWidget> context, QPointer<state::StateContainer> container,

@@ -26,6 +26,9 @@ inline const QString addParent = QStringLiteral("node.addParent");
 inline const QString deleteBranch = QStringLiteral("node.delete");
 }  // namespace node_sheet_action
 
+// The node's title as a link to its read-only preview (named "nodeTitleLink").
+QWidget* nodeTitleLink(state::StateContainer& container, const ServerNode& node, QWidget* parent);
+
 // The sheet's content; null while the editor has no state. Its tiles close the sheet with their id;
 // the order control moves the node at once.
 QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeActions> actions,
