@@ -56,7 +56,7 @@ const state::Holder<std::shared_ptr<const PasteBoardAddActions>> pasteBoardAddAc
     state::Life::keepAlive);
 
 PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const ServerNode& node,
-                                       QWidget* parent)
+                                       QPointer<QWidget> page, QWidget* parent)
     : QWidget(parent), container_(&container), node_(node) {
   setObjectName(QString::fromLatin1(kPasteBoardAddSheetRoute));
   auto* column = new QVBoxLayout(this);
@@ -73,7 +73,7 @@ PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const S
   subtitle->setAlignment(Qt::AlignCenter);
   column->addWidget(subtitle);
   column->addSpacing(s::kAddLinkGap);
-  QWidget* link = nodeTitleLink(container, node, this);
+  QWidget* link = nodeTitleLink(container, node, page, this);
   column->addWidget(link, 0, Qt::AlignHCenter);
   column->addSpacing(s::kAddTilesGap);
   const struct {
@@ -136,8 +136,8 @@ QCoro::Task<void> PasteBoardAddSheet::run(PasteBoardAddMode mode) {
 QCoro::Task<void> showPasteBoardAddSheet(QPointer<QWidget> context, QPointer<state::StateContainer> container,
                                          ServerNode node) {
   if (!context || !container) co_return;
-  views::DialogBuilder builder = [container, node]() -> QWidget* {
-    return container ? new PasteBoardAddSheet(*container, node) : new QWidget;
+  views::DialogBuilder builder = [container, node, context]() -> QWidget* {
+    return container ? new PasteBoardAddSheet(*container, node, context) : new QWidget;
   };
   auto showing = views::showScopedModalSheet<int>(context, views::SheetSide::bottom, std::move(builder));
   co_await std::move(showing);
