@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "spectrum/workspace/mindmap_tree_layout.h"
+#include "spectrum/workspace/node_card_feeds.h"
 #include "spectrum/workspace/node_card_look.h"
 #include "spectrum/workspace/node_card_text.h"
 
@@ -116,6 +117,40 @@ class TestNodeCardText : public QObject {
     QVERIFY(
         engine.card(marked, NodeSyncVisualState::synced, {.flag = !flag, .warning = warning}).size.width() !=
         engine.card(marked, NodeSyncVisualState::synced, {.flag = flag, .warning = warning}).size.width());
+  }
+
+  void aNodeDiffersFromTheCloudWhenChangedPendingNewOrNotUploaded_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("synced") << QStringLiteral("synced") << false;
+    QTest::newRow("changed") << QStringLiteral("changed") << true;
+    QTest::newRow("pending") << QStringLiteral("pending") << true;
+    QTest::newRow("not in the cloud") << QStringLiteral("new") << true;
+    QTest::newRow("question never uploaded") << QStringLiteral("upload") << true;
+  }
+  void aNodeDiffersFromTheCloudWhenChangedPendingNewOrNotUploaded() {
+    QFETCH(QString, node);
+    QFETCH(bool, changed);
+    std::map<QString, ServerNode> nodes;
+    for (const QString& name : {u"synced"_qs, u"changed"_qs, u"pending"_qs, u"new"_qs, u"upload"_qs}) {
+      ServerNode n;
+      n.id = Uuid::generate();
+      n.problems.resize(1);
+      n.problems[0].contentId = Uuid::generate();
+      nodes[name] = n;
+    }
+    nodes[u"upload"_qs].problems[0].contentId.reset();
+    auto cloud = std::make_shared<Spectrum>();
+    for (const auto& [name, n] : nodes) {
+      if (name != u"new"_qs) cloud->nodes.push_back(n);
+    }
+    auto document = std::make_shared<spectrum::MindmapDocument>();
+    document->changedNodeIds.insert(nodes[u"changed"_qs].id);
+    document->pendingNodeIds.insert(nodes[u"pending"_qs].id);
+    spectrum::EditMindmapState state;
+    state.spectrum = cloud;
+    state.document = document;
+    QCOMPARE(workspace::nodeChangedSinceSync(state, nodes[node]), changed);
   }
 };
 

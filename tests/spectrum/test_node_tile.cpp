@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "frame/feature_holders/workspace_holders.h"
+#include "learning/node_preview_page.h"
 #include "spectrum/document/node_menu_sessions.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/workspace/node_actions.h"
@@ -131,6 +132,16 @@ class TestNodeTile : public QObject {
     QVERIFY(w.waitForOverlay());
     QCOMPARE(w.overlay()->findChild<QLabel*>(QStringLiteral("nodeSheetSyncState"))->text(),
              QStringLiteral("未同步节点: "));
+    // The title link closes the sheet and opens the node's preview over the page.
+    const int depth = w.navigator->depth();
+    auto* link = w.overlay()->findChild<QWidget*>(QStringLiteral("nodeTitleLink"));
+    QTest::mouseClick(link->findChild<QAbstractButton*>(), Qt::LeftButton);
+    QVERIFY(w.waitForOverlay(false));
+    QTRY_COMPARE_WITH_TIMEOUT(w.navigator->depth(), depth + 1, 5000);
+    QVERIFY(views::popPage(w.window.findChild<learning::NodePreviewPage*>()));
+    QTRY_COMPARE_WITH_TIMEOUT(w.navigator->depth(), depth, 5000);
+    QVERIFY(w.clickNode(child.id));
+    QVERIFY(w.waitForOverlay());
     // A tile closes the sheet and runs its action: adding a child opens the placement sheet.
     QTest::mouseClick(w.overlay()->findChild<QPushButton*>(QStringLiteral("node.addChild_button")),
                       Qt::LeftButton);

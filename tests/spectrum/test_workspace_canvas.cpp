@@ -455,9 +455,13 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(page);
       const auto idOf = [&](const QString& title) { return nodeTitled(desk.app->state(), title)->id; };
       const auto card = [&](const QString& title) { return page->tree()->layout().cardOf(idOf(title)); };
+      const double plainHeight = card(u"运动"_qs)->rect.height();
       desk.app->container->notifier(workspace::nodeWorkflowMarksProvider)
-          .set({.flaggedIds = {idOf(u"函数"_qs)}});
+          .set({.flaggedIds = {idOf(u"函数"_qs)}, .remarks = {{idOf(u"运动"_qs), u"先讲受力分析"_qs}}});
       QTRY_VERIFY_WITH_TIMEOUT(card(u"函数"_qs)->badges.flag, 3000);
+      // The remark is a line under the title.
+      QCOMPARE(card(u"运动"_qs)->text->remark.size(), size_t(1));
+      QVERIFY(card(u"运动"_qs)->rect.height() > plainHeight);
       QVERIFY(card(u"最值"_qs)->badges.warning);
       QVERIFY(!card(u"运动"_qs)->badges.any());
       QCOMPARE(card(u"最值"_qs)->issueText, u"缺少解析"_qs);

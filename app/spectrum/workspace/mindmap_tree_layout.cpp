@@ -1,5 +1,7 @@
 #include "spectrum/workspace/mindmap_tree_layout.h"
 
+#include <QTextLayout>
+
 #include <QFontMetricsF>
 #include <algorithm>
 
@@ -11,6 +13,12 @@ namespace vorlen::workspace {
 using spectrum::MindMapIndex;
 using spectrum::NodeSyncVisualState;
 namespace s = style;
+
+QFont remarkFontOf(const QFont& titleFont) {
+  QFont font = titleFont;
+  font.setPixelSize(int(s::kRemarkPixelSize));
+  return font;
+}
 
 QString plainTitleOf(const ServerNode& node) {
   QString text = richtext::deltaPlainTextWithPlaceholders(node.title);
@@ -53,14 +61,16 @@ void MindmapLayoutEngine::setFontsIfChanged(const QFont& titleFont, const QFont&
 }
 
 const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& node, NodeSyncVisualState state,
-                                                           NodeCardBadges badges, size_t slot) {
+                                                           NodeCardBadges badges, const QString& remark,
+                                                           size_t slot) {
   Card* hinted = slot < drawn_.size() && drawn_[slot] && drawn_[slot]->node == &node ? drawn_[slot] : nullptr;
   if (!hinted) {
     const auto found = cards_.find(&node);
     if (found != cards_.end()) hinted = &found->second;
   }
   badges.todoCount = node.todoCount ? int(*node.todoCount) : 0;
-  if (hinted && hinted->state == state && hinted->rawTitle == node.title && hinted->badges == badges) {
+  if (hinted && hinted->state == state && hinted->rawTitle == node.title && hinted->badges == badges &&
+      hinted->remark == remark) {
     if (hinted->usedIn != layouts_) ++usedCards_;
     hinted->usedIn = layouts_;
     if (slot < drawn_.size()) drawn_[slot] = hinted;
@@ -74,6 +84,7 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   card.rawTitle = node.title;
   card.state = state;
   card.badges = badges;
+  card.remark = remark;
   QString title = plainTitleOf(node);
   card.untitled = title.isEmpty();
   if (card.untitled) title = QStringLiteral("未命名节点");
@@ -104,12 +115,42 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
     prepared.prepare(QTransform(), titleFont_);
     text->prepared.push_back(std::move(prepared));
   }
+  double textHeight = double(text->lines.size()) * metrics.lineSpacing();
+  if (!remark.isEmpty()) {
+    // Wrapped to the title's limit; the last line cut when more is left.
+    const QFont remarkFont = remarkFontOf(titleFont_);
+    const QFontMetricsF remarkMetrics(remarkFont);
+    QTextLayout wrap(remark, remarkFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap.setTextOption(option);
+    wrap.beginLayout();
+    QStringList lines;
+    for (int i = 0; i < s::kRemarkLines; ++i) {
+      QTextLine line = wrap.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(limit);
+      lines << remark.mid(line.textStart(), line.textLength());
+    }
+    const QTextLine more = wrap.createLine();
+    wrap.endLayout();
+    if (more.isValid() && !lines.isEmpty())
+      lines.last() =
+          remarkMetrics.elidedText(lines.last() + remark.mid(more.textStart()), Qt::ElideRight, limit);
+    for (const QString& line : lines) {
+      textWidth = std::max(textWidth, remarkMetrics.horizontalAdvance(line));
+      QStaticText prepared(line);
+      prepared.setTextFormat(Qt::PlainText);
+      prepared.prepare(QTransform(), remarkFont);
+      text->remark.push_back(std::move(prepared));
+    }
+    textHeight += s::kRemarkGap + double(lines.size()) * remarkMetrics.lineSpacing();
+  }
   card.text = std::move(text);
   if (state == NodeSyncVisualState::unsavedDraft) textWidth += s::kDraftIconSize + s::kDraftIconGap;
   textWidth += nodeCardBadgesWidth(badges, titleFont_);
-  card.size = QSizeF(
-      std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
-      std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + card.text->lines.size() * metrics.lineSpacing()));
+  card.size = QSizeF(std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
+                     std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + textHeight));
   Card& kept = cards_.insert_or_assign(&node, std::move(card)).first->second;
   if (slot < drawn_.size()) drawn_[slot] = &kept;
   return kept;
@@ -226,7 +267,8 @@ class Builder {
       b.issueText = options_.issueTextOf(*b.node);
       badges.warning = !b.issueText.isEmpty();
     }
-    b.card = &engine_.card(*b.node, state, badges, slot);
+    b.card = &engine_.card(*b.node, state, badges, options_.remarkOf ? options_.remarkOf(*b.node) : QString(),
+                           slot);
     b.cardSize = b.card->size;
     double x = s::kMarkerSize + s::kMarkerGap;
     if (options_.showIndex) {

@@ -29,6 +29,8 @@ struct CardText {
   QString plainTitle;
   QStringList lines;
   std::vector<QStaticText> prepared;
+  // The device-local remark under the title, at most four lines.
+  std::vector<QStaticText> remark;
 };
 
 struct CardItem {
@@ -102,6 +104,8 @@ struct LayoutOptions {
   std::function<bool(const ServerNode&)> flaggedOf;
   // The node's blocking issues as one text; none when absent or empty.
   std::function<QString(const ServerNode&)> issueTextOf;
+  // The author's remark shown under a node's title; none when absent or empty.
+  std::function<QString(const ServerNode&)> remarkOf;
   // A rollback compare: the diff fill of each node and whether it is a ghost.
   std::function<NodeDiffStatus(const ServerNode&)> diffStatusOf;
   std::function<bool(const ServerNode&)> ghostOf;
@@ -131,13 +135,14 @@ class MindmapLayoutEngine {
     std::shared_ptr<const CardText> text;
     bool untitled = false;
     NodeCardBadges badges;
+    QString remark;
     quint64 usedIn = 0;  // the last layout that drew it
     const ServerNode* node = nullptr;
   };
   // The node's card, measured when its title or look changed. The slot is the node's place in the
   // drawing order: the card drawn there last time is tried first.
   const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state, NodeCardBadges badges = {},
-                   size_t slot = SIZE_MAX);
+                   const QString& remark = {}, size_t slot = SIZE_MAX);
   double indexWidth(int number);
 
  private:
@@ -156,5 +161,8 @@ class MindmapLayoutEngine {
 
 // The plain text of a node's title.
 QString plainTitleOf(const ServerNode& node);
+
+// A remark's font: the title's at 12 px.
+QFont remarkFontOf(const QFont& titleFont);
 
 }  // namespace vorlen::workspace

@@ -290,6 +290,8 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
   titleFont.setPixelSize(s::kTitlePixelSize);
   p.setFont(titleFont);
   const QFontMetricsF metrics(titleFont);
+  const QFont remarkFont = remarkFontOf(titleFont);
+  const QFontMetricsF remarkMetrics(remarkFont);
   for (const CardItem& card : layout_.cards) {
     if (!exposed.intersects(card.rect)) continue;
     if (card.ghost) p.setOpacity(kGhostOpacity);
@@ -297,7 +299,11 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
         p, {.rect = card.rect, .syncState = card.syncState, .diffStatus = card.diffStatus}, theme);
     double textLeft = card.rect.left() + s::kCardPaddingX;
     const double lineHeight = metrics.lineSpacing();
-    const double textTop = card.rect.center().y() - double(card.text->prepared.size()) * lineHeight / 2;
+    const double remarkHeight = card.text->remark.empty() ? 0
+                                                          : s::kRemarkGap + double(card.text->remark.size()) *
+                                                                                remarkMetrics.lineSpacing();
+    const double textTop =
+        card.rect.center().y() - (double(card.text->prepared.size()) * lineHeight + remarkHeight) / 2;
     if (card.syncState == NodeSyncVisualState::unsavedDraft) {
       paintDraftIcon(p,
                      QRectF(textLeft, card.rect.center().y() - s::kDraftIconSize / 2, s::kDraftIconSize,
@@ -309,6 +315,16 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
     const auto& lines = card.text->prepared;
     for (size_t i = 0; i < lines.size(); ++i) {
       p.drawStaticText(QPointF(textLeft, textTop + double(i) * lineHeight), lines[i]);
+    }
+    if (!card.text->remark.empty()) {
+      p.setFont(remarkFont);
+      p.setPen(ink.muted);
+      const double remarkTop = textTop + double(lines.size()) * lineHeight + s::kRemarkGap;
+      for (size_t i = 0; i < card.text->remark.size(); ++i) {
+        p.drawStaticText(QPointF(textLeft, remarkTop + double(i) * remarkMetrics.lineSpacing()),
+                         card.text->remark[i]);
+      }
+      p.setFont(titleFont);
     }
     if (card.badges.any()) {
       paintNodeCardBadges(p,

@@ -12,6 +12,16 @@ NodeDiffStatus RollbackCompareMarks::statusOf(const Uuid& id) const {
 const state::NotifierHolder<RollbackCompareNotifier> rollbackCompareProvider(
     QStringLiteral("rollbackCompareProvider"), state::Life::keepAlive);
 
+bool nodeChangedSinceSync(const spectrum::EditMindmapState& state, const ServerNode& node) {
+  const spectrum::MindmapDocument& d = *state.document;
+  if (d.changedNodeIds.count(node.id) || d.pendingNodeIds.count(node.id)) return true;
+  const auto& cloud = state.spectrum->nodes;
+  if (std::none_of(cloud.begin(), cloud.end(), [&](const ServerNode& n) { return n.id == node.id; }))
+    return true;
+  return std::any_of(node.problems.begin(), node.problems.end(),
+                     [](const Problem& problem) { return !problem.contentId; });
+}
+
 const state::NotifierHolder<NodeWorkflowMarksNotifier> nodeWorkflowMarksProvider(
     QStringLiteral("nodeWorkflowMarksProvider"), state::Life::keepAlive);
 

@@ -31,6 +31,10 @@ class RollbackCompareNotifier : public state::Notifier<std::optional<RollbackCom
 };
 extern const state::NotifierHolder<RollbackCompareNotifier> rollbackCompareProvider;
 
+// Whether the working node differs from what the cloud has: changed or pending in the working document,
+// unknown to the cloud copy, or holding a question that was never uploaded.
+bool nodeChangedSinceSync(const spectrum::EditMindmapState& state, const ServerNode& node);
+
 struct NodeWorkflowMarks {
   spectrum::IdSet flaggedIds;
   std::unordered_map<Uuid, QString> remarks;

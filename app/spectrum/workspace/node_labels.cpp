@@ -43,6 +43,14 @@ std::vector<int> freshKeys(int count) {
   return keys;
 }
 
+// A new row count renews the row keys; a new count or new content forgets the measured width.
+void takeRows(std::vector<int>& keys, NodeLabelMeasure& measure, int oldCount, quint64 oldHash, int count,
+              quint64 hash) {
+  const bool newCount = count != oldCount || keys.empty();
+  if (newCount) keys = freshKeys(count);
+  if (newCount || hash != oldHash) measure.reset();
+}
+
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) w->deleteLater();
@@ -180,11 +188,8 @@ QSize NodeLabelStrip::sizeHint() const {
 }
 
 void NodeLabelStrip::setConfig(NodeLabelStripConfig config) {
-  const bool newCount = config.rowCount != config_.rowCount || keys_.empty();
-  const bool newContent = newCount || config.contentHash != config_.contentHash;
+  takeRows(keys_, *measure_, config_.rowCount, config_.contentHash, config.rowCount, config.contentHash);
   config_ = std::move(config);
-  if (newCount) keys_ = freshKeys(config_.rowCount);
-  if (newContent) measure_->reset();
   rebuild();
 }
 
@@ -270,11 +275,8 @@ int NodeLabelColumn::availableWidth() const {
 }
 
 void NodeLabelColumn::setConfig(NodeLabelColumnConfig config) {
-  const bool newCount = config.rowCount != config_.rowCount || keys_.empty();
-  const bool newContent = newCount || config.contentHash != config_.contentHash;
+  takeRows(keys_, *measure_, config_.rowCount, config_.contentHash, config.rowCount, config.contentHash);
   config_ = std::move(config);
-  if (newCount) keys_ = freshKeys(config_.rowCount);
-  if (newContent) measure_->reset();
   rebuild();
 }
 

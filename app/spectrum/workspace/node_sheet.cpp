@@ -26,33 +26,9 @@ namespace vorlen::workspace {
 namespace s = sheet_style;
 using spectrum::NodeSyncVisualState;
 
-namespace {
-
-// The node's title as a link to its read-only preview.
-QWidget* titleLink(state::StateContainer& container, const ServerNode& node, QWidget* parent) {
-  QPointer<state::StateContainer> owner(&container);
-  auto* link = new editor_views::DeltaTextButton(node.title, node.kind, {}, parent);
-  link->setObjectName(QStringLiteral("nodeTitleLink"));
-  QObject::connect(link->button(), &QAbstractButton::clicked, link, [owner, link, node] {
-    if (!owner) return;
-    [](QPointer<QWidget> context, std::shared_ptr<const WorkspaceNeighbours> n,
-       ServerNode node) -> QCoro::Task<> {
-      try {
-        auto showing = n->showNodePreview(context, node);
-        co_await std::move(showing);
-      } catch (...) {
-        errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("NodeSheet.preview"),
-                               errors::ErrorDisplayMode::toast, context);
-      }
-    }(link, owner->read(workspaceNeighboursProvider), node);
-  });
-  return link;
-}
-
-}  // namespace
-
 QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeActions> actions,
-                        const ServerNode& tileNode, const std::optional<ServerNode>& parent) {
+                        const ServerNode& tileNode, const std::optional<ServerNode>& parent,
+                        QPointer<QWidget> page) {
   const std::optional<spectrum::EditMindmapState> state =
       container.notifier(spectrum::editMindmapProvider).current();
   auto* sheet = new QWidget;
@@ -77,7 +53,7 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
   syncLabel->setObjectName(QStringLiteral("nodeSheetSyncState"));
   syncLabel->setPixelSize(s::kHeaderPixelSize);
   headerRow->addWidget(syncLabel);
-  headerRow->addWidget(titleLink(container, node, header), 1, Qt::AlignLeft | Qt::AlignVCenter);
+  headerRow->addWidget(nodeTitleLink(container, node, page, header), 1, Qt::AlignLeft | Qt::AlignVCenter);
   column->addWidget(header);
 
   const NodeTarget target{node.id, parent ? std::optional(parent->id) : std::nullopt};
@@ -129,13 +105,39 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
   return sheet;
 }
 
+QWidget* nodeTitleLink(state::StateContainer& container, const ServerNode& node, QPointer<QWidget> page,
+                       QWidget* parent) {
+  QPointer<state::StateContainer> owner(&container);
+  auto* link = new editor_views::DeltaTextButton(node.title, node.kind, {}, parent);
+  link->setObjectName(QStringLiteral("nodeTitleLink"));
+  QObject::connect(link->button(), &QAbstractButton::clicked, link, [owner, link, node, page] {
+    if (!owner) return;
+    const std::optional<spectrum::EditMindmapState> state =
+        owner->notifier(spectrum::editMindmapProvider).current();
+    const qint64 spectrumId = state ? state->spectrumId().value_or(0) : 0;
+    // The preview opens over the page; the sheet would hide it.
+    views::closeScopedDialog(link, std::any());
+    [](QPointer<QWidget> page, std::shared_ptr<const WorkspaceNeighbours> n, ServerNode node,
+       qint64 spectrumId) -> QCoro::Task<> {
+      try {
+        auto showing = n->showNodePreview(page, node, spectrumId);
+        co_await std::move(showing);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("nodeTitleLink"),
+                               errors::ErrorDisplayMode::toast, page);
+      }
+    }(page ? page : QPointer<QWidget>(link), owner->read(workspaceNeighboursProvider), node, spectrumId);
+  });
+  return link;
+}
+
 QCoro::Task<void> showNodeSheet(QPointer<QWidget> context, QPointer<state::StateContainer> container,
                                 std::shared_ptr<NodeActions> actions, ServerNode tileNode,
                                 std::optional<ServerNode> parent) {
   if (!container || !context) co_return;
   // Arguments are built outside the awaiting expressions: GCC 12 mishandles temporaries inside them.
-  views::DialogBuilder builder = [c = container, actions, tileNode, parent]() -> QWidget* {
-    return c ? buildNodeSheet(*c, actions, tileNode, parent) : new QWidget;
+  views::DialogBuilder builder = [c = container, actions, tileNode, parent, context]() -> QWidget* {
+    return c ? buildNodeSheet(*c, actions, tileNode, parent, context) : new QWidget;
   };
   auto showing = views::showScopedModalSheet<QString>(context, views::SheetSide::bottom, std::move(builder));
   const std::optional<QString> chosen = co_await std::move(showing);

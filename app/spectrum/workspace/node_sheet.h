@@ -26,10 +26,16 @@ inline const QString addParent = QStringLiteral("node.addParent");
 inline const QString deleteBranch = QStringLiteral("node.delete");
 }  // namespace node_sheet_action
 
+// The node's title as a link (named "nodeTitleLink") to its read-only preview over `page`; a press
+// closes the sheet that holds the link first.
+QWidget* nodeTitleLink(state::StateContainer& container, const ServerNode& node, QPointer<QWidget> page,
+                       QWidget* parent);
+
 // The sheet's content; null while the editor has no state. Its tiles close the sheet with their id;
 // the order control moves the node at once.
 QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeActions> actions,
-                        const ServerNode& tileNode, const std::optional<ServerNode>& parent);
+                        const ServerNode& tileNode, const std::optional<ServerNode>& parent,
+                        QPointer<QWidget> page = nullptr);
 
 // Shows the sheet from the bottom and runs the chosen action once it has closed.
 QCoro::Task<void> showNodeSheet(QPointer<QWidget> context, QPointer<state::StateContainer> container,

@@ -2,16 +2,15 @@
 
 #include <QVBoxLayout>
 
-#include "delta_text_button.h"
 #include "frame/errors/app_error.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
+#include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/sheet_style.h"
 #include "spectrum/workspace/sheet_tile.h"
-#include "spectrum/workspace/workspace_neighbours.h"
 
 namespace vorlen::workspace {
 
@@ -57,7 +56,7 @@ const state::Holder<std::shared_ptr<const PasteBoardAddActions>> pasteBoardAddAc
     state::Life::keepAlive);
 
 PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const ServerNode& node,
-                                       QWidget* parent)
+                                       QPointer<QWidget> page, QWidget* parent)
     : QWidget(parent), container_(&container), node_(node) {
   setObjectName(QString::fromLatin1(kPasteBoardAddSheetRoute));
   auto* column = new QVBoxLayout(this);
@@ -74,23 +73,7 @@ PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const S
   subtitle->setAlignment(Qt::AlignCenter);
   column->addWidget(subtitle);
   column->addSpacing(s::kAddLinkGap);
-  QPointer<state::StateContainer> owner(&container);
-  auto* link = new editor_views::DeltaTextButton(node.title, node.kind, {}, this);
-  link->setObjectName(QStringLiteral("nodeTitleLink"));
-  connect(link->button(), &QAbstractButton::clicked, this, [this, owner] {
-    if (!owner) return;
-    [](QPointer<QWidget> context, std::shared_ptr<const WorkspaceNeighbours> n,
-       ServerNode node) -> QCoro::Task<> {
-      try {
-        auto showing = n->showNodePreview(context, node);
-        co_await std::move(showing);
-      } catch (...) {
-        errors::reportAppError(std::current_exception(), std::nullopt,
-                               QStringLiteral("PasteBoardAddSheet.preview"), errors::ErrorDisplayMode::toast,
-                               context);
-      }
-    }(this, owner->read(workspaceNeighboursProvider), node_);
-  });
+  QWidget* link = nodeTitleLink(container, node, page, this);
   column->addWidget(link, 0, Qt::AlignHCenter);
   column->addSpacing(s::kAddTilesGap);
   const struct {
@@ -153,8 +136,8 @@ QCoro::Task<void> PasteBoardAddSheet::run(PasteBoardAddMode mode) {
 QCoro::Task<void> showPasteBoardAddSheet(QPointer<QWidget> context, QPointer<state::StateContainer> container,
                                          ServerNode node) {
   if (!context || !container) co_return;
-  views::DialogBuilder builder = [container, node]() -> QWidget* {
-    return container ? new PasteBoardAddSheet(*container, node) : new QWidget;
+  views::DialogBuilder builder = [container, node, context]() -> QWidget* {
+    return container ? new PasteBoardAddSheet(*container, node, context) : new QWidget;
   };
   auto showing = views::showScopedModalSheet<int>(context, views::SheetSide::bottom, std::move(builder));
   co_await std::move(showing);

@@ -33,7 +33,9 @@ QCoro::Task<void> addNodeToPasteBoard(QPointer<QWidget> toastContext,
 class PasteBoardAddSheet : public QWidget {
   Q_OBJECT
  public:
-  PasteBoardAddSheet(state::StateContainer& container, const ServerNode& node, QWidget* parent = nullptr);
+  // `page`: what the title link's preview opens over.
+  PasteBoardAddSheet(state::StateContainer& container, const ServerNode& node,
+                     QPointer<QWidget> page = nullptr, QWidget* parent = nullptr);
   bool isBusy() const { return busy_; }
   // What a tile's press does: nothing while busy, else the action with the sheet busy until it ends
   // (also when it fails; the error then goes on to the caller).

@@ -319,9 +319,13 @@ void WorkspacePage::refreshTree() {
   const spectrum::MindmapTreeDocumentView view(*state);
   const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
   const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
-  TreeKey key{view.fingerprint(), state->savedLocally,     state->document->pendingNodeIds,
-              selection(),        showIndex && *showIndex, rollback,
-              marks.flaggedIds};
+  TreeKey key{view.fingerprint(),
+              state->savedLocally,
+              state->document->pendingNodeIds,
+              selection(),
+              showIndex && *showIndex,
+              rollback,
+              marks};
   if (treeKey_ == key) return;
   treeKey_ = std::move(key);
   ++treeBuilds_;
@@ -363,6 +367,13 @@ void WorkspacePage::refreshTree() {
     if (!marks.flaggedIds.empty()) {
       auto flagged = std::make_shared<const spectrum::IdSet>(marks.flaggedIds);
       options.flaggedOf = [flagged](const ServerNode& node) { return flagged->count(node.id) > 0; };
+    }
+    if (!marks.remarks.empty()) {
+      auto remarks = std::make_shared<const std::unordered_map<Uuid, QString>>(marks.remarks);
+      options.remarkOf = [remarks](const ServerNode& node) {
+        const auto found = remarks->find(node.id);
+        return found == remarks->end() ? QString() : found->second;
+      };
     }
     options.issueTextOf = [snapshot,
                            check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {

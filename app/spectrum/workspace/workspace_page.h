@@ -121,7 +121,7 @@ class WorkspacePage : public QWidget {
     std::optional<TreeSelection> selection;
     bool showIndex = false;
     std::optional<RollbackCompareMarks> rollback;
-    spectrum::IdSet flagged;
+    NodeWorkflowMarks marks;
     bool operator==(const TreeKey&) const = default;
   };
   std::optional<TreeKey> treeKey_;
