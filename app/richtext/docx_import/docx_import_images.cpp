@@ -39,8 +39,9 @@ DataImage decodeDataImage(const QString& source) {
   return image;
 }
 
-bool isMaterializable(const QString& source) {
-  return richtext::docxDataImageGateOutcome(source) == DocxImportDataImageGateOutcome::materializable;
+bool isMaterializable(const QString& source, qint64 byteLimit) {
+  return richtext::docxDataImageGateOutcome(source, byteLimit) ==
+         DocxImportDataImageGateOutcome::materializable;
 }
 
 class Materializer {
@@ -118,7 +119,7 @@ QString importImageExtension(const QString& mediaType) {
 DocxMaterializedImport materializeDocImportImages(const QString& deltaJson, DeltaType deltaType,
                                                   const Uuid& nodeId, const std::optional<Uuid>& contentId,
                                                   const std::optional<QString>& contentTempId,
-                                                  qint64 spectrumId) {
+                                                  qint64 spectrumId, qint64 byteLimit) {
   DocxMaterializedImport unchanged{deltaJson, {}, {}};
   std::optional<Json> decoded = richtext::decodeJson(deltaJson);
   if (!decoded) return unchanged;
@@ -141,7 +142,7 @@ DocxMaterializedImport materializeDocImportImages(const QString& deltaJson, Delt
     const std::string* image = richtext::stringMember(*insert, richtext::embed_key::kImage);
     if (!image || !image->starts_with("data:")) continue;
     const QString source = QString::fromStdString(*image);
-    if (isMaterializable(source)) {
+    if (isMaterializable(source, byteLimit)) {
       const QString embedUuid = materializer.take(source).first;
       *insert = richtext::pendingMediaEmbed(embedUuid, media::PendingMediaKind::image);
     } else {
@@ -150,20 +151,21 @@ DocxMaterializedImport materializeDocImportImages(const QString& deltaJson, Delt
     replaced = true;
   }
 
-  replaced |= richtext::rewriteTableRuns(ops, [&materializer](const Json& run) -> std::optional<Json> {
-    const std::optional<QString> source = richtext::dataUriOfImportImageBlock(run);
-    if (!source) return std::nullopt;
-    if (!isMaterializable(*source)) return placeholderRun();
-    const auto [embedUuid, mediaType] = materializer.take(*source);
-    Json image = Json::object();
-    image["type"] = "image";
-    image["embedUuid"] = toStdString(embedUuid);
-    image["mimeType"] = toStdString(mediaType);
-    for (const char* key : {"alt", "sourcePath"}) {
-      if (const std::string* text = richtext::stringMember(run, key)) image[key] = *text;
-    }
-    return image;
-  });
+  replaced |=
+      richtext::rewriteTableRuns(ops, [&materializer, byteLimit](const Json& run) -> std::optional<Json> {
+        const std::optional<QString> source = richtext::dataUriOfImportImageBlock(run);
+        if (!source) return std::nullopt;
+        if (!isMaterializable(*source, byteLimit)) return placeholderRun();
+        const auto [embedUuid, mediaType] = materializer.take(*source);
+        Json image = Json::object();
+        image["type"] = "image";
+        image["embedUuid"] = toStdString(embedUuid);
+        image["mimeType"] = toStdString(mediaType);
+        for (const char* key : {"alt", "sourcePath"}) {
+          if (const std::string* text = richtext::stringMember(run, key)) image[key] = *text;
+        }
+        return image;
+      });
 
   if (!replaced) return unchanged;
   const auto endsWithLineBreak = [&ops] {

@@ -48,11 +48,12 @@ void writeMaterializedImport(richtext::editor::RichTextController& controller,
     for (size_t i = 0; i < import.uploads.size(); ++i) {
       const media::PendingMediaUpload& upload = import.uploads[i];
       const CosIndex& record = import.records.at(i);
-      handedOver.push_back(upload.embedUuid);
       if (media.draftMedia) {
         media.draftMedia->add(upload, record);
+        handedOver.push_back(upload.embedUuid);
       } else {
         media.registerUpload(upload);
+        handedOver.push_back(upload.embedUuid);
         media.addRecords({record});
       }
     }
@@ -65,8 +66,8 @@ void writeMaterializedImport(richtext::editor::RichTextController& controller,
   }
   controller.updateSelection(richtext::editor::TextSelection::collapsed(controller.length() - 1));
 
-  QSet<QString> removed = old;
-  for (const media::PendingMediaUpload& upload : import.uploads) removed.remove(upload.embedUuid);
+  // An upload the new document still refers to stays.
+  const QSet<QString> removed = old - collectCustomEmbedIds(document);
   if (removed.isEmpty()) return;
   if (media.removePendingUpload) {
     for (const QString& id : removed) media.removePendingUpload(id);

@@ -1,6 +1,6 @@
 #pragma once
 // Writing a converted Word document into its field: its data images become pending uploads, the field's
-// document is replaced, and the uploads the old document held that the new one does not are dropped.
+// document is replaced, and the uploads the old document held that the new one does not refer to leave.
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <memory>
