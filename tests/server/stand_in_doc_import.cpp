@@ -50,20 +50,34 @@ DocImportData& docImportDataOf(Server& server) {
   return *server.findChild<DocImportData*>();
 }
 
+void DocImportData::releaseHeld() {
+  auto held = std::move(held_);
+  held_.clear();
+  for (auto& [deferred, response] : held) deferred->resolve(std::move(response));
+}
+
 void registerDocImportEndpoints(Server& server) {
   auto* data = new DocImportData(&server);
-  server.on(QStringLiteral("docImport"), QStringLiteral("previewImport"), [data](const Call& call) {
+  server.onRaw(QStringLiteral("docImport"), QStringLiteral("previewImport"), [data](const Call& call) {
     const auto request = arg<DocImportPreviewRequest>(call, "request");
     data->requests.push_back(request);
     if (data->failure) throw serverException(500, *data->failure, ErrorType::UnknownError);
     const auto bytes = decodedBytes(request.docxBytesBase64);
-    if (!bytes || !looksLikeZip(*bytes))
-      return refusal(DocImportPreviewStatus::unsupportedFormat, notZipReason()).toJson();
     const QString name = request.fileName.value_or(QString());
     const auto found = data->fixtures.find(name);
-    if (found == data->fixtures.end())
-      return refusal(DocImportPreviewStatus::blockingFailure, unknownFixtureReason(name)).toJson();
-    return found->second.toJson();
+    DocImportPreviewResponse answer;
+    if (!bytes || !looksLikeZip(*bytes)) {
+      answer = refusal(DocImportPreviewStatus::unsupportedFormat, notZipReason());
+    } else if (found == data->fixtures.end()) {
+      answer = refusal(DocImportPreviewStatus::blockingFailure, unknownFixtureReason(name));
+    } else {
+      answer = found->second;
+    }
+    Response response{.body = dumpJson(answer.toJson())};
+    if (!data->holdAnswers) return response;
+    auto deferred = std::make_shared<DeferredAnswer>();
+    data->held_.emplace_back(deferred, std::move(response));
+    return Response{.deferred = deferred};
   });
 }
 

@@ -4,14 +4,14 @@
 #include <QObject>
 #include <QString>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "records.h"
 #include "runtime/json.h"
+#include "stand_in_server.h"
 
 namespace vorlen::standin {
-
-class Server;
 
 class DocImportData : public QObject {
   Q_OBJECT
@@ -24,10 +24,18 @@ class DocImportData : public QObject {
   std::vector<DocImportPreviewRequest> requests;
   // When set, previews fail with a ServerException of this message (status 500).
   std::optional<QString> failure;
+  // While set, answers wait until releaseHeld().
+  bool holdAnswers = false;
+  void releaseHeld();
+  size_t heldCount() const { return held_.size(); }
 
   // Reads the seed's "docImportFixtures": {file name: DocImportPreviewResponse JSON}. Throws the
   // protocol's reading errors.
   void seed(const Json& seed);
+
+ private:
+  friend void registerDocImportEndpoints(Server& server);
+  std::vector<std::pair<std::shared_ptr<DeferredAnswer>, Response>> held_;
 };
 
 // The blocking reason of a file name without a seeded answer.

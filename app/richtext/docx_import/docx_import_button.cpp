@@ -62,7 +62,7 @@ void DocxImportButton::start() {
                           }
                         } done{self, &written};
                         if (!self || !scope) co_return;
-                        auto importing = pickAndImportDocx(self->window(), target, *scope);
+                        auto importing = pickAndImportDocx(self, target, *scope);
                         written = co_await std::move(importing);
                       });
 }

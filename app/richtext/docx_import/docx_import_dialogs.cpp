@@ -64,6 +64,7 @@ QCoro::Task<void> showDocImportBlockedDialog(QWidget* context, QString message) 
       context, QString::fromUtf8(style::kBlockedTitle),
       [message = std::move(message)] {
         auto* text = new views::ThemedLabel(message, views::TextRole::foreground, views::TextSize::body14);
+        text->setObjectName(QStringLiteral("message"));
         text->setWordWrap(true);
         return text;
       },
