@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "await_task.h"
-#include "embed_forms.h"
 #include "embed_conversion.h"
+#include "embed_forms.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "frame/views/modal_overlay.h"
@@ -17,8 +17,8 @@
 #include "richtext/docx_import/docx_import_button.h"
 #include "richtext/docx_import/docx_import_flow.h"
 #include "richtext/media_embeds/media_embeds_installation.h"
-#include "stand_in_doc_import.h"
 #include "screenshots.h"
+#include "stand_in_doc_import.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -43,7 +43,8 @@ QByteArray fileBytes(const QString& path) {
   return file.readAll();
 }
 
-DocImportPreviewResponse answer(DocImportPreviewStatus status, std::optional<QString> deltaJson = std::nullopt) {
+DocImportPreviewResponse answer(DocImportPreviewStatus status,
+                                std::optional<QString> deltaJson = std::nullopt) {
   DocImportPreviewResponse r;
   r.status = status;
   r.dryRun = true;
@@ -111,9 +112,7 @@ struct Shown {
     });
     return found;
   }
-  static QString titleOf(views::KitDialog* dialog) {
-    return dialog->findChild<QLabel*>(u"title"_qs)->text();
-  }
+  static QString titleOf(views::KitDialog* dialog) { return dialog->findChild<QLabel*>(u"title"_qs)->text(); }
   static QStringList buttonsOf(views::KitDialog* dialog) {
     QStringList labels;
     for (auto* button : dialog->findChildren<views::KitButton*>()) labels << button->text();
@@ -164,7 +163,8 @@ class QuestionDocxImportTest : public QObject {
     const DocImportPreviewRequest& request = s.data().requests.front();
     QCOMPARE(request.dryRun, true);
     QCOMPARE(request.runOracleCompare, false);
-    QCOMPARE(request.docxBytesBase64, QString::fromLatin1(fileBytes(kFixtures + "sample-question.docx").toBase64()));
+    QCOMPARE(request.docxBytesBase64,
+             QString::fromLatin1(fileBytes(kFixtures + "sample-question.docx").toBase64()));
     QCOMPARE(request.fileName, std::optional<QString>(u"oracle.docx"_qs));
     QCOMPARE(request.fixtureCaseName, std::nullopt);
     QCOMPARE(request.cosObjectKey, std::nullopt);
@@ -182,16 +182,21 @@ class QuestionDocxImportTest : public QObject {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("success") << "sample-question.docx" << "sample-question.docx" << "导入预览成功"
-                             << QStringList{"取消", "确认写入"};
-    QTest::newRow("needsReview") << "sample-review.docx" << "sample-review.docx" << "导入需复核"
-                                 << QStringList{"取消", "仍要写入"};
-    QTest::newRow("blockingFailure") << "sample-unknown.docx" << "sample-unknown.docx" << "导入失败"
-                                     << QStringList{"取消"};
-    QTest::newRow("oracleUnavailable") << "oracle.docx" << "sample-question.docx" << "导入对照不可用"
-                                       << QStringList{"取消"};
-    QTest::newRow("unsupportedFormat") << "not-a-docx.docx" << "not-a-docx.docx" << "不支持的文件格式"
-                                       << QStringList{"取消"};
+    QTest::newRow("success") << "sample-question.docx"
+                             << "sample-question.docx"
+                             << "导入预览成功" << QStringList{"取消", "确认写入"};
+    QTest::newRow("needsReview") << "sample-review.docx"
+                                 << "sample-review.docx"
+                                 << "导入需复核" << QStringList{"取消", "仍要写入"};
+    QTest::newRow("blockingFailure") << "sample-unknown.docx"
+                                     << "sample-unknown.docx"
+                                     << "导入失败" << QStringList{"取消"};
+    QTest::newRow("oracleUnavailable") << "oracle.docx"
+                                       << "sample-question.docx"
+                                       << "导入对照不可用" << QStringList{"取消"};
+    QTest::newRow("unsupportedFormat") << "not-a-docx.docx"
+                                       << "not-a-docx.docx"
+                                       << "不支持的文件格式" << QStringList{"取消"};
   }
   void thePreviewDialogByStatus() {
     QFETCH(QString, name);
@@ -227,7 +232,8 @@ class QuestionDocxImportTest : public QObject {
     s.world.container->notifier(media::pendingMediaProvider).registerUpload(earlier);
     auto& editor = s.world.container->notifier(node_sessions::problemEditorProvider(*s.window->page->args()));
     editor.addUploadRecord(CosIndex{.stringUuidKey = kOldPending, .contentType = u"image/png"_qs});
-    QVERIFY(controller->replaceEmbed(0, 0, richtext::pendingMediaEmbed(kOldPending, media::PendingMediaKind::image)));
+    QVERIFY(controller->replaceEmbed(
+        0, 0, richtext::pendingMediaEmbed(kOldPending, media::PendingMediaKind::image)));
 
     QVERIFY(s.importFile(s.fileNamed(u"sample-question.docx"_qs)));
     views::KitDialog* preview = s.dialog("docx-import-preview-dialog");
@@ -264,7 +270,8 @@ class QuestionDocxImportTest : public QObject {
       if (!op.isEmbedInsert()) continue;
       if (const auto pendingEmbed = richtext::PendingMediaEmbed::fromInsert(op.embed()))
         embedded.push_back(pendingEmbed->embedUuid);
-      if (op.embed().contains("table")) tableText = QString::fromStdString(op.embed().at("table").get<std::string>());
+      if (op.embed().contains("table"))
+        tableText = QString::fromStdString(op.embed().at("table").get<std::string>());
     }
     QCOMPARE(embedded, (std::vector<QString>{ids[0], ids[1]}));
     QVERIFY(tableText.contains(ids[2]));
@@ -276,8 +283,10 @@ class QuestionDocxImportTest : public QObject {
   void ways_the_import_stops_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("an empty file") << "empty.docx" << "无法读取 docx 文件内容";
-    QTest::newRow("success without Delta") << "no-delta.docx" << "预览成功但缺少可写入的 Delta，请重试或联系支持。";
+    QTest::newRow("an empty file") << "empty.docx"
+                                   << "无法读取 docx 文件内容";
+    QTest::newRow("success without Delta") << "no-delta.docx"
+                                           << "预览成功但缺少可写入的 Delta，请重试或联系支持。";
     QTest::newRow("a server failure") << "failing.docx"
                                       << "导入预览失败：ServerException(message: 转换服务不可用";
   }
@@ -317,7 +326,8 @@ class QuestionDocxImportTest : public QObject {
     Shown::press(preview, u"仍要写入"_qs);
     views::KitDialog* blocked = s.dialog("docx-import-blocked-dialog");
     QVERIFY(blocked);
-    QCOMPARE(blocked->findChild<QLabel*>(u"message"_qs)->text(), u"写入题目内容失败：不支持的 deltaJson 形态"_qs);
+    QCOMPARE(blocked->findChild<QLabel*>(u"message"_qs)->text(),
+             u"写入题目内容失败：不支持的 deltaJson 形态"_qs);
     Shown::press(blocked, u"知道了"_qs);
     QCOMPARE(s.finished(), std::optional<bool>(false));
     QCOMPARE(s.content->controller()->document().toJson(), before);
@@ -338,7 +348,8 @@ class QuestionDocxImportTest : public QObject {
     Shown s;
     QVERIFY(s.content);
     s.data().holdAnswers = true;
-    auto flow = std::make_shared<docx_import::DocxImportFlow>(docx_import::DocxImportService(*s.world.client));
+    auto flow =
+        std::make_shared<docx_import::DocxImportFlow>(docx_import::DocxImportService(*s.world.client));
     auto* screen = new QWidget(&s.window->window);
     screen->show();
     docx_import::DocxImportTarget target;
@@ -366,9 +377,10 @@ class QuestionDocxImportTest : public QObject {
     std::string text(20000, 'x');
     auto& fixtures = standin::docImportDataOf(world.server).fixtures;
     fixtures[u"big.docx"_qs] =
-        answer(DocImportPreviewStatus::success, QString::fromStdString(Json::array({Json{{"insert", text + "\n"}}}).dump()));
-    const auto preview = test::run(
-        small.endpoints().docImport.previewImport(docx_import::previewRequestFor("PK\x03\x04", u"big.docx"_qs)));
+        answer(DocImportPreviewStatus::success,
+               QString::fromStdString(Json::array({Json{{"insert", text + "\n"}}}).dump()));
+    const auto preview = test::run(small.endpoints().docImport.previewImport(
+        docx_import::previewRequestFor("PK\x03\x04", u"big.docx"_qs)));
     QVERIFY(preview->done);
     QVERIFY(preview->get().deltaJson->size() > qsizetype(text.size()));
     const auto echo = test::run(small.callEndpointJson(u"health"_qs, u"echo"_qs, Json{{"text", text}}));
@@ -394,8 +406,8 @@ class QuestionDocxImportTest : public QObject {
     views::KitDialog* preview = s.dialog("docx-import-preview-dialog");
     QVERIFY(preview);
     QTest::qWait(0);
-    VORLEN_CHECK_VIEW(&s.window->window,
-                      u"question-docx-import-"_qs + file.section(u'.', 0, 0) + (dark ? u"-dark"_qs : u"-light"_qs));
+    VORLEN_CHECK_VIEW(&s.window->window, u"question-docx-import-"_qs + file.section(u'.', 0, 0) +
+                                             (dark ? u"-dark"_qs : u"-light"_qs));
     Shown::press(preview, u"取消"_qs);
     QCOMPARE(s.finished(), std::optional<bool>(false));
   }
