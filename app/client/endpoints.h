@@ -184,10 +184,11 @@ VORLEN_ENDPOINT(UserGuide)
 VORLEN_ENDPOINT(Health)
 VORLEN_ENDPOINT(AdminHelpTopicVideo)
 VORLEN_ENDPOINT(HelpTopicVideo)
+// A converted document carries its images inline, so its previews may reach 256 MiB.
+inline constexpr qint64 kDocImportAnswerBytes = qint64(256) << 20;
 VORLEN_ENDPOINT_BEGIN(DocImport)
-// A converted document carries its images inline, so its answers may reach 256 MiB.
 VORLEN_METHOD_LARGE_ANSWER(DocImportPreviewResponse(DocImportPreviewRequest), previewImport,
-                           qint64(256) << 20, "request");
+                           kDocImportAnswerBytes, "request");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(ViewerAccess)
 VORLEN_METHOD(std::vector<LearningSpectrum>(), getAccesses);

@@ -73,15 +73,29 @@ QCoro::Task<std::optional<DocImportPreviewResponse>> DocxImportService::pickAndP
 }
 
 QCoro::Task<DocImportPreviewResponse> DocxImportService::previewBytes(QByteArray bytes, QString fileName) {
-  // A large document's Base64 text takes a while to build.
-  QFuture<DocImportPreviewRequest> building =
-      QtConcurrent::run([bytes = std::move(bytes), fileName = std::move(fileName)] {
-        return previewRequestFor(bytes, fileName);
-      });
-  DocImportPreviewRequest request = co_await std::move(building);
+  // A large document's Base64 text, and a large answer's records, take a while: both off the UI thread.
+  QFuture<Json> building = QtConcurrent::run([bytes = std::move(bytes), fileName = std::move(fileName)] {
+    Json args = Json::object();
+    appendMember(args, "request", wireValueOf(previewRequestFor(bytes, fileName)));
+    return args;
+  });
+  Json args = co_await std::move(building);
   if (!client_) throw std::runtime_error("The server client is gone");
-  auto calling = client_->endpoints().docImport.previewImport(std::move(request));
-  co_return co_await std::move(calling);
+  const auto& method = client_->endpoints().docImport.previewImport;
+  auto calling = client_->callForBody(method.endpoint().endpointName(), method.name(), std::move(args),
+                                      method.endpoint().authenticated(), kDocImportAnswerBytes);
+  const QByteArray body = co_await std::move(calling);
+  using Decoded = std::pair<std::optional<DocImportPreviewResponse>, std::exception_ptr>;
+  QFuture<Decoded> decoding = QtConcurrent::run([body]() -> Decoded {
+    try {
+      return {Protocol::deserializeText<DocImportPreviewResponse>(body), nullptr};
+    } catch (...) {
+      return {std::nullopt, std::current_exception()};
+    }
+  });
+  Decoded decoded = co_await std::move(decoding);
+  if (decoded.second) std::rethrow_exception(decoded.second);
+  co_return std::move(*decoded.first);
 }
 
 QCoro::Task<bool> DocxImportFlow::run(QWidget* screenWidget, DocxImportTarget target) {

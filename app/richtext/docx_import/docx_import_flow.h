@@ -28,7 +28,7 @@ class DocxImportService {
 
   // None when the pick was cancelled. The picker's and the call's failures reach the caller.
   QCoro::Task<std::optional<DocImportPreviewResponse>> pickAndPreview(QWidget* screen);
-  // docImport.previewImport; the Base64 text is built off the UI thread.
+  // docImport.previewImport; the Base64 text and the answer's records are built off the UI thread.
   QCoro::Task<DocImportPreviewResponse> previewBytes(QByteArray bytes, QString fileName);
 
  private:

@@ -57,7 +57,6 @@ void writeMaterializedImport(richtext::editor::RichTextController& controller,
         media.addRecords({record});
       }
     }
-    controller.updateSelection(richtext::editor::TextSelection::collapsed(0));
     if (!controller.setDocument(document, richtext::editor::TextSelection::collapsed(0)))
       throw std::runtime_error("无法替换字段内容");
   } catch (...) {

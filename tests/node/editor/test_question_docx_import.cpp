@@ -289,6 +289,8 @@ class QuestionDocxImportTest : public QObject {
                                            << "预览成功但缺少可写入的 Delta，请重试或联系支持。";
     QTest::newRow("a server failure") << "failing.docx"
                                       << "导入预览失败：ServerException(message: 转换服务不可用";
+    QTest::newRow("an answer of another type") << "garbled.docx"
+                                               << "导入预览失败：";
   }
   void ways_the_import_stops() {
     QFETCH(QString, file);
@@ -303,6 +305,10 @@ class QuestionDocxImportTest : public QObject {
       QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
     if (file == u"failing.docx") s.data().failure = u"转换服务不可用"_qs;
+    if (file == u"garbled.docx") {
+      s.world.server.onRaw(u"docImport"_qs, u"previewImport"_qs,
+                           [](const standin::Call&) { return standin::Response{.body = "[1, 2]"}; });
+    }
     QVERIFY(s.importFile(path));
     views::KitDialog* blocked = s.dialog("docx-import-blocked-dialog");
     QVERIFY(blocked);
@@ -379,10 +385,15 @@ class QuestionDocxImportTest : public QObject {
     fixtures[u"big.docx"_qs] =
         answer(DocImportPreviewStatus::success,
                QString::fromStdString(Json::array({Json{{"insert", text + "\n"}}}).dump()));
-    const auto preview = test::run(small.endpoints().docImport.previewImport(
-        docx_import::previewRequestFor("PK\x03\x04", u"big.docx"_qs)));
+    // The import's own call, and the method as tools call it.
+    docx_import::DocxImportService service(small);
+    const auto preview = test::run(service.previewBytes("PK\x03\x04", u"big.docx"_qs));
     QVERIFY(preview->done);
     QVERIFY(preview->get().deltaJson->size() > qsizetype(text.size()));
+    const auto direct = test::run(small.endpoints().docImport.previewImport(
+        docx_import::previewRequestFor("PK\x03\x04", u"big.docx"_qs)));
+    QVERIFY(direct->done);
+    QCOMPARE(direct->get().deltaJson, preview->get().deltaJson);
     const auto echo = test::run(small.callEndpointJson(u"health"_qs, u"echo"_qs, Json{{"text", text}}));
     QVERIFY(test::failureAs<ServerAnswerError>(*echo));
   }
