@@ -53,12 +53,20 @@ DocImportPreviewResponse answer(DocImportPreviewStatus status,
 }
 
 struct Shown {
+  // Each run keeps its pending media in a cache folder of its own.
+  QTemporaryDir cache;
   SignedInWorld world;
   QTemporaryDir files;
   std::unique_ptr<PageWindow> window;
   richtext::editor::RichTextEditor* content = nullptr;
 
   explicit Shown(bool dark = false) {
+    User me;
+    me.id = test::kMe;
+    me.authUserId = test::kMe;
+    me.authorId = test::kMe;
+    world.makeContainer(me, {media::pendingMediaCacheFileProvider.overrideWithValue(
+                                std::make_shared<media::PendingMediaCacheFile>(cache.path()))});
     test::seed(world);
     world.server.seed(docImportSeed());
     auto& fixtures = data().fixtures;
@@ -298,7 +306,6 @@ class QuestionDocxImportTest : public QObject {
     Shown s;
     QVERIFY(s.content);
     const Json before = s.content->controller()->document().toJson();
-    const media::PendingMediaMap pendingBefore = s.pending();
     QString path = s.fileNamed(file);
     if (file == u"empty.docx") {
       QFile empty(path);
@@ -319,7 +326,7 @@ class QuestionDocxImportTest : public QObject {
     Shown::press(blocked, u"知道了"_qs);
     QCOMPARE(s.finished(), std::optional<bool>(false));
     QCOMPARE(s.content->controller()->document().toJson(), before);
-    QCOMPARE(s.pending().size(), pendingBefore.size());
+    QVERIFY(s.pending().empty());
   }
 
   void aFailedWriteNamesTheField() {
