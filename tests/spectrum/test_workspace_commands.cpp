@@ -48,6 +48,7 @@ class TestWorkspaceCommands : public QObject {
         {"mindmap.save", "保存", "Cmd+S"},
         {"mindmap.toggleShowIndex", "显示排序", ""},
         {"mindmap.addRootNode", "新增根节点", ""},
+        {"mindmap.openRecycleBin", "打开回收站", ""},
         {"node.edit", "编辑节点", ""},
         {"node.addChild", "增加子级", ""},
         {"node.addParent", "增加父级", ""},

@@ -303,27 +303,27 @@ void RecycleBinView::rebuild() {
   column_->addWidget(body_, 1);
 }
 
+// True when the action has to wait: the spectrum is not synced (the warning was shown) or gone.
+QCoro::Task<bool> syncedFirst(QPointer<state::StateContainer> container, QPointer<QWidget> context) {
+  if (!container) co_return true;
+  if (!needsSync(*container)) co_return false;
+  auto asking = showSyncRequiredDialog(container, context);
+  co_await std::move(asking);
+  co_return true;
+}
+
 QCoro::Task<void> RecycleBinView::restore(ServerNode root) {
-  QPointer<RecycleBinView> self(this);
   QPointer<state::StateContainer> container = container_;
-  if (!container) co_return;
-  if (needsSync(*container)) {
-    auto asking = showSyncRequiredDialog(container, self.data());
-    co_await std::move(asking);
-    co_return;
-  }
+  auto checking = syncedFirst(container, this);
+  if (co_await std::move(checking) || !container) co_return;
   spectrum::restoreRecycleBinGroup(*container, root);
 }
 
 QCoro::Task<void> RecycleBinView::deleteForever(ServerNode root) {
   QPointer<RecycleBinView> self(this);
   QPointer<state::StateContainer> container = container_;
-  if (!container) co_return;
-  if (needsSync(*container)) {
-    auto asking = showSyncRequiredDialog(container, self.data());
-    co_await std::move(asking);
-    co_return;
-  }
+  auto checking = syncedFirst(container, this);
+  if (co_await std::move(checking) || !container) co_return;
   auto confirming = confirmDeleteForever(container, self.data(), std::move(root));
   co_await std::move(confirming);
 }
