@@ -3,6 +3,7 @@
 #include "stand_in_account.h"
 #include "stand_in_args.h"
 #include "stand_in_author_index.h"
+#include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
@@ -24,6 +25,7 @@ void Server::registerBuiltIns() {
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
   registerAuthorIndexEndpoints(*this);
+  registerDocImportEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
