@@ -2,6 +2,7 @@
 #include "runtime/modules.h"
 #include "stand_in_account.h"
 #include "stand_in_args.h"
+#include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
@@ -22,6 +23,7 @@ void Server::registerBuiltIns() {
   registerMediaEndpoints(*this);
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
+  registerDocImportEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
