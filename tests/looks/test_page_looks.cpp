@@ -8,9 +8,7 @@
 
 #include "account/pages/me_panel.h"
 #include "frame/errors/app_error.h"
-#include "frame/feature_holders/workspace_holders.h"
 #include "frame/hub/signed_home_page.h"
-#include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_store.h"
 #include "library/moderation_status_dialog.h"
@@ -223,16 +221,20 @@ class TestPageLooks : public QObject {
     check(QStringLiteral("mindmap-placement-sheet"));
     closeDialogs();
     const workspace::CardItem& card = page->tree()->layout().cards.back();
-    // On the narrow page a tap opens the node's sheet; the keys act on the selected node.
-    state::StateScope::containerOf(page)
-        ->notifier(feature_holders::workspaceSelectedNodeProvider)
-        .select(feature_holders::WorkspaceSelection{card.nodeId, card.parentId});
-    page->tree()->setFocus();
-    QTest::keyClick(page->tree(), Qt::Key_F2);
+    // A narrow page: a tap opens the node's sheet, whose tiles lead on.
+    const auto openNodeSheet = [&] {
+      QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
+                        *page->tree()->viewportCentreOf(card.nodeId));
+      waitForDialog(QStringLiteral("nodeButtomSheet"));
+    };
+    openNodeSheet();
+    check(QStringLiteral("mindmap-node-sheet"));
+    clickInDialog(QStringLiteral("node.edit_button"));
     waitForDialog(QStringLiteral("nodeTitleDialog"));
     check(QStringLiteral("node-title-dialog"));
     closeDialogs();
-    QTest::keyClick(page->tree(), Qt::Key_Delete);
+    openNodeSheet();
+    clickInDialog(QStringLiteral("node.delete_button"));
     waitForDialog(QStringLiteral("deleteBranchSheet"));
     check(QStringLiteral("mindmap-delete-sheet"));
     closeDialogs();

@@ -90,7 +90,8 @@ class TestNodeContextMenu : public QObject {
     AuthorApp app(host.server, host.folder.path());
     const auto off = [](const CommandContext&) { return false; };
     auto registry = std::make_shared<CommandRegistry>();
-    for (const CommandDefinition& d : buildWorkspaceCommandRegistry()->commands()) {
+    const auto table = buildWorkspaceCommandRegistry();
+    for (const CommandDefinition& d : table->commands()) {
       if (d.id == "node.delete") continue;
       CommandDefinition copy = d;
       if (d.id.startsWith("node.pasteBoard.")) copy.isEnabled = off;

@@ -233,12 +233,13 @@ class TestNodeTile : public QObject {
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());
     int runs = 0;
-    QObject gate;
+    // The action waits until the gate is pressed.
+    QPushButton gate;
     auto actions = std::make_shared<workspace::PasteBoardAddActions>();
     actions->run = [&runs, &gate](QPointer<QWidget>, QPointer<state::StateContainer>, ServerNode,
                                   workspace::PasteBoardAddMode) -> QCoro::Task<void> {
       ++runs;
-      co_await qCoro(&gate, &QObject::objectNameChanged);
+      co_await qCoro(&gate, &QPushButton::clicked);
       throw std::runtime_error("copy failed");
     };
     app.stop();
@@ -259,7 +260,7 @@ class TestNodeTile : public QObject {
                       Qt::LeftButton);
     runTask(sheet->run(workspace::PasteBoardAddMode::reference));
     QCOMPARE(runs, 1);
-    gate.setObjectName(QStringLiteral("go"));
+    gate.click();
     QTRY_VERIFY_WITH_TIMEOUT(!sheet->isBusy(), 3000);
     QVERIFY(saveAs->isEnabled());
   }

@@ -503,6 +503,9 @@ class TestWorkspaceCanvas : public QObject {
       marks.ghostIds = {idOf(u"单调"_qs)};
       desk.app->container->notifier(workspace::rollbackCompareProvider).set(marks);
       QTRY_COMPARE_WITH_TIMEOUT(card(u"函数"_qs)->diffStatus, workspace::NodeDiffStatus::addedBright, 3000);
+      // Filled cards are taller, at least 44 square.
+      QVERIFY(card(u"函数"_qs)->rect.height() >= workspace::style::kDiffCardMinSide);
+      QVERIFY(card(u"新增乙"_qs)->rect.height() < workspace::style::kDiffCardMinSide);
       QCOMPARE(card(u"新增乙"_qs)->diffStatus, workspace::NodeDiffStatus::unchanged);
       QVERIFY(card(u"单调"_qs)->ghost);
       QVERIFY(!card(u"最值"_qs)->ghost);

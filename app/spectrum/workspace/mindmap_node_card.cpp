@@ -18,9 +18,6 @@ using spectrum::NodeSyncVisualState;
 
 namespace {
 
-constexpr double kDiffPaddingY = 14;
-constexpr double kDiffMinSide = 44;
-
 // At most `maxLines` lines of `width`, the last one cut with an ellipsis when text is left.
 QStringList wrappedLines(const QString& text, const QFont& font, double width, int maxLines) {
   QStringList lines;
@@ -94,7 +91,7 @@ QFont MindmapNodeCard::remarkFont() const {
 
 QMarginsF MindmapNodeCard::padding() const {
   const bool diff = options_.diffStatus && *options_.diffStatus != NodeDiffStatus::unchanged;
-  const double y = diff ? kDiffPaddingY : s::kCardPaddingY;
+  const double y = diff ? s::kDiffCardPaddingY : s::kCardPaddingY;
   return QMarginsF(s::kCardPaddingX, y, s::kCardPaddingX, y);
 }
 
@@ -128,7 +125,7 @@ QSizeF MindmapNodeCard::contentSizeFor(double textWidth) const {
   QSizeF size(pad.left() + leadWidth() + textWidth + badges + pad.right(),
               std::max(s::kCardMinHeight, pad.top() + textHeight + pad.bottom()));
   if (options_.diffStatus && *options_.diffStatus != NodeDiffStatus::unchanged) {
-    size = size.expandedTo(QSizeF(kDiffMinSide, kDiffMinSide));
+    size = size.expandedTo(QSizeF(s::kDiffCardMinSide, s::kDiffCardMinSide));
   }
   return size;
 }

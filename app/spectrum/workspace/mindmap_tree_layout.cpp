@@ -62,7 +62,7 @@ void MindmapLayoutEngine::setFontsIfChanged(const QFont& titleFont, const QFont&
 
 const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& node, NodeSyncVisualState state,
                                                            NodeCardBadges badges, const QString& remark,
-                                                           size_t slot) {
+                                                           bool diffFill, size_t slot) {
   Card* hinted = slot < drawn_.size() && drawn_[slot] && drawn_[slot]->node == &node ? drawn_[slot] : nullptr;
   if (!hinted) {
     const auto found = cards_.find(&node);
@@ -70,7 +70,7 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   }
   badges.todoCount = node.todoCount ? int(*node.todoCount) : 0;
   if (hinted && hinted->state == state && hinted->rawTitle == node.title && hinted->badges == badges &&
-      hinted->remark == remark) {
+      hinted->remark == remark && hinted->diffFill == diffFill) {
     if (hinted->usedIn != layouts_) ++usedCards_;
     hinted->usedIn = layouts_;
     if (slot < drawn_.size()) drawn_[slot] = hinted;
@@ -85,6 +85,7 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   card.state = state;
   card.badges = badges;
   card.remark = remark;
+  card.diffFill = diffFill;
   QString title = plainTitleOf(node);
   card.untitled = title.isEmpty();
   if (card.untitled) title = QStringLiteral("未命名节点");
@@ -149,8 +150,10 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   card.text = std::move(text);
   if (state == NodeSyncVisualState::unsavedDraft) textWidth += s::kDraftIconSize + s::kDraftIconGap;
   textWidth += nodeCardBadgesWidth(badges, titleFont_);
-  card.size = QSizeF(std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
-                     std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + textHeight));
+  card.size = QSizeF(
+      std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
+      std::max(s::kCardMinHeight, 2 * (diffFill ? s::kDiffCardPaddingY : s::kCardPaddingY) + textHeight));
+  if (diffFill) card.size = card.size.expandedTo(QSizeF(s::kDiffCardMinSide, s::kDiffCardMinSide));
   Card& kept = cards_.insert_or_assign(&node, std::move(card)).first->second;
   if (slot < drawn_.size()) drawn_[slot] = &kept;
   return kept;
@@ -267,8 +270,10 @@ class Builder {
       b.issueText = options_.issueTextOf(*b.node);
       badges.warning = !b.issueText.isEmpty();
     }
+    const bool diffFill =
+        options_.diffStatusOf && options_.diffStatusOf(*b.node) != NodeDiffStatus::unchanged;
     b.card = &engine_.card(*b.node, state, badges, options_.remarkOf ? options_.remarkOf(*b.node) : QString(),
-                           slot);
+                           diffFill, slot);
     b.cardSize = b.card->size;
     double x = s::kMarkerSize + s::kMarkerGap;
     if (options_.showIndex) {

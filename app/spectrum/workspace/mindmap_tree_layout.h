@@ -136,13 +136,15 @@ class MindmapLayoutEngine {
     bool untitled = false;
     NodeCardBadges badges;
     QString remark;
+    bool diffFill = false;
     quint64 usedIn = 0;  // the last layout that drew it
     const ServerNode* node = nullptr;
   };
   // The node's card, measured when its title or look changed. The slot is the node's place in the
   // drawing order: the card drawn there last time is tried first.
+  // `diffFill`: the card of a compare's fill, taller and at least 44 square.
   const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state, NodeCardBadges badges = {},
-                   const QString& remark = {}, size_t slot = SIZE_MAX);
+                   const QString& remark = {}, bool diffFill = false, size_t slot = SIZE_MAX);
   double indexWidth(int number);
 
  private:

@@ -29,6 +29,9 @@ inline constexpr double kCardPaddingY = 8;
 inline constexpr double kCardMinWidth = 56;
 inline constexpr double kCardMaxTextWidth = 220;
 inline constexpr double kCardMinHeight = 36;
+// A compare's filled card.
+inline constexpr double kDiffCardPaddingY = 14;
+inline constexpr double kDiffCardMinSide = 44;
 inline constexpr double kCardRadius = 10;
 inline constexpr int kCardTitleLines = 2;
 inline constexpr double kDraftIconSize = 16;
