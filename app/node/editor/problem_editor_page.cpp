@@ -25,6 +25,8 @@
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_focus_request.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
+#include "richtext/editors/toolbar/node_rich_toolbar.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 
@@ -139,6 +141,18 @@ QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qin
 
 void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interval) {
   mediaRefreshInterval() = interval;
+}
+
+void ProblemEditorPage::insertMedia(bool isVideo) {
+  if (!args_ || owner_->readOnly || !contentEditor_) return;
+  if (!mediaPick_) mediaPick_ = appGatedMediaPick(this, container_);
+  ProblemMediaTarget target{&container_, *args_, contentEditor_->controller(), MediaTargetField::content};
+  shell::startGuarded(
+      QStringLiteral("ProblemEditorPage.insertPickedMediaForProblem"), this,
+      [page = QPointer<QWidget>(this), target, pick = mediaPick_, isVideo]() -> QCoro::Task<void> {
+        auto inserting = insertPendingMediaFromPick(page, target, pick, isVideo);
+        co_await std::move(inserting);
+      });
 }
 
 void ProblemEditorPage::refreshMediaAddresses() {
@@ -339,8 +353,26 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(style::kFieldGap);
-  layout->addWidget(labelledField(style::kContentLabel, new OutlinedEditorBox(contentEditor_)),
-                    style::kContentStretch);
+  // The content field's toolbar: formatting, then formula, symbol, table, image and video.
+  auto* contentBox = new QWidget;
+  auto* contentLayout = new QVBoxLayout(contentBox);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->setSpacing(style::kLabelGap);
+  if (!owner_->readOnly) {
+    toolbar::NodeRichToolbarSettings settings;
+    settings.controller = state.contentController.get();
+    settings.sizeChoices = toolbar::nodeEditorSizeChoices();
+    settings.fontChoices = toolbar::nodeEditorFontChoices();
+    settings.variant = toolbar::NodeRichToolbarVariant::content;
+    settings.editorKey = QStringLiteral("content-editor");
+    settings.onPickImage = [this](RichTextController*) { insertMedia(false); };
+    settings.onPickVideo = [this](RichTextController*) { insertMedia(true); };
+    contentToolbar_ = new toolbar::NodeRichToolbar(std::move(settings));
+    contentToolbar_->setObjectName(QStringLiteral("content-toolbar"));
+    contentLayout->addWidget(contentToolbar_);
+  }
+  contentLayout->addWidget(new OutlinedEditorBox(contentEditor_), 1);
+  layout->addWidget(labelledField(style::kContentLabel, contentBox), style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
       style::kAnswerStretch);
