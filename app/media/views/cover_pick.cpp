@@ -6,25 +6,16 @@
 
 namespace vorlen::media {
 
-namespace {
-
-void toastOver(const QPointer<QWidget>& view, const QString& title, const QString& description = {}) {
-  if (!view || !view->isVisible()) return;
-  errors::ErrorToast::show(view, description.isEmpty() ? title : title + QLatin1Char('\n') + description);
-}
-
-}  // namespace
-
 QCoro::Task<bool> pickCoverImage(QPointer<QWidget> view, ImagePicker pick,
                                  std::function<void(const PickedMediaResult&)> keep) {
   auto picking = pick();
   const PickedMediaResult result = co_await std::move(picking);
   switch (result.kind) {
     case PickedMediaResult::Kind::unsupported:
-      toastOver(view, QStringLiteral("当前运行环境不支持图片选择"));
+      errors::showToastWhileShown(view, QStringLiteral("当前运行环境不支持图片选择"));
       co_return false;
     case PickedMediaResult::Kind::failed:
-      toastOver(view, QStringLiteral("图片选择出错"), result.error);
+      errors::showToastWhileShown(view, QStringLiteral("图片选择出错"), result.error);
       co_return false;
     case PickedMediaResult::Kind::cancelled:
       co_return false;

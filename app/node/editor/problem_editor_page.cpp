@@ -15,9 +15,11 @@
 #include "frame/views/back_header.h"
 #include "frame/views/decorations.h"
 #include "frame/views/error_message_view.h"
+#include "frame/views/kit_button.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
+#include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
 #include "node/sessions/edit_content.h"
@@ -208,6 +210,23 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
+  // The spectrum's header: its basic information opens from here until the library's dialogs do.
+  if (!owner_->readOnly && owner_->spectrumId > 0) {
+    auto* info =
+        new views::KitButton(QString::fromUtf8(style::kSpectrumInfoLabel), views::ButtonVariant::ghost);
+    info->setObjectName(QStringLiteral("question-editor-spectrum-info"));
+    connect(info, &QPushButton::clicked, this, [this] {
+      QPointer<state::StateContainer> scope(&container_);
+      shell::startGuarded(
+          QStringLiteral("ProblemEditorPage.spectrumInfo"), this,
+          [page = QPointer<QWidget>(this), scope, id = owner_->spectrumId]() -> QCoro::Task<void> {
+            if (!page || !scope) co_return;
+            auto showing = library::showSpectrumBasicInfoDialog(page, *scope, id);
+            co_await std::move(showing);
+          });
+    });
+    layout->addWidget(info, 0, Qt::AlignLeft);
+  }
   const auto& holder = node_sessions::editContentProvider(owner_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);

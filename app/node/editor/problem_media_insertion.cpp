@@ -16,23 +16,6 @@ namespace vorlen::node_editor {
 
 namespace {
 
-void toastOver(QWidget* context, const QString& title, const QString& description = {}) {
-  if (!context || !context->isVisible()) return;
-  errors::ErrorToast::show(context, description.isEmpty() ? title : title + QLatin1Char('\n') + description);
-}
-
-DeltaType deltaTypeFor(MediaTargetField field) {
-  switch (field) {
-    case MediaTargetField::content:
-      return DeltaType::problemContent;
-    case MediaTargetField::answer:
-      return DeltaType::problemAnswer;
-    case MediaTargetField::other:
-      break;
-  }
-  return DeltaType::introBody;
-}
-
 // The problem editor of the target, or null once its holder or container is gone.
 node_sessions::ProblemEditor* editorOf(const ProblemMediaTarget& target) {
   if (!target.scope) return nullptr;
@@ -62,7 +45,7 @@ media::PendingMediaUpload pendingUploadForPick(const media::AcceptedMedia& picke
   upload.spectrumId = spectrumId;
   upload.problemContentTempId = content.tempId;
   upload.problemContentId = content.id;
-  upload.deltaType = deltaTypeFor(field);
+  upload.deltaType = media::deltaTypeOf(field);
   upload.kind = picked.kind;
   upload.contentType =
       media::normalizeVideoMime(picked.contentType, picked.kind == media::PendingMediaKind::video);
@@ -78,10 +61,12 @@ bool checkMediaPickResult(const std::function<QWidget*()>& context, const media:
     case media::MediaGateOutcome::Kind::accepted:
       return bool(outcome.media);
     case media::MediaGateOutcome::Kind::failed:
-      toastOver(context ? context() : nullptr, QStringLiteral("媒体选择出错"), outcome.error);
+      errors::showToastWhileShown(context ? context() : nullptr, QStringLiteral("媒体选择出错"),
+                                  outcome.error);
       return false;
     case media::MediaGateOutcome::Kind::unsupported:
-      toastOver(context ? context() : nullptr, QStringLiteral("当前运行环境不支持媒体选择"));
+      errors::showToastWhileShown(context ? context() : nullptr,
+                                  QStringLiteral("当前运行环境不支持媒体选择"));
       return false;
     case media::MediaGateOutcome::Kind::cancelled:
       break;
@@ -128,9 +113,11 @@ QCoro::Task<bool> insertPendingMediaFromPick(QPointer<QWidget> page, ProblemMedi
     if (!target.controller || !insertPendingMediaEmbed(*target.controller, upload.embedUuid, upload.kind))
       throw std::runtime_error("媒体无法插入当前内容");
     if (isVideo)
-      toastOver(page, QStringLiteral("视频已插入"), QStringLiteral("已插入视频，待同步后上传"));
+      errors::showToastWhileShown(page, QStringLiteral("视频已插入"),
+                                  QStringLiteral("已插入视频，待同步后上传"));
     else
-      toastOver(page, QStringLiteral("图片已插入"), QStringLiteral("已插入图片，待同步后上传"));
+      errors::showToastWhileShown(page, QStringLiteral("图片已插入"),
+                                  QStringLiteral("已插入图片，待同步后上传"));
     co_return true;
   } catch (...) {
     const QString text = views::ErrorMessageView::textOf(std::current_exception());
@@ -144,7 +131,7 @@ QCoro::Task<bool> insertPendingMediaFromPick(QPointer<QWidget> page, ProblemMedi
         appLog(QStringLiteral("未知错误: ") + views::ErrorMessageView::textOf(std::current_exception()));
       }
     }
-    toastOver(page, QStringLiteral("未知错误"), text);
+    errors::showToastWhileShown(page, QStringLiteral("未知错误"), text);
   }
   co_return false;
 }

@@ -15,8 +15,8 @@ class QWidget;
 
 namespace vorlen::node_editor {
 
-// Which field of the question the media goes into; any other text of a node is a lecture body.
-enum class MediaTargetField { content, answer, other };
+// The field the media goes into: a question's content or answer, else a lecture body.
+using MediaTargetField = media::MediaDeltaTarget;
 
 // Replaces the selection range by the custom-wrapped pending-media embed of the upload, the caret after
 // it; answers the offset, none when the controller refused the change.
