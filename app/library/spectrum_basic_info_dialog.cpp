@@ -14,7 +14,7 @@ namespace vorlen::library {
 
 namespace {
 
-constexpr int kDialogWidth = 560;
+constexpr int kDialogMaxWidth = 620;
 
 // The controllers live as long as the dialog's card.
 QWidget* basicInfoCard(state::StateContainer& container, std::optional<qint64> spectrumId) {
@@ -38,12 +38,12 @@ QWidget* basicInfoCard(state::StateContainer& container, std::optional<qint64> s
   inputs.titleController = title;
   inputs.descriptionController = controller;
   auto* field = new richtext::RichDescriptionField(std::move(inputs));
-  field->setMinimumWidth(kDialogWidth);
   auto* close = new views::KitButton(QStringLiteral("关闭"), views::ButtonVariant::outline);
   close->setObjectName(QStringLiteral("spectrum-basic-info-close"));
   QObject::connect(close, &QPushButton::clicked, close, [close] { views::closeScopedDialog(close, true); });
   auto* dialog = new views::KitDialog(QStringLiteral("题谱基本信息"), field, {close});
   dialog->setObjectName(QStringLiteral("spectrum-basic-info-dialog"));
+  dialog->setMaximumWidth(kDialogMaxWidth);
   title->setParent(dialog);
   controller->setParent(dialog);
   QObject::connect(dialog, &QObject::destroyed, controller, [controller] { controller->dispose(); });

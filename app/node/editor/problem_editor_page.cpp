@@ -29,6 +29,7 @@
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/editors/views/outlined_editor_box.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 
@@ -38,37 +39,6 @@ using richtext::editor::RichTextController;
 using richtext::editor::RichTextEditor;
 
 namespace {
-
-// The outlined box around an editor; its border takes the primary colour while the editor has focus.
-class OutlinedEditorBox : public QWidget {
- public:
-  OutlinedEditorBox(RichTextEditor* editor, QWidget* parent = nullptr) : QWidget(parent), editor_(editor) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding,
-                               style::kBoxPadding);
-    layout->addWidget(editor);
-    editor->setFrameShape(QFrame::NoFrame);
-    editor->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-      update();
-    return QWidget::eventFilter(watched, event);
-  }
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter painter(this);
-    const QColor border = editor_ && editor_->hasFocus() ? theme.colors.primary : theme.colors.border;
-    views::paintDecoration(painter, QRectF(rect()),
-                           views::outlinedBoxDecoration(theme, border, theme.colors.background,
-                                                        views::CornerRadii::all(style::kBoxRadius)));
-  }
-
- private:
-  QPointer<RichTextEditor> editor_;
-};
 
 QWidget* labelledField(const char* label, QWidget* body, const char* caption = nullptr) {
   auto* field = new QWidget;
@@ -390,10 +360,13 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
     contentToolbar_->setObjectName(QStringLiteral("content-toolbar"));
     contentLayout->addWidget(contentToolbar_);
   }
-  contentLayout->addWidget(new OutlinedEditorBox(contentEditor_), 1);
+  contentLayout->addWidget(
+      new editor_views::OutlinedEditorBox(contentEditor_, style::kBoxPadding, style::kBoxRadius), 1);
   layout->addWidget(labelledField(style::kContentLabel, contentBox), style::kContentStretch);
   layout->addWidget(
-      labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
+      labelledField(style::kAnswerLabel,
+                    new editor_views::OutlinedEditorBox(answerEditor_, style::kBoxPadding, style::kBoxRadius),
+                    style::kAnswerCaption),
       style::kAnswerStretch);
   // The question's solution flow, previewed below it when the spectrum provides one.
   if (const auto rawId = flow::problemRawId(args_->problem)) {

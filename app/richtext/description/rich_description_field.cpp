@@ -16,43 +16,13 @@
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/insert_buttons.h"
+#include "richtext/editors/views/outlined_editor_box.h"
 
 namespace vorlen::richtext {
 
 namespace style = description_style;
 
 namespace {
-
-// The outlined box of the editor; its border takes the primary colour while the editor has focus.
-class EditorBox : public QWidget {
- public:
-  explicit EditorBox(editor::RichTextEditor* editor) : editor_(editor) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding,
-                               style::kBoxPadding);
-    layout->addWidget(editor);
-    editor->setFrameShape(QFrame::NoFrame);
-    editor->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-      update();
-    return QWidget::eventFilter(watched, event);
-  }
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter painter(this);
-    const QColor border = editor_ && editor_->hasFocus() ? theme.colors.primary : theme.colors.border;
-    views::paintDecoration(painter, QRectF(rect()),
-                           views::outlinedBoxDecoration(theme, border, theme.colors.background,
-                                                        views::CornerRadii::all(style::kBoxRadius)));
-  }
-
- private:
-  QPointer<editor::RichTextEditor> editor_;
-};
 
 // Formulas open the formula dialog, to-dos the to-do dialog; nothing else has a builder here.
 editor::EmbedBuilders descriptionBuilders() {
@@ -163,7 +133,7 @@ RichDescriptionField::RichDescriptionField(RichDescriptionFieldInputs inputs, QW
   QFont font = theme::ThemeScope::themeOf(this).font(theme::ThemeScope::themeOf(this).typography.body);
   font.setPixelSize(style::kEditorTextSize);
   editor_->setFont(font);
-  add(new EditorBox(editor_), 1);
+  add(new editor_views::OutlinedEditorBox(editor_, style::kBoxPadding, style::kBoxRadius), 1);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,7 @@
 // Picked images and videos going into the question editor through its toolbar: the range they replace,
 // the pending upload and media record they leave, the embed and the toasts, the pick's failures, the
 // rollback of a failed insertion, and against the stand-in an inserted image that a sync sends up once
-// and that is then drawn from its signed address.
+// and that is then drawn from its signed address; the spectrum's basic information from the header.
 #include <QtTest>
 
 #include "../../richtext/media_embeds/media_embed_fixtures.h"
@@ -14,9 +14,11 @@
 #include "media/pending_media_cache_file.h"
 #include "media/views/media_gate_dialogs.h"
 #include "question_page_window.h"
+#include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/media_embeds/media_embeds_installation.h"
 #include "richtext/media_embeds/media_image_box.h"
 #include "stand_in_media.h"
+#include "view_checks.h"
 
 using namespace vorlen;
 using media::MediaGateOutcome;
@@ -100,6 +102,8 @@ class QuestionMediaInsertionTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { formula::installFormulaAndSymbolInputs(); }
+
   void theRangeAnInsertionReplaces_data() {
     QTest::addColumn<qint64>("length");
     QTest::addColumn<qint64>("base");
@@ -254,6 +258,38 @@ class QuestionMediaInsertionTest : public QObject {
           return false;
         }(),
         10000);
+  }
+
+  // The header opens the basic information: the cover editor, the name and description of the author's
+  // list, closed again with nothing saved.
+  void theHeaderOpensTheBasicInformation_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void theHeaderOpensTheBasicInformation() {
+    QFETCH(bool, dark);
+    Page p;
+    QVERIFY(p.controller);
+    if (dark) {
+      p.window->themed->setTheme(
+          theme::themeFor({.mode = theme::AppThemeModeOption::dark}, theme::Brightness::light));
+    }
+    p.window->window.resize(900, 900);
+    auto* info = p.window->page->findChild<QAbstractButton*>("question-editor-spectrum-info");
+    QVERIFY(info);
+    QCOMPARE(info->text(), "题谱基本信息");
+    QTest::mouseClick(info, Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = test::openDialogNamed("spectrum-basic-info-dialog")));
+    QVERIFY(dialog->findChild<QWidget*>("spectrum-header-image-editor"));
+    QVERIFY(dialog->findChild<QWidget*>("spectrum_basic_info_description_toolbar"));
+    QTRY_VERIFY(dialog->findChild<QWidget*>("spectrum-header-image-pick"));
+    const test::ViewReport report = test::checkAndSaveView(
+        &p.window->window, QString("spectrum-basic-info-%1").arg(dark ? "dark" : "light"));
+    QVERIFY2(report.ok(), qPrintable(report.text()));
+    QTest::mouseClick(test::buttonInOpenDialog("spectrum-basic-info-close"), Qt::LeftButton);
+    QVERIFY(test::dialogsSettled());
   }
 };
 
