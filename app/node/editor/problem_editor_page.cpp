@@ -1,7 +1,5 @@
 #include "node/editor/problem_editor_page.h"
 
-#include <QEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,7 +11,6 @@
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
-#include "frame/views/decorations.h"
 #include "frame/views/error_message_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/skeletons.h"
@@ -22,14 +19,14 @@
 #include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
+#include "node/fields/focus_outlined_box.h"
 #include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
-#include "richtext/editors/todo/todo_focus_request.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/editors/todo/todo_locate_request.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
-#include "richtext/editors/views/outlined_editor_box.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 
@@ -78,6 +75,7 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   }
   editor->setKeyBindings(std::move(keys));
   editor->setObjectName(QString::fromLatin1(name));
+  editor->setFrameShape(QFrame::NoFrame);
   return editor;
 }
 
@@ -212,14 +210,14 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
   mediaRefresh_ = new QTimer(this);
   mediaRefresh_->setInterval(mediaRefreshInterval());
   connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
-  auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
-  connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoFocusRequest);
+  auto* focusRequest = container_.watch(todo::todoLocateRequestProvider, this);
+  connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoLocateRequest);
   onNodeContent();
 }
 
-void ProblemEditorPage::takeTodoFocusRequest() {
+void ProblemEditorPage::takeTodoLocateRequest() {
   if (!contentEditor_ || !args_ || !owner_->node) return;
-  const auto* request = container_.peek(todo::todoFocusRequestProvider);
+  const auto* request = container_.peek(todo::todoLocateRequestProvider);
   const Problem& shown = args_->problem;
   const std::optional<Uuid> shownContentId =
       shown.contentId ? shown.contentId : (shown.content ? shown.content->id : std::nullopt);
@@ -229,11 +227,11 @@ void ProblemEditorPage::takeTodoFocusRequest() {
   // A request this question does not hold stays for the editor that does.
   if (!offset) return;
   QTimer::singleShot(0, this, [this, offset, wanted = **request] {
-    const auto* pending = container_.peek(todo::todoFocusRequestProvider);
+    const auto* pending = container_.peek(todo::todoLocateRequestProvider);
     if (!contentEditor_ || !pending || *pending != wanted) return;
     contentEditor_->controller()->updateSelection(richtext::editor::TextSelection::collapsed(*offset));
     contentEditor_->setFocus();
-    container_.notifier(todo::todoFocusRequestProvider).clear();
+    container_.notifier(todo::todoLocateRequestProvider).clear();
   });
 }
 
@@ -310,7 +308,7 @@ void ProblemEditorPage::onProblemState() {
   QTimer::singleShot(0, this, &ProblemEditorPage::refreshMediaAddresses);
   show(fields(*state));
   emit editorsReady();
-  takeTodoFocusRequest();
+  takeTodoLocateRequest();
 }
 
 richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
@@ -360,12 +358,10 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
     contentToolbar_->setObjectName(QStringLiteral("content-toolbar"));
     contentLayout->addWidget(contentToolbar_);
   }
-  contentLayout->addWidget(
-      new editor_views::OutlinedEditorBox(contentEditor_, style::kBoxPadding, style::kBoxRadius), 1);
+  contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
   layout->addWidget(labelledField(style::kContentLabel, contentBox), style::kContentStretch);
   layout->addWidget(
-      labelledField(style::kAnswerLabel,
-                    new editor_views::OutlinedEditorBox(answerEditor_, style::kBoxPadding, style::kBoxRadius),
+      labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),
                     style::kAnswerCaption),
       style::kAnswerStretch);
   // The question's solution flow, previewed below it when the spectrum provides one.

@@ -4,8 +4,6 @@ namespace vorlen::richtext::description_style {
 
 inline constexpr int kGap = 8;
 inline constexpr int kEditorMinHeight = 180;
-inline constexpr int kBoxPadding = 8;
-inline constexpr double kBoxRadius = 6;
 inline constexpr int kEditorTextSize = 15;
 
 inline constexpr char kDescriptionLabel[] = "题谱描述";

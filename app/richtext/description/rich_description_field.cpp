@@ -8,6 +8,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/decorations.h"
 #include "frame/views/themed_label.h"
+#include "node/fields/focus_outlined_box.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/description/description_style.h"
 #include "richtext/editor/key_bindings.h"
@@ -16,7 +17,6 @@
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/insert_buttons.h"
-#include "richtext/editors/views/outlined_editor_box.h"
 
 namespace vorlen::richtext {
 
@@ -133,7 +133,7 @@ RichDescriptionField::RichDescriptionField(RichDescriptionFieldInputs inputs, QW
   QFont font = theme::ThemeScope::themeOf(this).font(theme::ThemeScope::themeOf(this).typography.body);
   font.setPixelSize(style::kEditorTextSize);
   editor_->setFont(font);
-  add(new editor_views::OutlinedEditorBox(editor_, style::kBoxPadding, style::kBoxRadius), 1);
+  add(new node_fields::FocusOutlinedBox(editor_, editor_), 1);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
