@@ -210,7 +210,10 @@ VORLEN_ENDPOINT_BEGIN(Socialize)
 VORLEN_METHOD(std::vector<FriendRequest>(Uuid, bool), findMyFriendRequests, "myUserId", "descending");
 VORLEN_METHOD(std::vector<Contact>(), getContactsFromDatabase);
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(AuthorAnalytics)
+VORLEN_ENDPOINT_BEGIN(AuthorAnalytics)
+// Amounts in the answer come in hundredths of a point when the scale is 100.
+VORLEN_METHOD(ConsumptionOverview(qint64), getConsumptionStats, "authorPointScale");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(Node)
 VORLEN_METHOD_AS(SyncResult(EditSpectrumSnapshot, qint64), syncWithPointScale, "sync", "snapshot",
                  "authorPointScale");

@@ -1,6 +1,7 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_analytics.h"
 #include "stand_in_args.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
@@ -24,6 +25,7 @@ void Server::registerBuiltIns() {
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
   registerDocImportEndpoints(*this);
+  registerAnalyticsEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
