@@ -63,9 +63,26 @@ int main(int argc, char** argv) {
   QFont titleFont = theme.font(theme.typography.body);
 
   QImage tile(kTile, kTile, QImage::Format_ARGB32_Premultiplied);
+  // What the workspace feeds the cards and lines: a local edge dashed now and then, flags and warnings.
+  workspace::LayoutOptions cards;
+  cards.syncStateOf = [](const ServerNode& node) {
+    return qHash(node.id) % 13 == 0 ? spectrum::NodeSyncVisualState::unsavedDraft
+                                    : spectrum::NodeSyncVisualState::synced;
+  };
+  cards.branchLineOf = [](const ServerNode&,
+                          const ServerNode& child) -> std::optional<spectrum::BranchLinePaint> {
+    if (qHash(child.id) % 10 != 0) return std::nullopt;
+    return spectrum::BranchLinePaint{spectrum::BranchLineColour::defaultLine,
+                                     spectrum::MindmapBranchLineStyle::dashed, 2};
+  };
+  cards.destructiveOf = [](const ServerNode& node) { return qHash(node.id) % 29 == 0; };
+  cards.flaggedOf = [](const ServerNode& node) { return qHash(node.id) % 7 == 0; };
+  cards.issueTextOf = [](const ServerNode& node) {
+    return qHash(node.id) % 11 == 0 ? QStringLiteral("缺少解析") : QString();
+  };
 
   // What the map is measured against: 5,000 rectangles with a line of text, in a column as tall as the map.
-  view->setIndex(index, {});
+  view->setIndex(index, cards);
   const QSizeF mapSize = view->layout().size;
   std::vector<QRectF> boxes;
   const double rowHeight = mapSize.height() / 5000.0;
@@ -84,7 +101,7 @@ int main(int argc, char** argv) {
 
   const double layout = medianMs([&] {
     workspace::MindmapLayoutEngine engine(titleFont, theme.font(theme.typography.small));
-    engine.layout(*index, {});
+    engine.layout(*index, cards);
   });
   const double paint = medianMs([&] {
     paintTiled(tile, mapSize, [&](QPainter& p, const QRectF& exposed) { view->paintContent(p, exposed); });
@@ -92,10 +109,10 @@ int main(int argc, char** argv) {
 
   // One title edited: the engine has measured every other card already.
   workspace::MindmapLayoutEngine engine(titleFont, theme.font(theme.typography.small));
-  engine.layout(*index, {});
+  engine.layout(*index, cards);
   const double first = medianMs([&] {
     workspace::MindmapLayoutEngine fresh(titleFont, theme.font(theme.typography.small));
-    fresh.layout(*index, {});
+    fresh.layout(*index, cards);
   });
   // The documents after each edit are built beforehand, sharing every node but the edited one, as the
   // history's entries do: the figure is the layout's.
@@ -108,10 +125,10 @@ int main(int argc, char** argv) {
     edits.push_back(spectrum::MindMapIndex::build(edited, seed.rootNodeOrder, true));
   }
   size_t round = 0;
-  const double relayout = medianMs([&] { engine.layout(edits[round++], {}); });
+  const double relayout = medianMs([&] { engine.layout(edits[round++], cards); });
   if (qEnvironmentVariableIsSet("MINDMAP_PROFILE_RELAYOUT")) {
     for (int i = 0; i < qEnvironmentVariableIntValue("MINDMAP_PROFILE_RELAYOUT"); ++i)
-      engine.layout(edits[size_t(i) % edits.size()], {});
+      engine.layout(edits[size_t(i) % edits.size()], cards);
   }
 
   QTextStream out(stdout);

@@ -221,13 +221,20 @@ class TestPageLooks : public QObject {
     check(QStringLiteral("mindmap-placement-sheet"));
     closeDialogs();
     const workspace::CardItem& card = page->tree()->layout().cards.back();
-    QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
-                      *page->tree()->viewportCentreOf(card.nodeId));
-    QTest::keyClick(page->tree(), Qt::Key_F2);
+    // A narrow page: a tap opens the node's sheet, whose tiles lead on.
+    const auto openNodeSheet = [&] {
+      QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
+                        *page->tree()->viewportCentreOf(card.nodeId));
+      waitForDialog(QStringLiteral("nodeButtomSheet"));
+    };
+    openNodeSheet();
+    check(QStringLiteral("mindmap-node-sheet"));
+    clickInDialog(QStringLiteral("node.edit_button"));
     waitForDialog(QStringLiteral("nodeTitleDialog"));
     check(QStringLiteral("node-title-dialog"));
     closeDialogs();
-    QTest::keyClick(page->tree(), Qt::Key_Delete);
+    openNodeSheet();
+    clickInDialog(QStringLiteral("node.delete_button"));
     waitForDialog(QStringLiteral("deleteBranchSheet"));
     check(QStringLiteral("mindmap-delete-sheet"));
     closeDialogs();

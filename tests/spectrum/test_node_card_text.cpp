@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "spectrum/workspace/mindmap_tree_layout.h"
+#include "spectrum/workspace/node_card_feeds.h"
 #include "spectrum/workspace/node_card_look.h"
 #include "spectrum/workspace/node_card_text.h"
 
@@ -79,29 +80,77 @@ class TestNodeCardText : public QObject {
     QCOMPARE(*workspace::diffColourOf(D::editedBright), QColor(0xFD, 0xD8, 0x35));
   }
 
-  void theToDoBadgeWidensTheCard_data() {
+  void theStatusIconsWidenTheCard_data() {
     QTest::addColumn<int>("count");
-    QTest::newRow("none") << 0;
-    QTest::newRow("one") << 1;
-    QTest::newRow("twelve") << 12;
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("none") << 0 << false << false;
+    QTest::newRow("one to-do") << 1 << false << false;
+    QTest::newRow("twelve to-dos") << 12 << false << false;
+    QTest::newRow("flag") << 0 << true << false;
+    QTest::newRow("warning") << 0 << false << true;
+    QTest::newRow("all") << 3 << true << true;
   }
-  void theToDoBadgeWidensTheCard() {
+  void theStatusIconsWidenTheCard() {
     QFETCH(int, count);
+    QFETCH(bool, flag);
+    QFETCH(bool, warning);
     ServerNode plain;
     plain.title = QStringLiteral("[{\"insert\":\"匀速运动\\n\"}]");
-    ServerNode withTodos = plain;
-    withTodos.id = Uuid::generate();
-    if (count) withTodos.todoCount = count;
+    ServerNode marked = plain;
+    marked.id = Uuid::generate();
+    if (count) marked.todoCount = count;
     QFont font;
     font.setPixelSize(14);
     workspace::MindmapLayoutEngine engine(font, font);
+    const workspace::NodeCardBadges badges{.flag = flag, .warning = warning, .todoCount = count};
     const double bare = engine.card(plain, NodeSyncVisualState::synced).size.width();
-    const double badged = engine.card(withTodos, NodeSyncVisualState::synced).size.width();
-    QCOMPARE(badged - bare, std::ceil(workspace::MindmapLayoutEngine::todoBadgeWidth(count, font)));
-    QCOMPARE(workspace::MindmapLayoutEngine::todoBadgeWidth(count, font) > 0, count > 0);
-    // A new count is measured again, not taken from the kept card.
-    withTodos.todoCount = count + 100;
-    QVERIFY(engine.card(withTodos, NodeSyncVisualState::synced).size.width() > badged);
+    const double badged =
+        engine.card(marked, NodeSyncVisualState::synced, {.flag = flag, .warning = warning}).size.width();
+    QCOMPARE(badged - bare, std::ceil(workspace::nodeCardBadgesWidth(badges, font)));
+    QCOMPARE(workspace::nodeCardBadgesWidth(badges, font) > 0, badges.any());
+    // A new count or a new flag is measured again, not taken from the kept card.
+    marked.todoCount = count + 100;
+    QVERIFY(
+        engine.card(marked, NodeSyncVisualState::synced, {.flag = flag, .warning = warning}).size.width() >
+        badged);
+    QVERIFY(
+        engine.card(marked, NodeSyncVisualState::synced, {.flag = !flag, .warning = warning}).size.width() !=
+        engine.card(marked, NodeSyncVisualState::synced, {.flag = flag, .warning = warning}).size.width());
+  }
+
+  void aNodeDiffersFromTheCloudWhenChangedPendingNewOrNotUploaded_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("synced") << QStringLiteral("synced") << false;
+    QTest::newRow("changed") << QStringLiteral("changed") << true;
+    QTest::newRow("pending") << QStringLiteral("pending") << true;
+    QTest::newRow("not in the cloud") << QStringLiteral("new") << true;
+    QTest::newRow("question never uploaded") << QStringLiteral("upload") << true;
+  }
+  void aNodeDiffersFromTheCloudWhenChangedPendingNewOrNotUploaded() {
+    QFETCH(QString, node);
+    QFETCH(bool, changed);
+    std::map<QString, ServerNode> nodes;
+    for (const QString& name : {u"synced"_qs, u"changed"_qs, u"pending"_qs, u"new"_qs, u"upload"_qs}) {
+      ServerNode n;
+      n.id = Uuid::generate();
+      n.problems.resize(1);
+      n.problems[0].contentId = Uuid::generate();
+      nodes[name] = n;
+    }
+    nodes[u"upload"_qs].problems[0].contentId.reset();
+    auto cloud = std::make_shared<Spectrum>();
+    for (const auto& [name, n] : nodes) {
+      if (name != u"new"_qs) cloud->nodes.push_back(n);
+    }
+    auto document = std::make_shared<spectrum::MindmapDocument>();
+    document->changedNodeIds.insert(nodes[u"changed"_qs].id);
+    document->pendingNodeIds.insert(nodes[u"pending"_qs].id);
+    spectrum::EditMindmapState state;
+    state.spectrum = cloud;
+    state.document = document;
+    QCOMPARE(workspace::nodeChangedSinceSync(state, nodes[node]), changed);
   }
 };
 

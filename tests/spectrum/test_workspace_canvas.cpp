@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolTip>
 #include <QtTest>
@@ -15,7 +16,9 @@
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/workspace/edit_lock_views.h"
 #include "spectrum/workspace/mindmap_drawer.h"
+#include "spectrum/workspace/mindmap_tree_style.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_card_feeds.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_canvas.h"
 #include "spectrum/workspace/workspace_neighbours.h"
@@ -430,6 +433,87 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(destructive(u"最值"_qs));
       QVERIFY(!destructive(u"配方"_qs));
       VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-branch-lines"_qs, dark));
+    }
+  }
+
+  void cardsShowFlagsWarningsAndACompare() {
+    for (const bool dark : {false, true}) {
+      Desk desk;
+      // The check warns on "最值" (its hint is no blocking issue).
+      workspace::NodeIssueCheck check = [](const EditMindmapState&, const ServerNode& node) {
+        std::vector<flow::SolutionFlowIssue> issues;
+        if (!node.title.contains(u"最值"_qs)) return issues;
+        issues.push_back({.message = u"缺少解析"_qs, .severity = flow::IssueSeverity::warning});
+        issues.push_back({.message = u"可补充图示"_qs, .severity = flow::IssueSeverity::hint});
+        return issues;
+      };
+      desk.app->stop();
+      desk.app->start({feature_holders::workspacePreferencesProvider.overrideWithValue(&desk.preferences),
+                       workspace::nodeIssueCheckProvider.overrideWithValue(check)});
+      test::WorkspaceWindow w(*desk.app, dark, 1400);
+      workspace::WorkspacePage* page = w.page();
+      QVERIFY(page);
+      const auto idOf = [&](const QString& title) { return nodeTitled(desk.app->state(), title)->id; };
+      const auto card = [&](const QString& title) { return page->tree()->layout().cardOf(idOf(title)); };
+      const double plainHeight = card(u"运动"_qs)->rect.height();
+      desk.app->container->notifier(workspace::nodeWorkflowMarksProvider)
+          .set({.flaggedIds = {idOf(u"函数"_qs)}, .remarks = {{idOf(u"运动"_qs), u"先讲受力分析"_qs}}});
+      QTRY_VERIFY_WITH_TIMEOUT(card(u"函数"_qs)->badges.flag, 3000);
+      // The remark is a line under the title.
+      QCOMPARE(card(u"运动"_qs)->text->remark.size(), size_t(1));
+      QVERIFY(card(u"运动"_qs)->rect.height() > plainHeight);
+      QVERIFY(card(u"最值"_qs)->badges.warning);
+      QVERIFY(!card(u"运动"_qs)->badges.any());
+      QCOMPARE(card(u"最值"_qs)->issueText, u"缺少解析"_qs);
+      // The warning icon tells the issue on hover; the rest of the card tells its title.
+      QFont titleFont = w.theme->theme().font(w.theme->theme().typography.body);
+      titleFont.setPixelSize(workspace::style::kTitlePixelSize);
+      const workspace::CardItem* warned = card(u"最值"_qs);
+      const QRectF icon =
+          *workspace::nodeCardBadgeRects(warned->rect.right() - workspace::style::kCardPaddingX,
+                                         warned->rect.center().y(), warned->badges, titleFont)
+               .warning;
+      const auto hoverAt = [&](const QPointF& content) {
+        const QPoint at =
+            (content + QPointF(workspace::style::kBoundaryMargin, workspace::style::kBoundaryMargin) -
+             QPointF(page->tree()->horizontalScrollBar()->value(),
+                     page->tree()->verticalScrollBar()->value()))
+                .toPoint();
+        QHelpEvent help(QEvent::ToolTip, at, page->tree()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(page->tree()->viewport(), &help);
+        return QToolTip::text();
+      };
+      QCOMPARE(hoverAt(icon.center()), u"缺少解析"_qs);
+      QVERIFY(hoverAt(warned->rect.topLeft() + QPointF(14, 10)).startsWith(u"最值"_qs));
+      QToolTip::hideText();
+      QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 3000);
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-card-marks"_qs, dark));
+
+      // A compare: every diff fill, one ghost, no dashed lines, no selection, and taps wait.
+      desk.app->mindmap().insertRootNode(test::blankNode(u"新增甲"_qs), 2);
+      desk.app->mindmap().insertRootNode(test::blankNode(u"新增乙"_qs), 3);
+      page->tapNode({idOf(u"运动"_qs), std::nullopt});
+      workspace::RollbackCompareMarks marks;
+      marks.mergedDiff = {{idOf(u"函数"_qs), workspace::NodeDiffStatus::addedBright},
+                          {idOf(u"最值"_qs), workspace::NodeDiffStatus::editedBright},
+                          {idOf(u"单调"_qs), workspace::NodeDiffStatus::removedBright},
+                          {idOf(u"配方"_qs), workspace::NodeDiffStatus::addedDark},
+                          {idOf(u"运动"_qs), workspace::NodeDiffStatus::editedDark},
+                          {idOf(u"新增甲"_qs), workspace::NodeDiffStatus::removedDark}};
+      marks.ghostIds = {idOf(u"单调"_qs)};
+      desk.app->container->notifier(workspace::rollbackCompareProvider).set(marks);
+      QTRY_COMPARE_WITH_TIMEOUT(card(u"函数"_qs)->diffStatus, workspace::NodeDiffStatus::addedBright, 3000);
+      // Filled cards are taller, at least 44 square.
+      QVERIFY(card(u"函数"_qs)->rect.height() >= workspace::style::kDiffCardMinSide);
+      QVERIFY(card(u"新增乙"_qs)->rect.height() < workspace::style::kDiffCardMinSide);
+      QCOMPARE(card(u"新增乙"_qs)->diffStatus, workspace::NodeDiffStatus::unchanged);
+      QVERIFY(card(u"单调"_qs)->ghost);
+      QVERIFY(!card(u"最值"_qs)->ghost);
+      for (const workspace::ConnectorItem& c : page->tree()->layout().connectors) QVERIFY(!c.paint);
+      QCOMPARE(page->tree()->selection(), std::nullopt);
+      page->tapNode({idOf(u"函数"_qs), std::nullopt});
+      QCOMPARE(desk.app->container->read(workspaceSelectedNodeProvider)->nodeId, idOf(u"运动"_qs));
+      VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-card-compare"_qs, dark));
     }
   }
 

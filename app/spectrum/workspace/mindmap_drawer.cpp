@@ -23,6 +23,7 @@
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/save_service.h"
 #include "spectrum/workspace/canvas_style.h"
+#include "spectrum/workspace/sheet_tile.h"
 #include "spectrum/workspace/workspace_neighbours.h"
 
 namespace vorlen::workspace {
@@ -40,80 +41,10 @@ std::optional<EditMindmapState> currentState(state::StateContainer& container) {
   return container.notifier(spectrum::editMindmapProvider).current();
 }
 
-// One entry of the sheet: a tile with its title and, below it, an optional subtitle (why it is off).
-class DrawerEntryButton : public QPushButton {
- public:
-  DrawerEntryButton(QString title, std::optional<QString> subtitle, QWidget* parent)
-      : QPushButton(parent), title_(std::move(title)), subtitle_(std::move(subtitle)) {
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    const int pad = canvas_style::kDrawerEntryPadding;
-    int h = 2 * pad + fontMetrics().height();
-    if (subtitle_)
-      h += 4 + subtitleHeight(canvas_style::kDrawerSheetWidth - 2 * canvas_style::kDrawerPadding);
-    return {canvas_style::kDrawerSheetWidth - 2 * canvas_style::kDrawerPadding, h};
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QPushButton::resizeEvent(event);
-    setFixedHeight(sizeHint().height());
-  }
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool hot = isEnabled() && (underMouse() || isDown());
-    p.setPen(QPen(theme.colors.border, 1));
-    p.setBrush(hot ? theme.colors.muted : theme.colors.card);
-    const qreal r = canvas_style::kDrawerEntryRadius;
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
-    const int pad = canvas_style::kDrawerEntryPadding;
-    QFont titleFont = font();
-    titleFont.setWeight(QFont::DemiBold);
-    p.setFont(titleFont);
-    p.setPen(isEnabled() ? theme.colors.foreground : theme.colors.mutedForeground);
-    const QRect titleBox(pad, pad, width() - 2 * pad - 14, fontMetrics().height());
-    p.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(titleFont).elidedText(title_, Qt::ElideRight, titleBox.width()));
-    const QPixmap chevron = views::iconPixmap(views::AppIcon::chevronRight, 14, theme.colors.mutedForeground,
-                                              devicePixelRatioF());
-    p.drawPixmap(width() - pad - 14, titleBox.center().y() - 7, chevron);
-    if (subtitle_) {
-      QFont small = font();
-      small.setPixelSize(12);
-      p.setFont(small);
-      p.setPen(theme.colors.mutedForeground);
-      p.drawText(QRect(pad, titleBox.bottom() + 4, width() - 2 * pad, subtitleHeight(width())),
-                 Qt::AlignLeft | Qt::TextWordWrap, *subtitle_);
-    }
-  }
-
- private:
-  int subtitleHeight(int width) const {
-    QFont small = font();
-    small.setPixelSize(12);
-    return QFontMetrics(small)
-        .boundingRect(QRect(0, 0, width - 2 * canvas_style::kDrawerEntryPadding, 1000), Qt::TextWordWrap,
-                      *subtitle_)
-        .height();
-  }
-  QString title_;
-  std::optional<QString> subtitle_;
-};
-
 QWidget* entryTile(const QString& title, const QString& name, bool enabled,
                    const std::optional<QString>& subtitle, std::function<void()> press, QWidget* parent) {
-  auto* button = new DrawerEntryButton(title, subtitle, parent);
-  button->setObjectName(name + QStringLiteral("_button"));
-  button->setAccessibleName(title);
-  button->setEnabled(enabled);
-  if (subtitle) button->setAccessibleDescription(*subtitle);
-  QObject::connect(button, &QPushButton::clicked, button, [press] { press(); });
-  return button;
+  return sheetTile(title, name, enabled, subtitle, std::move(press),
+                   canvas_style::kDrawerSheetWidth - 2 * canvas_style::kDrawerPadding, parent);
 }
 
 QCoro::Task<void> guardedTask(QCoro::Task<void> task, QString label) {

@@ -1,5 +1,7 @@
 #include "spectrum/workspace/mindmap_tree_layout.h"
 
+#include <QTextLayout>
+
 #include <QFontMetricsF>
 #include <algorithm>
 
@@ -11,6 +13,12 @@ namespace vorlen::workspace {
 using spectrum::MindMapIndex;
 using spectrum::NodeSyncVisualState;
 namespace s = style;
+
+QFont remarkFontOf(const QFont& titleFont) {
+  QFont font = titleFont;
+  font.setPixelSize(int(s::kRemarkPixelSize));
+  return font;
+}
 
 QString plainTitleOf(const ServerNode& node) {
   QString text = richtext::deltaPlainTextWithPlaceholders(node.title);
@@ -53,14 +61,16 @@ void MindmapLayoutEngine::setFontsIfChanged(const QFont& titleFont, const QFont&
 }
 
 const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& node, NodeSyncVisualState state,
-                                                           size_t slot) {
+                                                           NodeCardBadges badges, const QString& remark,
+                                                           bool diffFill, size_t slot) {
   Card* hinted = slot < drawn_.size() && drawn_[slot] && drawn_[slot]->node == &node ? drawn_[slot] : nullptr;
   if (!hinted) {
     const auto found = cards_.find(&node);
     if (found != cards_.end()) hinted = &found->second;
   }
-  const int todoCount = node.todoCount ? int(*node.todoCount) : 0;
-  if (hinted && hinted->state == state && hinted->rawTitle == node.title && hinted->todoCount == todoCount) {
+  badges.todoCount = node.todoCount ? int(*node.todoCount) : 0;
+  if (hinted && hinted->state == state && hinted->rawTitle == node.title && hinted->badges == badges &&
+      hinted->remark == remark && hinted->diffFill == diffFill) {
     if (hinted->usedIn != layouts_) ++usedCards_;
     hinted->usedIn = layouts_;
     if (slot < drawn_.size()) drawn_[slot] = hinted;
@@ -73,7 +83,9 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
   card.node = &node;
   card.rawTitle = node.title;
   card.state = state;
-  card.todoCount = todoCount;
+  card.badges = badges;
+  card.remark = remark;
+  card.diffFill = diffFill;
   QString title = plainTitleOf(node);
   card.untitled = title.isEmpty();
   if (card.untitled) title = QStringLiteral("未命名节点");
@@ -104,28 +116,47 @@ const MindmapLayoutEngine::Card& MindmapLayoutEngine::card(const ServerNode& nod
     prepared.prepare(QTransform(), titleFont_);
     text->prepared.push_back(std::move(prepared));
   }
+  double textHeight = double(text->lines.size()) * metrics.lineSpacing();
+  if (!remark.isEmpty()) {
+    // Wrapped to the title's limit; the last line cut when more is left.
+    const QFont remarkFont = remarkFontOf(titleFont_);
+    const QFontMetricsF remarkMetrics(remarkFont);
+    QTextLayout wrap(remark, remarkFont);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap.setTextOption(option);
+    wrap.beginLayout();
+    QStringList lines;
+    for (int i = 0; i < s::kRemarkLines; ++i) {
+      QTextLine line = wrap.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(limit);
+      lines << remark.mid(line.textStart(), line.textLength());
+    }
+    const QTextLine more = wrap.createLine();
+    wrap.endLayout();
+    if (more.isValid() && !lines.isEmpty())
+      lines.last() =
+          remarkMetrics.elidedText(lines.last() + remark.mid(more.textStart()), Qt::ElideRight, limit);
+    for (const QString& line : lines) {
+      textWidth = std::max(textWidth, remarkMetrics.horizontalAdvance(line));
+      QStaticText prepared(line);
+      prepared.setTextFormat(Qt::PlainText);
+      prepared.prepare(QTransform(), remarkFont);
+      text->remark.push_back(std::move(prepared));
+    }
+    textHeight += s::kRemarkGap + double(lines.size()) * remarkMetrics.lineSpacing();
+  }
   card.text = std::move(text);
   if (state == NodeSyncVisualState::unsavedDraft) textWidth += s::kDraftIconSize + s::kDraftIconGap;
-  textWidth += todoBadgeWidth(todoCount, titleFont_);
+  textWidth += nodeCardBadgesWidth(badges, titleFont_);
   card.size = QSizeF(
       std::max(s::kCardMinWidth, std::ceil(textWidth) + 2 * s::kCardPaddingX),
-      std::max(s::kCardMinHeight, 2 * s::kCardPaddingY + card.text->lines.size() * metrics.lineSpacing()));
+      std::max(s::kCardMinHeight, 2 * (diffFill ? s::kDiffCardPaddingY : s::kCardPaddingY) + textHeight));
+  if (diffFill) card.size = card.size.expandedTo(QSizeF(s::kDiffCardMinSide, s::kDiffCardMinSide));
   Card& kept = cards_.insert_or_assign(&node, std::move(card)).first->second;
   if (slot < drawn_.size()) drawn_[slot] = &kept;
   return kept;
-}
-
-QFont todoBadgeFont(const QFont& titleFont) {
-  QFont font = titleFont;
-  font.setPixelSize(s::kTodoBadgeTextSize);
-  font.setWeight(QFont::Bold);
-  return font;
-}
-
-double MindmapLayoutEngine::todoBadgeWidth(int count, const QFont& titleFont) {
-  if (count < 1) return 0;
-  const double text = QFontMetricsF(todoBadgeFont(titleFont)).horizontalAdvance(QString::number(count));
-  return s::kTodoBadgeGap + 2 * s::kTodoBadgePaddingX + s::kTodoIconSize + s::kTodoIconGap + std::ceil(text);
 }
 
 double MindmapLayoutEngine::indexWidth(int number) {
@@ -156,6 +187,7 @@ struct Block {
   double rowW = 0, rowH = 0, cardX = 0, cardY = 0, indexW = 0;
   QSizeF cardSize;
   const MindmapLayoutEngine::Card* card = nullptr;
+  QString issueText;
   // The children.
   Column column = Column::none;
   std::vector<int> kids;
@@ -232,7 +264,16 @@ class Builder {
   void measureRow(Block& b, size_t slot) {
     NodeSyncVisualState state =
         options_.syncStateOf ? options_.syncStateOf(*b.node) : NodeSyncVisualState::synced;
-    b.card = &engine_.card(*b.node, state, slot);
+    NodeCardBadges badges;
+    badges.flag = options_.flaggedOf && options_.flaggedOf(*b.node);
+    if (options_.issueTextOf) {
+      b.issueText = options_.issueTextOf(*b.node);
+      badges.warning = !b.issueText.isEmpty();
+    }
+    const bool diffFill =
+        options_.diffStatusOf && options_.diffStatusOf(*b.node) != NodeDiffStatus::unchanged;
+    b.card = &engine_.card(*b.node, state, badges, options_.remarkOf ? options_.remarkOf(*b.node) : QString(),
+                           diffFill, slot);
     b.cardSize = b.card->size;
     double x = s::kMarkerSize + s::kMarkerGap;
     if (options_.showIndex) {
@@ -326,8 +367,10 @@ class Emitter {
     const QRectF cardRect(rowLeft + b.cardX, rowTop + b.cardY, b.cardSize.width(), b.cardSize.height());
     const MindmapLayoutEngine::Card& c = *b.card;
     CardItem& card = out_.cards.emplace_back(
-        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled, c.todoCount,
-                 options_.destructiveOf && options_.destructiveOf(*b.node)});
+        CardItem{cardRect, b.node->id, std::nullopt, b.node->kind, c.state, c.text, c.untitled, c.badges,
+                 options_.destructiveOf && options_.destructiveOf(*b.node), b.issueText,
+                 options_.diffStatusOf ? options_.diffStatusOf(*b.node) : NodeDiffStatus::unchanged,
+                 options_.ghostOf && options_.ghostOf(*b.node)});
     if (b.parent) card.parentId = b.parent->id;
     if (b.column == Column::none) return;
     const double colLeft = ox + b.colX, colTop = oy + b.colY;

@@ -17,6 +17,7 @@
 #include "spectrum/document/mind_map_index.h"
 #include "spectrum/document/structure_edges.h"
 #include "spectrum/document/sync_plan.h"
+#include "spectrum/workspace/node_card_paint.h"
 
 namespace vorlen::workspace {
 
@@ -28,6 +29,8 @@ struct CardText {
   QString plainTitle;
   QStringList lines;
   std::vector<QStaticText> prepared;
+  // The device-local remark under the title, at most four lines.
+  std::vector<QStaticText> remark;
 };
 
 struct CardItem {
@@ -38,10 +41,15 @@ struct CardItem {
   spectrum::NodeSyncVisualState syncState = spectrum::NodeSyncVisualState::synced;
   std::shared_ptr<const CardText> text;
   bool untitled = false;
-  // Shown as a badge from 1 on.
-  int todoCount = 0;
+  // The flag, the warning of blocking issues and the to-do count.
+  NodeCardBadges badges;
   // Its place in the structure is being destroyed (recycled or detached): ringed in the destructive colour.
   bool destructive = false;
+  // The blocking issues the warning tells on hover.
+  QString issueText;
+  // A rollback compare's fill, and whether the node is shown faded as removed.
+  NodeDiffStatus diffStatus = NodeDiffStatus::unchanged;
+  bool ghost = false;
 };
 
 struct MarkerItem {
@@ -92,6 +100,15 @@ struct LayoutOptions {
       branchLineOf;
   // Whether a node's card carries the destructive ring; none when absent.
   std::function<bool(const ServerNode&)> destructiveOf;
+  // The author's flag on a node; none when absent.
+  std::function<bool(const ServerNode&)> flaggedOf;
+  // The node's blocking issues as one text; none when absent or empty.
+  std::function<QString(const ServerNode&)> issueTextOf;
+  // The author's remark shown under a node's title; none when absent or empty.
+  std::function<QString(const ServerNode&)> remarkOf;
+  // A rollback compare: the diff fill of each node and whether it is a ghost.
+  std::function<NodeDiffStatus(const ServerNode&)> diffStatusOf;
+  std::function<bool(const ServerNode&)> ghostOf;
 };
 
 struct LayoutScratch;
@@ -117,16 +134,18 @@ class MindmapLayoutEngine {
     QSizeF size;
     std::shared_ptr<const CardText> text;
     bool untitled = false;
-    int todoCount = 0;
+    NodeCardBadges badges;
+    QString remark;
+    bool diffFill = false;
     quint64 usedIn = 0;  // the last layout that drew it
     const ServerNode* node = nullptr;
   };
   // The node's card, measured when its title or look changed. The slot is the node's place in the
   // drawing order: the card drawn there last time is tried first.
-  const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state, size_t slot = SIZE_MAX);
+  // `diffFill`: the card of a compare's fill, taller and at least 44 square.
+  const Card& card(const ServerNode& node, spectrum::NodeSyncVisualState state, NodeCardBadges badges = {},
+                   const QString& remark = {}, bool diffFill = false, size_t slot = SIZE_MAX);
   double indexWidth(int number);
-  // The width of a card's to-do badge for the count, gap before it included; 0 below 1.
-  static double todoBadgeWidth(int count, const QFont& titleFont);
 
  private:
   QFont titleFont_;
@@ -145,7 +164,7 @@ class MindmapLayoutEngine {
 // The plain text of a node's title.
 QString plainTitleOf(const ServerNode& node);
 
-// The to-do badge's count text: the title font at 10 px, bold.
-QFont todoBadgeFont(const QFont& titleFont);
+// A remark's font: the title's at 12 px.
+QFont remarkFontOf(const QFont& titleFont);
 
 }  // namespace vorlen::workspace

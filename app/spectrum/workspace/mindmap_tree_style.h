@@ -29,6 +29,9 @@ inline constexpr double kCardPaddingY = 8;
 inline constexpr double kCardMinWidth = 56;
 inline constexpr double kCardMaxTextWidth = 220;
 inline constexpr double kCardMinHeight = 36;
+// A compare's filled card.
+inline constexpr double kDiffCardPaddingY = 14;
+inline constexpr double kDiffCardMinSide = 44;
 inline constexpr double kCardRadius = 10;
 inline constexpr int kCardTitleLines = 2;
 inline constexpr double kDraftIconSize = 16;
@@ -43,6 +46,15 @@ inline constexpr double kTodoIconSize = 12;
 inline constexpr double kTodoIconGap = 2;
 inline constexpr int kTodoBadgeTextSize = 10;
 inline constexpr double kTodoBadgeTint = 0.1;
+// The status icons before the to-do badge.
+inline constexpr double kFlagGap = 12;
+inline constexpr double kFlagSize = 18;
+inline constexpr double kBadgeGap = 8;
+inline constexpr double kWarningSize = 14;
+inline constexpr double kBookmarkSize = 16;
+inline constexpr double kRemarkPixelSize = 12;
+inline constexpr int kRemarkLines = 4;
+inline constexpr double kRemarkGap = 2;
 inline constexpr int kTitlePixelSize = 14;
 inline constexpr int kIndexPixelSize = 12;
 

@@ -12,6 +12,7 @@
 #include "frame/theme/theme_scope.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
 #include "spectrum/workspace/node_card_look.h"
+#include "spectrum/workspace/node_card_paint.h"
 #include "spectrum/workspace/node_card_text.h"
 
 namespace vorlen::workspace {
@@ -83,36 +84,6 @@ void paintConnector(QPainter& p, const ConnectorItem& c) {
   p.drawPath(path);
 }
 
-// At the card's right: the primary colour at 10 % behind the to-do icon (a ticked box) and the count.
-void paintTodoBadge(QPainter& p, const CardItem& card, const QFont& titleFont, const QColor& primary,
-                    const QColor& background) {
-  const QFont font = todoBadgeFont(titleFont);
-  const QString count = QString::number(card.todoCount);
-  const double width = MindmapLayoutEngine::todoBadgeWidth(card.todoCount, titleFont) - s::kTodoBadgeGap;
-  const double height = std::max(s::kTodoIconSize, QFontMetricsF(font).height()) + 2 * s::kTodoBadgePaddingY;
-  const QRectF box(card.rect.right() - s::kCardPaddingX - width, card.rect.center().y() - height / 2, width,
-                   height);
-  const auto tint = [&](double a, double b) { return a + (b - a) * s::kTodoBadgeTint; };
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgbF(float(tint(background.redF(), primary.redF())),
-                              float(tint(background.greenF(), primary.greenF())),
-                              float(tint(background.blueF(), primary.blueF()))));
-  p.drawRoundedRect(box, s::kTodoBadgeRadius, s::kTodoBadgeRadius);
-  const QRectF icon(box.left() + s::kTodoBadgePaddingX, box.center().y() - s::kTodoIconSize / 2,
-                    s::kTodoIconSize, s::kTodoIconSize);
-  p.setPen(QPen(primary, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(icon.adjusted(1, 1, -1, -1), 2, 2);
-  p.drawPolyline(QPolygonF{QPointF(icon.left() + 3.5, icon.center().y()),
-                           QPointF(icon.left() + 5.5, icon.bottom() - 4),
-                           QPointF(icon.right() - 3, icon.top() + 3.5)});
-  p.setFont(font);
-  p.setPen(primary);
-  p.drawText(QRectF(icon.right() + s::kTodoIconGap, box.top(), box.right() - icon.right(), box.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, count);
-  p.setFont(titleFont);
-}
-
 // An upright or level line as the band it covers, cut to the exposed area: a trunk may run the whole height
 // of the map, and the painter would stroke all of it for every strip it paints.
 void fillBand(QPainter& p, const QPointF& from, const QPointF& to, double width, const QColor& colour,
@@ -124,23 +95,6 @@ void fillBand(QPainter& p, const QPointF& from, const QPointF& to, double width,
           : QRectF(std::min(from.x(), to.x()), from.y() - half, std::abs(to.x() - from.x()), width);
   const QRectF shown = band.intersected(exposed);
   if (!shown.isEmpty()) p.fillRect(shown, colour);
-}
-
-void paintDraftIcon(QPainter& p, const QRectF& box, const QColor& colour) {
-  // A pencil: a slanted body and its tip.
-  p.save();
-  p.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  const double x = box.left(), y = box.top(), w = box.width();
-  QPainterPath pencil;
-  pencil.moveTo(x + w * 0.70, y + w * 0.15);
-  pencil.lineTo(x + w * 0.85, y + w * 0.30);
-  pencil.lineTo(x + w * 0.35, y + w * 0.80);
-  pencil.lineTo(x + w * 0.15, y + w * 0.85);
-  pencil.lineTo(x + w * 0.20, y + w * 0.65);
-  pencil.closeSubpath();
-  p.drawPath(pencil);
-  p.restore();
 }
 
 }  // namespace
@@ -336,38 +290,55 @@ void MindmapTreeView::paintContent(QPainter& p, const QRectF& exposed) const {
   titleFont.setPixelSize(s::kTitlePixelSize);
   p.setFont(titleFont);
   const QFontMetricsF metrics(titleFont);
+  const QFont remarkFont = remarkFontOf(titleFont);
+  const QFontMetricsF remarkMetrics(remarkFont);
   for (const CardItem& card : layout_.cards) {
     if (!exposed.intersects(card.rect)) continue;
-    const bool synced = card.syncState == NodeSyncVisualState::synced;
-    p.setPen(synced ? Qt::NoPen : QPen(theme.colors.border, theme.borderWidth));
-    p.setBrush(synced ? theme.colors.muted : theme.colors.background);
-    p.drawRoundedRect(card.rect.adjusted(0.5, 0.5, -0.5, -0.5), s::kCardRadius, s::kCardRadius);
+    if (card.ghost) p.setOpacity(kGhostOpacity);
+    const NodeCardInk ink = paintNodeCardFrame(
+        p, {.rect = card.rect, .syncState = card.syncState, .diffStatus = card.diffStatus}, theme);
     double textLeft = card.rect.left() + s::kCardPaddingX;
     const double lineHeight = metrics.lineSpacing();
-    const double textTop = card.rect.center().y() - double(card.text->prepared.size()) * lineHeight / 2;
+    const double remarkHeight = card.text->remark.empty() ? 0
+                                                          : s::kRemarkGap + double(card.text->remark.size()) *
+                                                                                remarkMetrics.lineSpacing();
+    const double textTop =
+        card.rect.center().y() - (double(card.text->prepared.size()) * lineHeight + remarkHeight) / 2;
     if (card.syncState == NodeSyncVisualState::unsavedDraft) {
       paintDraftIcon(p,
                      QRectF(textLeft, card.rect.center().y() - s::kDraftIconSize / 2, s::kDraftIconSize,
                             s::kDraftIconSize),
-                     theme.colors.mutedForeground);
+                     ink.muted);
       textLeft += s::kDraftIconSize + s::kDraftIconGap;
     }
-    p.setPen(card.untitled ? theme.colors.mutedForeground : theme.colors.foreground);
+    p.setPen(card.untitled ? ink.muted : ink.text);
     const auto& lines = card.text->prepared;
     for (size_t i = 0; i < lines.size(); ++i) {
       p.drawStaticText(QPointF(textLeft, textTop + double(i) * lineHeight), lines[i]);
     }
-    if (card.todoCount >= 1)
-      paintTodoBadge(p, card, titleFont, theme.colors.primary, theme.colors.background);
+    if (!card.text->remark.empty()) {
+      p.setFont(remarkFont);
+      p.setPen(ink.muted);
+      const double remarkTop = textTop + double(lines.size()) * lineHeight + s::kRemarkGap;
+      for (size_t i = 0; i < card.text->remark.size(); ++i) {
+        p.drawStaticText(QPointF(textLeft, remarkTop + double(i) * remarkMetrics.lineSpacing()),
+                         card.text->remark[i]);
+      }
+      p.setFont(titleFont);
+    }
+    if (card.badges.any()) {
+      paintNodeCardBadges(p,
+                          nodeCardBadgeRects(card.rect.right() - s::kCardPaddingX, card.rect.center().y(),
+                                             card.badges, titleFont),
+                          card.badges, titleFont, theme, ink);
+      p.setFont(titleFont);
+    }
     const bool selected =
         selection_ && selection_->nodeId == card.nodeId && selection_->parentId == card.parentId;
-    const NodeCardRing ring = nodeCardRingOf({.destructive = card.destructive, .selected = selected});
-    if (ring != NodeCardRing::none) {
-      p.setPen(QPen(ring == NodeCardRing::destructive ? theme.colors.destructive : theme.colors.primary,
-                    s::kSelectionWidth));
-      p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(card.rect.adjusted(-2, -2, 2, 2), s::kCardRadius + 2, s::kCardRadius + 2);
-    }
+    paintNodeCardRing(
+        p, card.rect,
+        nodeCardRingOf({.ghost = card.ghost, .destructive = card.destructive, .selected = selected}), theme);
+    if (card.ghost) p.setOpacity(1);
   }
 }
 
@@ -386,10 +357,19 @@ void MindmapTreeView::paintEvent(QPaintEvent*) {
 bool MindmapTreeView::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
-  const CardItem* card = layout_.cardAt(contentPointOf(help->pos()));
-  const QString text =
-      card ? nodeCardTooltip(card->text ? card->text->plainTitle : QString(), card->syncState, true)
-           : QString();
+  const QPointF at = contentPointOf(help->pos());
+  const CardItem* card = layout_.cardAt(at);
+  QString text = card
+                     ? nodeCardTooltip(card->text ? card->text->plainTitle : QString(), card->syncState, true)
+                     : QString();
+  if (card && card->badges.warning) {
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+    QFont titleFont = theme.font(theme.typography.body);
+    titleFont.setPixelSize(s::kTitlePixelSize);
+    const NodeCardBadgeRects rects = nodeCardBadgeRects(card->rect.right() - s::kCardPaddingX,
+                                                        card->rect.center().y(), card->badges, titleFont);
+    if (rects.warning && rects.warning->adjusted(-2, -2, 2, 2).contains(at)) text = card->issueText;
+  }
   if (text.isEmpty()) {
     QToolTip::hideText();
     event->ignore();
@@ -404,9 +384,7 @@ void MindmapTreeView::mousePressEvent(QMouseEvent* event) {
   const CardItem* card = layout_.cardAt(contentPointOf(event->position()));
   if (event->button() == Qt::RightButton) {
     if (card) {
-      const TreeSelection hit{card->nodeId, card->parentId};
-      emit nodeClicked(hit);
-      emit nodeContextMenu(hit, event->globalPosition().toPoint());
+      emit nodeContextMenu(TreeSelection{card->nodeId, card->parentId}, event->globalPosition().toPoint());
     }
     return;
   }
@@ -437,9 +415,7 @@ void MindmapTreeView::mouseReleaseEvent(QMouseEvent*) {
 void MindmapTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   if (const CardItem* card = layout_.cardAt(contentPointOf(event->position()))) {
-    const TreeSelection hit{card->nodeId, card->parentId};
-    emit nodeClicked(hit);
-    emit nodeDoubleClicked(hit);
+    emit nodeDoubleClicked(TreeSelection{card->nodeId, card->parentId});
   }
 }
 

@@ -25,4 +25,16 @@ QString nodeCardTooltip(const QString& plainTitle, std::optional<spectrum::NodeS
   return lines.join(u'\n');
 }
 
+spectrum::NodeSyncVisualState nodeCardSyncState(const spectrum::EditMindmapState& state,
+                                                const ServerNode& node) {
+  const spectrum::MindmapDocument& d = *state.document;
+  if (d.pendingNodeIds.count(node.id)) return spectrum::NodeSyncVisualState::unsavedDraft;
+  if (d.changedNodeIds.count(node.id)) {
+    return state.savedLocally ? spectrum::NodeSyncVisualState::savedNotSynced
+                              : spectrum::NodeSyncVisualState::unsavedDraft;
+  }
+  if (spectrum::hasUnsyncedProblem(node)) return spectrum::NodeSyncVisualState::savedNotSynced;
+  return spectrum::NodeSyncVisualState::synced;
+}
+
 }  // namespace vorlen::workspace

@@ -4,9 +4,15 @@
 #include <QString>
 #include <optional>
 
+#include "spectrum/document/edit_mindmap_state.h"
 #include "spectrum/document/sync_plan.h"
 
 namespace vorlen::workspace {
+
+// A node's card look: a structure draft or an unsaved change, a saved change not synced yet, or
+// nothing to do.
+spectrum::NodeSyncVisualState nodeCardSyncState(const spectrum::EditMindmapState& state,
+                                                const ServerNode& node);
 
 // "存在未保存的草稿", "已保存，尚未同步" or "已与云端同步".
 QString nodeSyncText(spectrum::NodeSyncVisualState state);

@@ -1,5 +1,6 @@
 #include "spectrum/workspace/workspace_neighbours.h"
 
+#include "frame/node_preview/overlay_notice.h"
 #include "spectrum/document/notice_dialog.h"
 
 namespace vorlen::workspace {
@@ -27,6 +28,12 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
   };
   n.showTodoList = [](QPointer<QWidget> context) -> QCoro::Task<void> {
     co_await notAvailable(context, QStringLiteral("待办事项"));
+  };
+  n.showNodePreview = [](QPointer<QWidget> page, ServerNode node, qint64 spectrumId) -> QCoro::Task<void> {
+    node_sessions::NodeEmbedContext context{
+        .node = std::move(node), .readOnly = true, .spectrumId = spectrumId};
+    auto showing = node_preview::showOverlayNotice(std::move(context), page);
+    co_await std::move(showing);
   };
   n.activateAuthorSubscription = [](QPointer<QWidget> context, QString) -> QCoro::Task<bool> {
     co_await notAvailable(context, QStringLiteral("开通作者订阅"));

@@ -26,6 +26,7 @@
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/node_menu_sessions.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
@@ -35,7 +36,10 @@
 #include "spectrum/workspace/edit_lock_views.h"
 #include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/node_menu_host.h"
+#include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
@@ -49,22 +53,6 @@ using spectrum::NodeSyncVisualState;
 
 const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral("showNodeIndexProvider"),
                                                                  state::Life::keepAlive);
-
-namespace {
-
-// The look of one node's card: a structure draft or an unsaved change, a saved change not synced yet,
-// or nothing to do.
-NodeSyncVisualState cardStateOf(const EditMindmapState& state, const ServerNode& node) {
-  const spectrum::MindmapDocument& d = *state.document;
-  if (d.pendingNodeIds.count(node.id)) return NodeSyncVisualState::unsavedDraft;
-  if (d.changedNodeIds.count(node.id)) {
-    return state.savedLocally ? NodeSyncVisualState::savedNotSynced : NodeSyncVisualState::unsavedDraft;
-  }
-  if (spectrum::hasUnsyncedProblem(node)) return NodeSyncVisualState::savedNotSynced;
-  return NodeSyncVisualState::synced;
-}
-
-}  // namespace
 
 WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container), actions_(std::make_shared<NodeActions>(container, this)) {
@@ -160,10 +148,15 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     });
   }
 
-  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) { select(node); });
+  connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) {
+    guarded("WorkspacePage.tap", [this, node] { tapNode(node); });
+  });
   connect(tree_, &MindmapTreeView::selectionMoved, this, [this](const TreeSelection& node) { select(node); });
   connect(tree_, &MindmapTreeView::backgroundClicked, this, [this] { select(std::nullopt); });
   connect(tree_, &MindmapTreeView::nodeDoubleClicked, this, [this](const TreeSelection& node) {
+    // The first press of a double click opened the sheet of a narrow page already.
+    if (compact_ || inRollback()) return;
+    select(node);
     guarded("WorkspacePage.edit", [this, node] { actions_->rename({node.nodeId, node.parentId}); });
   });
   connect(tree_, &MindmapTreeView::nodeContextMenu, this,
@@ -172,8 +165,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   status_->onChanged = [this] { refreshChrome(); };
   connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
           [this] { refreshTree(); });
-  for (auto* sub : {container.watch(spectrum::workspaceSelectedNodeProvider, this),
-                    container.watch(showNodeIndexProvider, this)}) {
+  for (auto* sub :
+       {container.watch(spectrum::workspaceSelectedNodeProvider, this),
+        container.watch(showNodeIndexProvider, this), container.watch(rollbackCompareProvider, this),
+        container.watch(nodeWorkflowMarksProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
   connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
@@ -321,15 +316,22 @@ void WorkspacePage::refreshTree() {
   toggle->setChecked(showIndex && *showIndex);
   if (!state) return;
   const spectrum::MindmapTreeDocumentView view(*state);
-  TreeKey key{view.fingerprint(), state->savedLocally, state->document->pendingNodeIds, selection(),
-              showIndex && *showIndex};
+  const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
+  const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
+  TreeKey key{view.fingerprint(),
+              state->savedLocally,
+              state->document->pendingNodeIds,
+              selection(),
+              showIndex && *showIndex,
+              rollback,
+              marks};
   if (treeKey_ == key) return;
   treeKey_ = std::move(key);
   ++treeBuilds_;
   LayoutOptions options;
   options.showIndex = showIndex && *showIndex;
   const EditMindmapState snapshot = view.state();
-  options.syncStateOf = [snapshot](const ServerNode& node) { return cardStateOf(snapshot, node); };
+  options.syncStateOf = [snapshot](const ServerNode& node) { return nodeCardSyncState(snapshot, node); };
   try {
     std::shared_ptr<const spectrum::MindMapIndex> displayed = snapshot.sharedIndex();
     // Edges are compared with the cloud copy; a copy whose index does not build compares with nothing.
@@ -346,20 +348,43 @@ void WorkspacePage::refreshTree() {
         displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
     auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
         spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
-    options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
-                                                                            const ServerNode& child) {
-      return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
-    };
-    options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
-      return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
-             spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+    if (rollback) {
+      // A compare draws what differs from the snapshot, not what waits for the cloud.
+      auto compare = std::make_shared<const RollbackCompareMarks>(*rollback);
+      options.diffStatusOf = [compare](const ServerNode& node) { return compare->statusOf(node.id); };
+      options.ghostOf = [compare](const ServerNode& node) { return compare->ghostIds.count(node.id) > 0; };
+    } else {
+      options.branchLineOf = [snapshot, displayed, synced, sets, sync, draft](const ServerNode& parent,
+                                                                              const ServerNode& child) {
+        return spectrum::branchLineStyleFor(*sync, *draft, parent, child);
+      };
+      options.destructiveOf = [snapshot, displayed, sets, draft](const ServerNode& node) {
+        return spectrum::structureDraftSurfaceOf(*draft, node.id) ==
+               spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+      };
+    }
+    if (!marks.flaggedIds.empty()) {
+      auto flagged = std::make_shared<const spectrum::IdSet>(marks.flaggedIds);
+      options.flaggedOf = [flagged](const ServerNode& node) { return flagged->count(node.id) > 0; };
+    }
+    if (!marks.remarks.empty()) {
+      auto remarks = std::make_shared<const std::unordered_map<Uuid, QString>>(marks.remarks);
+      options.remarkOf = [remarks](const ServerNode& node) {
+        const auto found = remarks->find(node.id);
+        return found == remarks->end() ? QString() : found->second;
+      };
+    }
+    options.issueTextOf = [snapshot,
+                           check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {
+      return check ? blockingIssueText(check(snapshot, node), node) : QString();
     };
     tree_->setIndex(displayed, options);
   } catch (...) {
     errors::reportAppError(std::current_exception(), std::nullopt,
                            QStringLiteral("WorkspacePage.refreshTree"), errors::ErrorDisplayMode::silent);
   }
-  tree_->setSelection(selection());
+  // Nothing is selected in a compare.
+  tree_->setSelection(rollback ? std::nullopt : selection());
 }
 
 void WorkspacePage::exit() {
@@ -374,23 +399,89 @@ void WorkspacePage::exit() {
   }(QPointer<QWidget>(this), container_);
 }
 
-QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node) {
+std::optional<std::pair<ServerNode, std::optional<ServerNode>>> WorkspacePage::nodesOf(
+    const TreeSelection& node) const {
+  if (!container_) return std::nullopt;
+  const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
+  const ServerNode* found = state ? state->nodeById(node.nodeId) : nullptr;
+  if (!found) return std::nullopt;
+  std::optional<ServerNode> parent;
+  if (node.parentId) {
+    if (const ServerNode* p = state->nodeById(*node.parentId)) parent = *p;
+  }
+  return std::pair{*found, parent};
+}
+
+bool WorkspacePage::inRollback() const {
+  return container_ && container_->read(rollbackCompareProvider).has_value();
+}
+
+void WorkspacePage::tapNode(const TreeSelection& node) {
+  if (!container_ || inRollback()) return;
+  const auto nodes = nodesOf(node);
+  if (!nodes) return;
+  if (!isWideLayoutWidth(window()->width())) {
+    [](QPointer<QWidget> page, QPointer<state::StateContainer> container,
+       std::shared_ptr<NodeActions> actions, ServerNode node,
+       std::optional<ServerNode> parent) -> QCoro::Task<> {
+      try {
+        auto showing = showNodeSheet(page, container, actions, std::move(node), std::move(parent));
+        co_await std::move(showing);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt,
+                               QStringLiteral("WorkspacePage.nodeSheet"), errors::ErrorDisplayMode::toast,
+                               page);
+      }
+    }(this, container_, actions_, nodes->first, nodes->second);
+    return;
+  }
+  if (container_->read(feature_holders::workspaceLayoutProvider).layout ==
+      feature_holders::WorkspaceLayout::single)
+    container_->notifier(feature_holders::workspaceLayoutProvider).ensureDual();
+  select(node);
+  spectrum::openNodeContextMenu(*container_, nodes->first, nodes->second);
+  container_->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
+}
+
+QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node, std::optional<int> sessionId) {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("nodeContextMenu"));
   const NodeTarget target{node.nodeId, node.parentId};
-  auto add = [&](const QString& text, const QString& name, std::function<void()> run) {
+  QPointer<state::StateContainer> container = container_;
+  // An entry of a session keeps its target frozen while it runs and is refused while another runs.
+  auto run = [this, container, sessionId](const char* label, std::function<QCoro::Task<void>()> entry) {
+    guarded(label, [&] {
+      if (!sessionId) {
+        entry();
+        return;
+      }
+      [](QPointer<QWidget> page, QPointer<state::StateContainer> container, int id,
+         std::function<QCoro::Task<void>()> entry, QString label) -> QCoro::Task<> {
+        try {
+          auto running = runNodeMenuEntry(container, id, std::move(entry));
+          co_await std::move(running);
+        } catch (...) {
+          errors::reportAppError(std::current_exception(), std::nullopt, label,
+                                 errors::ErrorDisplayMode::toast, page);
+        }
+      }(this, container, *sessionId, std::move(entry), QString::fromLatin1(label));
+    });
+  };
+  auto add = [&](const QString& text, const QString& name, std::function<QCoro::Task<void>()> entry) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, run] { guarded("WorkspacePage.nodeMenu", run); });
+    connect(action, &QAction::triggered, this, [run, entry] { run("WorkspacePage.nodeMenu", entry); });
   };
-  add(QStringLiteral("编辑节点"), QStringLiteral("node.edit"), [this, target] { actions_->rename(target); });
+  std::shared_ptr<NodeActions> actions = actions_;
+  add(QStringLiteral("编辑节点"), QStringLiteral("node.edit"),
+      [actions, target] { return actions->rename(target); });
   if (actions_->canAddChild(target)) {
     add(QStringLiteral("增加子级"), QStringLiteral("node.addChild"),
-        [this, target] { actions_->addChild(target); });
+        [actions, target] { return actions->addChild(target); });
   }
   if (actions_->canAddParent(target)) {
     add(QStringLiteral("增加父级"), QStringLiteral("node.addParent"),
-        [this, target] { actions_->addParent(target); });
+        [actions, target] { return actions->addParent(target); });
   }
   const spectrum::SiblingPosition position = actions_->siblingPosition(target);
   if (position.movable()) {
@@ -401,21 +492,44 @@ QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node) {
           order->addAction(p == position.index + 1 ? QStringLiteral("%1 (当前)").arg(p) : QString::number(p));
       action->setObjectName(QStringLiteral("order_%1").arg(p));
       action->setEnabled(p != position.index + 1);
-      connect(action, &QAction::triggered, this, [this, target, p] {
-        guarded("WorkspacePage.changeOrder", [this, target, p] { actions_->moveTo(target, p); });
+      connect(action, &QAction::triggered, this, [run, actions, target, p] {
+        run("WorkspacePage.changeOrder", [actions, target, p]() -> QCoro::Task<void> {
+          actions->moveTo(target, p);
+          co_return;
+        });
       });
     }
   }
   menu->addSeparator();
   add(QStringLiteral("删除节点"), QStringLiteral("node.delete"),
-      [this, target] { actions_->deleteBranch(target); });
+      [actions, target] { return actions->deleteBranch(target); });
   return menu;
 }
 
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
-  QMenu* menu = buildNodeMenu(node);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(globalPos);
+  if (!container_ || inRollback()) return;
+  const auto nodes = nodesOf(node);
+  if (!nodes) return;
+  [](QPointer<QWidget> page, QPointer<state::StateContainer> container, TreeSelection node, QPoint at,
+     ServerNode target, std::optional<ServerNode> parent) -> QCoro::Task<> {
+    if (!container) co_return;
+    try {
+      NodeMenuFactory factory = [page, node](const NodeMenuRequest& request) -> QWidget* {
+        auto* self = qobject_cast<WorkspacePage*>(page.data());
+        if (!self) return nullptr;
+        QMenu* menu = self->buildNodeMenu(node, request.sessionId);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(request.globalPos);
+        return menu;
+      };
+      auto showing =
+          showNodeContextMenu(*container, at, std::move(target), std::move(parent), std::move(factory));
+      co_await std::move(showing);
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.nodeMenu"),
+                             errors::ErrorDisplayMode::toast, page);
+    }
+  }(this, container_, node, globalPos, nodes->first, nodes->second);
 }
 
 bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {

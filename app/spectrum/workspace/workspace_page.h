@@ -13,6 +13,7 @@
 #include "frame/state/state.h"
 #include "spectrum/document/editor_status.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
+#include "spectrum/workspace/node_card_feeds.h"
 
 class QLabel;
 class QMenu;
@@ -56,8 +57,13 @@ class WorkspacePage : public QWidget {
   // How often the chrome and the tree were drawn anew.
   int chromeBuilds() const { return chromeBuilds_; }
   int treeBuilds() const { return treeBuilds_; }
-  // The menu of a node, as a right click opens it.
-  QMenu* buildNodeMenu(const TreeSelection& node);
+  // The menu of a node, as a right click opens it; the entries of a menu session run through it.
+  QMenu* buildNodeMenu(const TreeSelection& node, std::optional<int> sessionId = std::nullopt);
+  // In a rollback compare the tree shows diff fills and ghosts; taps and right clicks wait for its page.
+  bool inRollback() const;
+  // A tap on a node's card: from 1100 wide it selects the node for the editor beside the map (two panes
+  // first), narrower it opens the node's sheet.
+  void tapNode(const TreeSelection& node);
 
  protected:
   // The tree's keys for the selected node (Tab would otherwise move the focus away).
@@ -74,6 +80,8 @@ class WorkspacePage : public QWidget {
   void select(const std::optional<TreeSelection>& node);
   std::optional<TreeSelection> selection() const;
   void openNodeMenu(const TreeSelection& node, const QPoint& globalPos);
+  // The node and its tree parent as the document has them; none when the node is gone.
+  std::optional<std::pair<ServerNode, std::optional<ServerNode>>> nodesOf(const TreeSelection& node) const;
   bool dialogOpen() const;
   bool handleNodeKey(QKeyEvent* event);
   void exit();
@@ -114,6 +122,8 @@ class WorkspacePage : public QWidget {
     spectrum::IdSet pendingNodeIds;
     std::optional<TreeSelection> selection;
     bool showIndex = false;
+    std::optional<RollbackCompareMarks> rollback;
+    NodeWorkflowMarks marks;
     bool operator==(const TreeKey&) const = default;
   };
   std::optional<TreeKey> treeKey_;
