@@ -3,6 +3,7 @@
 #include "stand_in_account.h"
 #include "stand_in_args.h"
 #include "stand_in_feedback.h"
+#include "stand_in_guides.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
@@ -22,6 +23,7 @@ void Server::registerBuiltIns() {
   registerMediaEndpoints(*this);
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
+  registerGuideEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -138,6 +138,13 @@ void NodeEditorDirtyController::captureBaselineNow() {
   if (NodeEditorSessionDirty* d = books_->dirty()) captureEditorBaseline(*d, books_->inputs.currentPayload());
 }
 
+void NodeEditorDirtyController::captureBaseline(NodeSaveRequest payload) {
+  NodeEditorSessionDirty* d = books_->dirty();
+  if (!d) return;
+  captureEditorBaseline(*d, std::move(payload));
+  refreshEditorDirty(*d, books_->inputs.currentPayload());
+}
+
 NodeEditorConfirmDecision NodeEditorDirtyController::confirmDecision() const {
   NodeEditorSessionDirty* d = books_->dirty();
   state::StateContainer* c = books_->container();
