@@ -258,15 +258,22 @@ QCoro::Task<void> NodeEditPage::commitPendingAndLeave() {
 }
 
 QCoro::Task<void> NodeEditPage::handleBack() {
+  // One back at a time: a second press while a dialog of the first is open does nothing.
   if (backRunning_) co_return;
   backRunning_ = true;
   QPointer<NodeEditPage> self(this);
-  struct Reset {
-    QPointer<NodeEditPage> page;
-    ~Reset() {
-      if (page) page->backRunning_ = false;
-    }
-  } reset{self};
+  std::exception_ptr failure;
+  try {
+    co_await runBack();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) self->backRunning_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> NodeEditPage::runBack() {
+  QPointer<NodeEditPage> self(this);
   if (nodeIsPending()) {
     co_await commitPendingAndLeave();
     co_return;

@@ -49,8 +49,9 @@ class NodeEditPage : public QWidget, public views::PopAware {
   shell::HelpPopoverButton* helpButton() const { return help_; }
   QScrollArea* scrollArea() const { return scroll_; }
 
-  // The back handler.
+  // The back handler; a back while one runs (its dialog open or closing) is ignored.
   QCoro::Task<void> handleBack();
+  bool backRunning() const { return backRunning_; }
 
   bool allowsPop() const override { return leaving_; }
   void popRefused() override;
@@ -68,6 +69,7 @@ class NodeEditPage : public QWidget, public views::PopAware {
   void closeNodeEditPage();
   QCoro::Task<bool> confirmDiscardAndLeave();
   QCoro::Task<void> commitPendingAndLeave();
+  QCoro::Task<void> runBack();
   QCoro::Task<bool> pendingMediaAllowsLeaving();
   QWidget* header();
 

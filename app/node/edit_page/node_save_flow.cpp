@@ -79,16 +79,15 @@ QString cutToLines(const QString& text, int lines) {
   return joined;
 }
 
-QCoro::Task<void> flushEditorFlowDrafts(QPointer<state::StateContainer> outer,
-                                        node_sessions::NodeEditorOwner context,
+QCoro::Task<void> flushEditorFlowDrafts(QPointer<state::StateContainer> outer, node_sessions::NodeEditorOwner,
                                         std::shared_ptr<node_sessions::PendingChildLinks> scope,
                                         node_sessions::NodeContentState builtWith) {
   if (!outer || outer->isDisposed() || !scope) co_return;
   co_await outer->notifier(node_sessions::solutionFlowDraftBridgeProvider).flushAll();
   if (!outer || outer->isDisposed()) co_return;
-  node_sessions::NodeContentState content = builtWith;
-  if (const auto* value = outer->peek(node_sessions::editContentProvider(context)))
-    if (const node_sessions::NodeContentState* now = value->valueOrNull()) content = *now;
+  // The body keeps this in step with its content holder; reading the holder here could create it anew
+  // after the body went.
+  const node_sessions::NodeContentState& content = builtWith;
   const spectrum::ProblemIdMapping mapping = outer->read(spectrum::problemIdMappingProvider);
   std::vector<SolutionFlow> kept;
   std::vector<SolutionFlow> questionFlows;

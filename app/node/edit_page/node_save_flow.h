@@ -44,8 +44,9 @@ struct NodeSaveFlowInputs {
 
 QCoro::Task<void> confirmNodeEditorSave(NodeSaveFlowInputs inputs);
 
-// Waits for the bridge's queued writes, then keeps the scope's question flows that still belong to one
-// of the node's questions (re-keyed through the id map, one per question); other flows stay as they are.
+// Waits for the bridge's queued writes, then, against the editor's current content, keeps the scope's
+// question flows that still belong to one of the node's questions (re-keyed through the id map, one per
+// question); other flows stay as they are.
 QCoro::Task<void> flushEditorFlowDrafts(QPointer<state::StateContainer> outer,
                                         node_sessions::NodeEditorOwner context,
                                         std::shared_ptr<node_sessions::PendingChildLinks> scope,
