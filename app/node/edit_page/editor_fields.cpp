@@ -93,6 +93,8 @@ QWidget* defaultTitleField(const TitleFieldInputs& inputs) {
   fit();
   auto* box = new OutlinedField(editor);
   box->singleLine = true;
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout->addWidget(box);
   return holder;
 }

@@ -263,6 +263,10 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
 
   dirty_->onBuild(content.node.id);
   refreshConfirm();
+  // The baseline is taken after this frame (its callback was queued first): show its decision.
+  frame::addPostFrameCallback([self = QPointer<NodeEditorBody>(this)] {
+    if (self) self->refreshConfirm();
+  });
   schedulePush();
   if (newNode) scheduleGuide();
   emit fieldsBuilt();

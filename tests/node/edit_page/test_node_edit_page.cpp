@@ -107,6 +107,12 @@ struct PageWorld {
 
 class TestNodeEditPage : public QObject {
   Q_OBJECT
+  void themes() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
  private slots:
   void init() { social::UserGuideController::setRetryDelayMs(50); }
 
@@ -132,7 +138,7 @@ class TestNodeEditPage : public QObject {
     QVERIFY(world.waitDirty(page));
     QVERIFY(world.dirty(page));
     QCOMPARE(page->body()->confirmButton()->text(), QStringLiteral("确定"));
-    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("node-edit-page-lecture-light"));
+    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("node-edit-page-edited-light"));
     const Uuid id = *page->body()->nodeId();
     world.press(page);
     QVERIFY(world.pageGone());
@@ -164,8 +170,10 @@ class TestNodeEditPage : public QObject {
 
   // Back on a clean node closes without a dialog; on a changed node it asks, and 取消 keeps the page;
   // Escape and a pop of the navigator are the same back.
+  void backAsksOnlyForChanges_data() { themes(); }
   void backAsksOnlyForChanges() {
-    PageWorld world;
+    QFETCH(bool, dark);
+    PageWorld world(dark);
     NodeEditPage* page = world.open(QStringLiteral("单调"));
     QVERIFY(page);
     page->findChild<views::HeaderBackButton*>()->click();
@@ -180,7 +188,8 @@ class TestNodeEditPage : public QObject {
     QVERIFY(world.w->waitForOverlay());
     QCOMPARE(world.w->overlay()->findChild<QLabel*>(QStringLiteral("message"))->text(),
              QStringLiteral("返回将丢失精讲节点的修改，是否确定？"));
-    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("node-edit-page-leave-light"));
+    VORLEN_CHECK_VIEW(&world.w->window,
+                      QStringLiteral("node-edit-page-leave-%1").arg(dark ? "dark" : "light"));
     world.w->overlay()->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
     QVERIFY(world.w->waitForOverlay(false));
     QVERIFY(waitFor([page] { return !page->backRunning(); }));
@@ -214,8 +223,10 @@ class TestNodeEditPage : public QObject {
   }
 
   // Only uploads running or waiting to run count; "离开并取消上传" drops just those.
+  void runningUploadsAskAgain_data() { themes(); }
   void runningUploadsAskAgain() {
-    PageWorld world;
+    QFETCH(bool, dark);
+    PageWorld world(dark);
     QVERIFY(world.w->page());
     world.addUpload(QStringLiteral("u-ready"), media::PendingMediaStatus::readyToUpload);
     world.addUpload(QStringLiteral("u-failed"), media::PendingMediaStatus::failed);
@@ -234,7 +245,8 @@ class TestNodeEditPage : public QObject {
     QStringList labels;
     for (QPushButton* b : buttons) labels << b->text();
     QCOMPARE(labels, (QStringList{"继续编辑", "离开并取消上传", "离开并保留上传"}));
-    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("node-edit-page-uploads-light"));
+    VORLEN_CHECK_VIEW(&world.w->window,
+                      QStringLiteral("node-edit-page-uploads-%1").arg(dark ? "dark" : "light"));
     world.w->overlay()->findChild<QPushButton*>(QStringLiteral("keepEditing"))->click();
     QVERIFY(world.w->waitForOverlay(false));
     QVERIFY(waitFor([page] { return !page->backRunning(); }));
