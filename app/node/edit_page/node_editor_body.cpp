@@ -13,6 +13,7 @@
 #include "node/edit_page/edit_page_style.h"
 #include "node/edit_page/editor_fields.h"
 #include "node/sessions/edit_content.h"
+#include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/session_node_rebuild.h"
 #include "richtext/normalisation.h"
@@ -55,6 +56,25 @@ QString bodyLabel(std::optional<ServerNodeKind> kind) {
   if (kind == ServerNodeKind::directory) return QStringLiteral("导学引导语");
   return QStringLiteral("题目内容");
 }
+
+// What the flow check of one editor needs to know of its node's children.
+struct ChildIdsKey {
+  ServerNode node;
+  std::shared_ptr<node_sessions::PendingChildLinks> scope;
+  qint64 spectrumId = 0;
+  bool operator==(const ChildIdsKey& other) const {
+    return node.id == other.node.id && scope == other.scope && spectrumId == other.spectrumId;
+  }
+};
+
+// The node's children as the author sees them now, pending ones included.
+const state::Family<ChildIdsKey, state::Holder<spectrum::IdSet>> editorChildIdsProvider(
+    QStringLiteral("editorChildIdsProvider"), [](state::Ref ref, const ChildIdsKey& key) {
+      const node_sessions::IndexPtr index = node_sessions::watchLiveMindMapIndex(ref, nullptr);
+      return node_sessions::effectiveChildNodeIds(
+          key.scope.get(), index.get(), key.node, ref,
+          key.spectrumId ? std::optional(key.spectrumId) : std::nullopt);
+    });
 
 }  // namespace
 
@@ -326,16 +346,10 @@ void NodeEditorBody::confirm() {
   in.flushFlowDrafts = [outer = outer_, context = inputs_.context, scope = scope_, editors = editors_] {
     return flushEditorFlowDrafts(outer, context, scope, editors->content);
   };
-  const Uuid node = editors_->content.node.id;
-  in.childIds = [outer = outer_, node]() -> spectrum::IdSet {
-    spectrum::IdSet ids;
-    if (!outer || outer->isDisposed()) return ids;
-    const auto* value = outer->peek(spectrum::editMindmapProvider);
-    if (const spectrum::EditMindmapState* mindmap = value ? value->valueOrNull() : nullptr) {
-      for (const spectrum::MindMapEdge& edge : mindmap->index().childEdgesUnder(node))
-        ids.insert(edge.childId);
-    }
-    return ids;
+  in.childIds = [outer = outer_,
+                 key = ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}] {
+    if (!outer || outer->isDisposed()) return spectrum::IdSet{};
+    return spectrum::IdSet(outer->read(editorChildIdsProvider(key)));
   };
   in.close = inputs_.close ? inputs_.close : [] {};
   shell::startGuarded(QStringLiteral("NodeEditorBody.confirm"), this,

@@ -12,8 +12,10 @@
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/views/back_header.h"
+#include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
 #include "node/edit_page/node_edit_page.h"
+#include "node/sessions/history_bridge.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/plain_text.h"
 #include "social/user_guide_controller.h"
@@ -176,9 +178,19 @@ class TestNodeEditPage : public QObject {
     PageWorld world(dark);
     NodeEditPage* page = world.open(QStringLiteral("单调"));
     QVERIFY(page);
+    const auto pins = [&world] {
+      const auto& registry =
+          world.app.container->read(node_sessions::nodeEditSessionStackPinRegistryProvider);
+      const auto it = registry.find(node_sessions::NodeEditSessionStackPinAnchor::nodeEditPageScaffold);
+      return it == registry.end() ? 0 : it->second;
+    };
+    QCOMPARE(pins(), 1);
+    QVERIFY(world.app.container->read(node_sessions::nodeEditSessionStackProvider)
+                .sessionFor(*page->body()->nodeId()));
     page->findChild<views::HeaderBackButton*>()->click();
     QVERIFY(world.pageGone());
     QVERIFY(!world.w->overlay());
+    QTRY_COMPARE_WITH_TIMEOUT(pins(), 0, 5000);
 
     page = world.open(QStringLiteral("单调"));
     QVERIFY(page);
@@ -287,8 +299,11 @@ class TestNodeEditPage : public QObject {
       co_await waiting;
     };
     const ServerNode lecture = world.node(QStringLiteral("单调"));
+    workspace::WorkspaceSheetOptions options;
+    options.closeAfterConfirm = false;
     workspace::showWorkspaceSheet(*world.app.container, world.w->page(),
-                                  workspace::workingCopyNodeContext(*world.app.container, lecture), onSave);
+                                  workspace::workingCopyNodeContext(*world.app.container, lecture), onSave,
+                                  options);
     NodeEditPage* page = world.w->editPage();
     QVERIFY(page);
     append(bodyOf(page), QStringLiteral("x"));
@@ -313,7 +328,10 @@ class TestNodeEditPage : public QObject {
     QVERIFY(!page->body()->confirmButton()->isEnabled());
     append(bodyOf(page), QStringLiteral("y"));
     release->complete();
-    QVERIFY(world.pageGone());
+    QVERIFY(waitFor([page] { return !page->body()->saving(); }));
+    // Not closed by its confirm, and the letter typed during the save is still a change.
+    QCOMPARE(world.w->navigator->currentWidget(), page);
+    QVERIFY(world.dirty(page));
     setAppLogSink(previous);
   }
 
@@ -351,6 +369,51 @@ class TestNodeEditPage : public QObject {
     QCOMPARE(standin::guideDataOf(world.host.server).marks.size(), 1);
   }
 
+  // A question type's title with a concrete equation is refused; letters only pass.
+  void aQuestionTitleWithNumbersIsRefused() {
+    PageWorld world;
+    NodeEditPage* page = world.open(QStringLiteral("运动"));
+    QVERIFY(page);
+    RichTextController* title = titleOf(page);
+    title->replaceText(0, title->length() - 1, QStringLiteral("2x+3=7"));
+    QVERIFY(world.waitDirty(page));
+    world.press(page);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        world.app.toasts->last().startsWith(QStringLiteral("保存失败|题型标题写可复用的题型名")), 5000);
+    QCOMPARE(world.w->navigator->currentWidget(), page);
+    title->replaceText(0, title->length() - 1, QStringLiteral("ax+b=c"));
+    world.press(page);
+    QVERIFY(world.pageGone());
+    QCOMPARE(plainOf(world.node(QStringLiteral("ax+b=c")).title), QStringLiteral("ax+b=c"));
+  }
+
+  // Leaving a new node whose commit fails says so and keeps the page.
+  void aFailedCommitOfANewNodeKeepsThePage() {
+    struct Refusing : node_sessions::SessionCommitter {
+      using SessionCommitter::SessionCommitter;
+      QCoro::Task<bool> commitSessionForNode(Uuid) override {
+        throw std::runtime_error("disk full");
+        co_return false;
+      }
+    };
+    PageWorld world;
+    world.w.reset();
+    world.app.stop();
+    world.app.start({node_sessions::sessionCommitterProvider.overrideWithValue(
+        std::shared_ptr<node_sessions::SessionCommitter>(std::make_shared<Refusing>(nullptr)))});
+    world.w = std::make_unique<WorkspaceWindow>(world.app);
+    QVERIFY(world.w->page());
+    QVERIFY(world.w->clickNode(world.node(QStringLiteral("最值")).id));
+    world.w->key(Qt::Key_Tab);
+    QVERIFY(world.w->pickKind(QStringLiteral("section")));
+    NodeEditPage* page = world.w->editPage();
+    QVERIFY(page);
+    page->findChild<views::HeaderBackButton*>()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(world.app.toasts->last(), QStringLiteral("保存失败|disk full"), 5000);
+    QVERIFY(waitFor([page] { return !page->backRunning(); }));
+    QCOMPARE(world.w->navigator->currentWidget(), page);
+  }
+
   // Each kind's page and the skeleton, light and dark.
   void thePagesLook() {
     for (const bool dark : {false, true}) {
@@ -384,6 +447,8 @@ class TestNodeEditPage : public QObject {
           [&] { return world.w->window.findChild<QWidget*>(QStringLiteral("node-editor-quill-skeleton")); }));
       VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("node-edit-page-skeleton-%1").arg(theme));
       held->resolve(standin::Response{.status = 500, .body = "{}"});
+      // A failed load shows the error in place of the editor.
+      QVERIFY(waitFor([&] { return world.w->window.findChild<views::ErrorMessageView*>(); }));
     }
   }
 
