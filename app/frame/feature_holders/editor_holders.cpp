@@ -2,8 +2,6 @@
 
 namespace vorlen::feature_holders {
 
-const state::NotifierHolder<EditorJumpTargetNotifier> editorJumpTargetProvider(
-    QStringLiteral("editorJumpTargetProvider"));
 const state::NotifierHolder<ModerationIssueLocateTargetNotifier> moderationIssueLocateTargetProvider(
     QStringLiteral("moderationIssueLocateTargetProvider"));
 const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvider(

@@ -1,6 +1,7 @@
 #pragma once
 // The holders that the problem, lecture and spectrum editors share with their panels: where to jump next
-// and whether a help bubble should open by itself.
+// and whether a help bubble should open by itself. The jump from the to-do list is the to-do module's
+// `todoLocateRequestProvider`.
 #include <QString>
 #include <optional>
 
@@ -8,22 +9,6 @@
 #include "frame/values/moderation_locate.h"
 
 namespace vorlen::feature_holders {
-
-// The part of an editor that the todo-list panel asks to show.
-enum class EditorJumpKind {
-  sectionBody,
-  problemContent,
-};
-
-struct EditorJumpTarget {
-  EditorJumpKind kind = EditorJumpKind::sectionBody;
-  std::optional<QString> problemContentId;
-
-  bool operator==(const EditorJumpTarget&) const = default;
-};
-
-class EditorJumpTargetNotifier : public OptionalValueNotifier<EditorJumpTarget> {};
-extern const state::NotifierHolder<EditorJumpTargetNotifier> editorJumpTargetProvider;
 
 // The moderation, violation or flow issue the spectrum editor should take the author to.
 class ModerationIssueLocateTargetNotifier

@@ -15,11 +15,6 @@ inline constexpr int kBodySkeletonHeight = 220;
 inline constexpr int kConfirmWidth = 88;
 inline constexpr int kConfirmPadding = 8;
 inline constexpr int kConfirmBottom = 24;
-inline constexpr int kBoxPadding = 8;
-inline constexpr double kBoxRadius = 6;
-inline constexpr int kTitleTextSize = 18;
-inline constexpr int kBodyTextSize = 16;
-inline constexpr int kBodyMinHeight = 260;
 inline constexpr int kToastLines = 2;
 
 inline constexpr char kConfirm[] = "确定";

@@ -1,12 +1,12 @@
 #pragma once
-// The fields a node editor body puts together, each behind a replaceable factory: the title field, the
-// lecture and guide body, and the question section. The defaults are plain rich-text fields; the
-// dedicated fields replace them in one place.
+// The fields a node editor body puts together, each behind a replaceable factory: the node title field,
+// the lecture and guide body editor, and the question section (none yet).
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "frame/state/state.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/node_session_editors.h"
 #include "richtext/editor/rich_text_controller.h"
@@ -14,18 +14,22 @@
 namespace vorlen::node_edit {
 
 struct TitleFieldInputs {
+  state::StateContainer* container = nullptr;
   std::shared_ptr<richtext::editor::RichTextController> controller;
   QString hint;
   bool active = true;
 };
 
 struct BodyFieldInputs {
+  state::StateContainer* container = nullptr;
   node_sessions::NodeEditorOwner context;
+  Uuid nodeId;
+  // section (lecture) or directory (guide).
+  ServerNodeKind kind = ServerNodeKind::section;
+  QString editorScopeId;
   std::shared_ptr<richtext::editor::RichTextController> controller;
   // The node's media records, shared with the body's save payload.
   std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
-  // Lecture ("精讲内容") or guide ("导学引导语").
-  QString label;
   bool active = true;
 };
 
@@ -35,11 +39,15 @@ struct QuestionSectionInputs {
   bool active = true;
 };
 
-// A factory returns the field's outer widget; the field's focus widget (the one that takes the caret)
-// carries the object name "node-title-field" or "node-body-field".
+// A field as the body places it: its outer widget and the editor that takes the caret.
+struct BuiltField {
+  QWidget* widget = nullptr;
+  QWidget* focus = nullptr;
+};
+
 struct NodeEditorFields {
-  std::function<QWidget*(const TitleFieldInputs&)> titleField;
-  std::function<QWidget*(const BodyFieldInputs&)> bodyField;
+  std::function<BuiltField(const TitleFieldInputs&)> titleField;
+  std::function<BuiltField(const BodyFieldInputs&)> bodyField;
   // Null widget: the node's questions are kept as stored.
   std::function<QWidget*(const QuestionSectionInputs&)> questionSection;
 };

@@ -16,6 +16,7 @@
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/session_node_rebuild.h"
+#include "richtext/clipboard/paste_pipeline.h"
 #include "richtext/normalisation.h"
 #include "richtext/plain_text.h"
 #include "social/user_guide_controller.h"
@@ -76,13 +77,24 @@ const state::Family<ChildIdsKey, state::Holder<spectrum::IdSet>> editorChildIdsP
           key.spectrumId ? std::optional(key.spectrumId) : std::nullopt);
     });
 
+// The fields stand 8 in from the body's sides.
+QWidget* padded(QWidget* field) {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(style::kFieldSidePadding, 0, style::kFieldSidePadding, 0);
+  layout->addWidget(field);
+  box->setSizePolicy(field->sizePolicy());
+  return box;
+}
+
 }  // namespace
 
 NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInputs inputs, QWidget* parent)
     : QWidget(parent),
       outer_(&outer),
       inputs_(std::move(inputs)),
-      editors_(std::make_shared<node_sessions::NodeSessionEditors>()) {
+      editors_(std::make_shared<node_sessions::NodeSessionEditors>()),
+      editorScopeId_(node_sessions::newEditorScopeId()) {
   setObjectName(QStringLiteral("NodeEditorBody"));
   if (!inputs_.context) inputs_.context = node_sessions::makeNodeEditorOwner({});
   if (inputs_.parentRequest && inputs_.parentRequest->scope) {
@@ -236,20 +248,25 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   NodeEditorFields& factories = nodeEditorFields();
-  QWidget* title = factories.titleField(
-      {.controller = editors_->titleController, .hint = titleHint(content.node), .active = inputs_.active});
-  layout->addWidget(title);
+  const BuiltField title = factories.titleField({.container = outer_.data(),
+                                                 .controller = editors_->titleController,
+                                                 .hint = titleHint(content.node),
+                                                 .active = inputs_.active});
+  layout->addWidget(padded(title.widget));
   layout->addSpacing(style::kFieldGap);
-  titleFocus_ = title->findChild<QWidget*>(QStringLiteral("node-title-field"));
+  titleFocus_ = title.focus;
   bodyFocus_ = nullptr;
   if (editors_->hasBody) {
-    QWidget* body = factories.bodyField({.context = inputs_.context,
-                                         .controller = editors_->bodyController,
-                                         .mediaIndexes = editors_->mediaIndexes,
-                                         .label = bodyLabel(content.node.kind),
-                                         .active = inputs_.active});
-    bodyFocus_ = body->findChild<QWidget*>(QStringLiteral("node-body-field"));
-    layout->addWidget(body, 1);
+    const BuiltField body = factories.bodyField({.container = outer_.data(),
+                                                 .context = inputs_.context,
+                                                 .nodeId = content.node.id,
+                                                 .kind = content.node.kind,
+                                                 .editorScopeId = editorScopeId_,
+                                                 .controller = editors_->bodyController,
+                                                 .mediaIndexes = editors_->mediaIndexes,
+                                                 .active = inputs_.active});
+    bodyFocus_ = body.focus;
+    layout->addWidget(padded(body.widget), 1);
   } else if (QWidget* questions =
                  factories.questionSection({.context = inputs_.context,
                                             .onQuestionsChanged = [this] { dirty_->onQuestionsChanged(); },

@@ -81,6 +81,7 @@ class NodeEditorBody : public QWidget {
   std::shared_ptr<node_sessions::PendingChildLinks> scope_;
   // What the session entry reads; updated in place when the fields are built anew.
   std::shared_ptr<node_sessions::NodeSessionEditors> editors_;
+  QString editorScopeId_;
   std::shared_ptr<node_sessions::TitleDelta> titleDelta_;
   std::unique_ptr<node_sessions::NodeEditorDirtyController> dirty_;
   std::unique_ptr<node_sessions::ProblemEditorRetention> retention_;

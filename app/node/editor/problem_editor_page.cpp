@@ -1,7 +1,5 @@
 #include "node/editor/problem_editor_page.h"
 
-#include <QEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,18 +11,18 @@
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
-#include "frame/views/decorations.h"
 #include "frame/views/error_message_view.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
 #include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
+#include "node/fields/focus_outlined_box.h"
 #include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
-#include "richtext/editors/todo/todo_focus_request.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/editors/todo/todo_locate_request.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 
@@ -34,37 +32,6 @@ using richtext::editor::RichTextController;
 using richtext::editor::RichTextEditor;
 
 namespace {
-
-// The outlined box around an editor; its border takes the primary colour while the editor has focus.
-class OutlinedEditorBox : public QWidget {
- public:
-  OutlinedEditorBox(RichTextEditor* editor, QWidget* parent = nullptr) : QWidget(parent), editor_(editor) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding,
-                               style::kBoxPadding);
-    layout->addWidget(editor);
-    editor->setFrameShape(QFrame::NoFrame);
-    editor->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-      update();
-    return QWidget::eventFilter(watched, event);
-  }
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter painter(this);
-    const QColor border = editor_ && editor_->hasFocus() ? theme.colors.primary : theme.colors.border;
-    views::paintDecoration(painter, QRectF(rect()),
-                           views::outlinedBoxDecoration(theme, border, theme.colors.background,
-                                                        views::CornerRadii::all(style::kBoxRadius)));
-  }
-
- private:
-  QPointer<RichTextEditor> editor_;
-};
 
 QWidget* labelledField(const char* label, QWidget* body, const char* caption = nullptr) {
   auto* field = new QWidget;
@@ -104,6 +71,7 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   }
   editor->setKeyBindings(std::move(keys));
   editor->setObjectName(QString::fromLatin1(name));
+  editor->setFrameShape(QFrame::NoFrame);
   return editor;
 }
 
@@ -209,14 +177,14 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
   mediaRefresh_ = new QTimer(this);
   mediaRefresh_->setInterval(mediaRefreshInterval());
   connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
-  auto* focusRequest = container_.watch(todo::todoFocusRequestProvider, this);
-  connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoFocusRequest);
+  auto* focusRequest = container_.watch(todo::todoLocateRequestProvider, this);
+  connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoLocateRequest);
   onNodeContent();
 }
 
-void ProblemEditorPage::takeTodoFocusRequest() {
+void ProblemEditorPage::takeTodoLocateRequest() {
   if (!contentEditor_ || !args_ || !owner_->node) return;
-  const auto* request = container_.peek(todo::todoFocusRequestProvider);
+  const auto* request = container_.peek(todo::todoLocateRequestProvider);
   const Problem& shown = args_->problem;
   const std::optional<Uuid> shownContentId =
       shown.contentId ? shown.contentId : (shown.content ? shown.content->id : std::nullopt);
@@ -226,11 +194,11 @@ void ProblemEditorPage::takeTodoFocusRequest() {
   // A request this question does not hold stays for the editor that does.
   if (!offset) return;
   QTimer::singleShot(0, this, [this, offset, wanted = **request] {
-    const auto* pending = container_.peek(todo::todoFocusRequestProvider);
+    const auto* pending = container_.peek(todo::todoLocateRequestProvider);
     if (!contentEditor_ || !pending || *pending != wanted) return;
     contentEditor_->controller()->updateSelection(richtext::editor::TextSelection::collapsed(*offset));
     contentEditor_->setFocus();
-    container_.notifier(todo::todoFocusRequestProvider).clear();
+    container_.notifier(todo::todoLocateRequestProvider).clear();
   });
 }
 
@@ -307,7 +275,7 @@ void ProblemEditorPage::onProblemState() {
   QTimer::singleShot(0, this, &ProblemEditorPage::refreshMediaAddresses);
   show(fields(*state));
   emit editorsReady();
-  takeTodoFocusRequest();
+  takeTodoLocateRequest();
 }
 
 richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
@@ -339,10 +307,12 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(style::kFieldGap);
-  layout->addWidget(labelledField(style::kContentLabel, new OutlinedEditorBox(contentEditor_)),
-                    style::kContentStretch);
   layout->addWidget(
-      labelledField(style::kAnswerLabel, new OutlinedEditorBox(answerEditor_), style::kAnswerCaption),
+      labelledField(style::kContentLabel, new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_)),
+      style::kContentStretch);
+  layout->addWidget(
+      labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),
+                    style::kAnswerCaption),
       style::kAnswerStretch);
   // The question's solution flow, previewed below it when the spectrum provides one.
   if (const auto rawId = flow::problemRawId(args_->problem)) {

@@ -40,7 +40,7 @@ class ProblemEditorPage : public QWidget {
   void onNodeContent();
   void onProblemState();
   // Puts the caret on the to-do the jump from the to-do list asked for, when this question holds it.
-  void takeTodoFocusRequest();
+  void takeTodoLocateRequest();
   // Renews the media addresses of the question shown (one run at a time, failures only logged).
   void refreshMediaAddresses();
   void show(QWidget* body);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "json_util.h"
+#include "richtext/editor/font_attribute_style.h"
 
 namespace vorlen::richtext::editor {
 
@@ -93,8 +94,8 @@ QTextCharFormat charFormatFor(const Json& attributes, const Json& lineAttributes
   }
   if (const auto color = cssColor(textOf(attributes, "color"))) format.setForeground(*color);
   if (const auto background = cssColor(textOf(attributes, "background"))) format.setBackground(*background);
-  if (const QString family = textOf(attributes, "font"); !family.isEmpty()) {
-    format.setFontFamilies(QStringList{family});
+  if (const FontAttributeStyle font = fontAttributeStyle(textOf(attributes, "font")); !font.isEmpty()) {
+    format.setFontFamilies(font.families());
   }
   if (const QString size = textOf(attributes, "size"); !size.isEmpty()) {
     if (const auto pixels = pixelSizeOf(size))

@@ -55,7 +55,6 @@ class TestFeatureHolders : public QObject {
     QVERIFY(!container.read(phonePasswordResetControllerProvider).busy);
     QVERIFY(!container.read(phonePasswordResetControllerProvider).phone);
     QVERIFY(!container.read(phonePasswordSetupControllerProvider).busy);
-    QVERIFY(!container.read(editorJumpTargetProvider));
     QVERIFY(!container.read(moderationIssueLocateTargetProvider));
     QCOMPARE(container.read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
     QCOMPARE(container.read(problemEditorHelpAutoOpenProvider), 0);
@@ -139,11 +138,9 @@ class TestFeatureHolders : public QObject {
     auto* view = new QObject(first);
     first->watch(workspaceRightPaneModeProvider, view);
     first->watch(moderationIssueLocateTargetProvider, view);
-    first->watch(editorJumpTargetProvider, view);
     first->notifier(problemEditorHelpAutoOpenProvider).set(2);
     first->notifier(moderationIssueLocateTargetProvider)
         .set(values::ModerationIssueLocateTarget{.problemIndex = 3});
-    first->notifier(editorJumpTargetProvider).set({.kind = EditorJumpKind::problemContent});
     QCOMPARE(first->read(moderationIssueLocateTargetProvider)->problemIndex, 3);
 
     QSignalSpy changed(&root, &state::RootContainerHolder::containerChanged);
@@ -153,7 +150,6 @@ class TestFeatureHolders : public QObject {
     QVERIFY(next != first);
     QCOMPARE(next->read(problemEditorHelpAutoOpenProvider), 0);
     QVERIFY(!next->read(moderationIssueLocateTargetProvider));
-    QVERIFY(!next->read(editorJumpTargetProvider));
     QCOMPARE(next->read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
     drainEvents();
   }

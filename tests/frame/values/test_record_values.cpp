@@ -56,7 +56,7 @@ ModerationIssueLocateTarget baseTarget() {
           .label = QStringLiteral("题目 1"),
           .flowRef = std::nullopt,
           .extra = std::nullopt,
-          .locator = ModerationHitLocator{{QStringLiteral("坏词")}}};
+          .locator = ModerationHitLocator{.keywords = {QStringLiteral("坏词")}}};
 }
 
 SolutionFlow flowScopedTo(const QString& scopeRefId) {
@@ -189,7 +189,7 @@ class TestRecordValues : public QObject {
     QTest::newRow("flow ref") << with([](auto& t) { t.flowRef = QStringLiteral("problem:1"); });
     QTest::newRow("extra") << with([](auto& t) { t.extra = QStringLiteral("x"); });
     QTest::newRow("locator keywords") << with([](auto& t) {
-      t.locator = ModerationHitLocator{{QStringLiteral("坏词"), QStringLiteral("另")}};
+      t.locator = ModerationHitLocator{.keywords = {QStringLiteral("坏词"), QStringLiteral("另")}};
     });
   }
   void moderationTargetComparesEveryField() {
@@ -214,8 +214,8 @@ class TestRecordValues : public QObject {
     QFETCH(QStringList, a);
     QFETCH(QStringList, b);
     QFETCH(bool, equal);
-    const ModerationHitLocator left{{a.begin(), a.end()}};
-    const ModerationHitLocator right{{b.begin(), b.end()}};
+    const ModerationHitLocator left{.keywords = {a.begin(), a.end()}};
+    const ModerationHitLocator right{.keywords = {b.begin(), b.end()}};
     QCOMPARE(left == right, equal);
     QCOMPARE(listElementsEqual(left.keywords, right.keywords), equal);
   }

@@ -15,6 +15,8 @@
 #include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
 #include "node/edit_page/node_edit_page.h"
+#include "node/fields/intro_body_editor.h"
+#include "node/fields/node_title_field.h"
 #include "node/sessions/history_bridge.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/plain_text.h"
@@ -125,9 +127,10 @@ class TestNodeEditPage : public QObject {
     QVERIFY(page);
     QCOMPARE(page->texts().title, QStringLiteral("编辑精讲"));
     QCOMPARE(plainOf(bodyOf(page)->document().toJsonText()), QStringLiteral("开口向上时在对称轴左侧递减。"));
-    auto* titleField = page->findChild<richtext::editor::RichTextEditor*>(QStringLiteral("node-title-field"));
-    auto* bodyField = page->findChild<richtext::editor::RichTextEditor*>(QStringLiteral("node-body-field"));
-    QVERIFY(titleField && bodyField);
+    QVERIFY(page->findChild<node_fields::NodeTitleField*>() &&
+            page->findChild<node_fields::IntroBodyEditor*>());
+    richtext::editor::RichTextEditor* titleField = page->findChild<node_fields::NodeTitleField*>()->editor();
+    richtext::editor::RichTextEditor* bodyField = page->findChild<node_fields::IntroBodyEditor*>()->editor();
     QCOMPARE(titleField->placeholderText(), QStringLiteral("请输入精讲标题"));
     // Enter never breaks the title.
     titleField->setFocus();

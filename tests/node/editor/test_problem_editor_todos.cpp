@@ -7,9 +7,9 @@
 #include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "node/editor/problem_editor_page.h"
-#include "richtext/editors/todo/todo_focus_request.h"
 #include "richtext/editors/todo/todo_form_widgets.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/editors/todo/todo_locate_request.h"
 #include "signed_in_world.h"
 #include "todo_embed.h"
 
@@ -60,7 +60,7 @@ struct EditorWindow {
     if (!page->contentEditor()) ready.wait(10000);
     return page->contentEditor();
   }
-  todo::TodoFocusRequest requestFor(const std::optional<Uuid>& question) const {
+  todo::TodoLocateRequest requestFor(const std::optional<Uuid>& question) const {
     return {context.node->id, QStringLiteral("  ") + kSeededTodo, question};
   }
 };
@@ -110,20 +110,20 @@ class ProblemEditorTodosTest : public QObject {
     seed(world);
     EditorWindow shown(world, kRichQuestion);
     // The request is there before the editor: the jump sets it, then the node opens.
-    const todo::TodoFocusRequest request = shown.requestFor(thisQuestion ? kRichQuestion : kPhysicsQuestion);
-    world.container->notifier(todo::todoFocusRequestProvider).set(request);
+    const todo::TodoLocateRequest request = shown.requestFor(thisQuestion ? kRichQuestion : kPhysicsQuestion);
+    world.container->notifier(todo::todoLocateRequestProvider).set(request);
     RichTextEditor* content = shown.waitForContent();
     QVERIFY(content);
     const qint64 offset = seededTodoOffset(content);
     QVERIFY(offset > 0);
     if (thisQuestion) {
       QTRY_COMPARE_WITH_TIMEOUT(content->controller()->selection(), TextSelection::collapsed(offset), 5000);
-      QVERIFY(!world.container->read(todo::todoFocusRequestProvider));
+      QVERIFY(!world.container->read(todo::todoLocateRequestProvider));
     } else {
       QTest::qWait(0);
       QCoreApplication::processEvents();
       QCOMPARE(content->controller()->selection(), TextSelection::collapsed(0));
-      QCOMPARE(world.container->read(todo::todoFocusRequestProvider), std::optional(request));
+      QCOMPARE(world.container->read(todo::todoLocateRequestProvider), std::optional(request));
     }
   }
 
@@ -133,10 +133,10 @@ class ProblemEditorTodosTest : public QObject {
     EditorWindow shown(world, kRichQuestion);
     RichTextEditor* content = shown.waitForContent();
     QVERIFY(content);
-    world.container->notifier(todo::todoFocusRequestProvider).set(shown.requestFor(std::nullopt));
+    world.container->notifier(todo::todoLocateRequestProvider).set(shown.requestFor(std::nullopt));
     QTRY_COMPARE_WITH_TIMEOUT(content->controller()->selection(),
                               TextSelection::collapsed(seededTodoOffset(content)), 5000);
-    QVERIFY(!world.container->read(todo::todoFocusRequestProvider));
+    QVERIFY(!world.container->read(todo::todoLocateRequestProvider));
   }
 };
 

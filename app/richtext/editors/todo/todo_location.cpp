@@ -7,7 +7,7 @@
 #include "frame/helpers/value_helpers.h"
 #include "frame/views/modal_overlay.h"
 #include "frame/views/scoped_dialogs.h"
-#include "richtext/editors/todo/todo_focus_request.h"
+#include "richtext/editors/todo/todo_locate_request.h"
 
 namespace vorlen::todo {
 
@@ -46,9 +46,9 @@ void showNodeNotSavableToast(QWidget* context) {
 
 QCoro::Task<void> openTodoLocation(QWidget* rowContext, state::StateContainer& container, TodoListEntry entry,
                                    TodoJumpWorkspace workspace) {
-  auto& request = container.notifier(todoFocusRequestProvider);
+  auto& request = container.notifier(todoLocateRequestProvider);
   if (hasCaretTarget(entry.source)) {
-    request.set(TodoFocusRequest{
+    request.set(TodoLocateRequest{
         entry.node.id, entry.occurrence.todo.id,
         entry.source == TodoSourceKind::problemContent ? entry.problemContentId : std::nullopt});
   } else {

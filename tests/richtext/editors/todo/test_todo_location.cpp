@@ -7,7 +7,7 @@
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/prefs/preferences.h"
 #include "frame/views/scoped_dialogs.h"
-#include "richtext/editors/todo/todo_focus_request.h"
+#include "richtext/editors/todo/todo_locate_request.h"
 #include "richtext/editors/todo/todo_location.h"
 #include "todo_fixture.h"
 
@@ -135,11 +135,11 @@ class TodoLocationTest : public QObject {
     JumpDesk desk(kWide);
     // A request left from an earlier jump.
     desk.container()
-        .notifier(todoFocusRequestProvider)
-        .set(TodoFocusRequest{kParent, u"older"_qs, std::nullopt});
+        .notifier(todoLocateRequestProvider)
+        .set(TodoLocateRequest{kParent, u"older"_qs, std::nullopt});
     const auto jumped = desk.jump(TodoSourceKind(source));
     QVERIFY(jumped->done && !jumped->error);
-    const auto& pending = desk.container().read(todoFocusRequestProvider);
+    const auto& pending = desk.container().read(todoLocateRequestProvider);
     if (!requested) {
       QVERIFY(!pending);
       return;
@@ -221,12 +221,12 @@ class TodoLocationTest : public QObject {
   }
 
   void theRequestTargetsItsNodeAndQuestion() {
-    const TodoFocusRequest forQuestion{kNode, u"t"_qs, kQuestion};
+    const TodoLocateRequest forQuestion{kNode, u"t"_qs, kQuestion};
     QVERIFY(forQuestion.targets(kNode, kQuestion));
     QVERIFY(!forQuestion.targets(kNode, kParent));
     QVERIFY(!forQuestion.targets(kNode, std::nullopt));
     QVERIFY(!forQuestion.targets(kParent, kQuestion));
-    const TodoFocusRequest forText{kNode, u"t"_qs, std::nullopt};
+    const TodoLocateRequest forText{kNode, u"t"_qs, std::nullopt};
     QVERIFY(forText.targets(kNode, kQuestion));
     QVERIFY(forText.targets(kNode, std::nullopt));
 

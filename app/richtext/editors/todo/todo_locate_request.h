@@ -11,7 +11,7 @@
 
 namespace vorlen::todo {
 
-struct TodoFocusRequest {
+struct TodoLocateRequest {
   Uuid nodeId;
   QString todoId;
   // The content id of the question whose content holds the to-do; none for a node's own text.
@@ -19,12 +19,12 @@ struct TodoFocusRequest {
 
   // Whether an editor of this node (and of this question, when the request names one) is meant.
   bool targets(const Uuid& shownNodeId, const std::optional<Uuid>& shownProblemContentId) const;
-  bool operator==(const TodoFocusRequest&) const = default;
+  bool operator==(const TodoLocateRequest&) const = default;
 };
 
-class TodoFocusRequestNotifier : public feature_holders::OptionalValueNotifier<TodoFocusRequest> {};
+class TodoLocateRequestNotifier : public feature_holders::OptionalValueNotifier<TodoLocateRequest> {};
 // Kept alive: the request is set before the editor that reads it is shown.
-extern const state::NotifierHolder<TodoFocusRequestNotifier> todoFocusRequestProvider;
+extern const state::NotifierHolder<TodoLocateRequestNotifier> todoLocateRequestProvider;
 
 // The offset of the to-do whose id is the trimmed id; none for an empty id or when the text has none.
 std::optional<qint64> todoOffsetIn(const richtext::Delta& document, const QString& todoId);

@@ -1,17 +1,17 @@
-#include "todo_focus_request.h"
+#include "todo_locate_request.h"
 
 #include "todo_embed.h"
 
 namespace vorlen::todo {
 
-bool TodoFocusRequest::targets(const Uuid& shownNodeId,
-                               const std::optional<Uuid>& shownProblemContentId) const {
+bool TodoLocateRequest::targets(const Uuid& shownNodeId,
+                                const std::optional<Uuid>& shownProblemContentId) const {
   if (nodeId != shownNodeId) return false;
   return !problemContentId || problemContentId == shownProblemContentId;
 }
 
-const state::NotifierHolder<TodoFocusRequestNotifier> todoFocusRequestProvider(
-    QStringLiteral("todoFocusRequestProvider"), state::Life::keepAlive);
+const state::NotifierHolder<TodoLocateRequestNotifier> todoLocateRequestProvider(
+    QStringLiteral("todoLocateRequestProvider"), state::Life::keepAlive);
 
 std::optional<qint64> todoOffsetIn(const richtext::Delta& document, const QString& todoId) {
   const QString wanted = todoId.trimmed();

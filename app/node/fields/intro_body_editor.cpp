@@ -1,0 +1,311 @@
+#include "node/fields/intro_body_editor.h"
+
+#include <QEvent>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include "frame/phase/frame_phase.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/themed_label.h"
+#include "node/fields/body_media_index.h"
+#include "node/fields/focus_outlined_box.h"
+#include "node/fields/node_field_helpers.h"
+#include "node/fields/node_fields_style.h"
+#include "node/sessions/problem_content.h"
+#include "richtext/builders/embed_builder_lists.h"
+#include "richtext/editors/todo/todo_item_dialog.h"
+#include "richtext/editors/todo/todo_locate_request.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
+#include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/embed_views/node_embed_views.h"
+#include "spectrum/document/mindmap_toasts.h"
+
+namespace vorlen::node_fields {
+
+using richtext::editor::RichTextController;
+using richtext::editor::RichTextEditor;
+using richtext::editor::TextSelection;
+
+namespace {
+constexpr AppFocusScope kScope = AppFocusScope::sectionEditor;
+
+bool isGuide(ServerNodeKind kind) {
+  return kind == ServerNodeKind::directory;
+}
+}  // namespace
+
+IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEditorInputs inputs,
+                                 QWidget* parent)
+    : QWidget(parent),
+      container_(container),
+      inputs_(std::move(inputs)),
+      editorKey_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+  setObjectName(QStringLiteral("IntroBodyEditor"));
+  const bool guide = isGuide(inputs_.kind);
+  editor_ = new RichTextEditor(
+      inputs_.controller.get(),
+      {builders(),
+       {},
+       QString::fromUtf8(guide ? style::kGuideBodyPlaceholder : style::kLectureBodyPlaceholder)});
+  editor_->setObjectName(QString::fromLatin1(style::kBodyEditorName));
+  editor_->setFrameShape(QFrame::NoFrame);
+  editor_->setMinimumHeight(style::kBodyMinHeight);
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+  QFont font = theme.font(theme.typography.body);
+  font.setPixelSize(style::kTitleTextSize);
+  editor_->setFont(font);
+  auto keys = richtext::editor::buildEditorKeyBindings(inputs_.controller.get());
+  QPointer<IntroBodyEditor> self(this);
+  keys.actions = std::map<richtext::editor::EditorIntent, richtext::editor::IntentAction>{
+      {richtext::editor::EditorIntent::insertTodo, [self](const richtext::editor::IntentEvent&) {
+         if (self) self->openTodoDialog();
+       }}};
+  editor_->setKeyBindings(std::move(keys));
+
+  toolbarArea_ = new QWidget;
+  toolbarArea_->setObjectName(QStringLiteral("intro-body-toolbar-area"));
+  auto* toolbarLayout = new QVBoxLayout(toolbarArea_);
+  toolbarLayout->setContentsMargins(0, 0, 0, 0);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(toolbarArea_);
+  auto* label =
+      new views::ThemedLabel(QString::fromUtf8(guide ? style::kGuideBodyLabel : style::kLectureBodyLabel),
+                             views::TextRole::foreground, views::TextSize::body14);
+  label->setWeight(600);
+  layout->addWidget(label);
+  layout->addSpacing(style::kLabelGap);
+  layout->addWidget(new FocusOutlinedBox(editor_, editor_), 1);
+
+  slashTodo_ = new SlashTodoTrigger(
+      [self] {
+        if (self) self->openTodoDialog();
+      },
+      this);
+  slashTodo_->setController(inputs_.controller.get());
+
+  handoff_ = new EditorFocusHandoff(container_, inputs_.editorScopeId, this);
+  handoff_->setReclaimWhileHeld(true);
+  handoff_->addField(kScope, editor_, inputs_.controller.get());
+  handoff_->setViewActive(inputs_.active);
+  connect(handoff_, &EditorFocusHandoff::toolbarStateChanged, this, &IntroBodyEditor::updateToolbar);
+  editor_->installEventFilter(this);
+
+  // The binding follows the host the views below see.
+  auto* bridge = container_.watch(nodeEditorOverlayBridge, this);
+  connect(bridge, &state::Subscription::changed, this, [self] {
+    if (self)
+      frame::addPostFrameCallback([self] {
+        if (self) self->registerBinding();
+      });
+  });
+  frame::addPostFrameCallback([self] {
+    if (self) self->registerBinding();
+  });
+
+  auto* todoRequest = container_.watch(todo::todoLocateRequestProvider, this);
+  connect(todoRequest, &state::Subscription::changed, this, &IntroBodyEditor::takeTodoLocateRequest);
+  takeTodoLocateRequest();
+  updateToolbar();
+  leaveWhenInactive();
+}
+
+IntroBodyEditor::~IntroBodyEditor() {
+  // The host forgets the binding after the frame; a host that went first needs nothing.
+  QPointer<NodeEditorOverlayHostState> host = boundHost_;
+  const QString id = inputs_.editorScopeId;
+  if (host)
+    frame::addPostFrameCallback([host, id] {
+      if (host && !host->isDisposed()) host->unregisterToolbarBinding(kScope, id);
+    });
+}
+
+richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
+  const std::vector<richtext::MediaRecord> records = node_sessions::mediaRecordsOf(*inputs_.mediaIndexes);
+  QPointer<IntroBodyEditor> self(this);
+  const auto media = richtext::builders::mediaEmbedBuilders(
+      inputs_.spectrumId, records,
+      [self](const QString& key) {
+        if (self) self->removeMediaKey(key);
+      },
+      [self](const QString& address) {
+        if (self) self->removeMediaAddress(address);
+      });
+  richtext::builders::EditableEmbedTaps taps;
+  taps.formula = editFormulaOnTap();
+  taps.todo = todo::editTodoOnTap();
+  auto out = richtext::builders::editableProblemEmbedBuilders(inputs_.leadingBuilders, media, records, taps);
+  out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
+  return out;
+}
+
+bool IntroBodyEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    QPointer<IntroBodyEditor> self(this);
+    frame::scheduleMicrotask([self] {
+      if (self) self->updateToolbar();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void IntroBodyEditor::updateToolbar() {
+  const bool show = inputs_.active && (editor_->hasFocus() || handoff_->pendingScope() == kScope ||
+                                       childDialogOpen_ || handoff_->isEngaged(kScope));
+  if (show == (toolbar_ != nullptr)) return;
+  if (!show) {
+    toolbar_->hide();
+    toolbar_->deleteLater();
+    toolbar_ = nullptr;
+    toolbarArea_->layout()->setContentsMargins(0, 0, 0, 0);
+    return;
+  }
+  toolbar::NodeRichToolbarSettings settings;
+  settings.controller = inputs_.controller.get();
+  settings.sizeChoices = toolbar::nodeEditorSizeChoices();
+  settings.fontChoices = toolbar::nodeEditorFontChoices();
+  settings.variant = toolbar::NodeRichToolbarVariant::section;
+  settings.focusScope = kScope;
+  settings.onPickImage = inputs_.onInsertImage;
+  settings.onPickVideo = inputs_.onInsertVideo;
+  settings.onImportDocx = inputs_.onImportDocx;
+  settings.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
+  settings.editorKey = editorKey_;
+  QPointer<IntroBodyEditor> self(this);
+  settings.onBeforeAction = [self] {
+    if (self) self->handoff_->activate(kScope);
+  };
+  settings.onSymbolPickerOpenChanged = [self](bool open) {
+    if (self) self->handoff_->setToolbarEngaged(kScope, open);
+  };
+  toolbar_ = new toolbar::NodeRichToolbar(std::move(settings));
+  toolbar_->setObjectName(QString::fromLatin1(style::kBodyToolbarName));
+  toolbarArea_->layout()->addWidget(toolbar_);
+  toolbarArea_->layout()->setContentsMargins(0, 0, 0, style::kBodyToolbarGap);
+}
+
+void IntroBodyEditor::registerBinding() {
+  NodeEditorOverlayHostState* host = overlayHostOf(container_);
+  if (boundHost_ && boundHost_ != host && !boundHost_->isDisposed())
+    boundHost_->unregisterToolbarBinding(kScope, inputs_.editorScopeId);
+  boundHost_ = host;
+  if (!host) return;
+  QPointer<RichTextController> controller(inputs_.controller.get());
+  ToolbarBinding binding;
+  binding.controller = controller;
+  binding.editorKey = editorKey_;
+  if (inputs_.onInsertImage)
+    binding.onInsertImage = [pick = inputs_.onInsertImage, controller] {
+      if (controller) pick(controller);
+    };
+  if (inputs_.onInsertVideo)
+    binding.onInsertVideo = [pick = inputs_.onInsertVideo, controller] {
+      if (controller) pick(controller);
+    };
+  binding.onImportDocx = inputs_.onImportDocx;
+  binding.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
+  host->registerToolbarBinding(std::move(binding), kScope, inputs_.editorScopeId);
+}
+
+void IntroBodyEditor::setActive(bool active) {
+  if (inputs_.active == active) return;
+  inputs_.active = active;
+  handoff_->setViewActive(active);
+  updateToolbar();
+  leaveWhenInactive();
+  takeTodoLocateRequest();
+  reactToLocate();
+}
+
+void IntroBodyEditor::setChildDialogOpen(bool open) {
+  if (childDialogOpen_ == open) return;
+  childDialogOpen_ = open;
+  updateToolbar();
+}
+
+void IntroBodyEditor::leaveWhenInactive() {
+  if (inputs_.active) return;
+  QPointer<IntroBodyEditor> self(this);
+  frame::addPostFrameCallback([self] {
+    if (self && !self->inputs_.active && self->editor_->hasFocus()) self->editor_->clearFocus();
+  });
+}
+
+void IntroBodyEditor::takeTodoLocateRequest() {
+  if (!inputs_.active || !inputs_.controller) return;
+  const auto* request = container_.peek(todo::todoLocateRequestProvider);
+  if (!request || !*request || (*request)->nodeId != inputs_.nodeId) return;
+  const auto offset = todo::todoOffsetIn(inputs_.controller->document(), (*request)->todoId);
+  // A request this body does not hold stays for the editor that does.
+  if (!offset) return;
+  QPointer<IntroBodyEditor> self(this);
+  frame::addPostFrameCallback([self, offset, wanted = **request] {
+    if (!self) return;
+    const auto* pending = self->container_.peek(todo::todoLocateRequestProvider);
+    if (!pending || *pending != wanted) return;
+    self->inputs_.controller->updateSelection(TextSelection::collapsed(*offset));
+    self->editor_->setFocus(Qt::OtherFocusReason);
+    self->container_.notifier(todo::todoLocateRequestProvider).clear();
+  });
+}
+
+QString IntroBodyEditor::locatedText() const {
+  return QString::fromUtf8(isGuide(inputs_.kind) ? style::kGuideBodyLocated : style::kLectureBodyLocated);
+}
+
+void IntroBodyEditor::setLocateEvent(const std::optional<IssueLocateEvent>& event) {
+  locateEvent_ = event;
+  reactToLocate();
+}
+
+void IntroBodyEditor::reactToLocate() {
+  if (!inputs_.active || !locateEvent_ || lastSerial_ == locateEvent_->serial) return;
+  const IssueLocateEvent event = *locateEvent_;
+  QPointer<IntroBodyEditor> self(this);
+  const auto handled = [self, serial = event.serial] {
+    if (self && self->inputs_.onLocateHandled) self->inputs_.onLocateHandled(serial);
+  };
+  if (!isLocatableInNodeEditor(event)) {
+    lastSerial_ = event.serial;
+    frame::addPostFrameCallback(handled);
+    return;
+  }
+  // A target inside the lecture's solution flow is the flow editor's.
+  if (event.flowFocus && event.flowFocus->isMeaningful()) return;
+  const auto locator = locatorForFieldPath(event);
+  if (!locator || values::canonicalLocateField(*locator) != QStringLiteral("node.intro")) return;
+  lastSerial_ = event.serial;
+  frame::addPostFrameCallback([self, found = *locator, handled] {
+    if (!self || !self->inputs_.controller) return;
+    if (!revealLocateMatch(*self->inputs_.controller, found, self->editor_)) {
+      spectrum::showMindmapToast(self->container_, self->editor_, self->locatedText(),
+                                 QString::fromUtf8(style::kLocatedMissing));
+    }
+    handled();
+  });
+}
+
+void IntroBodyEditor::openTodoDialog() {
+  QPointer<RichTextController> target(inputs_.controller.get());
+  if (!target || target->isReadOnly()) return;
+  QPointer<QWidget> context(this);
+  shell::startGuarded(QStringLiteral("IntroBodyEditor.insertTodo"), this,
+                      [context, target]() -> QCoro::Task<void> {
+                        if (!target || !context) co_return;
+                        auto showing = todo::openTodoEmbedDialog(context, target.data());
+                        co_await std::move(showing);
+                      });
+}
+
+void IntroBodyEditor::removeMediaKey(const QString& key) {
+  removeIndexEntriesWithKey(*inputs_.mediaIndexes, key);
+}
+
+void IntroBodyEditor::removeMediaAddress(const QString& address) {
+  removeIndexEntriesOfAddress(*inputs_.mediaIndexes, address);
+}
+
+}  // namespace vorlen::node_fields

@@ -1,0 +1,102 @@
+#pragma once
+// The body of a lecture ("精讲内容") or guide ("导学引导语") node: a labelled rich field with the node
+// toolbar above it while the author works in it, bound to the overlay host's floating toolbar under the
+// body's editor scope id (scope sectionEditor). "/todo" and Ctrl+Shift+T open the to-do dialog, a jump
+// from the to-do list puts the caret on its to-do, a locate event for "node.intro" is revealed once per
+// serial, and events no node field can show are acknowledged.
+//
+// The node editor body owns the controller and the media index list (it saves both) and gives the
+// media, Word import and child-node actions; removals by key and by address update the index list.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "frame/state/state.h"
+#include "node/fields/editor_focus_handoff.h"
+#include "node/fields/issue_locate.h"
+#include "node/fields/slash_todo_trigger.h"
+#include "records.h"
+#include "richtext/editor/rich_text_editor.h"
+
+namespace vorlen::toolbar {
+class NodeRichToolbar;
+}
+
+namespace vorlen::node_fields {
+
+struct IntroBodyEditorInputs {
+  Uuid nodeId;
+  // section (lecture) or directory (guide).
+  ServerNodeKind kind = ServerNodeKind::section;
+  std::optional<qint64> spectrumId;
+  std::shared_ptr<richtext::editor::RichTextController> controller;
+  QString editorScopeId;
+  // The body's media references; the editor drops removed ones from it.
+  std::shared_ptr<std::vector<CosIndex>> mediaIndexes = std::make_shared<std::vector<CosIndex>>();
+  bool active = true;
+  // The insert actions of the inline and floating toolbars; absent ones are not offered.
+  std::function<void(richtext::editor::RichTextController*)> onInsertImage;
+  std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
+  std::function<void()> onImportDocx;
+  std::function<void()> onIntroduceChildNodes;
+  // Builders the body adds before the editor's own (pending uploads).
+  richtext::editor::EmbedBuilders leadingBuilders;
+  std::function<void(int serial)> onLocateHandled;
+};
+
+class IntroBodyEditor : public QWidget {
+  Q_OBJECT
+ public:
+  IntroBodyEditor(state::StateContainer& container, IntroBodyEditorInputs inputs, QWidget* parent = nullptr);
+  ~IntroBodyEditor() override;
+
+  richtext::editor::RichTextEditor* editor() const { return editor_; }
+  // Shown while the author works in the body; null while hidden.
+  toolbar::NodeRichToolbar* inlineToolbar() const { return toolbar_; }
+  QWidget* toolbarArea() const { return toolbarArea_; }
+  EditorFocusHandoff* handoff() const { return handoff_; }
+  const QString& editorKey() const { return editorKey_; }
+  const IntroBodyEditorInputs& inputs() const { return inputs_; }
+  bool isToolbarShown() const { return toolbar_ != nullptr; }
+
+  void setActive(bool active);
+  // The introduce-child dialog of the host is open: the toolbar stays.
+  void setChildDialogOpen(bool open);
+  // The body's locate event (none clears); handled once per serial while active.
+  void setLocateEvent(const std::optional<IssueLocateEvent>& event);
+  std::optional<int> lastLocatedSerial() const { return lastSerial_; }
+
+  void openTodoDialog();
+  // The media removals of the body's embeds.
+  void removeMediaKey(const QString& key);
+  void removeMediaAddress(const QString& address);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  richtext::editor::EmbedBuilders builders();
+  void updateToolbar();
+  void registerBinding();
+  void takeTodoLocateRequest();
+  void leaveWhenInactive();
+  void reactToLocate();
+  QString locatedText() const;
+
+  state::StateContainer& container_;
+  IntroBodyEditorInputs inputs_;
+  QString editorKey_;
+  richtext::editor::RichTextEditor* editor_ = nullptr;
+  QWidget* toolbarArea_ = nullptr;
+  toolbar::NodeRichToolbar* toolbar_ = nullptr;
+  EditorFocusHandoff* handoff_ = nullptr;
+  SlashTodoTrigger* slashTodo_ = nullptr;
+  QPointer<NodeEditorOverlayHostState> boundHost_;
+  bool childDialogOpen_ = false;
+  std::optional<IssueLocateEvent> locateEvent_;
+  std::optional<int> lastSerial_;
+};
+
+}  // namespace vorlen::node_fields

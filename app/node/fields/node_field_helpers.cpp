@@ -1,0 +1,43 @@
+#include "node/fields/node_field_helpers.h"
+
+#include <QPointer>
+
+#include "delta_json.h"
+#include "frame/shell/guarded_action.h"
+#include "math_embed.h"
+#include "richtext/editor/rich_text_controller.h"
+#include "richtext/editors/formula/math_input_dialog.h"
+
+namespace vorlen::node_fields {
+
+std::optional<richtext::LocatedMathEmbed> mathEmbedAt(const richtext::editor::RichTextController& controller,
+                                                      qint64 offset) {
+  if (offset < 0 || offset >= controller.length()) return std::nullopt;
+  const richtext::editor::LeafHit hit = controller.leafAt(offset);
+  if (!hit || !hit.leaf->isEmbed() || hit.offset != offset) return std::nullopt;
+  const auto data = richtext::mathEmbedDataOf(hit.leaf->embed());
+  if (!data) return std::nullopt;
+  return richtext::locatedMathEmbed(offset, *data);
+}
+
+richtext::MathEmbedTap editFormulaOnTap() {
+  return [](QWidget* context, richtext::editor::RichTextController* controller,
+            const richtext::LocatedMathEmbed& formula) {
+    QPointer<richtext::editor::RichTextController> target(controller);
+    shell::startGuarded(QStringLiteral("NodeField.editFormula"), context,
+                        [context, target, formula]() -> QCoro::Task<void> {
+                          if (!target) co_return;
+                          auto editing = formula::showMathInputDialogFor(context, target.data(), formula);
+                          co_await std::move(editing);
+                        });
+  };
+}
+
+std::optional<richtext::Delta> decodeStoredDelta(const std::optional<QString>& stored) {
+  if (!stored || stored->isEmpty()) return std::nullopt;
+  const auto list = richtext::tryDecodeJsonList(*stored);
+  if (!list) return std::nullopt;
+  return richtext::Delta::fromJson(*list);
+}
+
+}  // namespace vorlen::node_fields

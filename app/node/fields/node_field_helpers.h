@@ -1,0 +1,29 @@
+#pragma once
+// Small pieces the node editors' fields share: the formula at an offset of a field and the decoding of a
+// stored Delta text.
+#include <QString>
+#include <optional>
+
+#include "delta.h"
+#include "richtext/embed_views/math_embed_edits.h"
+#include "richtext/embed_views/math_embed_view.h"
+
+namespace vorlen::richtext::editor {
+class RichTextController;
+}
+
+namespace vorlen::node_fields {
+
+// The formula embed (bare or custom-wrapped) at the offset; nothing for another leaf or an offset
+// outside the document.
+std::optional<richtext::LocatedMathEmbed> mathEmbedAt(const richtext::editor::RichTextController& controller,
+                                                      qint64 offset);
+
+// What a tap on a formula of an editable field does: its dialog edits it in place.
+richtext::MathEmbedTap editFormulaOnTap();
+
+// The document of a stored Delta text: nothing for an absent or empty text, one that does not parse, or
+// JSON that is not a list of operations.
+std::optional<richtext::Delta> decodeStoredDelta(const std::optional<QString>& stored);
+
+}  // namespace vorlen::node_fields

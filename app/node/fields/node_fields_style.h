@@ -1,0 +1,38 @@
+#pragma once
+// Sizes and texts of the node editors' fields, by role; colours come from the theme.
+namespace vorlen::node_fields::style {
+
+inline constexpr int kLabelGap = 8;
+inline constexpr int kBoxPadding = 8;
+inline constexpr double kBoxRadius = 6;
+inline constexpr int kTitleRowSpacing = 4;
+inline constexpr int kTitleTextSize = 16;
+
+inline constexpr char kTitleLabel[] = "标题";
+inline constexpr char kLecturePlaceholder[] = "请输入精讲标题";
+inline constexpr char kGuidePlaceholder[] = "请输入导学标题";
+inline constexpr char kQuestionPlaceholder[] = "请输入题型标题";
+inline constexpr char kInsertFormula[] = "插入公式";
+inline constexpr char kInsertSymbol[] = "插入符号";
+inline constexpr char kSymbolLabel[] = "符号";
+
+inline constexpr char kTitleLocatedTitle[] = "已定位到标题";
+
+inline constexpr char kLectureBodyLabel[] = "精讲内容";
+inline constexpr char kGuideBodyLabel[] = "导学引导语";
+inline constexpr char kLectureBodyPlaceholder[] = "填写精讲内容，可插入下方子节点引用";
+inline constexpr char kGuideBodyPlaceholder[] = "填写导学引导语，可插入下方子节点引用";
+inline constexpr char kLectureBodyLocated[] = "已定位到精讲正文";
+inline constexpr char kGuideBodyLocated[] = "已定位到导学引导语";
+inline constexpr char kLocatedMissing[] = "未找到原始违规片段，请检查当前字段。";
+inline constexpr int kBodyMinHeight = 240;
+inline constexpr int kBodyToolbarGap = 8;
+
+// Object names of the title's parts.
+inline constexpr char kTitleEditorName[] = "node-title-editor";
+inline constexpr char kTitleFormulaName[] = "node-title-formula";
+inline constexpr char kTitleSymbolName[] = "node-title-symbol";
+inline constexpr char kBodyEditorName[] = "intro-body-editor";
+inline constexpr char kBodyToolbarName[] = "intro-body-toolbar";
+
+}  // namespace vorlen::node_fields::style
