@@ -11,7 +11,9 @@
 #include "frame/hub/signed_home_page.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_store.h"
+#include "frame/views/back_header.h"
 #include "library/moderation_status_dialog.h"
+#include "node/edit_page/node_edit_page.h"
 #include "settings_app.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "stand_in_feedback.h"
@@ -224,9 +226,13 @@ class TestPageLooks : public QObject {
     QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
                       *page->tree()->viewportCentreOf(card.nodeId));
     QTest::keyClick(page->tree(), Qt::Key_F2);
-    waitForDialog(QStringLiteral("nodeTitleDialog"));
-    check(QStringLiteral("node-title-dialog"));
-    closeDialogs();
+    node_edit::NodeEditPage* editPage = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((editPage = app_->host->findChild<node_edit::NodeEditPage*>()) &&
+                                 editPage->isVisible() && editPage->body()->hasFields(),
+                             kBound);
+    check(QStringLiteral("node-edit-page"));
+    editPage->findChild<views::HeaderBackButton*>()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->host->findChild<node_edit::NodeEditPage*>(), kBound);
     QTest::keyClick(page->tree(), Qt::Key_Delete);
     waitForDialog(QStringLiteral("deleteBranchSheet"));
     check(QStringLiteral("mindmap-delete-sheet"));
