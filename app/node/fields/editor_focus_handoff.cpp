@@ -96,7 +96,7 @@ void EditorFocusHandoff::setViewActive(bool active) {
 
 void EditorFocusHandoff::activate(AppFocusScope scope) {
   const auto found = fields_.find(scope);
-  if (found == fields_.end()) return;
+  if (found == fields_.end() || container_.isDisposed()) return;
   const int count = ++activationCount_;
   pendingScope_ = scope;
   emit toolbarStateChanged();
@@ -142,7 +142,8 @@ void EditorFocusHandoff::setToolbarEngaged(AppFocusScope scope, bool engaged) {
 
 void EditorFocusHandoff::onFocusChange(AppFocusScope scope) {
   const auto found = fields_.find(scope);
-  if (found == fields_.end()) return;
+  // A container that went first (the account changed) has no scope to give up.
+  if (found == fields_.end() || container_.isDisposed()) return;
   const Field& field = found->second;
   auto& scopes = container_.notifier(views::activeScopeProvider);
   if (!viewActive_) {
@@ -167,7 +168,7 @@ void EditorFocusHandoff::onFocusChange(AppFocusScope scope) {
 
 void EditorFocusHandoff::releaseNow(AppFocusScope scope, bool requireController) {
   const auto found = fields_.find(scope);
-  if (found == fields_.end()) return;
+  if (found == fields_.end() || container_.isDisposed()) return;
   const views::ActiveScopeState& current = container_.read(views::activeScopeProvider);
   const bool ours =
       current.scope == scope && (!requireController || current.controller == found->second.controller.data());

@@ -235,7 +235,7 @@ void IntroBodyEditor::leaveWhenInactive() {
 }
 
 void IntroBodyEditor::takeTodoLocateRequest() {
-  if (!inputs_.active || !inputs_.controller) return;
+  if (!inputs_.active || !inputs_.controller || container_.isDisposed()) return;
   const auto* request = container_.peek(todo::todoLocateRequestProvider);
   if (!request || !*request || (*request)->nodeId != inputs_.nodeId) return;
   const auto offset = todo::todoOffsetIn(inputs_.controller->document(), (*request)->todoId);
@@ -244,6 +244,7 @@ void IntroBodyEditor::takeTodoLocateRequest() {
   QPointer<IntroBodyEditor> self(this);
   frame::addPostFrameCallback([self, offset, wanted = **request] {
     if (!self) return;
+    if (self->container_.isDisposed()) return;
     const auto* pending = self->container_.peek(todo::todoLocateRequestProvider);
     if (!pending || *pending != wanted) return;
     self->inputs_.controller->updateSelection(TextSelection::collapsed(*offset));
@@ -279,7 +280,7 @@ void IntroBodyEditor::reactToLocate() {
   if (!locator || values::canonicalLocateField(*locator) != QStringLiteral("node.intro")) return;
   lastSerial_ = event.serial;
   frame::addPostFrameCallback([self, found = *locator, handled] {
-    if (!self || !self->inputs_.controller) return;
+    if (!self || !self->inputs_.controller || self->container_.isDisposed()) return;
     if (!revealLocateMatch(*self->inputs_.controller, found, self->editor_)) {
       spectrum::showMindmapToast(self->container_, self->editor_, self->locatedText(),
                                  QString::fromUtf8(style::kLocatedMissing));

@@ -28,6 +28,20 @@ inline constexpr char kLocatedMissing[] = "未找到原始违规片段，请检�
 inline constexpr int kBodyMinHeight = 240;
 inline constexpr int kBodyToolbarGap = 8;
 
+// The floating toolbar.
+inline constexpr int kFloatingInset = 8;
+inline constexpr int kFloatingCardPaddingX = 8;
+inline constexpr int kFloatingCardPaddingY = 6;
+inline constexpr double kFloatingCardRadius = 14;
+inline constexpr double kFloatingShadowOpacity = 0.05;
+inline constexpr int kFloatingShadowOffsetY = 4;
+inline constexpr int kFloatingShadowBlur = 10;
+inline constexpr int kFloatingHandleIcon = 18;
+inline constexpr char kCollapseToolbar[] = "收起编辑工具栏";
+inline constexpr char kExpandToolbar[] = "展开编辑工具栏";
+inline constexpr char kFloatingCardName[] = "floating-toolbar-card";
+inline constexpr char kFloatingHandleName[] = "floating-toolbar-handle";
+
 // Object names of the title's parts.
 inline constexpr char kTitleEditorName[] = "node-title-editor";
 inline constexpr char kTitleFormulaName[] = "node-title-formula";

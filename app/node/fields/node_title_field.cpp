@@ -180,6 +180,7 @@ bool NodeTitleField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NodeTitleField::onFocusChange() {
+  if (container_.isDisposed()) return;
   auto& scopes = container_.notifier(views::activeScopeProvider);
   const bool ours = container_.read(views::activeScopeProvider).scope == AppFocusScope::titleEditor;
   if (inputs_.active && editor_->hasFocus()) {

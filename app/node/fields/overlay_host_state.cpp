@@ -146,6 +146,19 @@ void NodeEditorOverlayHostState::setSlotGeometry(const QString& editorScopeId, s
   safeRebuild();
 }
 
+void NodeEditorOverlayHostState::alignSlotsToFields() {
+  bool changed = false;
+  for (auto& entry : entries_) {
+    const auto slot = entry.fieldRect ? entry.fieldRect : entry.slotRect;
+    const auto anchor = entry.viewportTop ? entry.viewportTop : entry.anchorLine;
+    if (slot == entry.slotRect && anchor == entry.anchorLine) continue;
+    entry.slotRect = slot;
+    entry.anchorLine = anchor;
+    changed = true;
+  }
+  if (changed) safeRebuild();
+}
+
 bool NodeEditorOverlayHostState::holdsScope(AppFocusScope scope, const QString& editorScopeId) const {
   if (!isToolbarScope(scope)) return false;
   const ScopedField field{editorScopeId, scope};

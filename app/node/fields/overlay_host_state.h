@@ -91,6 +91,10 @@ class NodeEditorOverlayHostState : public QObject {
   void setSlotGeometry(const QString& editorScopeId, std::optional<QRectF> slotRect,
                        std::optional<double> anchorLine);
 
+  // Each entry's field rect becomes its slot rect and its viewport top its anchor line (where present);
+  // one notification when any changed.
+  void alignSlotsToFields();
+
   // The toolbar protocol. Scopes outside isToolbarScope are ignored.
   bool holdsScope(AppFocusScope scope, const QString& editorScopeId) const;
   void claimToolbarOwner(AppFocusScope scope, const QString& editorScopeId);

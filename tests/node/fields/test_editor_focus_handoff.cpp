@@ -3,12 +3,16 @@
 // loss until a release check finds them gone, an inactive view lets go, and without a host only the
 // scope moves. Fake clock, pumped frames, real focus in an offscreen window.
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "frame/phase/frame_clock.h"
 #include "frame/phase/frame_phase.h"
 #include "node/fields/editor_focus_handoff.h"
+#include "node/fields/toolbar_geometry_reporter.h"
 
 using namespace vorlen;
 using node_fields::AppFocusScope;
@@ -162,6 +166,55 @@ class EditorFocusHandoffTest : public QObject {
     pump();
     view.clock.advance(1000);
     QCOMPARE(view.scope().scope, AppFocusScope::answerEditor);
+  }
+
+  void theBodyReportsItsFieldAndScrollThrottled() {
+    View view;
+    QScrollArea scroll;
+    auto* page = new QWidget;
+    page->setFixedSize(300, 2000);
+    auto* field = new QWidget(page);
+    field->setGeometry(0, 400, 300, 120);
+    scroll.setWidget(page);
+    scroll.resize(320, 300);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    bool fieldShown = true;
+    node_fields::ToolbarGeometryReporter reporter(*view.below, kBody, true,
+                                                  [&] { return fieldShown ? field : nullptr; });
+    reporter.setScrollArea(&scroll);
+    reporter.reposition();
+    pump();
+    const auto* entry = view.host.find(kBody);
+    QVERIFY(entry && entry->embeddedInPanel);
+    QCOMPARE(entry->fieldRect, std::optional<QRectF>(QRectF(field->mapToGlobal(QPoint()), QSizeF(300, 120))));
+    QCOMPARE(entry->viewportTop, std::optional<double>(scroll.mapToGlobal(QPoint()).y()));
+    // A field moving with the scroll rebuilds on every report; without one only the offset counts:
+    // two scrolls 20 ms apart rebuild the host once, one 50 ms after the first again.
+    fieldShown = false;
+    reporter.reposition();
+    pump();
+    QVERIFY(!view.host.find(kBody)->fieldRect);
+    view.clock.advance(100);
+    QSignalSpy changed(&view.host, &NodeEditorOverlayHostState::changed);
+    scroll.verticalScrollBar()->setValue(30);
+    view.clock.advance(20);
+    scroll.verticalScrollBar()->setValue(60);
+    pump();
+    QCOMPARE(changed.count(), 1);
+    view.clock.advance(30);
+    scroll.verticalScrollBar()->setValue(90);
+    pump();
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(view.host.find(kBody)->scrollOffset, std::optional<double>(90));
+
+    // Outside a host nothing is reported and nothing fails.
+    View alone(false);
+    node_fields::ToolbarGeometryReporter lonely(*alone.below, kBody, false, [field] { return field; });
+    lonely.setScrollArea(&scroll);
+    lonely.reposition();
+    scroll.verticalScrollBar()->setValue(120);
+    QVERIFY(alone.host.find(kBody)->bindings.size() == 2 && !alone.host.find(kBody)->fieldRect);
   }
 };
 

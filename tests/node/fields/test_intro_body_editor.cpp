@@ -177,6 +177,23 @@ class IntroBodyEditorTest : public QObject {
     QCOMPARE(shown.scope(), AppFocusScope::sectionEditor);
   }
 
+  void anInactiveBodyGivesItsFocusUpAfterTheFrame() {
+    BodyWindow shown;
+    shown.focusBody();
+    shown.body->setActive(false);
+    QVERIFY(!shown.body->isToolbarShown());
+    QCOMPARE(shown.scope(), AppFocusScope::none);
+    pump();
+    QVERIFY(!shown.body->editor()->hasFocus());
+    // A to-do jump waits for the body to be active again.
+    shown.below->notifier(todo::todoLocateRequestProvider).set({kNode, kTodo, std::nullopt});
+    pump();
+    QVERIFY(shown.below->read(todo::todoLocateRequestProvider).has_value());
+    shown.body->setActive(true);
+    pump();
+    QVERIFY(!shown.below->read(todo::todoLocateRequestProvider).has_value());
+  }
+
   void slashTodoOpensTheDialogAndLeavesNoTrace() {
     BodyWindow shown(ServerNodeKind::section, richtext::emptyDocument());
     shown.focusBody();
