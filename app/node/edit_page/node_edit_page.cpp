@@ -16,6 +16,7 @@
 #include "frame/views/themed_label.h"
 #include "node/edit_page/edit_page_style.h"
 #include "node/edit_page/pending_media_guard.h"
+#include "node/fields/node_editor_overlay_host.h"
 #include "node/sessions/history_bridge.h"
 #include "node/sessions/node_save_payload.h"
 #include "social/user_guide_controller.h"
@@ -115,9 +116,13 @@ NodeEditPage::NodeEditPage(state::StateContainer& container, NodeEditPageInputs 
   bodyInputs.close = [self] {
     if (self) self->closeNodeEditPage();
   };
+  // The floating toolbar of the field the author works in; the fields see it through its scope.
+  overlayHost_ = new node_fields::NodeEditorOverlayHost(container, true);
+  bodyInputs.fieldContainer = &overlayHost_->container();
   body_ = new NodeEditorBody(container, std::move(bodyInputs));
   scroll_->setWidget(body_);
-  layout->addWidget(scroll_, 1);
+  overlayHost_->setContent(scroll_);
+  layout->addWidget(overlayHost_, 1);
 
   // Rebuilds the confirm state when the node becomes pending or stops being so.
   container.watch(spectrum::editMindmapProvider, this);

@@ -21,6 +21,9 @@ class QScrollArea;
 namespace vorlen::shell {
 class HelpPopoverButton;
 }
+namespace vorlen::node_fields {
+class NodeEditorOverlayHost;
+}
 
 namespace vorlen::node_edit {
 
@@ -48,6 +51,7 @@ class NodeEditPage : public QWidget, public views::PopAware {
   const NodeEditPageTexts& texts() const { return texts_; }
   shell::HelpPopoverButton* helpButton() const { return help_; }
   QScrollArea* scrollArea() const { return scroll_; }
+  node_fields::NodeEditorOverlayHost* overlayHost() const { return overlayHost_; }
 
   // The back handler; a back while one runs (its dialog open or closing) is ignored.
   QCoro::Task<void> handleBack();
@@ -79,6 +83,7 @@ class NodeEditPage : public QWidget, public views::PopAware {
   node_sessions::NodeEditSessionStackPin* pin_ = nullptr;
   NodeEditorBody* body_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  node_fields::NodeEditorOverlayHost* overlayHost_ = nullptr;
   shell::HelpPopoverButton* help_ = nullptr;
   bool leaving_ = false;
   frame::Completion closed_;

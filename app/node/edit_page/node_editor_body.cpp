@@ -248,7 +248,9 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   NodeEditorFields& factories = nodeEditorFields();
-  const BuiltField title = factories.titleField({.container = outer_.data(),
+  state::StateContainer* fieldContainer =
+      inputs_.fieldContainer ? inputs_.fieldContainer.data() : outer_.data();
+  const BuiltField title = factories.titleField({.container = fieldContainer,
                                                  .controller = editors_->titleController,
                                                  .hint = titleHint(content.node),
                                                  .active = inputs_.active});
@@ -257,7 +259,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   titleFocus_ = title.focus;
   bodyFocus_ = nullptr;
   if (editors_->hasBody) {
-    const BuiltField body = factories.bodyField({.container = outer_.data(),
+    const BuiltField body = factories.bodyField({.container = fieldContainer,
                                                  .context = inputs_.context,
                                                  .nodeId = content.node.id,
                                                  .kind = content.node.kind,

@@ -38,6 +38,8 @@ struct NodeEditorBodyInputs {
   bool active = true;
   // How a confirm closes the host.
   std::function<void()> close;
+  // The container the fields are built with (an overlay host's scope); the outer one when null.
+  QPointer<state::StateContainer> fieldContainer;
 };
 
 // Asks the help bubble that watches the counter to open itself: |value| + 1.

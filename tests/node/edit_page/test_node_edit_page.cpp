@@ -16,6 +16,7 @@
 #include "media/pending_media.h"
 #include "node/edit_page/node_edit_page.h"
 #include "node/fields/intro_body_editor.h"
+#include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/node_title_field.h"
 #include "node/sessions/history_bridge.h"
 #include "richtext/editor/rich_text_editor.h"
@@ -132,15 +133,22 @@ class TestNodeEditPage : public QObject {
     richtext::editor::RichTextEditor* titleField = page->findChild<node_fields::NodeTitleField*>()->editor();
     richtext::editor::RichTextEditor* bodyField = page->findChild<node_fields::IntroBodyEditor*>()->editor();
     QCOMPARE(titleField->placeholderText(), QStringLiteral("请输入精讲标题"));
+    world.w->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&world.w->window));
     // Enter never breaks the title.
     titleField->setFocus();
     titleField->moveCursor(QTextCursor::End);
     QTest::keyClicks(titleField, QStringLiteral(" II"));
     QTest::keyClick(titleField, Qt::Key_Return);
+    // The first change keeps the title's focus through the frame; then the author moves on.
+    QVERIFY(world.waitDirty(page));
     bodyField->setFocus();
     bodyField->moveCursor(QTextCursor::End);
     QTest::keyClicks(bodyField, QStringLiteral(" abc"));
     QVERIFY(world.waitDirty(page));
+    // The body works under the page's overlay host: its toolbar is there while the author types.
+    QVERIFY(page->overlayHost()->isAncestorOf(page->body()));
+    QTRY_VERIFY_WITH_TIMEOUT(page->findChild<node_fields::IntroBodyEditor*>()->isToolbarShown(), 5000);
     QVERIFY(world.dirty(page));
     QCOMPARE(page->body()->confirmButton()->text(), QStringLiteral("确定"));
     VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("node-edit-page-edited-light"));
