@@ -8,17 +8,19 @@
 
 namespace vorlen::account {
 
+// Only from a page the router still holds: one that was left (a sign-in that went on elsewhere) lingers
+// until it is deleted, and must not take the router back.
 inline void goToPhoneFlowStep(QWidget* page, router::PhoneFlowScreen screen) {
   router::Router* r = page ? router::Router::of(page) : nullptr;
-  if (!r) return;
-  const router::RouterState* state = r->stateOf(page);
-  r->go(router::phoneFlowLocation(screen, state ? router::safeReturnTo(state->uri) : std::nullopt));
+  const router::RouterState* state = r ? r->stateOf(page) : nullptr;
+  if (!state) return;
+  r->go(router::phoneFlowLocation(screen, router::safeReturnTo(state->uri)));
 }
 
 // The header's back button: the previous page, else (while the page is shown) the given step.
 inline void leavePhoneFlowStep(QWidget* page, router::PhoneFlowScreen fallback) {
   router::Router* r = page ? router::Router::of(page) : nullptr;
-  if (!r) return;
+  if (!r || !r->stateOf(page)) return;
   if (r->canPop()) {
     r->pop();
   } else {

@@ -126,7 +126,7 @@ QCoro::Task<Json> ApiClient::callEndpointJson(QString endpoint, QString method, 
 }
 
 QCoro::Task<QByteArray> ApiClient::callForBody(QString endpoint, QString method, Json args,
-                                               bool authenticated) {
+                                               bool authenticated, std::optional<qint64> answerBytes) {
   if (!args.is_object()) throw ArgumentError(QStringLiteral("The arguments of a call must be a map"));
   appendMember(args, "method", Json(toStdString(method)));
   const QByteArray body = dumpJson(args);
@@ -134,7 +134,7 @@ QCoro::Task<QByteArray> ApiClient::callForBody(QString endpoint, QString method,
 
   std::exception_ptr unauthorized;
   try {
-    co_return co_await attempt(url, body, authenticated);
+    co_return co_await attempt(url, body, authenticated, answerBytes);
   } catch (const ServerCallUnauthorized&) {
     unauthorized = std::current_exception();
   }
@@ -144,10 +144,11 @@ QCoro::Task<QByteArray> ApiClient::callForBody(QString endpoint, QString method,
   const AuthKeyRefreshResult refreshed = co_await provider_->refresh(false);
   if (alive.expired()) co_await std::suspend_always{};
   if (refreshed != AuthKeyRefreshResult::success) std::rethrow_exception(unauthorized);
-  co_return co_await attempt(url, body, authenticated);
+  co_return co_await attempt(url, body, authenticated, answerBytes);
 }
 
-QCoro::Task<QByteArray> ApiClient::attempt(QUrl url, QByteArray body, bool authenticated) {
+QCoro::Task<QByteArray> ApiClient::attempt(QUrl url, QByteArray body, bool authenticated,
+                                           std::optional<qint64> answerBytes) {
   std::optional<QString> authorization;
   if (authenticated && provider_) {
     const std::weak_ptr<int> alive = life_;
@@ -155,17 +156,20 @@ QCoro::Task<QByteArray> ApiClient::attempt(QUrl url, QByteArray body, bool authe
     // The client went while the key was fetched: as with its abandoned calls, the caller is not resumed.
     if (alive.expired()) co_await std::suspend_always{};
   }
-  co_return co_await postCall(std::move(url), std::move(body), std::move(authorization));
+  co_return co_await postCall(std::move(url), std::move(body), std::move(authorization), answerBytes);
 }
 
-QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::optional<QString> authorization) {
+QCoro::Task<QByteArray> ApiClient::postCall(QUrl url, QByteArray body, std::optional<QString> authorization,
+                                            std::optional<qint64> answerBytes) {
   QNetworkRequest request(url);
   request.setRawHeader("content-type", "application/json; charset=utf-8");
   request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
   if (authorization) request.setRawHeader("Authorization", authorization->toUtf8());
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-  auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits_);
+  ApiClientLimits limits = limits_;
+  if (answerBytes) limits.maxBodyBytes = *answerBytes;
+  auto exchange = std::make_unique<HttpExchange>(network_.post(request, body), limits);
   std::erase_if(exchanges_, [](const QPointer<HttpExchange>& e) { return e.isNull() || e->isDone(); });
   exchanges_.emplace_back(exchange.get());
   const std::weak_ptr<int> alive = life_;

@@ -78,15 +78,19 @@ class ApiClient : public QObject {
 
   // One call, read as R (void for a method without result: the body is not read). Throws WireException,
   // the ServerCallException kinds, ServerTimeoutError, ServerAnswerError and the decoding errors.
+  // `answerBytes` replaces the client's answer size limit for this call (answers that carry files).
   template <class R>
-  QCoro::Task<R> callEndpoint(QString endpoint, QString method, Json args, bool authenticated = true);
+  QCoro::Task<R> callEndpoint(QString endpoint, QString method, Json args, bool authenticated = true,
+                              std::optional<qint64> answerBytes = std::nullopt);
   // The same call, with the answer's JSON as it came (tools).
   QCoro::Task<Json> callEndpointJson(QString endpoint, QString method, Json args, bool authenticated = true);
 
   // The call without decoding: the answer body of a 200, valid UTF-8.
-  QCoro::Task<QByteArray> callForBody(QString endpoint, QString method, Json args, bool authenticated);
+  QCoro::Task<QByteArray> callForBody(QString endpoint, QString method, Json args, bool authenticated,
+                                      std::optional<qint64> answerBytes = std::nullopt);
   // One HTTP exchange; non-200 answers throw their failure.
-  QCoro::Task<QByteArray> postCall(QUrl url, QByteArray body, std::optional<QString> authorization);
+  QCoro::Task<QByteArray> postCall(QUrl url, QByteArray body, std::optional<QString> authorization,
+                                   std::optional<qint64> answerBytes = std::nullopt);
 
   Endpoints& endpoints() { return *endpoints_; }
   // The 49 endpoints in their fixed order, built anew on each use.
@@ -104,7 +108,8 @@ class ApiClient : public QObject {
   E& endpointOfKind() const;
 
  private:
-  QCoro::Task<QByteArray> attempt(QUrl url, QByteArray body, bool authenticated);
+  QCoro::Task<QByteArray> attempt(QUrl url, QByteArray body, bool authenticated,
+                                  std::optional<qint64> answerBytes);
 
   QUrl serverAddress_;
   ApiClientLimits limits_;
@@ -121,9 +126,10 @@ class ApiClient : public QObject {
 };
 
 template <class R>
-QCoro::Task<R> ApiClient::callEndpoint(QString endpoint, QString method, Json args, bool authenticated) {
-  const QByteArray body =
-      co_await callForBody(std::move(endpoint), std::move(method), std::move(args), authenticated);
+QCoro::Task<R> ApiClient::callEndpoint(QString endpoint, QString method, Json args, bool authenticated,
+                                       std::optional<qint64> answerBytes) {
+  const QByteArray body = co_await callForBody(std::move(endpoint), std::move(method), std::move(args),
+                                               authenticated, answerBytes);
   if constexpr (std::is_void_v<R>) {
     co_return;
   } else {

@@ -187,7 +187,12 @@ VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(Health)
 VORLEN_ENDPOINT(AdminHelpTopicVideo)
 VORLEN_ENDPOINT(HelpTopicVideo)
-VORLEN_ENDPOINT(DocImport)
+// A converted document carries its images inline, so its previews may reach 256 MiB.
+inline constexpr qint64 kDocImportAnswerBytes = qint64(256) << 20;
+VORLEN_ENDPOINT_BEGIN(DocImport)
+VORLEN_METHOD_LARGE_ANSWER(DocImportPreviewResponse(DocImportPreviewRequest), previewImport,
+                           kDocImportAnswerBytes, "request");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(ViewerAccess)
 VORLEN_METHOD(std::vector<LearningSpectrum>(), getAccesses);
 VORLEN_ENDPOINT_END

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <array>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -60,6 +61,11 @@ class MethodBase {
   QString name_;
 };
 
+// A method whose answers may be larger than the client's answer limit (they carry files).
+struct AnswerLimit {
+  qint64 bytes;
+};
+
 template <class Signature>
 class Method;
 
@@ -69,13 +75,17 @@ class Method<R(A...)> final : public MethodBase {
   template <class... Names>
   requires(sizeof...(Names) == sizeof...(A)) Method(ServerEndpoint* owner, const char* name, Names... params)
       : MethodBase(owner, name), params_{params...} {}
+  template <class... Names>
+  requires(sizeof...(Names) == sizeof...(A))
+      Method(ServerEndpoint* owner, const char* name, AnswerLimit limit, Names... params)
+      : MethodBase(owner, name), params_{params...}, answerBytes_(limit.bytes) {}
 
   QCoro::Task<R> operator()(A... args) const {
     Json map = Json::object();
     size_t i = 0;
     (appendMember(map, params_[i++], wireValueOf(args)), ...);
     return owner_->client().template callEndpoint<R>(owner_->endpointName(), name_, std::move(map),
-                                                     owner_->authenticated());
+                                                     owner_->authenticated(), answerBytes_);
   }
 
   QCoro::Task<Json> callWithJson(Json args) const override {
@@ -101,6 +111,7 @@ class Method<R(A...)> final : public MethodBase {
   }
 
   std::array<const char*, sizeof...(A)> params_;
+  std::optional<qint64> answerBytes_;
 };
 
 }  // namespace vorlen
@@ -109,6 +120,12 @@ class Method<R(A...)> final : public MethodBase {
 #define VORLEN_METHOD(Signature, name, ...) \
   ::vorlen::Method<Signature> name {        \
     this, #name __VA_OPT__(, ) __VA_ARGS__  \
+  }
+
+// The same, with the answer size limit of this method in bytes.
+#define VORLEN_METHOD_LARGE_ANSWER(Signature, name, answerBytes, ...)          \
+  ::vorlen::Method<Signature> name {                                           \
+    this, #name, ::vorlen::AnswerLimit{answerBytes} __VA_OPT__(, ) __VA_ARGS__ \
   }
 
 // The same, for a member whose C++ name differs from the server method's name.

@@ -12,6 +12,7 @@
 #include "account/device_stores.h"
 #include "account/pages/password_login_form.h"
 #include "account/password_login.h"
+#include "account/phone_flow_steps.h"
 #include "account_fixture.h"
 #include "frame/feature_holders/phone_password_holders.h"
 #include "screenshots.h"
@@ -143,6 +144,22 @@ class TestPasswordSignInPages : public QObject {
   void setupWithoutAVerifiedNumberGoesBackToTheCodeStep() {
     startApp(QStringLiteral("/phone-auth?step=setup"));
     QTRY_COMPARE(app_->location(), QStringLiteral("/phone-auth?step=sms"));
+  }
+
+  // A sign-in that went on elsewhere leaves the set-up page lingering until it is deleted; what it does
+  // then (its verified number is cleared after the sign-in) must not take the router back to a step.
+  void aStepThatWasLeftNeverMovesTheRouter() {
+    app_->pending.set({.phone = kPhone,
+                       .verificationCode = QStringLiteral("123456"),
+                       .loginToken = QStringLiteral("lt-1")});
+    startApp(QStringLiteral("/phone-auth?step=setup&returnTo=%2Fsettings"));
+    QTRY_VERIFY(field("password-field"));
+    QPointer<QWidget> left = field("password-field");
+    app_->router->go(QStringLiteral("/phone-auth?step=password"));
+    QVERIFY(left);
+    account::goToPhoneFlowStep(left, router::PhoneFlowScreen::smsLogin);
+    account::leavePhoneFlowStep(left, router::PhoneFlowScreen::smsLogin);
+    QCOMPARE(app_->location(), QStringLiteral("/phone-auth?step=password"));
   }
 
   void passwordSignIn_data() {

@@ -358,30 +358,44 @@ class TestServerCalls : public QObject {
   }
 
   void statusWaitStartsOnceTheWholeBodyIsSent() {
-    // A server on a slow link: it takes the request in small steps and answers once it has it all, which
-    // is later than the status limit after the request started going out.
+    // A server on a slow link: it takes the first part of the request in small steps, for longer than
+    // the status limit, then the rest as it comes, and answers once it has it all. What the client
+    // still had in flight when it finished sending reaches the server at once, so the answer follows
+    // the last byte sent by far less than the limit, however loaded the machine.
+    constexpr qsizetype kStep = 128 * 1024;
+    constexpr qsizetype kSlowPart = 80 * kStep;  // 80 steps of 5 ms: 400 ms at the least
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     QPointer<QTcpSocket> socket;
     QByteArray received;
+    bool answered = false;
     QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
     pace.setInterval(5);
-    connect(&server, &QTcpServer::newConnection, this, [&] {
-      socket = server.nextPendingConnection();
-      socket->setReadBufferSize(128 * 1024);
-      pace.start();
-    });
-    connect(&pace, &QTimer::timeout, this, [&] {
-      if (!socket) return;
-      received += socket->read(128 * 1024);
+    const auto take = [&](qsizetype most) {
+      if (!socket || answered) return;
+      received += most > 0 ? socket->read(most) : socket->readAll();
       const qsizetype headerEnd = received.indexOf("\r\n\r\n");
       if (headerEnd < 0) return;
       const QByteArray header = received.left(headerEnd).toLower();
       const qsizetype at = header.indexOf("content-length:");
       const qint64 length = header.mid(at + 15, header.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
       if (received.size() - headerEnd - 4 < length) return;
-      pace.stop();
+      answered = true;
       socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 4\r\n\r\ntrue");
+    };
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+      socket = server.nextPendingConnection();
+      socket->setReadBufferSize(kStep);
+      pace.start();
+    });
+    connect(&pace, &QTimer::timeout, this, [&] {
+      take(kStep);
+      if (!socket || received.size() < kSlowPart) return;
+      pace.stop();
+      socket->setReadBufferSize(0);
+      connect(socket, &QTcpSocket::readyRead, this, [&] { take(0); });
+      take(0);
     });
     ApiClientLimits limits;
     limits.status = Duration::fromMilliseconds(250);

@@ -186,11 +186,23 @@ class JsonTextTest : public QObject {
       if (i % 500 == 1) key.append(QString(400, u'k'));
       written.insert(key, i);
     }
+    // Lengths on either side of the sixteen bytes read at a time, escapes, Latin-1, and short keys
+    // at the very end of the text.
+    for (int n = 1; n <= 48; ++n) written.insert(QString(n, u'q'), -n);
+    for (const QString& key : {QStringLiteral("quote\"d"), QStringLiteral("back\\slash\ttab"),
+                               QStringLiteral("caf\u00e9"), QStringLiteral("0123456789abcdef\u00ff")})
+      written.insert(key, qint64(key.size()));
     written.insert(QString(), -1);
+    written.insert(QStringLiteral("y"), -2);
+    written.insert(QStringLiteral("z"), -3);
     const QByteArray text = writeJsonText(written);
     auto map = std::make_optional(readStraight<OrderedMap<qint64>>(text));
     QCOMPARE(*map, Protocol::deserialize<OrderedMap<qint64>>(parseJson(text)));
-    QCOMPARE(*map->find(QStringLiteral("author.guide.2999")), 2999);
+    // Every key read is found again by a text made elsewhere.
+    for (const auto& [key, value] : written) {
+      const qint64* found = map->find(QString(key.data(), key.size()));
+      QVERIFY2(found && *found == value, qPrintable(key));
+    }
 
     std::vector<QString> keys;
     for (const auto& [key, value] : *map) keys.push_back(key);

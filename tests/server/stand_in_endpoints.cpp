@@ -2,6 +2,7 @@
 #include "runtime/modules.h"
 #include "stand_in_account.h"
 #include "stand_in_args.h"
+#include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_guides.h"
 #include "stand_in_media.h"
@@ -23,6 +24,7 @@ void Server::registerBuiltIns() {
   registerMediaEndpoints(*this);
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
+  registerDocImportEndpoints(*this);
   registerGuideEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),

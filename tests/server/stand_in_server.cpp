@@ -1,5 +1,6 @@
 #include "stand_in_server.h"
 
+#include "stand_in_doc_import.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
@@ -276,6 +277,7 @@ void Server::seed(const Json& seed) {
   objectStoreOf(*this).seed(seed);
   todoTypeDataOf(*this).seed(*this, seed);
   workspaceDataOf(*this).seed(*this, seed);
+  docImportDataOf(*this).seed(seed);
 }
 
 void Server::seedFromFile(const QString& path) {

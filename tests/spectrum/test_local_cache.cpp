@@ -50,6 +50,7 @@ class TestLocalCache : public QObject {
     QCOMPARE(keys, (QStringList{"schemaVersion", "spectrumId", "spectrumVersion", "savedAt", "pendingNodeIds",
                                 "editSpectrum", "remoteBaseline"}));
     QVERIFY(!text.contains('\n'));
+    QCOMPARE(text, dumpJson(object));  // byte for byte the compact JSON form
     QVERIFY(object["schemaVersion"].is_number_integer());
     QStringList pending;
     for (const Json& id : object["pendingNodeIds"]) pending << QString::fromStdString(id.get<std::string>());
@@ -84,6 +85,13 @@ class TestLocalCache : public QObject {
     QTest::newRow("working copy unreadable")
         << withMember("editSpectrum", Json::object({{"id", "x"}})) << false;
     QTest::newRow("a broken baseline is dropped") << withMember("remoteBaseline", "x") << true;
+    // A member given twice counts with its last value.
+    const QByteArray written = MindmapLocalCache::encode(editCopy("A"), std::nullopt, 1, 3, {});
+    QTest::newRow("id twice, the last another's")
+        << QByteArray(written).insert(written.size() - 1, ",\"spectrumId\":2") << false;
+    QTest::newRow("id twice, the last this one's")
+        << QByteArray(written).insert(1, "\"spectrumId\":2,") << true;
+    QTest::newRow("an unknown member") << QByteArray(written).insert(1, "\"later\":[{\"a\":1}],") << true;
     QTest::newRow("not JSON") << QByteArray("{\"schemaVersion\": 2,") << false;
     QTest::newRow("a JSON list") << QByteArray("[]") << false;
   }

@@ -45,19 +45,12 @@ struct DialogFinished {
 };
 
 QCoro::Task<PickedMediaResult> pickWith(QWidget* parent, bool isVideo, QString logPrefix) {
-  auto* dialog = new QFileDialog(parent);
-  dialog->setObjectName(QStringLiteral("media-file-dialog"));
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setNameFilters(mediaFileNameFilters(isVideo));
-  dialog->setWindowTitle(isVideo ? QStringLiteral("选择视频") : QStringLiteral("选择图片"));
-  QPointer<QFileDialog> guard(dialog);
-  dialog->open();
-  // Named, not temporaries in the co_await: GCC 12 destroys those twice.
-  DialogFinished finished{guard};
-  const QStringList files = co_await finished;
-  if (files.isEmpty()) co_return PickedMediaResult::cancelled();
-  const QString path = files.first();
+  auto picking =
+      pickExistingFilePath(parent, isVideo ? QStringLiteral("选择视频") : QStringLiteral("选择图片"),
+                           mediaFileNameFilters(isVideo), QStringLiteral("media-file-dialog"));
+  const std::optional<QString> picked = co_await std::move(picking);
+  if (!picked) co_return PickedMediaResult::cancelled();
+  const QString path = *picked;
   QFuture<PickedMediaResult> reading = QtConcurrent::run(readPickedFile, path, isVideo);
   PickedMediaResult read = co_await reading;
   if (read.kind == PickedMediaResult::Kind::failed) appLog(logPrefix + read.error);
@@ -65,6 +58,23 @@ QCoro::Task<PickedMediaResult> pickWith(QWidget* parent, bool isVideo, QString l
 }
 
 }  // namespace
+
+QCoro::Task<std::optional<QString>> pickExistingFilePath(QWidget* parent, QString title,
+                                                         QStringList nameFilters, QString objectName) {
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(objectName);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setNameFilters(nameFilters);
+  dialog->setWindowTitle(title);
+  QPointer<QFileDialog> guard(dialog);
+  dialog->open();
+  // Named, not temporaries in the co_await: GCC 12 destroys those twice.
+  DialogFinished finished{guard};
+  const QStringList files = co_await finished;
+  if (files.isEmpty()) co_return std::nullopt;
+  co_return files.first();
+}
 
 QStringList mediaFileNameFilters(bool isVideo) {
   if (isVideo)

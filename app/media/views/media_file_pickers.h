@@ -4,12 +4,19 @@
 // "⚠️ ImagePicker error: " and the error) and gives failed.
 #include <qcoro/qcorotask.h>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "media/media_gate.h"
 
 class QWidget;
 
 namespace vorlen::media {
+
+// The path of one existing file chosen in Qt's file dialog over `parent` (named `objectName`); none when
+// cancelled or when the parent goes meanwhile.
+QCoro::Task<std::optional<QString>> pickExistingFilePath(QWidget* parent, QString title,
+                                                         QStringList nameFilters, QString objectName);
 
 // One image or video file over `parent`; its name, sniffed type, bytes and path.
 QCoro::Task<PickedMediaResult> pickMediaFile(QWidget* parent, bool isVideo);

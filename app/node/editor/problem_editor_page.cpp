@@ -1,5 +1,6 @@
 #include "node/editor/problem_editor_page.h"
 
+#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,9 +18,11 @@
 #include "frame/views/themed_label.h"
 #include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
+#include "node/editor/question_docx_import.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
+#include "richtext/docx_import/docx_import_button.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
@@ -33,7 +36,8 @@ using richtext::editor::RichTextEditor;
 
 namespace {
 
-QWidget* labelledField(const char* label, QWidget* body, const char* caption = nullptr) {
+QWidget* labelledField(const char* label, QWidget* body, const char* caption = nullptr,
+                       QWidget* trailing = nullptr) {
   auto* field = new QWidget;
   auto* layout = new QVBoxLayout(field);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +45,16 @@ QWidget* labelledField(const char* label, QWidget* body, const char* caption = n
   auto* title =
       new views::ThemedLabel(QString::fromUtf8(label), views::TextRole::foreground, views::TextSize::body14);
   title->setWeight(600);
-  layout->addWidget(title);
+  if (trailing) {
+    // The field's own actions sit at the end of its label's row.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(title, 1);
+    row->addWidget(trailing);
+    layout->addLayout(row);
+  } else {
+    layout->addWidget(title);
+  }
   if (caption) {
     layout->addSpacing(style::kCaptionGap);
     layout->addWidget(new views::ThemedLabel(QString::fromUtf8(caption), views::TextRole::mutedForeground,
@@ -307,8 +320,16 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(style::kFieldGap);
+  QWidget* importButton = nullptr;
+  if (!owner_->readOnly) {
+    importButton = new docx_import::DocxImportButton(container_, [this] {
+      return args_ ? questionContentImportTarget(container_, *args_) : std::nullopt;
+    });
+    importButton->setObjectName(QString::fromLatin1(style::kImportDocxKey));
+  }
   layout->addWidget(
-      labelledField(style::kContentLabel, new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_)),
+      labelledField(style::kContentLabel, new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_),
+                    nullptr, importButton),
       style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),

@@ -22,5 +22,6 @@ inline constexpr char kAnswerLabel[] = "最终答案";
 inline constexpr char kAnswerCaption[] = "供学生核对结果";
 inline constexpr char kAnswerPlaceholder[] = "供学生核对结果";
 inline constexpr char kSkeletonKey[] = "question-editor-skeleton";
+inline constexpr char kImportDocxKey[] = "question-editor-import-docx";
 
 }  // namespace vorlen::node_editor::style

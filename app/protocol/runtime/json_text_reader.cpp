@@ -175,7 +175,7 @@ void JsonTextReader::beginObject() {
   first_ = true;
 }
 
-bool JsonTextReader::nextMember(std::string_view& key) {
+bool JsonTextReader::memberAhead() {
   whitespace();
   if (p_ != end_ && *p_ == '}') {
     ++p_;
@@ -188,7 +188,71 @@ bool JsonTextReader::nextMember(std::string_view& key) {
     whitespace();
   }
   first_ = false;
+  return true;
+}
+
+bool JsonTextReader::nextMember(std::string_view& key) {
+  if (!memberAhead()) return false;
   key = readString<true>();
+  whitespace();
+  expect(':');
+  return true;
+}
+
+bool JsonTextReader::nextMemberWidened(char16_t* out, qsizetype room, const TextHashSeed& seed,
+                                       qsizetype& units, uint32_t& hash, std::string_view& key) {
+  if (!memberAhead()) return false;
+  expect('"');
+  const char* const start = p_;
+  const char* p = start;
+  units = -1;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, widened and hashed as they are checked: a quote ends the key, any other
+  // special or non-ASCII byte sends it the general way.
+  alignas(16) static constexpr unsigned char kKeep[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                          0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  const __m128i zero = _mm_setzero_si128();
+  TextHasher hasher(seed);
+  const auto feed = [&hasher](__m128i bytes) {
+    hasher.chunk(uint64_t(_mm_cvtsi128_si64(bytes)),
+                 uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes))));
+  };
+  while (end_ - p >= 16 && p - start < room) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    char16_t* const w = out + (p - start);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(bytes, zero));
+    const unsigned mask = specialBytes(bytes) | unsigned(_mm_movemask_epi8(bytes));
+    if (mask == 0) {
+      feed(bytes);
+      p += 16;
+      continue;
+    }
+    const int plain = std::countr_zero(mask);
+    p += plain;
+    if (*p == '"' && p - start < room) {
+      units = p - start;
+      feed(_mm_and_si128(bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - plain))));
+      hash = hasher.finish(size_t(units), false);
+    }
+    break;
+  }
+#endif
+  if (units < 0 && (end_ - p < 16 || p - start >= room)) {
+    for (; p != end_ && p - start < room && plainByte(*p) && static_cast<unsigned char>(*p) < 0x80; ++p)
+      out[p - start] = char16_t(*p);
+    if (p != end_ && *p == '"' && p - start < room) {
+      units = p - start;
+      hash = textHashLatin1(start, size_t(units), seed);
+    }
+  }
+  if (units >= 0) {
+    p_ = p + 1;
+    escaped_ = false;
+  } else {
+    p_ = start - 1;
+    key = readString<true>();
+  }
   whitespace();
   expect(':');
   return true;
@@ -417,22 +481,28 @@ QString textFromUtf8(std::string_view s) {
   return out;
 }
 
-QString KeyTexts::make(std::string_view utf8) {
-  const qsizetype n = qsizetype(utf8.size());
-  if (n == 0 || n > kBlockUnits / 16) return textFromUtf8(utf8);
-  if (left_ < n + 1) {
-    block_ = QString::DataPointer(QTypedArrayData<char16_t>::allocate(kBlockUnits));
-    next_ = block_.data();
+bool KeyTexts::next(JsonTextReader& in, QString& key, uint32_t& hash) {
+  if (left_ < kLongestKey + 17) {
+    blocks_.emplace_back(QTypedArrayData<char16_t>::allocate(kBlockUnits));
+    shares_.push_back(0);
+    next_ = blocks_.back().data();
     left_ = kBlockUnits;
   }
-  if (!widenAscii(utf8, next_)) return QString::fromUtf8(utf8.data(), n);
-  next_[n] = u'\0';                  // as in a text of its own, for utf16()
-  QString::DataPointer key(block_);  // one more reference to the block
-  key.ptr = next_;
-  key.size = n;
-  next_ += n + 1;
-  left_ -= n + 1;
-  return QString(std::move(key));
+  qsizetype n;
+  std::string_view utf8;
+  if (!in.nextMemberWidened(next_, kLongestKey, seed_, n, hash, utf8)) return false;
+  if (n < 0) {
+    key = textFromUtf8(utf8);
+    hash = textHash(key, seed_);
+  } else if (n == 0) {
+    key = QString::fromUtf8("", 0);  // the empty text, as textFromUtf8 gives it
+  } else {
+    next_[n] = u'\0';  // as in a text of its own, for utf16()
+    key = QString(QString::DataPointer(nullptr, next_, n));
+    next_ += n + 1;
+    left_ -= n + 1;
+  }
+  return true;
 }
 
 QString JsonTextReader::qstring() {

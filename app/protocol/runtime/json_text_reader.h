@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "text_hash.h"
 
 namespace vorlen {
 
@@ -17,16 +20,50 @@ struct TextReadFallback {};
 // The text of valid UTF-8 bytes; as QString::fromUtf8, quicker on ASCII.
 QString textFromUtf8(std::string_view utf8);
 
-// The keys of a large map are many short texts: these lie side by side in shared blocks rather than
-// each in an allocation of its own. Each is a QString like any other (changing one copies it first); a
-// block is freed with the last key that holds it, so a key kept alone keeps at most one block.
+class JsonTextReader;
+
+// The keys of a large map are many short texts: these are widened straight from the input into shared
+// blocks rather than each into an allocation of its own. A key comes out bare, holding no share of its
+// block, so that making one costs no atomic count; share() hands out the shares once all keys are read,
+// and a failure before that frees the blocks with nothing to undo. Shared, each is a QString like any
+// other (changing one copies it first); a block is freed with the last key that holds it, so a key kept
+// alone keeps at most one block.
 class KeyTexts {
  public:
-  QString make(std::string_view utf8);
+  KeyTexts() = default;
+  KeyTexts(const KeyTexts&) = delete;
+  KeyTexts& operator=(const KeyTexts&) = delete;
+
+  // Reads the next member's key and the colon after it, as JsonTextReader::nextMember does, with its
+  // textHash; false at the end of the object. The key is bare until share().
+  bool next(JsonTextReader& in, QString& key, uint32_t& hash);
+
+  // Gives each bare key its share of its block. Entries holds the keys read, in the order read; nothing
+  // may have copied or dropped a bare key before.
+  template <class Entries>
+  void share(Entries& entries) {
+    size_t at = 0;
+    for (auto& entry : entries) {
+      QString::DataPointer& key = entry.first.data_ptr();
+      if (key.d_ptr() != nullptr || key.size == 0) continue;  // a text of its own
+      while (key.data() < blocks_[at].data() || key.data() >= blocks_[at].data() + kBlockUnits) ++at;
+      key = QString::DataPointer(blocks_[at].d_ptr(), key.data(), key.size);
+      ++shares_[at];
+    }
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+      blocks_[i].d_ptr()->ref_.fetchAndAddRelaxed(shares_[i]);
+      shares_[i] = 0;
+    }
+  }
 
  private:
   static constexpr qsizetype kBlockUnits = 4096;
-  QString::DataPointer block_;
+  // The longest key that goes into a block; the widening writes up to sixteen units beyond a key.
+  static constexpr qsizetype kLongestKey = kBlockUnits / 16;
+
+  const TextHashSeed& seed_ = textHashSeed();
+  std::vector<QString::DataPointer> blocks_;
+  std::vector<int> shares_;  // of each block, counted by share()
   char16_t* next_ = nullptr;
   qsizetype left_ = 0;
 };
@@ -46,6 +83,12 @@ class JsonTextReader {
   void beginObject();
   // Reads the next member's key and the colon after it; false at the end of the object.
   bool nextMember(std::string_view& key);
+  // As nextMember, for a key that becomes a text: a key of plain ASCII shorter than room is widened
+  // straight into out, which has sixteen units of room beyond, and units is its length; any other key
+  // gives units -1 and its UTF-8 in key.
+  // The hash is the key's textHash under the seed then.
+  bool nextMemberWidened(char16_t* out, qsizetype room, const TextHashSeed& seed, qsizetype& units,
+                         uint32_t& hash, std::string_view& key);
   // Right after beginObject: reads the colon of a first member whose key is exactly this.
   bool takeFirstKey(std::string_view key);
   void beginArray();
@@ -80,6 +123,8 @@ class JsonTextReader {
       ++p_;
   }
   void expect(char c);
+  // Before a member's key: false at the end of the object.
+  bool memberAhead();
   template <bool keep>
   std::string_view readString();
   // Decodes the escape at the backslash ahead into out; the number of bytes.

@@ -2,12 +2,12 @@
 // A map from text keys that keeps insertion order, as JSON objects on the wire do. Beyond a few keys
 // it looks keys up through a hashed index, so reading or building a large one stays linear in its
 // size. Lookups change nothing, so a map may be read from several threads at once.
-#include <QHash>
 #include <QString>
 #include <utility>
 #include <vector>
 
 #include "key_index.h"
+#include "text_hash.h"
 
 namespace vorlen {
 
@@ -40,7 +40,7 @@ class OrderedMap {
   }
 
   // Seeded per process, so that no outside input can choose keys that collide.
-  static size_t hashOf(const QString& key) { return qHash(key, QHashSeed::globalSeed()); }
+  static size_t hashOf(const QString& key) { return textHash(key); }
 
   // Replaces the value of an existing key in place, else appends.
   void insert(const QString& key, V value) {

@@ -100,11 +100,11 @@ OrderedMap<V> readTextMap(JsonTextReader& in, bool begun, bool classNameIsKey) {
   std::vector<typename OrderedMap<V>::Entry> entries;
   std::vector<uint32_t> hashes;
   KeyTexts keyTexts;
-  std::string_view key;
-  while (in.nextMember(key)) {
-    if (!classNameIsKey && key == "__className__") textFallback();
-    QString text = keyTexts.make(key);
-    hashes.push_back(uint32_t(OrderedMap<V>::hashOf(text)));  // while the key is in the cache
+  QString text;
+  uint32_t hash;
+  while (keyTexts.next(in, text, hash)) {
+    if (!classNameIsKey && text == u"__className__") textFallback();
+    hashes.push_back(hash);
     if constexpr (std::is_same_v<V, Json>) {
       entries.emplace_back(std::move(text), readTextJson(in));
     } else if constexpr (std::is_same_v<V, ProtocolValue>) {
@@ -114,6 +114,7 @@ OrderedMap<V> readTextMap(JsonTextReader& in, bool begun, bool classNameIsKey) {
       entries.emplace_back(std::move(text), Protocol::readText<V>(in));
     }
   }
+  keyTexts.share(entries);
   return OrderedMap<V>(std::move(entries), std::move(hashes));
 }
 

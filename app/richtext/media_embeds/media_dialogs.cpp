@@ -69,7 +69,9 @@ void run(const std::function<void()>& action) {
 }  // namespace
 
 QCoro::Task<void> showMediaOptionsDialog(QWidget* view, MediaOptionActions actions, bool readOnly) {
-  QPointer<QWidget> tapped(view);
+  // The dialogs belong to the editor the view lies in: the view itself may be rebuilt while they are
+  // open (renewed media addresses draw the images anew), and the choice still holds for its embed.
+  QPointer<QWidget> host(view->parentWidget() ? view->parentWidget() : view);
   const editor::EditorTexts& texts = editor::editorTexts();
   std::vector<TileEntry> tiles;
   if (!readOnly)
@@ -82,7 +84,7 @@ QCoro::Task<void> showMediaOptionsDialog(QWidget* view, MediaOptionActions actio
   tiles.push_back({Tile::zoom, mediaIcon(MediaIcon::zoom), texts.zoomImage, "media-option-zoom"});
   auto showing = showTiles(view, texts.imageOptions, std::move(tiles), "media-options-dialog");
   const std::optional<Tile> chosen = co_await std::move(showing);
-  if (!chosen || !tapped) co_return;
+  if (!chosen || !host) co_return;
   switch (*chosen) {
     case Tile::resize:
       run(actions.onResize);
@@ -91,9 +93,9 @@ QCoro::Task<void> showMediaOptionsDialog(QWidget* view, MediaOptionActions actio
       run(actions.onCopy);
       break;
     case Tile::remove: {
-      auto asking = confirmMediaDelete(tapped, QString::fromUtf8(style::kImageNoun));
+      auto asking = confirmMediaDelete(host, QString::fromUtf8(style::kImageNoun));
       const bool confirmed = co_await std::move(asking);
-      if (confirmed && tapped) run(actions.onRemove);
+      if (confirmed && host) run(actions.onRemove);
       break;
     }
     case Tile::save:

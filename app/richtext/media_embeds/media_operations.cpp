@@ -165,9 +165,11 @@ bool resetMediaSize(const MediaActionContext& context) {
 
 QCoro::Task<void> openMediaResizeDialog(MediaActionContext context, std::optional<double> height,
                                         std::optional<double> width) {
-  if (context.readOnly || !context.view) co_return;
+  // The tapped view may have been drawn anew meanwhile; its page then holds the dialog.
+  QWidget* at = context.view ? context.view.data() : context.messageHost.data();
+  if (context.readOnly || !at) co_return;
   auto showing = editors::openImageSizeDialog(
-      context.view, width, height, [context](double w, double h) { applyMediaSize(context, w, h); },
+      at, width, height, [context](double w, double h) { applyMediaSize(context, w, h); },
       [context] { return resetMediaSize(context); });
   co_await std::move(showing);
 }

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrent>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "runtime/json.h"
+#include "runtime/protocol_text.h"
 #include "runtime/timestamp.h"
 
 namespace vorlen::spectrum {
@@ -141,19 +143,33 @@ QString MindmapLocalCache::fileFor(qint64 spectrumId) const {
 QByteArray MindmapLocalCache::encode(const EditSpectrum& workingCopy,
                                      const std::optional<EditSpectrum>& remoteBaseline, qint64 spectrumId,
                                      std::optional<qint64> spectrumVersion, const IdSet& pendingNodeIds) {
-  Json pending = Json::array();
+  // Straight into one buffer: the spectra are most of the file.
+  JsonTextWriter out;
+  out.raw("{\"schemaVersion\":2,\"spectrumId\":");
+  out.integer(spectrumId);
+  out.raw(",\"spectrumVersion\":");
+  if (spectrumVersion)
+    out.integer(*spectrumVersion);
+  else
+    out.null();
+  out.raw(",\"savedAt\":");
+  out.string(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+  out.raw(",\"pendingNodeIds\":[");
   // The set is ordered by the ids' texts: the list comes out sorted.
-  for (const Uuid& id : pendingNodeIds) pending.push_back(toStdString(id.text()));
-  Json object = Json::object();
-  object["schemaVersion"] = 2;
-  object["spectrumId"] = spectrumId;
-  object["spectrumVersion"] = spectrumVersion ? Json(*spectrumVersion) : Json(nullptr);
-  object["savedAt"] =
-      toStdString(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-  object["pendingNodeIds"] = std::move(pending);
-  object["editSpectrum"] = workingCopy.toJson();
-  if (remoteBaseline) object["remoteBaseline"] = remoteBaseline->toJson();
-  return dumpJson(object);
+  bool first = true;
+  for (const Uuid& id : pendingNodeIds) {
+    if (!first) out.raw(',');
+    first = false;
+    out.string(id.text());
+  }
+  out.raw("],\"editSpectrum\":");
+  writeText(out, workingCopy);
+  if (remoteBaseline) {
+    out.raw(",\"remoteBaseline\":");
+    writeText(out, *remoteBaseline);
+  }
+  out.raw('}');
+  return out.take();
 }
 
 std::optional<IdSet> MindmapLocalCache::parsePendingNodeIds(const Json& value) {
@@ -169,41 +185,103 @@ std::optional<IdSet> MindmapLocalCache::parsePendingNodeIds(const Json& value) {
   return ids;
 }
 
-std::optional<MindmapLocalCacheEntry> MindmapLocalCache::decode(const QByteArray& text, qint64 spectrumId) {
-  try {
-    if (text.isEmpty()) return std::nullopt;
-    const Json object = parseJson(text);
-    if (!object.is_object()) return std::nullopt;
-    const auto member = [&](const char* key) -> const Json* {
-      const auto it = object.find(key);
-      return it == object.end() ? nullptr : &*it;
-    };
-    const Json* schema = member("schemaVersion");
-    if (!schema || !schema->is_number_integer() || schema->get<qint64>() != 2) return std::nullopt;
-    const Json* id = member("spectrumId");
-    if (!id || !id->is_number_integer() || id->get<qint64>() != spectrumId) return std::nullopt;
-    std::optional<qint64> version;
-    if (const Json* v = member("spectrumVersion"); v && !v->is_null()) {
-      if (!v->is_number_integer()) return std::nullopt;
-      version = v->get<qint64>();
+namespace {
+
+// The members of a file, however it was read; the spectra are read already (none when absent or
+// unreadable).
+struct FileMembers {
+  const Json* schema = nullptr;
+  const Json* id = nullptr;
+  const Json* version = nullptr;
+  const Json* savedAt = nullptr;
+  const Json* pending = nullptr;
+  std::optional<EditSpectrum> working;
+  std::optional<EditSpectrum> baseline;
+};
+
+// The entry the members make by the rules of the file.
+std::optional<MindmapLocalCacheEntry> entryOf(FileMembers m, qint64 spectrumId) {
+  if (!m.schema || !m.schema->is_number_integer() || m.schema->get<qint64>() != 2) return std::nullopt;
+  if (!m.id || !m.id->is_number_integer() || m.id->get<qint64>() != spectrumId) return std::nullopt;
+  std::optional<qint64> version;
+  if (m.version && !m.version->is_null()) {
+    if (!m.version->is_number_integer()) return std::nullopt;
+    version = m.version->get<qint64>();
+  }
+  if (!m.savedAt || !m.savedAt->is_string()) return std::nullopt;
+  Timestamp::parseIso(toQString(m.savedAt->get<std::string>()));
+  if (!m.working) return std::nullopt;
+  const std::optional<IdSet> pending =
+      MindmapLocalCache::parsePendingNodeIds(m.pending ? *m.pending : Json(nullptr));
+  if (!pending) return std::nullopt;
+  MindmapLocalCacheEntry entry;
+  entry.spectrumVersion = version;
+  entry.copy.editSpectrum = std::move(*m.working);
+  entry.copy.pendingNodeIds = *pending;
+  entry.copy.remoteBaseline = std::move(m.baseline);
+  return entry;
+}
+
+// Reads the file straight from its text; throws on whatever it cannot vouch for (a spectrum that does
+// not read or is not an object, text the fast reader gives up on), for the careful reading to decide.
+std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qint64 spectrumId) {
+  static constexpr std::string_view kSmall[] = {"schemaVersion", "spectrumId", "spectrumVersion", "savedAt",
+                                                "pendingNodeIds"};
+  if (!detail::isUtf8(text)) textFallback();
+  JsonTextReader in(std::string_view(text.constData(), size_t(text.size())));
+  if (in.peek() != JsonTextReader::Kind::object) textFallback();
+  in.beginObject();
+  // A member given twice counts with its last value, as in the careful reading.
+  std::optional<Json> small[std::size(kSmall)];
+  FileMembers m;
+  std::string_view key;
+  while (in.nextMember(key)) {
+    const size_t member = size_t(std::find(std::begin(kSmall), std::end(kSmall), key) - std::begin(kSmall));
+    if (member < std::size(kSmall)) {
+      small[member] = readTextJson(in);
+    } else if (key == "editSpectrum" || key == "remoteBaseline") {
+      std::optional<EditSpectrum>& slot = key == "editSpectrum" ? m.working : m.baseline;
+      if (in.peek() != JsonTextReader::Kind::object) textFallback();
+      slot = Protocol::readText<EditSpectrum>(in);
+    } else {
+      in.skip();
     }
-    const Json* savedAt = member("savedAt");
-    if (!savedAt || !savedAt->is_string()) return std::nullopt;
-    const Json* working = member("editSpectrum");
-    if (!working || !working->is_object()) return std::nullopt;
-    Timestamp::parseIso(toQString(savedAt->get<std::string>()));
-    std::optional<EditSpectrum> editSpectrum = readEditSpectrum(*working);
-    if (!editSpectrum) return std::nullopt;
-    const Json* pendingJson = member("pendingNodeIds");
-    const std::optional<IdSet> pending = parsePendingNodeIds(pendingJson ? *pendingJson : Json(nullptr));
-    if (!pending) return std::nullopt;
-    MindmapLocalCacheEntry entry;
-    entry.spectrumVersion = version;
-    entry.copy.editSpectrum = std::move(*editSpectrum);
-    entry.copy.pendingNodeIds = *pending;
-    if (const Json* baseline = member("remoteBaseline"))
-      entry.copy.remoteBaseline = readEditSpectrum(*baseline);
-    return entry;
+  }
+  in.finish();
+  const Json** members[] = {&m.schema, &m.id, &m.version, &m.savedAt, &m.pending};
+  for (size_t i = 0; i < std::size(kSmall); ++i)
+    if (small[i]) *members[i] = &*small[i];
+  return entryOf(std::move(m), spectrumId);
+}
+
+// The same through a JSON value: exact for any text.
+std::optional<MindmapLocalCacheEntry> decodeCarefully(const QByteArray& text, qint64 spectrumId) {
+  const Json object = parseJson(text);
+  if (!object.is_object()) return std::nullopt;
+  const auto member = [&](const char* key) -> const Json* {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+  };
+  FileMembers m{.schema = member("schemaVersion"),
+                .id = member("spectrumId"),
+                .version = member("spectrumVersion"),
+                .savedAt = member("savedAt"),
+                .pending = member("pendingNodeIds")};
+  if (const Json* working = member("editSpectrum")) m.working = readEditSpectrum(*working);
+  if (const Json* baseline = member("remoteBaseline")) m.baseline = readEditSpectrum(*baseline);
+  return entryOf(std::move(m), spectrumId);
+}
+
+}  // namespace
+
+std::optional<MindmapLocalCacheEntry> MindmapLocalCache::decode(const QByteArray& text, qint64 spectrumId) {
+  if (text.isEmpty()) return std::nullopt;
+  try {
+    return decodeStraight(text, spectrumId);
+  } catch (...) {
+  }
+  try {
+    return decodeCarefully(text, spectrumId);
   } catch (...) {
     return std::nullopt;
   }

@@ -101,6 +101,8 @@ struct Shown {
   SignedInWorld world;
   std::unique_ptr<PageWindow> window;
   RichTextEditor* content = nullptr;
+  // The editors are up with both seeded images drawn.
+  bool ready = false;
   explicit Shown(bool dark = false, QSize size = {760, 720},
                  std::function<void(standin::Server&)> prepare = {}) {
     images = std::make_unique<media::NetworkImageLoader>(cache.path());
@@ -111,12 +113,15 @@ struct Shown {
     window = std::make_unique<PageWindow>(world, kMediaQuestion, dark);
     window->window.resize(size);
     if (window->waitForEditors()) content = window->page->contentEditor();
-    (void)QTest::qWaitFor([this] {
-      const auto shown = content ? imagesOf(content) : std::vector<MediaImageBox*>{};
-      return shown.size() == 2 && std::all_of(shown.begin(), shown.end(), [](auto* b) {
-               return b->shown() == MediaImageBox::Shown::image;
-             });
-    });
+    // The page, its media addresses and both images: several answers of the stand-in in turn.
+    ready = content && QTest::qWaitFor(
+                           [this] {
+                             const auto shown = imagesOf(content);
+                             return shown.size() == 2 && std::all_of(shown.begin(), shown.end(), [](auto* b) {
+                                      return b->shown() == MediaImageBox::Shown::image;
+                                    });
+                           },
+                           10000);
   }
   ~Shown() { richtext::editors::setNetworkImageFetch({}); }
   QWidget* find(const QString& key) const { return window->window.findChild<QWidget*>(key); }
@@ -133,7 +138,7 @@ class QuestionMediaTest : public QObject {
  private slots:
   void theSeededImageLoadsThroughItsSignedAddress() {
     Shown s;
-    QVERIFY(s.content);
+    QVERIFY(s.ready);
     const auto images = imagesOf(s.content);
     QCOMPARE(images.size(), size_t(2));
     for (auto* image : images) QCOMPARE(image->shown(), MediaImageBox::Shown::image);
@@ -159,7 +164,7 @@ class QuestionMediaTest : public QObject {
     };
     Shown s(false, {760, 720}, shortLived);
     ProblemEditorPage::setMediaRefreshInterval(std::chrono::minutes(1));
-    QVERIFY(s.content);
+    QVERIFY(s.ready);
     const auto addressNow = [&] {
       const auto* value =
           s.world.container->peek(node_sessions::problemEditorProvider(*s.window->page->args()));
@@ -186,7 +191,7 @@ class QuestionMediaTest : public QObject {
 
   void resizingAppliesTheSizeAndUndoTakesItBack() {
     Shown s;
-    QVERIFY(s.content);
+    QVERIFY(s.ready);
     auto* controller = s.content->controller();
     const qint64 first = imageOffsets(controller->document())[0];
     tap(imagesOf(s.content)[0]);
@@ -211,14 +216,20 @@ class QuestionMediaTest : public QObject {
   }
 
   // Two copies of one medium: the first removal keeps its record, the last drops it; undo brings the
-  // embed back.
+  // embed back. The first is chosen after its view was drawn anew behind the options, as renewed
+  // addresses do.
   void removingAfterConfirmationDropsTheLastCopysRecord() {
     Shown s;
-    QVERIFY(s.content);
+    QVERIFY(s.ready);
     auto* controller = s.content->controller();
-    const auto removeFirstImage = [&] {
-      tap(imagesOf(s.content)[0]);
+    const auto removeFirstImage = [&](bool drawnAnew) {
+      QPointer<MediaImageBox> tapped = imagesOf(s.content)[0];
+      tap(tapped);
       QTRY_VERIFY(s.find("media-option-remove"));
+      if (drawnAnew) {
+        s.content->setBuilders(s.content->builders());
+        QTRY_VERIFY(!tapped);
+      }
       tap(s.find("media-option-remove"));
       QTRY_VERIFY(s.find("media-delete-confirm"));
       tap(s.find("media-delete-confirm"));
@@ -231,12 +242,12 @@ class QuestionMediaTest : public QObject {
       for (const CosIndex& index : value->valueOrNull()->content.cosIndexes) keys << index.stringUuidKey;
       return keys;
     };
-    removeFirstImage();
+    removeFirstImage(true);
     QCOMPARE(imageOffsets(controller->document()).size(), size_t(1));
     QCOMPARE(s.message(), QStringLiteral("已移除图片"));
     QCOMPARE(recordKeys(), QStringList{kImageKey});
     QTRY_COMPARE(imagesOf(s.content).size(), size_t(1));
-    removeFirstImage();
+    removeFirstImage(false);
     QVERIFY(imageOffsets(controller->document()).empty());
     QVERIFY(recordKeys().isEmpty());
     // Undo brings the embed back with its record, so it loads again.
@@ -249,7 +260,7 @@ class QuestionMediaTest : public QObject {
 
   void cancellingTheConfirmationKeepsTheImage() {
     Shown s;
-    QVERIFY(s.content);
+    QVERIFY(s.ready);
     const richtext::Delta before = s.content->controller()->document();
     tap(imagesOf(s.content)[1]);
     QTRY_VERIFY(s.find("media-option-remove"));
@@ -264,7 +275,7 @@ class QuestionMediaTest : public QObject {
   // them; a pending video offers its file name.
   void pendingUploadsShowPreviewCardAndBadge() {
     Shown s;
-    QVERIFY(s.content);
+    QVERIFY(s.ready);
     test::FakeClipboard clipboard;
     auto* controller = s.content->controller();
     auto& store = s.world.container->notifier(media::pendingMediaProvider);
@@ -317,7 +328,7 @@ class QuestionMediaTest : public QObject {
     for (const bool dark : {false, true}) {
       const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
       Shown s(dark, {760, 900});
-      QVERIFY(s.content);
+      QVERIFY(s.ready);
       auto* controller = s.content->controller();
       auto& store = s.world.container->notifier(media::pendingMediaProvider);
       const QString picture = QStringLiteral("0c0c0c0c-1111-4000-8000-00000000000c");
