@@ -180,7 +180,10 @@ VORLEN_METHOD(std::vector<FeedbackCase>(qint64, qint64), getMyCases, "limit", "o
 VORLEN_METHOD(FeedbackCase(Uuid), getCaseDetail, "caseId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(GuestDemo)
-VORLEN_ENDPOINT(UserGuide)
+VORLEN_ENDPOINT_BEGIN(UserGuide)
+VORLEN_METHOD(UserGuideStatesResponse(std::vector<QString>), queryGuideStates, "guideKeys");
+VORLEN_METHOD(void(QString), markGuideCompleted, "guideKey");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(Health)
 VORLEN_ENDPOINT(AdminHelpTopicVideo)
 VORLEN_ENDPOINT(HelpTopicVideo)

@@ -5,6 +5,7 @@
 #include "stand_in_args.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
+#include "stand_in_guides.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_server.h"
@@ -26,6 +27,7 @@ void Server::registerBuiltIns() {
   registerWorkspaceEndpoints(*this);
   registerDocImportEndpoints(*this);
   registerAnalyticsEndpoints(*this);
+  registerGuideEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
