@@ -59,6 +59,7 @@
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "session_manager.h"
+#include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "tex/tex.h"
@@ -312,7 +313,10 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     // To-dos show to their author, in the author's types.
     todo::bindTodoViewer(container, &router);
   };
-  c.wrapContent = &version_gate::withVersionGate;
+  // The workspace's commands, palette and keys reach every page.
+  c.wrapContent = [](state::StateContainer& container, QWidget* content) {
+    return version_gate::withVersionGate(container, workspace::withWorkspaceCommandHost(container, content));
+  };
   return c;
 }
 

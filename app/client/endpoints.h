@@ -98,6 +98,8 @@ VORLEN_METHOD(std::optional<EditSpectrum>(qint64, std::optional<QString>), findE
 VORLEN_METHOD(std::vector<EditSpectrum>(), findMyEditSpectrums);
 VORLEN_METHOD(std::optional<EditSpectrum>(QString, QString), createEditSpectrum, "spectrumName",
               "description");
+// The signed-in author's spectra with their publication state, in display order.
+VORLEN_METHOD(AuthorSpectrumIndex(), findAuthorSpectrumIndex);
 VORLEN_ENDPOINT_END
 
 VORLEN_ENDPOINT_BEGIN(Cos)

@@ -3,6 +3,7 @@
 #include "stand_in_account.h"
 #include "stand_in_analytics.h"
 #include "stand_in_args.h"
+#include "stand_in_author_index.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_guides.h"
@@ -25,6 +26,7 @@ void Server::registerBuiltIns() {
   registerMediaEndpoints(*this);
   registerTodoTypeEndpoints(*this);
   registerWorkspaceEndpoints(*this);
+  registerAuthorIndexEndpoints(*this);
   registerDocImportEndpoints(*this);
   registerAnalyticsEndpoints(*this);
   registerGuideEndpoints(*this);

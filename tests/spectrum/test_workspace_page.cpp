@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_order_select.h"
 #include "workspace_fixture.h"
 
 using namespace vorlen;
@@ -96,26 +97,31 @@ class TestWorkspacePage : public QObject {
                               5000);
   }
 
-  void theNodeMenuChangesOrderAndDeletes() {
+  void theOrderSelectMovesAndTheMenuDeletes() {
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());
     WorkspaceWindow w(app);
     QVERIFY(w.page());
     const ServerNode* section = nodeTitled(app.state(), QStringLiteral("单调"));
-    const ServerNode* parent = nodeTitled(app.state(), QStringLiteral("函数"));
-    const workspace::TreeSelection target{section->id, parent->id};
-    QMenu* menu = w.page()->buildNodeMenu(target);
-    // A lecture node takes no children.
-    QVERIFY(!menuAction(menu, QStringLiteral("node.addChild")));
-    QVERIFY(!menuAction(menu, QStringLiteral("node.addParent")));
-    menuAction(menu, QStringLiteral("order_1"))->trigger();
+    QVERIFY(w.clickNode(section->id));
+    auto* order = w.page()->findChild<workspace::NodeOrderSelect*>();
+    QTRY_VERIFY_WITH_TIMEOUT(order->isVisible(), 5000);
+    QCOMPARE(order->label()->text(), QStringLiteral("更改排序（当前 2）"));
+    QCOMPARE(order->select()->itemText(1), QStringLiteral("2 (当前)"));
+    emit order->select()->activated(0);
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
+    QCOMPARE(order->label()->text(), QStringLiteral("更改排序（当前 1）"));
     w.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"最值", "单调"}));
     w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
     w.key(Qt::Key_Z, Qt::ControlModifier);
-    menu = w.page()->buildNodeMenu(target);
+
+    QMenu* menu = w.openNodeMenu(section->id);
+    QVERIFY(menu);
+    // A lecture node takes no children, and only a root gets a parent.
+    QVERIFY(!menuAction(menu, QStringLiteral("node.addChild"))->isEnabled());
+    QVERIFY(!menuAction(menu, QStringLiteral("node.addParent"))->isEnabled());
     menuAction(menu, QStringLiteral("node.delete"))->trigger();
     QVERIFY(w.waitForOverlay());
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("mindmap-delete-sheet-light"));
@@ -126,6 +132,7 @@ class TestWorkspacePage : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(childTitles(app.state(), QStringLiteral("函数")), QStringList{"最值"}, 5000);
     QVERIFY(containsId(app.state().document->removedNodeIds, section->id));
     QVERIFY(!w.page()->tree()->layout().cardOf(section->id));
+    w.page()->tree()->setFocus();
     w.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"最值", "单调"}));
     QVERIFY(!containsId(app.state().document->removedNodeIds, section->id));
@@ -140,7 +147,8 @@ class TestWorkspacePage : public QObject {
     WorkspaceWindow w(app, true);
     QVERIFY(w.page());
     const Uuid root = nodeTitled(app.state(), QStringLiteral("运动"))->id;
-    QMenu* menu = w.page()->buildNodeMenu({root, std::nullopt});
+    QMenu* menu = w.openNodeMenu(root);
+    QVERIFY(menu);
     menuAction(menu, QStringLiteral("node.addParent"))->trigger();
     QVERIFY(w.waitForOverlay());
     QVERIFY(!w.overlay()->findChild<QComboBox*>(QStringLiteral("placementPosition")));

@@ -1,5 +1,6 @@
 #pragma once
 // The editor route of spectrum 1 in a themed window over the author's app, and what the tests do in it.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -14,7 +15,9 @@
 #include "frame/views/page_navigator.h"
 #include "node/edit_page/node_edit_page.h"
 #include "screenshots.h"
+#include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
+#include "spectrum/workspace/node_context_menu_view.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "spectrum_world.h"
 #include "view_checks.h"
@@ -47,6 +50,7 @@ struct WorkspaceWindow {
   workspace::MindmapEditorRouteScope* route = nullptr;
   // The route is pushed on it, so that leaving the editor pops back to its base.
   views::PageNavigator* navigator = nullptr;
+  workspace::WorkspaceCommandHost* host = nullptr;
 
   WorkspaceWindow(AuthorApp& app, bool dark = false, int width = 1200) {
     window.resize(width, 760);
@@ -56,8 +60,10 @@ struct WorkspaceWindow {
     values.spectrumId = 1;
     values.editorSessionId = Uuid::generate().text();
     route = new workspace::MindmapEditorRouteScope(*app.container, values);
-    navigator = new views::PageNavigator(new QWidget, scope);
-    scoped->addWidget(navigator);
+    navigator = new views::PageNavigator(new QWidget);
+    // The app puts the command host around its pages: the workspace's keys and palette live there.
+    host = new workspace::WorkspaceCommandHost(*app.container, navigator, scope);
+    scoped->addWidget(host);
     navigator->push(route);
     window.show();
   }
@@ -98,7 +104,20 @@ struct WorkspaceWindow {
     }
     return true;
   }
+  // Right-clicks the node's card and answers the menu that opens.
+  workspace::NodeContextMenu* openNodeMenu(const Uuid& id) {
+    if (!clickNode(id, Qt::RightButton)) return nullptr;
+    QDeadlineTimer deadline(5000);
+    while (!workspace::currentNodeContextMenu()) {
+      if (deadline.hasExpired()) return nullptr;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return workspace::currentNodeContextMenu();
+  }
   void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    // A popup menu that closed leaves no active window on the offscreen platform; the window's
+    // shortcuts need one.
+    if (QApplication::activeWindow() != &window) QApplication::setActiveWindow(&window);
     QTest::keyClick(page()->tree(), key, modifiers);
   }
 

@@ -86,20 +86,29 @@ class WorkspaceSelectionNotifier : public state::Notifier<std::optional<Workspac
 };
 extern const state::NotifierHolder<WorkspaceSelectionNotifier> workspaceSelectedNodeProvider;
 
-// An editor's claim of the app focus scope: the editor that holds it, how to hand the scope to it and
-// take it back, and whether the claim is in force.
+// The undo and redo of an editor surface that has no rich-text target (the solution flow editor): the
+// global undo and redo call them while that surface holds the scope.
 struct FocusScopeClaim {
-  QPointer<QObject> owner;
-  std::function<void()> activate;
-  std::function<void()> release;
-  bool isActive = false;
-  bool hasFocus = false;
+  std::function<void()> undo;
+  std::function<void()> redo;
+  bool canUndo = false;
+  bool canRedo = false;
+  // Who registered it; compared by identity only.
+  const void* owner = nullptr;
 };
 
 class FocusScopeClaimNotifier : public state::Notifier<FocusScopeClaim> {
  public:
   FocusScopeClaim build(state::Ref) override { return {}; }
-  void set(FocusScopeClaim claim) { setState(std::move(claim)); }
+  // Ignored while another owner holds the claim.
+  void claim(FocusScopeClaim claim) {
+    if (state().owner && state().owner != claim.owner) return;
+    setState(std::move(claim));
+  }
+  // Clears the claim when `owner` holds it.
+  void release(const void* owner) {
+    if (state().owner == owner) setState({});
+  }
 };
 extern const state::NotifierHolder<FocusScopeClaimNotifier> focusScopeClaimProvider;
 

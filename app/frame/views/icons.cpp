@@ -319,6 +319,30 @@ QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixe
         p.drawLine(QPointF(s * 0.22, s * 0.38), QPointF(s * 0.5, s * 0.64));
         p.drawLine(QPointF(s * 0.5, s * 0.64), QPointF(s * 0.78, s * 0.38));
         break;
+      case AppIcon::undo:
+        p.drawArc(QRectF(s * 0.2, s * 0.26, s * 0.6, s * 0.5), 90 * 16, -250 * 16);
+        p.drawLine(QPointF(s * 0.5, s * 0.26), QPointF(s * 0.34, s * 0.14));
+        p.drawLine(QPointF(s * 0.5, s * 0.26), QPointF(s * 0.36, s * 0.4));
+        break;
+      case AppIcon::redo:
+        p.drawArc(QRectF(s * 0.2, s * 0.26, s * 0.6, s * 0.5), 90 * 16, 250 * 16);
+        p.drawLine(QPointF(s * 0.5, s * 0.26), QPointF(s * 0.66, s * 0.14));
+        p.drawLine(QPointF(s * 0.5, s * 0.26), QPointF(s * 0.64, s * 0.4));
+        break;
+      case AppIcon::plus:
+        p.drawLine(QPointF(s * 0.5, s * 0.2), QPointF(s * 0.5, s * 0.8));
+        p.drawLine(QPointF(s * 0.2, s * 0.5), QPointF(s * 0.8, s * 0.5));
+        break;
+      case AppIcon::warning:
+        p.drawPolygon(
+            QPolygonF{QPointF(s * 0.5, s * 0.14), QPointF(s * 0.88, s * 0.82), QPointF(s * 0.12, s * 0.82)});
+        p.drawLine(QPointF(s * 0.5, s * 0.4), QPointF(s * 0.5, s * 0.58));
+        p.drawPoint(QPointF(s * 0.5, s * 0.7));
+        break;
+      case AppIcon::search:
+        p.drawEllipse(QRectF(s * 0.18, s * 0.18, s * 0.46, s * 0.46));
+        p.drawLine(QPointF(s * 0.56, s * 0.56), QPointF(s * 0.82, s * 0.82));
+        break;
       case AppIcon::chevronUp:
         p.drawLine(QPointF(s * 0.22, s * 0.62), QPointF(s * 0.5, s * 0.36));
         p.drawLine(QPointF(s * 0.5, s * 0.36), QPointF(s * 0.78, s * 0.62));

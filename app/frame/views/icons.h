@@ -49,6 +49,11 @@ enum class AppIcon {
   chevronRight,    // next, or an entry that opens
   chevronDown,     // a group that expands
   chevronUp,       // a group that collapses
+  undo,            // take back the last change
+  redo,            // do again what was taken back
+  plus,            // add something new
+  warning,         // a triangle with an exclamation mark
+  search,          // a magnifier
 };
 
 QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);

@@ -34,8 +34,12 @@ QColor KitButton::labelColor() const {
       return c.primaryForeground;
     case ButtonVariant::destructive:
       return c.destructiveForeground;
-    case ButtonVariant::outline:
     case ButtonVariant::ghost:
+      // A disabled ghost button is drawn in the muted colour.
+      if (!isEnabled()) return c.mutedForeground;
+      break;
+    case ButtonVariant::outline:
+    case ButtonVariant::secondary:
       break;
   }
   return c.foreground;
@@ -73,6 +77,9 @@ void KitButton::paintEvent(QPaintEvent*) {
       break;
     case ButtonVariant::ghost:
       fill = hovered ? c.muted : QColor(Qt::transparent);
+      break;
+    case ButtonVariant::secondary:
+      fill = hovered ? c.muted.darker(108) : c.muted;
       break;
   }
   if (hovered && (variant_ == ButtonVariant::primary || variant_ == ButtonVariant::destructive)) {

@@ -8,7 +8,7 @@
 
 namespace vorlen::views {
 
-enum class ButtonVariant { primary, outline, ghost, destructive };
+enum class ButtonVariant { primary, outline, ghost, destructive, secondary };
 
 class KitButton : public QPushButton {
   Q_OBJECT
@@ -16,6 +16,10 @@ class KitButton : public QPushButton {
   KitButton(const QString& text, ButtonVariant variant, QWidget* parent = nullptr);
 
   ButtonVariant variant() const { return variant_; }
+  void setVariant(ButtonVariant variant) {
+    variant_ = variant;
+    update();
+  }
   // The label in the theme's destructive colour instead of the variant's own.
   void setDestructiveLabel(bool destructive);
   QColor labelColor() const;

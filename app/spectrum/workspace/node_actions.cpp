@@ -16,6 +16,17 @@ namespace vorlen::workspace {
 
 using spectrum::EditMindmapState;
 
+bool isNodeSavable(state::StateContainer& container, const Uuid& nodeId) {
+  const std::optional<EditMindmapState> state = container.notifier(spectrum::editMindmapProvider).current();
+  return state && state->nodeById(nodeId) && !spectrum::containsId(state->document->removedNodeIds, nodeId);
+}
+
+void showNodeNotSavableToast(state::StateContainer& container, const QPointer<QWidget>& context) {
+  spectrum::showMindmapToast(
+      container, context, QStringLiteral("无法保存该节点"),
+      QStringLiteral("该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"));
+}
+
 NodeActions::NodeActions(state::StateContainer& container, QWidget* context)
     : container_(&container), context_(context) {}
 
@@ -102,7 +113,8 @@ QCoro::Task<void> NodeActions::addRoot() {
   auto self = shared_from_this();
   if (refuses()) co_return;
   const int count = int(mindmap().requireState().index().rootEdges().size()) + 1;
-  const auto choice = co_await choosePlacement(context_, count, true);
+  const auto choice =
+      co_await choosePlacement(context_, count, true, QStringLiteral("AddRootNodeBottomSheet"));
   if (!choice || !container_ || refuses()) co_return;
   ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
   mindmap().insertRootNode(node, choice->position);
@@ -146,13 +158,11 @@ QCoro::Task<void> NodeActions::rename(NodeTarget target) {
 QCoro::Task<void> NodeActions::renameTo(NodeTarget target, QString title) {
   auto self = shared_from_this();
   if (refuses() || !container_) co_return;
-  const ServerNode* now = mindmap().current() ? mindmap().requireState().nodeById(target.nodeId) : nullptr;
-  const EditMindmapState* state = mindmap().current() ? &mindmap().requireState() : nullptr;
-  if (!now || !state || spectrum::containsId(state->document->removedNodeIds, target.nodeId)) {
-    toast(QStringLiteral("无法保存该节点"),
-          QStringLiteral("该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"));
+  if (!isNodeSavable(*container_, target.nodeId)) {
+    showNodeNotSavableToast(*container_, context_);
     co_return;
   }
+  const ServerNode* now = mindmap().requireState().nodeById(target.nodeId);
   ServerNode renamed = *now;
   renamed.title = titleDeltaOf(title);
   co_await container_->read(spectrum::mindmapSaveServiceProvider)->commitNodeEdit(renamed, {}, context_);

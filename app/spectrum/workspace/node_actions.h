@@ -19,6 +19,11 @@ struct NodeTarget {
   std::optional<Uuid> parentId;
 };
 
+// The loaded document has the node and it is not recycled; false without a document.
+bool isNodeSavable(state::StateContainer& container, const Uuid& nodeId);
+// "无法保存该节点": shared by every page that saves a node from a node editor.
+void showNodeNotSavableToast(state::StateContainer& container, const QPointer<QWidget>& context);
+
 // Held by a shared pointer: an action waiting for a sheet keeps it alive while its page goes.
 class NodeActions : public std::enable_shared_from_this<NodeActions> {
  public:

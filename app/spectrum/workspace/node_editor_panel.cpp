@@ -8,10 +8,12 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/editor_route.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/mindmap_tree_layout.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_order_select.h"
 
 namespace vorlen::workspace {
 
@@ -42,6 +44,8 @@ NodeEditorPanel::NodeEditorPanel(state::StateContainer& container, std::shared_p
   save_ = new views::KitButton(QStringLiteral("保存节点"), views::ButtonVariant::outline, editor_);
   save_->setObjectName(QStringLiteral("nodeEditorSave"));
   form->addWidget(save_, 0, Qt::AlignRight);
+  order_ = new NodeOrderSelect(container, editor_);
+  form->addWidget(order_);
   form->addStretch();
   column->addWidget(editor_, 1);
   connect(save_, &QPushButton::clicked, this, [this] { commit(); });
@@ -62,6 +66,10 @@ void NodeEditorPanel::refresh() {
   const ServerNode* node = selection && *selection && state ? state->nodeById((*selection)->nodeId) : nullptr;
   prompt_->setVisible(!node);
   editor_->setVisible(node != nullptr);
+  const bool canMove = node && spectrum::readMindmapEditorCapabilities(*container_).canEditStructure;
+  order_->setTarget(canMove
+                        ? std::optional<NodeTarget>(NodeTarget{(*selection)->nodeId, (*selection)->parentId})
+                        : std::nullopt);
   if (!node) return;
   const bool preview =
       container_->read(feature_holders::workspaceRightPaneModeProvider) == WorkspaceRightPaneMode::preview;

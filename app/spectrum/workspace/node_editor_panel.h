@@ -1,6 +1,7 @@
 #pragma once
 // The right pane of the wide workspace: the selected node's editor (its title, as the title-only
-// editor does) or, in preview, the node read-only; a prompt while nothing is selected.
+// editor does) with the change of its order among its siblings, or, in preview, the node read-only; a prompt
+// while nothing is selected.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -17,6 +18,7 @@ class KitButton;
 namespace vorlen::workspace {
 
 class NodeActions;
+class NodeOrderSelect;
 
 class NodeEditorPanel : public QWidget {
   Q_OBJECT
@@ -24,6 +26,7 @@ class NodeEditorPanel : public QWidget {
   NodeEditorPanel(state::StateContainer& container, std::shared_ptr<NodeActions> actions,
                   QWidget* parent = nullptr);
   QLineEdit* titleField() const { return title_; }
+  NodeOrderSelect* orderSelect() const { return order_; }
 
  private:
   void refresh();
@@ -35,6 +38,7 @@ class NodeEditorPanel : public QWidget {
   QLabel* heading_;
   QLineEdit* title_;
   views::KitButton* save_;
+  NodeOrderSelect* order_;
 };
 
 }  // namespace vorlen::workspace

@@ -167,10 +167,11 @@ NodePlacementSheet::NodePlacementSheet(int positionCount, bool showOrder, QWidge
 }
 
 QCoro::Task<std::optional<PlacementChoice>> choosePlacement(QWidget* context, int positionCount,
-                                                            bool showOrder) {
+                                                            bool showOrder, QString routeName) {
   auto showing =
       views::showScopedModalSheet<PlacementChoice>(context, views::SheetSide::bottom, [=]() -> QWidget* {
         auto* sheet = new NodePlacementSheet(positionCount, showOrder);
+        sheet->setProperty("routeName", routeName);
         QObject::connect(sheet, &NodePlacementSheet::kindChosen, sheet, [sheet](ServerNodeKind kind) {
           views::closeScopedDialog(sheet, PlacementChoice{sheet->position(), kind});
         });

@@ -34,8 +34,9 @@ class NodePlacementSheet : public QFrame {
 };
 
 // The choice, or none when the sheet was dismissed.
+// The route name is kept as the sheet's "routeName" property.
 QCoro::Task<std::optional<PlacementChoice>> choosePlacement(QWidget* context, int positionCount,
-                                                            bool showOrder);
+                                                            bool showOrder, QString routeName = {});
 
 // A blank node of the kind: an empty title; a question node gets one empty question owned by the owner.
 ServerNode newNodeOfKind(ServerNodeKind kind, const Uuid& ownerId);

@@ -231,7 +231,7 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   trailingLayout_ = new QVBoxLayout(trailingColumn_);
   trailingLayout_->setContentsMargins(0, 0, 0, 0);
   trailingLayout_->setSpacing(canvas_style::kColumnGap);
-  toolbar_ = new WorkspaceToolbar(trailingColumn_);
+  toolbar_ = new WorkspaceToolbar(container, trailingColumn_);
   trailingLayout_->addWidget(toolbar_, 0, Qt::AlignRight);
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));

@@ -39,6 +39,15 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("开通作者订阅"));
     co_return false;
   };
+  n.saveNodeAsCopy = [](QPointer<QWidget> context, ServerNode, bool afterEdit) -> QCoro::Task<bool> {
+    co_await notAvailable(context,
+                          afterEdit ? QStringLiteral("编辑后另存为副本") : QStringLiteral("另存为副本"));
+    co_return false;
+  };
+  n.publishErrata = [](QPointer<QWidget> context, qint64) -> QCoro::Task<bool> {
+    co_await notAvailable(context, QStringLiteral("发布勘误"));
+    co_return false;
+  };
   // Nothing uploads in the background yet, so nothing holds the author back.
   n.confirmLeaveWithPendingMedia = [](QPointer<QWidget>, qint64) -> QCoro::Task<bool> { co_return true; };
   return n;

@@ -1,9 +1,10 @@
 #pragma once
 // What the workspace hands to its neighbours, each a replaceable function: the publish dialog, the
-// fix-issues list of moderation findings, the understanding path preview, the to-do dialog, the node
-// preview page, the author subscription offer, the help video of a topic and the guard against leaving
-// with media still uploading. The defaults of those not built yet say what a user would hear from an
-// absent feature; the node preview opens the read-only preview page.
+// errata dialog, the staging library's copies, the fix-issues list of moderation findings, the
+// understanding path preview, the to-do dialog, the node preview page, the author subscription offer,
+// the help video of a topic and the guard against leaving with media still uploading. The defaults of
+// those not built yet say what a user would hear from an absent feature; the node preview opens the
+// read-only preview page.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +32,10 @@ struct WorkspaceNeighbours {
   std::function<QCoro::Task<void>(QPointer<QWidget>)> showTodoList;
   // True when the author now has an effective subscription.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, QString message)> activateAuthorSubscription;
+  // Saves a copy of the node into the staging library, directly or after editing it; true when saved.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, ServerNode node, bool afterEdit)> saveNodeAsCopy;
+  // The errata dialog of a published product; true when the errata was published.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 productId)> publishErrata;
   // The read-only preview page of a node over the page, opened from its title link.
   std::function<QCoro::Task<void>(QPointer<QWidget> page, ServerNode, qint64 spectrumId)> showNodePreview;
   // True when leaving may go on.

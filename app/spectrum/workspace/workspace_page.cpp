@@ -25,6 +25,7 @@
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
+#include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/node_menu_sessions.h"
 #include "spectrum/document/notice_dialog.h"
@@ -34,15 +35,19 @@
 #include "spectrum/document/sync_plan.h"
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/edit_lock_views.h"
+#include "spectrum/workspace/errata_readiness.h"
 #include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_card_text.h"
+#include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/node_context_menu_view.h"
 #include "spectrum/workspace/node_editor_panel.h"
 #include "spectrum/workspace/node_menu_host.h"
 #include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
+#include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_split_view.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -50,9 +55,6 @@ namespace vorlen::workspace {
 
 using spectrum::EditMindmapState;
 using spectrum::NodeSyncVisualState;
-
-const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral("showNodeIndexProvider"),
-                                                                 state::Life::keepAlive);
 
 WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container), actions_(std::make_shared<NodeActions>(container, this)) {
@@ -73,7 +75,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   back->setObjectName(QStringLiteral("mindmapExitButton"));
   exitButton_ = back;
   lockHint_ = new EditLockCheckingHint(container);
-  saveBar_ = new SaveSyncBar;
+  saveBar_ = new SaveSyncBar(container);
+  errata_ = new ErrataPublishReadiness(container);
+  errata_->hide();
+  banner_ = new PublishInModerationBanner(container);
   trailing_ = new QWidget;
   trailing_->setObjectName(QStringLiteral("workspaceStatusColumn"));
   auto* trailingColumn = new QVBoxLayout(trailing_);
@@ -114,39 +119,13 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   lockConflicts_ = new EditLockConflictListener(container, this);
   conflicts_ = new VersionConflictWatcher(container, this);
 
-  connect(saveBar_, &SaveSyncBar::saveClicked, this,
-          [this] { guarded("WorkspacePage.save", [this] { actions_->save(); }); });
-  connect(saveBar_, &SaveSyncBar::syncClicked, this,
-          [this] { guarded("WorkspacePage.sync", [this] { actions_->sync(); }); });
-  WorkspaceToolbar* toolbar = canvas_->toolbar();
-  connect(toolbar, &WorkspaceToolbar::undoClicked, this,
-          [this] { guarded("WorkspacePage.undo", [this] { actions_->undo(); }); });
-  connect(toolbar, &WorkspaceToolbar::redoClicked, this,
-          [this] { guarded("WorkspacePage.redo", [this] { actions_->redo(); }); });
-  auto addRoot = [this] { guarded("WorkspacePage.addRoot", [this] { actions_->addRoot(); }); };
-  connect(toolbar, &WorkspaceToolbar::addRootClicked, this, addRoot);
-  connect(empty, &QPushButton::clicked, this, addRoot);
+  connect(empty, &QPushButton::clicked, this, [this] {
+    launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
+  });
   auto* showIndex = static_cast<QCheckBox*>(canvas_->indexToggle());
   connect(showIndex, &QCheckBox::toggled, this, [this](bool on) {
     if (container_) container_->notifier(showNodeIndexProvider).set(on);
   });
-
-  const struct {
-    QKeySequence keys;
-    std::function<void()> run;
-  } shortcuts[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { actions_->save(); }},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { actions_->sync(); }},
-      {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { actions_->undo(); }},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { actions_->redo(); }},
-  };
-  for (const auto& shortcut : shortcuts) {
-    auto* s = new QShortcut(shortcut.keys, this);
-    s->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(s, &QShortcut::activated, this, [this, run = shortcut.run] {
-      if (!dialogOpen()) guarded("WorkspacePage.shortcut", run);
-    });
-  }
 
   connect(tree_, &MindmapTreeView::nodeClicked, this, [this](const TreeSelection& node) {
     guarded("WorkspacePage.tap", [this, node] { tapNode(node); });
@@ -157,7 +136,7 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
     // The first press of a double click opened the sheet of a narrow page already.
     if (compact_ || inRollback()) return;
     select(node);
-    guarded("WorkspacePage.edit", [this, node] { actions_->rename({node.nodeId, node.parentId}); });
+    runNodeCommand(QStringLiteral("node.edit"), node);
   });
   connect(tree_, &MindmapTreeView::nodeContextMenu, this,
           [this](const TreeSelection& node, const QPoint& at) { openNodeMenu(node, at); });
@@ -222,9 +201,12 @@ void WorkspacePage::guarded(const char* label, F&& step) {
   }
 }
 
-bool WorkspacePage::dialogOpen() const {
-  const auto* scope = container_ ? container_->peek(views::activeScopeProvider) : nullptr;
-  return scope && scope->scope == views::AppFocusScope::dialog;
+void WorkspacePage::runNodeCommand(const QString& id, const TreeSelection& node) {
+  if (!container_) return;
+  // The command reads its target before it first waits.
+  withNodeCommandTarget(*container_, NodeTarget{node.nodeId, node.parentId}, [&] {
+    launchCommand(id, {container_, this});
+  });
 }
 
 std::optional<TreeSelection> WorkspacePage::selection() const {
@@ -260,15 +242,19 @@ void WorkspacePage::chooseBody() {
     canvas_->setChrome(nullptr, nullptr, QMargins());
     row->insertWidget(0, exitButton_);
     row->addWidget(lockHint_);
+    row->addWidget(errata_);
     row->addWidget(saveBar_);
     exitButton_->show();
     saveBar_->setShowsLabel(false);
+    compactBodyLayout_->addWidget(banner_);
     compactBodyLayout_->addWidget(canvas_, 1);
     bodies_->setCurrentWidget(compactPage_);
   } else {
     trailingColumn->addWidget(lockHint_, 0, Qt::AlignRight);
+    trailingColumn->addWidget(errata_, 0, Qt::AlignRight);
     trailingColumn->addWidget(saveBar_, 0, Qt::AlignRight);
     saveBar_->setShowsLabel(true);
+    banner_->setSpectrumId(std::nullopt);
     mindmapPanelLayout_->addWidget(canvas_, 1);
     canvas_->setChrome(exitButton_, trailing_,
                        QMargins(canvas_style::kTreePaddingLeft, canvas_style::kTreePaddingTop,
@@ -292,7 +278,14 @@ void WorkspacePage::refreshChrome() {
   compactError_->setVisible(failed && compact_);
   compactError_->setText(QStringLiteral("错误: ") + errorText);
   compactWarning_->setVisible(failed && compact_);
-  saveBar_->setVisible(!!status);
+  const spectrum::MindmapEditorCapabilities caps = spectrum::readMindmapEditorCapabilities(*container_);
+  saveBar_->setVisible(!!status && caps.canSaveAndSync);
+  errata_->setVisible(!!status && caps.isErrata);
+  canvas_->toolbar()->showState(ToolbarState{.loaded = !!status,
+                                             .error = status ? nullptr : status_->error(),
+                                             .canUndo = status && status->state().canUndo,
+                                             .canRedo = status && status->state().canRedo,
+                                             .canEditStructure = caps.canEditStructure});
   if (!status) {
     compactTitle_->setText(failed ? errorText : QString());
     return;
@@ -303,8 +296,15 @@ void WorkspacePage::refreshChrome() {
   spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
   const spectrum::NodeSyncStatus plan =
       status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
-  saveBar_->showPlan(plan, state.isSyncing);
-  canvas_->toolbar()->showState(state.canUndo, state.canRedo, state.isSyncing);
+  saveBar_->showStatus(SaveSyncStatus::of(plan, state.isSyncing, rollbackModeOn(*container_)),
+                       caps.canSaveAndSync);
+  errata_->showInputs({.spectrumId = state.spectrumId(),
+                       .productId = container_->read(spectrum::routeSpectrumProductIdProvider),
+                       .isSyncing = state.isSyncing,
+                       .historyLength = state.historyLength,
+                       .hasUnsavedChanges = state.hasUnsavedChanges,
+                       .hasPendingDrafts = mindmap.hasPendingNodeDrafts()});
+  banner_->setSpectrumId(compact_ ? state.spectrumId() : std::nullopt);
   canvas_->showStatus(*status);
 }
 
@@ -443,93 +443,9 @@ void WorkspacePage::tapNode(const TreeSelection& node) {
   container_->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
 }
 
-QMenu* WorkspacePage::buildNodeMenu(const TreeSelection& node, std::optional<int> sessionId) {
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("nodeContextMenu"));
-  const NodeTarget target{node.nodeId, node.parentId};
-  QPointer<state::StateContainer> container = container_;
-  // An entry of a session keeps its target frozen while it runs and is refused while another runs.
-  auto run = [this, container, sessionId](const char* label, std::function<QCoro::Task<void>()> entry) {
-    guarded(label, [&] {
-      if (!sessionId) {
-        entry();
-        return;
-      }
-      [](QPointer<QWidget> page, QPointer<state::StateContainer> container, int id,
-         std::function<QCoro::Task<void>()> entry, QString label) -> QCoro::Task<> {
-        try {
-          auto running = runNodeMenuEntry(container, id, std::move(entry));
-          co_await std::move(running);
-        } catch (...) {
-          errors::reportAppError(std::current_exception(), std::nullopt, label,
-                                 errors::ErrorDisplayMode::toast, page);
-        }
-      }(this, container, *sessionId, std::move(entry), QString::fromLatin1(label));
-    });
-  };
-  auto add = [&](const QString& text, const QString& name, std::function<QCoro::Task<void>()> entry) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [run, entry] { run("WorkspacePage.nodeMenu", entry); });
-  };
-  std::shared_ptr<NodeActions> actions = actions_;
-  add(QStringLiteral("编辑节点"), QStringLiteral("node.edit"),
-      [actions, target] { return actions->rename(target); });
-  if (actions_->canAddChild(target)) {
-    add(QStringLiteral("增加子级"), QStringLiteral("node.addChild"),
-        [actions, target] { return actions->addChild(target); });
-  }
-  if (actions_->canAddParent(target)) {
-    add(QStringLiteral("增加父级"), QStringLiteral("node.addParent"),
-        [actions, target] { return actions->addParent(target); });
-  }
-  const spectrum::SiblingPosition position = actions_->siblingPosition(target);
-  if (position.movable()) {
-    QMenu* order = menu->addMenu(QStringLiteral("更改排序（当前 %1）").arg(position.index + 1));
-    order->setObjectName(QStringLiteral("node.changeOrder"));
-    for (int p = 1; p <= position.count; ++p) {
-      QAction* action =
-          order->addAction(p == position.index + 1 ? QStringLiteral("%1 (当前)").arg(p) : QString::number(p));
-      action->setObjectName(QStringLiteral("order_%1").arg(p));
-      action->setEnabled(p != position.index + 1);
-      connect(action, &QAction::triggered, this, [run, actions, target, p] {
-        run("WorkspacePage.changeOrder", [actions, target, p]() -> QCoro::Task<void> {
-          actions->moveTo(target, p);
-          co_return;
-        });
-      });
-    }
-  }
-  menu->addSeparator();
-  add(QStringLiteral("删除节点"), QStringLiteral("node.delete"),
-      [actions, target] { return actions->deleteBranch(target); });
-  return menu;
-}
-
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
   if (!container_ || inRollback()) return;
-  const auto nodes = nodesOf(node);
-  if (!nodes) return;
-  [](QPointer<QWidget> page, QPointer<state::StateContainer> container, TreeSelection node, QPoint at,
-     ServerNode target, std::optional<ServerNode> parent) -> QCoro::Task<> {
-    if (!container) co_return;
-    try {
-      NodeMenuFactory factory = [page, node](const NodeMenuRequest& request) -> QWidget* {
-        auto* self = qobject_cast<WorkspacePage*>(page.data());
-        if (!self) return nullptr;
-        QMenu* menu = self->buildNodeMenu(node, request.sessionId);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(request.globalPos);
-        return menu;
-      };
-      auto showing =
-          showNodeContextMenu(*container, at, std::move(target), std::move(parent), std::move(factory));
-      co_await std::move(showing);
-    } catch (...) {
-      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.nodeMenu"),
-                             errors::ErrorDisplayMode::toast, page);
-    }
-  }(this, container_, node, globalPos, nodes->first, nodes->second);
+  showNodeCommandMenu(this, globalPos, NodeTarget{node.nodeId, node.parentId}, *container_);
 }
 
 bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {
@@ -565,11 +481,11 @@ bool WorkspacePage::handleNodeKey(QKeyEvent* event) {
   const NodeTarget target{node->nodeId, node->parentId};
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   if (key == Qt::Key_F2 || ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ctrl)) {
-    guarded("WorkspacePage.edit", [this, target] { actions_->rename(target); });
+    runNodeCommand(QStringLiteral("node.edit"), *node);
   } else if (key == Qt::Key_Tab && !ctrl) {
-    guarded("WorkspacePage.addChild", [this, target] { actions_->addChild(target); });
+    runNodeCommand(QStringLiteral("node.addChild"), *node);
   } else if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-    guarded("WorkspacePage.delete", [this, target] { actions_->deleteBranch(target); });
+    runNodeCommand(QStringLiteral("node.delete"), *node);
   } else if (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
     const spectrum::SiblingPosition position = actions_->siblingPosition(target);
     if (position.movable()) {

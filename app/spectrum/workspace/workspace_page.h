@@ -3,9 +3,9 @@
 // canvas with its back button, the status column of the lock hint and the save and sync bar, the
 // toolbar, drawer and moderation card) beside the node editor panel; narrower it is the compact page
 // "题谱 <name>" with the same canvas under a header. The chrome redraws only when the editor status
-// changes, the tree only when what it shows changes. Keys: Cmd+S, Cmd+Shift+S, Cmd+Z, Cmd+Shift+Z; on
-// the tree F2 or Enter renames, Tab adds a child, Delete deletes, Ctrl+Up and Ctrl+Down reorder, the
-// menu key opens the node menu.
+// changes, the tree only when what it shows changes. The workspace's keys are the command host's; on
+// the tree F2 or Enter edits the selected node, Tab adds a child, Delete deletes, Ctrl+Up and Ctrl+Down
+// reorder, the menu key opens the node menu.
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "spectrum/document/editor_status.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
 #include "spectrum/workspace/node_card_feeds.h"
+#include "spectrum/workspace/workspace_commands.h"
 
 class QLabel;
 class QMenu;
@@ -23,6 +24,8 @@ class QVBoxLayout;
 namespace vorlen::workspace {
 
 class EditLockCheckingHint;
+class ErrataPublishReadiness;
+class PublishInModerationBanner;
 class EditLockConflictListener;
 class NodeActions;
 class NodeEditorPanel;
@@ -30,14 +33,6 @@ class SaveSyncBar;
 class VersionConflictWatcher;
 class WorkspaceCanvas;
 class WorkspaceSplitView;
-
-// Whether the tree shows order numbers; kept for the life of the container.
-class ShowNodeIndex : public state::Notifier<bool> {
- public:
-  bool build(state::Ref) override { return true; }
-  void set(bool on) { setState(on); }
-};
-extern const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider;
 
 class WorkspacePage : public QWidget {
   Q_OBJECT
@@ -57,8 +52,9 @@ class WorkspacePage : public QWidget {
   // How often the chrome and the tree were drawn anew.
   int chromeBuilds() const { return chromeBuilds_; }
   int treeBuilds() const { return treeBuilds_; }
-  // The menu of a node, as a right click opens it; the entries of a menu session run through it.
-  QMenu* buildNodeMenu(const TreeSelection& node, std::optional<int> sessionId = std::nullopt);
+  ErrataPublishReadiness* errataReadiness() const { return errata_; }
+  PublishInModerationBanner* moderationBanner() const { return banner_; }
+  SaveSyncBar* saveBar() const { return saveBar_; }
   // In a rollback compare the tree shows diff fills and ghosts; taps and right clicks wait for its page.
   bool inRollback() const;
   // A tap on a node's card: from 1100 wide it selects the node for the editor beside the map (two panes
@@ -80,9 +76,9 @@ class WorkspacePage : public QWidget {
   void select(const std::optional<TreeSelection>& node);
   std::optional<TreeSelection> selection() const;
   void openNodeMenu(const TreeSelection& node, const QPoint& globalPos);
+  void runNodeCommand(const QString& id, const TreeSelection& node);
   // The node and its tree parent as the document has them; none when the node is gone.
   std::optional<std::pair<ServerNode, std::optional<ServerNode>>> nodesOf(const TreeSelection& node) const;
-  bool dialogOpen() const;
   bool handleNodeKey(QKeyEvent* event);
   void exit();
   template <class F>
@@ -96,6 +92,8 @@ class WorkspacePage : public QWidget {
   QWidget* exitButton_;
   EditLockCheckingHint* lockHint_;
   SaveSyncBar* saveBar_;
+  ErrataPublishReadiness* errata_;
+  PublishInModerationBanner* banner_;
   QWidget* trailing_;
   QWidget* mindmapPanel_;
   QVBoxLayout* mindmapPanelLayout_;

@@ -27,4 +27,19 @@ inline constexpr int kSelectHeight = 36;
 // The title dialog.
 inline constexpr int kTitleFieldWidth = 320;
 
+// The command palette.
+inline constexpr int kPaletteWidth = 520;
+inline constexpr int kPaletteTop = 96;
+inline constexpr int kPaletteListHeight = 320;
+inline constexpr int kPaletteIconSize = 18;
+inline constexpr int kPaletteRowHeight = 36;
+inline constexpr int kPalettePadding = 8;
+inline constexpr int kPaletteFadeMs = 150;
+inline constexpr double kPaletteScrimAlpha = 0.35;
+
+// The errata readiness column and the moderation banner.
+inline constexpr int kErrataReasonWidth = 240;
+inline constexpr int kBannerPadding = 12;
+inline constexpr int kHelpIconSize = 16;
+
 }  // namespace vorlen::workspace::style

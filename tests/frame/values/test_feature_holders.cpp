@@ -61,8 +61,8 @@ class TestFeatureHolders : public QObject {
     QCOMPARE(container.read(sectionEditorHelpAutoOpenProvider), 0);
 
     const FocusScopeClaim& claim = container.read(focusScopeClaimProvider);
-    QVERIFY(!claim.isActive && !claim.hasFocus);
-    QVERIFY(!claim.owner && !claim.activate && !claim.release);
+    QVERIFY(!claim.canUndo && !claim.canRedo);
+    QVERIFY(!claim.owner && !claim.undo && !claim.redo);
 
     // The sign-in flow's pending set-up starts empty as well.
     QVERIFY(!account::PendingPasswordSetup().state());
