@@ -182,7 +182,10 @@ VORLEN_METHOD(std::vector<FeedbackCase>(qint64, qint64), getMyCases, "limit", "o
 VORLEN_METHOD(FeedbackCase(Uuid), getCaseDetail, "caseId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(GuestDemo)
-VORLEN_ENDPOINT(UserGuide)
+VORLEN_ENDPOINT_BEGIN(UserGuide)
+VORLEN_METHOD(UserGuideStatesResponse(std::vector<QString>), queryGuideStates, "guideKeys");
+VORLEN_METHOD(void(QString), markGuideCompleted, "guideKey");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(Health)
 VORLEN_ENDPOINT(AdminHelpTopicVideo)
 VORLEN_ENDPOINT(HelpTopicVideo)
@@ -212,7 +215,10 @@ VORLEN_ENDPOINT_BEGIN(Socialize)
 VORLEN_METHOD(std::vector<FriendRequest>(Uuid, bool), findMyFriendRequests, "myUserId", "descending");
 VORLEN_METHOD(std::vector<Contact>(), getContactsFromDatabase);
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(AuthorAnalytics)
+VORLEN_ENDPOINT_BEGIN(AuthorAnalytics)
+// Amounts in the answer come in hundredths of a point when the scale is 100.
+VORLEN_METHOD(ConsumptionOverview(qint64), getConsumptionStats, "authorPointScale");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(Node)
 VORLEN_METHOD_AS(SyncResult(EditSpectrumSnapshot, qint64), syncWithPointScale, "sync", "snapshot",
                  "authorPointScale");

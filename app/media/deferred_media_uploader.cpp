@@ -269,6 +269,13 @@ QCoro::Task<void> DeferredMediaUploader::cleanupAfterFailedConfirm(PendingMediaU
   }
 }
 
+void DeferredMediaUploader::cancelUploads(const QStringList& embedUuids) {
+  for (const QString& key : embedUuids) {
+    const std::shared_ptr<CancelHandle> handle = cancelHandles_.take(key);
+    if (handle && !handle->isCancelled()) handle->cancel(QString::fromUtf8(kUploadCancelledReason));
+  }
+}
+
 void DeferredMediaUploader::cancelPendingUploads() {
   const auto handles = std::exchange(cancelHandles_, {});
   for (const std::shared_ptr<CancelHandle>& handle : handles) {

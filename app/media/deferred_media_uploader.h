@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 
@@ -35,6 +36,8 @@ class DeferredMediaUploader : public QObject {
   QCoro::Task<void> uploadOne(PendingMediaUpload upload);
   // Cancels every running transfer; their entries stay as they are.
   void cancelPendingUploads();
+  // Cancels and forgets the running transfers of these embeds only.
+  void cancelUploads(const QStringList& embedUuids);
   // Cancels, then drops the spectrum's entries and cache file; returns once the file is gone.
   QCoro::Task<void> discardPendingMedia(qint64 spectrumId);
 

@@ -11,7 +11,9 @@
 #include "frame/hub/signed_home_page.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_store.h"
+#include "frame/views/back_header.h"
 #include "library/moderation_status_dialog.h"
+#include "node/edit_page/node_edit_page.h"
 #include "settings_app.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "stand_in_feedback.h"
@@ -230,9 +232,13 @@ class TestPageLooks : public QObject {
     openNodeSheet();
     check(QStringLiteral("mindmap-node-sheet"));
     clickInDialog(QStringLiteral("node.edit_button"));
-    waitForDialog(QStringLiteral("nodeTitleDialog"));
-    check(QStringLiteral("node-title-dialog"));
-    closeDialogs();
+    node_edit::NodeEditPage* editPage = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((editPage = app_->host->findChild<node_edit::NodeEditPage*>()) &&
+                                 editPage->isVisible() && editPage->body()->hasFields(),
+                             kBound);
+    check(QStringLiteral("node-edit-page"));
+    editPage->findChild<views::HeaderBackButton*>()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->host->findChild<node_edit::NodeEditPage*>(), kBound);
     openNodeSheet();
     clickInDialog(QStringLiteral("node.delete_button"));
     waitForDialog(QStringLiteral("deleteBranchSheet"));

@@ -184,6 +184,23 @@ class DeferredUploadTest : public QObject {
     QVERIFY(!QFileInfo::exists(w.dir.filePath(u"spectrum_1.json"_qs)));
   }
 
+  // Leaving an editor cancels only the uploads it counted.
+  void cancellingNamedUploadsLeavesTheOthers() {
+    UploadWorld w;
+    w.objects().holdPuts = true;
+    w.media().registerUpload(readyQuestion(uuidText(55)));
+    auto flush = start(w.uploader().flushPending());
+    QVERIFY(waitUntil([&] { return w.objects().heldPuts() == 1; }));
+    const std::shared_ptr<CancelHandle> handle = *w.uploader().cancelHandles().begin();
+    w.uploader().cancelUploads({uuidText(56)});
+    QVERIFY(!handle->isCancelled());
+    QCOMPARE(w.uploader().cancelHandles().size(), 1);
+    w.uploader().cancelUploads({uuidText(55)});
+    QCOMPARE(handle->reason(), u"用户取消上传"_qs);
+    QVERIFY(w.uploader().cancelHandles().isEmpty());
+    QVERIFY(waitDone(*flush));
+  }
+
   void overlappingRunsUploadEachEntryOnce() {
     UploadWorld w;
     w.media().registerUpload(readyQuestion(uuidText(60)));

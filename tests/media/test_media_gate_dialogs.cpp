@@ -203,9 +203,10 @@ class MediaGateDialogsTest : public QObject {
   // notice open and answerable.
   void adviceAndRatesOpenOverTheNotice() {
     DialogHost h;
-    auto answer = test::start(showLargeVideoNotice(h.screen, 30 * kMb, 20, [] {
-      return std::optional<MonthlyQuota>(MonthlyQuota{10000, 2550});
-    }));
+    auto answer =
+        test::start(showLargeVideoNotice(h.screen, 30 * kMb, 20, {[] {
+                                           return std::optional<MonthlyQuota>(MonthlyQuota{10000, 2550});
+                                         }}));
     QVERIFY(waitForDialog("large-video-dialog"));
     click("video-advice-info");
     QWidget* advice = waitForDialog("video-advice-dialog");
@@ -394,7 +395,7 @@ class MediaGateDialogsTest : public QObject {
     QFETCH(bool, dark);
     DialogHost h(dark);
     const QByteArray image = encoded(photo(400, 300), "png");
-    const MonthlyQuotaSource quota = [] { return std::optional<MonthlyQuota>(MonthlyQuota{10000, 4200}); };
+    const MonthlyQuotaSource quota{[] { return std::optional<MonthlyQuota>(MonthlyQuota{10000, 4200}); }};
     std::shared_ptr<test::Outcome<void>> closed;
     const auto open = [&](QCoro::Task<void> task) { closed = test::start(std::move(task)); };
     const auto ignore = [](auto task) -> QCoro::Task<void> { co_await std::move(task); };

@@ -1,10 +1,12 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_analytics.h"
 #include "stand_in_args.h"
 #include "stand_in_author_index.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
+#include "stand_in_guides.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_recycle.h"
@@ -28,6 +30,8 @@ void Server::registerBuiltIns() {
   registerAuthorIndexEndpoints(*this);
   registerRecycleEndpoints(*this);
   registerDocImportEndpoints(*this);
+  registerAnalyticsEndpoints(*this);
+  registerGuideEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -65,10 +65,8 @@ class TestWorkspacePage : public QObject {
     QVERIFY(w.enterTitle(QStringLiteral("补充方法")));
     QTRY_COMPARE_WITH_TIMEOUT(childTitles(app.state(), QStringLiteral("最值")),
                               (QStringList{"配方", "补充方法"}), 5000);
-    QCOMPARE(w.page()->statusLabel()->text(), QStringLiteral("未保存"));
-    w.key(Qt::Key_S, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(app.toasts->last(), QStringLiteral("已保存到本地"), 5000);
-    QCOMPARE(w.page()->statusLabel()->text(), QStringLiteral("已保存（未同步）"));
+    // The node's page saved it locally when it closed.
+    QTRY_COMPARE_WITH_TIMEOUT(w.page()->statusLabel()->text(), QStringLiteral("已保存（未同步）"), 5000);
     w.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE_WITH_TIMEOUT(app.toasts->last(), QStringLiteral("同步成功"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(w.page()->statusLabel()->text(), QStringLiteral("已同步"), 5000);
@@ -240,9 +238,10 @@ class TestWorkspacePage : public QObject {
     {
       WorkspaceWindow w(app);
       QVERIFY(w.page());
-      QVERIFY(w.addChildByKeys(nodeTitled(app.state(), QStringLiteral("运动"))->id, QStringLiteral("section"),
-                               QStringLiteral("离开前的修改")));
-      QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(app.state(), QStringLiteral("离开前的修改")), 5000);
+      const ServerNode* section = nodeTitled(app.state(), QStringLiteral("单调"));
+      const workspace::TreeSelection target{section->id, nodeTitled(app.state(), QStringLiteral("函数"))->id};
+      menuAction(w.page()->buildNodeMenu(target), QStringLiteral("order_1"))->trigger();
+      QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
       QVERIFY(!app.state().savedLocally);
       if (quit) {
         // The quit handler waits for the file itself, so it is there once the signal returns.
@@ -255,7 +254,7 @@ class TestWorkspacePage : public QObject {
     }
     app.restart();
     QVERIFY(app.open(1));
-    QVERIFY(nodeTitled(app.state(), QStringLiteral("离开前的修改")));
+    QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
     QVERIFY(!host.server.callCount("node", "sync"));
   }
 

@@ -13,6 +13,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/modal_overlay.h"
 #include "frame/views/page_navigator.h"
+#include "node/edit_page/node_edit_page.h"
 #include "screenshots.h"
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
@@ -120,14 +121,41 @@ struct WorkspaceWindow {
     QTest::keyClick(page()->tree(), key, modifiers);
   }
 
-  // Types a title into the open title dialog and saves it.
+  // The node edit page on top of the navigator, once its editor took its baseline; null before the bound.
+  node_edit::NodeEditPage* editPage(int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+      auto* page = qobject_cast<node_edit::NodeEditPage*>(navigator->currentWidget());
+      if (page && page->body()->confirmDecision().enabled) return page;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return nullptr;
+  }
+  bool waitForEditPageGone(int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (qobject_cast<node_edit::NodeEditPage*>(navigator->currentWidget())) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+  }
+  // Replaces the title on the open node edit page and confirms it.
   bool enterTitle(const QString& title) {
-    if (!waitForOverlay()) return false;
-    auto* field = overlay()->findChild<QLineEdit*>(QStringLiteral("nodeTitleField"));
-    if (!field) return false;
-    field->setText(title);
-    QTest::keyClick(field, Qt::Key_Return);
-    return waitForOverlay(false);
+    node_edit::NodeEditPage* page = editPage();
+    if (!page) return false;
+    richtext::editor::RichTextController* controller = page->body()->editors().titleController.get();
+    controller->replaceText(0, controller->length() - 1, title);
+    QPushButton* confirm = nullptr;
+    QDeadlineTimer deadline(5000);
+    // The dirty state follows the edit after the frame: until then a press would only close the page.
+    while (!(confirm = page->body()->confirmButton()) || !confirm->isEnabled() ||
+           page->body()->confirmDecision().press !=
+               node_sessions::NodeEditorConfirmPressSemantics::commitSave) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    confirm->click();
+    return waitForEditPageGone();
   }
   // Picks a kind in the open placement sheet.
   bool pickKind(const QString& kind) {

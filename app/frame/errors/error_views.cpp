@@ -25,6 +25,11 @@ ErrorToast::ErrorToast(const QString& title, QWidget* window) : QLabel(title, wi
                     .arg(style::kToastRadius));
 }
 
+void showToastWhileShown(QWidget* context, const QString& title, const QString& description) {
+  if (!context || !context->isVisible()) return;
+  ErrorToast::show(context, description.isEmpty() ? title : title + QLatin1Char('\n') + description);
+}
+
 ErrorToast* ErrorToast::show(QWidget* context, const QString& title) {
   QWidget* window = context->window();
   auto* toast = new ErrorToast(title, window);

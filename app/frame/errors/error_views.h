@@ -15,6 +15,10 @@ class ErrorToast : public QLabel {
   ErrorToast(const QString& title, QWidget* window);
 };
 
+// A toast of a title and, on its own line, a description over the window of `context`; nothing when the
+// context is gone or no longer shown (an answer that arrives after its page left).
+void showToastWhileShown(QWidget* context, const QString& title, const QString& description = {});
+
 // "提示", the text and one "知道了" button, on a card in the theme's colours over a dimmed page. It is a
 // layer inside the window (not a window of its own); a click beside the card or Escape closes it too.
 class ErrorDialog : public QWidget {

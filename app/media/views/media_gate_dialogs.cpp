@@ -368,9 +368,13 @@ QCoro::Task<void> showVideoCompressionAdvice(QWidget* context, MonthlyQuotaSourc
 }
 
 QCoro::Task<void> showMediaRateTable(QWidget* context, MonthlyQuotaSource quota) {
-  const std::optional<MonthlyQuota> loaded = quota ? quota() : std::nullopt;
-  auto showing = showClosing(context, [loaded]() -> QWidget* {
-    QList<QWidget*> lines{line(rateTableQuotaLine(loaded), QStringLiteral("rates-quota"))};
+  auto showing = showClosing(context, [quota]() -> QWidget* {
+    const auto read = [quota] { return quota.current ? quota.current() : std::nullopt; };
+    ThemedLabel* first = line(rateTableQuotaLine(read()), QStringLiteral("rates-quota"));
+    if (quota.follow) {
+      quota.follow(first, [first, read] { first->setText(rateTableQuotaLine(read())); });
+    }
+    QList<QWidget*> lines{first};
     for (const QString& text : rateTableLines()) lines << line(text);
     auto* dialog = new views::KitDialog(QStringLiteral("费率标准"),
                                         scrolling(column(lines), gate_style::kRateTableMaxHeight),

@@ -11,6 +11,7 @@
 
 #include "media/media_gate.h"
 
+class QObject;
 class QWidget;
 
 namespace vorlen::media {
@@ -20,8 +21,13 @@ struct MonthlyQuota {
   qint64 limit = 0;
   qint64 used = 0;
 };
-// The quota when the author's overview is loaded; none while it loads or when it failed.
-using MonthlyQuotaSource = std::function<std::optional<MonthlyQuota>()>;
+// Where the rate table reads the quota: `current` gives it when the author's overview is loaded and none
+// while it loads or when it failed; `follow`, when given, calls back on every change for as long as
+// `owner` lives, so a table that is shown follows the load.
+struct MonthlyQuotaSource {
+  std::function<std::optional<MonthlyQuota>()> current;
+  std::function<void(QObject* owner, std::function<void()> changed)> follow;
+};
 
 QCoro::Task<bool> showUploadFeeConfirmation(QWidget* context, qint64 size, int fee, bool isVideo);
 QCoro::Task<bool> showLargeVideoNotice(QWidget* context, qint64 size, int fee, MonthlyQuotaSource quota = {});

@@ -13,9 +13,11 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
 #include "frame/views/error_message_view.h"
+#include "frame/views/kit_button.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/snack_bar.h"
 #include "frame/views/themed_label.h"
+#include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
 #include "node/editor/problem_editor_style.h"
 #include "node/editor/question_docx_import.h"
@@ -26,6 +28,8 @@
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
+#include "richtext/editors/toolbar/node_rich_toolbar.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 
@@ -122,6 +126,18 @@ void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interv
   mediaRefreshInterval() = interval;
 }
 
+void ProblemEditorPage::insertMedia(bool isVideo) {
+  if (!args_ || owner_->readOnly || !contentEditor_) return;
+  if (!mediaPick_) mediaPick_ = appGatedMediaPick(this, container_);
+  ProblemMediaTarget target{&container_, *args_, contentEditor_->controller(), MediaTargetField::content};
+  shell::startGuarded(
+      QStringLiteral("ProblemEditorPage.insertPickedMediaForProblem"), this,
+      [page = QPointer<QWidget>(this), target, pick = mediaPick_, isVideo]() -> QCoro::Task<void> {
+        auto inserting = insertPendingMediaFromPick(page, target, pick, isVideo);
+        co_await std::move(inserting);
+      });
+}
+
 void ProblemEditorPage::refreshMediaAddresses() {
   if (!args_ || owner_->readOnly) return;
   const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
@@ -175,6 +191,23 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kPageMargin, style::kPageMargin, style::kPageMargin, style::kPageMargin);
+  // The spectrum's header: its basic information opens from here until the library's dialogs do.
+  if (!owner_->readOnly && owner_->spectrumId > 0) {
+    auto* info =
+        new views::KitButton(QString::fromUtf8(style::kSpectrumInfoLabel), views::ButtonVariant::ghost);
+    info->setObjectName(QStringLiteral("question-editor-spectrum-info"));
+    connect(info, &QPushButton::clicked, this, [this] {
+      QPointer<state::StateContainer> scope(&container_);
+      shell::startGuarded(
+          QStringLiteral("ProblemEditorPage.spectrumInfo"), this,
+          [page = QPointer<QWidget>(this), scope, id = owner_->spectrumId]() -> QCoro::Task<void> {
+            if (!page || !scope) co_return;
+            auto showing = library::showSpectrumBasicInfoDialog(page, *scope, id);
+            co_await std::move(showing);
+          });
+    });
+    layout->addWidget(info, 0, Qt::AlignLeft);
+  }
   const auto& holder = node_sessions::editContentProvider(owner_);
   auto* subscription = container_.watch(holder, this);
   connect(subscription, &state::Subscription::changed, this, &ProblemEditorPage::onNodeContent);
@@ -327,10 +360,27 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
     });
     importButton->setObjectName(QString::fromLatin1(style::kImportDocxKey));
   }
-  layout->addWidget(
-      labelledField(style::kContentLabel, new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_),
-                    nullptr, importButton),
-      style::kContentStretch);
+  // The content field's toolbar: formatting, then formula, symbol, table, image and video.
+  auto* contentBox = new QWidget;
+  auto* contentLayout = new QVBoxLayout(contentBox);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->setSpacing(style::kLabelGap);
+  if (!owner_->readOnly) {
+    toolbar::NodeRichToolbarSettings settings;
+    settings.controller = state.contentController.get();
+    settings.sizeChoices = toolbar::nodeEditorSizeChoices();
+    settings.fontChoices = toolbar::nodeEditorFontChoices();
+    settings.variant = toolbar::NodeRichToolbarVariant::content;
+    settings.editorKey = QStringLiteral("content-editor");
+    settings.onPickImage = [this](RichTextController*) { insertMedia(false); };
+    settings.onPickVideo = [this](RichTextController*) { insertMedia(true); };
+    contentToolbar_ = new toolbar::NodeRichToolbar(std::move(settings));
+    contentToolbar_->setObjectName(QStringLiteral("content-toolbar"));
+    contentLayout->addWidget(contentToolbar_);
+  }
+  contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
+  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, importButton),
+                    style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),
                     style::kAnswerCaption),

@@ -9,6 +9,7 @@
 
 #include "frame/router/route.h"
 #include "frame/state/state.h"
+#include "node/editor/problem_media_insertion.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_editor_retention.h"
@@ -29,6 +30,12 @@ class ProblemEditorPage : public QWidget {
   QWidget* flowPreview() const { return flowPreview_; }
   // How often an open question renews the signed addresses of its media that are about to expire.
   static void setMediaRefreshInterval(std::chrono::milliseconds interval);
+  // The toolbar above the content field; null before the editors.
+  QWidget* contentToolbar() const { return contentToolbar_; }
+  // What the image and video buttons pick through; the file dialog and the gate's dialogs by default.
+  void setMediaPick(GatedMediaPick pick) { mediaPick_ = std::move(pick); }
+  // The image or video button: the pick, then a pending upload at the content's caret.
+  void insertMedia(bool isVideo);
   // The question shown, once the node's content is there.
   const std::optional<node_sessions::ProblemEditorArgs>& args() const { return args_; }
 
@@ -61,6 +68,8 @@ class ProblemEditorPage : public QWidget {
   QPointer<richtext::editor::RichTextEditor> contentEditor_;
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
   QPointer<QWidget> flowPreview_;
+  QPointer<QWidget> contentToolbar_;
+  GatedMediaPick mediaPick_;
   QTimer* mediaRefresh_ = nullptr;
 };
 

@@ -21,6 +21,7 @@ inline constexpr char kContentPlaceholder[] = "请编辑题目内容，输入 /t
 inline constexpr char kAnswerLabel[] = "最终答案";
 inline constexpr char kAnswerCaption[] = "供学生核对结果";
 inline constexpr char kAnswerPlaceholder[] = "供学生核对结果";
+inline constexpr char kSpectrumInfoLabel[] = "题谱基本信息";
 inline constexpr char kSkeletonKey[] = "question-editor-skeleton";
 inline constexpr char kImportDocxKey[] = "question-editor-import-docx";
 

@@ -138,11 +138,20 @@ void NodeEditorDirtyController::captureBaselineNow() {
   if (NodeEditorSessionDirty* d = books_->dirty()) captureEditorBaseline(*d, books_->inputs.currentPayload());
 }
 
+void NodeEditorDirtyController::captureBaseline(NodeSaveRequest payload) {
+  NodeEditorSessionDirty* d = books_->dirty();
+  if (!d) return;
+  captureEditorBaseline(*d, std::move(payload));
+  refreshEditorDirty(*d, books_->inputs.currentPayload());
+}
+
 NodeEditorConfirmDecision NodeEditorDirtyController::confirmDecision() const {
   NodeEditorSessionDirty* d = books_->dirty();
   state::StateContainer* c = books_->container();
   if (!d || !c) return decideConfirmButton(false, false, false, books_->inputs.embeddedInPanel);
-  return decideConfirmButton(d->state().baselinePresent, d->state().dirty, isPendingNode(*c, *books_->nodeId),
+  // A holder left by an earlier editor of the node still shows its baseline until this one takes its own.
+  const bool baseline = d->state().baselinePresent && books_->baselineNodeId == books_->nodeId;
+  return decideConfirmButton(baseline, d->state().dirty, isPendingNode(*c, *books_->nodeId),
                              books_->inputs.embeddedInPanel);
 }
 

@@ -38,6 +38,9 @@ class NodeEditorDirtyController {
   void onQuestionsChanged();
   // After a successful save: the current payload is the new baseline.
   void captureBaselineNow();
+  // After a successful save: the payload built with the saved node is the baseline, so whatever was
+  // typed while the save ran still counts as a change.
+  void captureBaseline(NodeSaveRequest payload);
   void scheduleDirtyRefresh();
 
   // The confirm button's decision from the node's dirty state and the working copy's pending flag.

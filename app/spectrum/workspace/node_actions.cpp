@@ -10,6 +10,7 @@
 #include "spectrum/workspace/mindmap_tree_layout.h"
 #include "spectrum/workspace/node_title_dialog.h"
 #include "spectrum/workspace/placement_sheet.h"
+#include "spectrum/workspace/workspace_sheet.h"
 
 namespace vorlen::workspace {
 
@@ -95,14 +96,17 @@ QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
   } catch (...) {
     toast(QStringLiteral("保存到本地失败：") + errorText(std::current_exception()));
   }
-  if (!context_ || !container_) co_return;
-  const std::optional<QString> title = co_await editNodeTitle(context_, QString());
-  if (!title || !container_ || !mindmap().current()) co_return;
+  if (!context_ || !container_ || !mindmap().current()) co_return;
   const ServerNode* current = mindmap().requireState().nodeById(node.id);
   if (!current) co_return;
-  ServerNode named = *current;
-  named.title = titleDeltaOf(*title);
-  co_await service->commitNodeEdit(named, {}, context_);
+  // A new node's page: leaving it commits the node's draft.
+  co_await openEditor(*current);
+}
+
+QCoro::Task<void> NodeActions::openEditor(ServerNode node) {
+  auto self = shared_from_this();
+  if (!container_ || !context_) co_return;
+  co_await hostOpenNodeEditor(*container_, context_, workingCopyNodeContext(*container_, node));
 }
 
 QCoro::Task<void> NodeActions::addRoot() {
@@ -148,10 +152,7 @@ QCoro::Task<void> NodeActions::rename(NodeTarget target) {
   if (refuses()) co_return;
   const ServerNode* node = mindmap().requireState().nodeById(target.nodeId);
   if (!node) co_return;
-  const QString before = plainTitleOf(*node);
-  const std::optional<QString> title = co_await editNodeTitle(context_, before);
-  if (!title || !container_ || title->trimmed() == before) co_return;
-  co_await renameTo(target, *title);
+  co_await openEditor(*node);
 }
 
 QCoro::Task<void> NodeActions::renameTo(NodeTarget target, QString title) {

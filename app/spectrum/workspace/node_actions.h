@@ -42,6 +42,7 @@ class NodeActions : public std::enable_shared_from_this<NodeActions> {
   QCoro::Task<void> addRoot();
   QCoro::Task<void> addChild(NodeTarget target);
   QCoro::Task<void> addParent(NodeTarget target);
+  // Opens the node's edit page.
   QCoro::Task<void> rename(NodeTarget target);
   // Commits the new title as the title dialog does.
   QCoro::Task<void> renameTo(NodeTarget target, QString title);
@@ -54,6 +55,7 @@ class NodeActions : public std::enable_shared_from_this<NodeActions> {
   bool refuses() const;
   spectrum::EditMindmap& mindmap() const;
   QCoro::Task<void> createThenEdit(ServerNode node);
+  QCoro::Task<void> openEditor(ServerNode node);
   void toast(const QString& title, const QString& description = {}) const;
 
   QPointer<state::StateContainer> container_;

@@ -143,10 +143,14 @@ class QuestionMediaTest : public QObject {
     QCOMPARE(images.size(), size_t(2));
     for (auto* image : images) QCOMPARE(image->shown(), MediaImageBox::Shown::image);
     QCOMPARE(images[0]->image().size(), QSize(240, 150));
-    // The first at the image's own size, the second at the size stored with it.
-    QTRY_COMPARE(images[0]->size(), QSize(240, 150));
-    QTRY_COMPARE(images[1]->size(), QSize(120, 75));
-    QCOMPARE(images[0]->toolTip(), QStringLiteral("点击图片查看更多操作"));
+    // The first at the image's own size, the second at the size stored with it (the views shown now: a
+    // renewed address rebuilds them).
+    const auto sizesShown = [&] {
+      const auto now = imagesOf(s.content);
+      return now.size() == 2 && now[0]->size() == QSize(240, 150) && now[1]->size() == QSize(120, 75);
+    };
+    QTRY_VERIFY(sizesShown());
+    QCOMPARE(imagesOf(s.content)[0]->toolTip(), QStringLiteral("点击图片查看更多操作"));
     // One signed GET of the object, shared by both views.
     const auto& store = standin::objectStoreOf(s.world.server);
     int gets = 0;

@@ -1,5 +1,7 @@
 #include "table_edit_target.h"
 
+#include "insertion_range.h"
+
 #include "frame/views/snack_bar.h"
 #include "json_util.h"
 
@@ -95,17 +97,10 @@ void TableEmbedEditTarget::showMessage(const QString& text) const {
 }
 
 qint64 insertTableEmbed(TableDocumentAccess& document, const TableEmbedData& table) {
-  const qint64 last = std::max<qint64>(document.length() - 1, 0);
   const auto [base, extent] = document.selection();
-  qint64 start = last, length = 0;
-  if (base >= 0 && extent >= 0) {
-    start = std::min(base, extent);
-    length = std::abs(extent - base);
-  }
-  start = std::clamp<qint64>(start, 0, last);
-  length = std::clamp<qint64>(length, 0, last - start);
-  document.replace(start, length, table.toEmbedInsert(false), start + 1);
-  return start;
+  const InsertionRange range = insertionRange(document.length(), base, extent);
+  document.replace(range.start, range.length, table.toEmbedInsert(false), range.start + 1);
+  return range.start;
 }
 
 }  // namespace vorlen::richtext::table

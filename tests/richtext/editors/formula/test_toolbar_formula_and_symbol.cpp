@@ -49,22 +49,26 @@ class ToolbarFormulaAndSymbolTest : public QObject {
   // A new formula at a plain caret, the formula under the caret for an edit; compact or labelled.
   void theFormulaButtonOpensTheDialog_data() {
     QTest::addColumn<bool>("compact");
-    QTest::addColumn<bool>("onFormula");
+    QTest::addColumn<qint64>("caret");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("labelled, new") << false << false << u"插入数学公式"_qs << QStringList{};
-    QTest::newRow("compact, new") << true << false << u"插入数学公式"_qs << QStringList{u"before"_qs};
-    QTest::newRow("compact, at a formula") << true << true << u"编辑数学公式"_qs << QStringList{u"before"_qs};
+    QTest::newRow("labelled, new") << false << qint64(1) << u"插入数学公式"_qs << QStringList{};
+    QTest::newRow("compact, new") << true << qint64(1) << u"插入数学公式"_qs << QStringList{u"before"_qs};
+    QTest::newRow("compact, at a formula")
+        << true << qint64(2) << u"编辑数学公式"_qs << QStringList{u"before"_qs};
+    // Just after the formula is no longer on it.
+    QTest::newRow("compact, after a formula")
+        << true << qint64(3) << u"插入数学公式"_qs << QStringList{u"before"_qs};
   }
   void theFormulaButtonOpensTheDialog() {
     QFETCH(bool, compact);
-    QFETCH(bool, onFormula);
+    QFETCH(qint64, caret);
     QFETCH(QString, title);
     QFETCH(QStringList, log);
     const Json formula = richtext::createMathEmbed(u"x^2"_qs, std::nullopt, std::nullopt, u"7_42"_qs);
     ToolbarHost host(richtext::Delta().insert("ab").insertEmbed(formula).insert("c\n"), compact);
     QVERIFY(host.exposed);
-    host.controller->updateSelection(TextSelection::collapsed(onFormula ? 2 : 1));
+    host.controller->updateSelection(TextSelection::collapsed(caret));
     auto* button = host.bar->findChild<QAbstractButton*>(u"node-rich-toolbar-formula"_qs);
     QVERIFY(button && button->isEnabled());
     click(button);

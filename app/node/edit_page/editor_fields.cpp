@@ -1,0 +1,55 @@
+#include "node/edit_page/editor_fields.h"
+
+#include "node/fields/intro_body_editor.h"
+#include "node/fields/node_title_field.h"
+#include "node/sessions/problem_content.h"
+#include "richtext/embed_conversion.h"
+#include "richtext/json_util.h"
+#include "richtext/normalisation.h"
+
+namespace vorlen::node_edit {
+
+NodeEditorFields& nodeEditorFields() {
+  static NodeEditorFields fields{
+      [](const TitleFieldInputs& in) {
+        auto* field = new node_fields::NodeTitleField(*in.container, {in.controller, in.hint, in.active});
+        return BuiltField{field, field->editor()};
+      },
+      [](const BodyFieldInputs& in) {
+        node_fields::IntroBodyEditorInputs inputs;
+        inputs.nodeId = in.nodeId;
+        inputs.kind = in.kind;
+        if (in.context && in.context->spectrumId) inputs.spectrumId = in.context->spectrumId;
+        inputs.controller = in.controller;
+        inputs.editorScopeId = in.editorScopeId;
+        if (in.mediaIndexes) inputs.mediaIndexes = in.mediaIndexes;
+        inputs.active = in.active;
+        auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
+        return BuiltField{field, field->editor()};
+      },
+      [](const QuestionSectionInputs&) -> QWidget* { return nullptr; }};
+  return fields;
+}
+
+richtext::Delta decodeIntroBody(const ServerNode& node) {
+  if (!node.introBody || node.introBody->isEmpty()) return richtext::emptyDocument();
+  const QString& text = *node.introBody;
+  std::optional<Json> decoded = richtext::decodeJson(text);
+  if (decoded && decoded->is_object()) {
+    const Json* ops = richtext::member(*decoded, "ops");
+    decoded = ops ? std::optional<Json>(*ops) : std::nullopt;
+  }
+  // Not Delta JSON: its plain text, so that the next save keeps it instead of an empty body.
+  if (!decoded || !decoded->is_array()) return richtext::documentFromStoredText(text);
+  if (decoded->empty()) return richtext::emptyDocument();
+  try {
+    richtext::stripFlowReferenceEmbeds(*decoded);
+    return node_sessions::decodeDocument(richtext::compactJsonText(*decoded),
+                                         node.introBodyCosIndexes.value_or(std::vector<CosIndex>{}),
+                                         node.id.text());
+  } catch (...) {
+    return richtext::emptyDocument();
+  }
+}
+
+}  // namespace vorlen::node_edit

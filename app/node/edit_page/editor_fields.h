@@ -1,0 +1,62 @@
+#pragma once
+// The fields a node editor body puts together, each behind a replaceable factory: the node title field,
+// the lecture and guide body editor, and the question section (none yet).
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
+#include "node/sessions/node_session_editors.h"
+#include "richtext/editor/rich_text_controller.h"
+
+namespace vorlen::node_edit {
+
+struct TitleFieldInputs {
+  state::StateContainer* container = nullptr;
+  std::shared_ptr<richtext::editor::RichTextController> controller;
+  QString hint;
+  bool active = true;
+};
+
+struct BodyFieldInputs {
+  state::StateContainer* container = nullptr;
+  node_sessions::NodeEditorOwner context;
+  Uuid nodeId;
+  // section (lecture) or directory (guide).
+  ServerNodeKind kind = ServerNodeKind::section;
+  QString editorScopeId;
+  std::shared_ptr<richtext::editor::RichTextController> controller;
+  // The node's media records, shared with the body's save payload.
+  std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
+  bool active = true;
+};
+
+struct QuestionSectionInputs {
+  node_sessions::NodeEditorOwner context;
+  std::function<void()> onQuestionsChanged;
+  bool active = true;
+};
+
+// A field as the body places it: its outer widget and the editor that takes the caret.
+struct BuiltField {
+  QWidget* widget = nullptr;
+  QWidget* focus = nullptr;
+};
+
+struct NodeEditorFields {
+  std::function<BuiltField(const TitleFieldInputs&)> titleField;
+  std::function<BuiltField(const BodyFieldInputs&)> bodyField;
+  // Null widget: the node's questions are kept as stored.
+  std::function<QWidget*(const QuestionSectionInputs&)> questionSection;
+};
+
+// The factories in use; replace members to put other fields in.
+NodeEditorFields& nodeEditorFields();
+
+// The lecture and guide body as stored: a Delta map's "ops" or a Delta list, flow references removed
+// and media checked against the node's records; a text that is no Delta JSON opens as its plain text.
+richtext::Delta decodeIntroBody(const ServerNode& node);
+
+}  // namespace vorlen::node_edit

@@ -1,0 +1,296 @@
+#include "node/edit_page/node_edit_page.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "frame/helpers/app_log.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/shell/help_hint_bubble.h"
+#include "frame/shell/help_popover_button.h"
+#include "frame/state/state_scope.h"
+#include "frame/views/back_header.h"
+#include "frame/views/scoped_dialogs.h"
+#include "frame/views/themed_label.h"
+#include "node/edit_page/edit_page_style.h"
+#include "node/edit_page/pending_media_guard.h"
+#include "node/fields/node_editor_overlay_host.h"
+#include "node/sessions/history_bridge.h"
+#include "node/sessions/node_save_payload.h"
+#include "social/user_guide_controller.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/mindmap_toasts.h"
+
+namespace vorlen::node_edit {
+
+namespace {
+
+struct HelpBubble {
+  shell::HelpButtonContent content;
+  const state::NotifierHolder<feature_holders::HelpAutoOpenNotifier>* counter = nullptr;
+  const char* guideKey = nullptr;
+  QString viewKey;
+};
+
+std::optional<HelpBubble> helpBubbleFor(std::optional<ServerNodeKind> kind) {
+  if (!kind) return std::nullopt;
+  const QString tooltip = QStringLiteral("不熟悉这里？点开看说明");
+  switch (*kind) {
+    case ServerNodeKind::problem:
+      return HelpBubble{{QStringLiteral("题型节点编辑页做什么？"),
+                         QStringLiteral("题型节点承载一道或多道题目，是读者练习与理解解析的核心节点。\n"
+                                        "在这里编辑题目内容与参考答案，并用Vorlen把解法拆成环节。\n"
+                                        "Vorlen中的关键环节可关联子节点，读者遇到难点时能下钻查阅。"),
+                         QStringLiteral("node_editor.problem_editor"), tooltip, style::kHelpIconSize},
+                        &feature_holders::problemEditorHelpAutoOpenProvider,
+                        social::kProblemEditorGuide,
+                        QStringLiteral("problem_editor_question_help")};
+    case ServerNodeKind::section:
+      return HelpBubble{
+          {QStringLiteral("精讲节点编辑页做什么？"),
+           QStringLiteral("精讲节点用于讲解概念、公式与解题方法，不承载题目和Vorlen。\n"
+                          "在这里填写标题概括本节要点，并在精讲内容区编写正文，支持插入公式、图片与视频。\n"
+                          "也可添加子节点进一步细分知识点；子节点不会进入读者的练习路径，仅供下钻查阅。"),
+           QStringLiteral("node_editor.section_editor"), tooltip, style::kHelpIconSize},
+          &feature_holders::sectionEditorHelpAutoOpenProvider,
+          social::kSectionEditorGuide,
+          QStringLiteral("section_editor_question_help")};
+    case ServerNodeKind::directory:
+      return HelpBubble{
+          {QStringLiteral("导学节点编辑页做什么？"),
+           QStringLiteral("导学节点用于分组下级节点，不直接承载题目。\n"
+                          "导学引导语会在读者进入下级内容前展示，帮助说明接下来要理解的板块。\n"
+                          "用好导学节点能让题谱结构更易读。"),
+           QStringLiteral("node_editor.directory_editor"), QStringLiteral("查看说明"), style::kHelpIconSize},
+          nullptr,
+          nullptr,
+          {}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+NodeEditPageTexts nodeEditPageTexts(std::optional<ServerNodeKind> kind, bool childOfParent) {
+  if (kind == ServerNodeKind::section)
+    return {QStringLiteral("编辑精讲"), QStringLiteral("返回将丢失精讲节点的修改，是否确定？")};
+  if (kind == ServerNodeKind::directory)
+    return {QStringLiteral("编辑导学节点"), QStringLiteral("返回将丢失导学节点的修改，是否确定？")};
+  if (childOfParent)
+    return {QStringLiteral("编辑子节点"), QStringLiteral("返回将丢失子节点的修改，是否确定？")};
+  return {QStringLiteral("编辑题型"), QStringLiteral("返回将丢失题型节点的修改，是否确定？")};
+}
+
+NodeEditPage::NodeEditPage(state::StateContainer& container, NodeEditPageInputs inputs, QWidget* parent)
+    : QWidget(parent), container_(&container), inputs_(std::move(inputs)) {
+  setObjectName(QStringLiteral("NodeEditPage"));
+  setFocusPolicy(Qt::StrongFocus);
+  const std::optional<ServerNodeKind> kind =
+      inputs_.context.node ? std::optional(inputs_.context.node->kind) : std::nullopt;
+  texts_ = nodeEditPageTexts(kind, inputs_.parentRequest && inputs_.parentRequest->parent);
+  pin_ = new node_sessions::NodeEditSessionStackPin(
+      container, node_sessions::NodeEditSessionStackPinAnchor::nodeEditPageScaffold, true, this);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  // The opener's state scope for everything below.
+  auto* scope = new state::StateScope(&container, this);
+  outer->addWidget(scope);
+  auto* layout = new QVBoxLayout(scope);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(header());
+
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("node-edit-scroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  NodeEditorBodyInputs bodyInputs;
+  bodyInputs.context = node_sessions::makeNodeEditorOwner(inputs_.context);
+  bodyInputs.onSave = inputs_.onSave;
+  bodyInputs.parentRequest = inputs_.parentRequest;
+  bodyInputs.closeAfterConfirm = inputs_.closeAfterConfirm;
+  QPointer<NodeEditPage> self(this);
+  bodyInputs.close = [self] {
+    if (self) self->closeNodeEditPage();
+  };
+  // The floating toolbar of the field the author works in; the fields see it through its scope.
+  overlayHost_ = new node_fields::NodeEditorOverlayHost(container, true);
+  bodyInputs.fieldContainer = &overlayHost_->container();
+  body_ = new NodeEditorBody(container, std::move(bodyInputs));
+  scroll_->setWidget(body_);
+  overlayHost_->setContent(scroll_);
+  layout->addWidget(overlayHost_, 1);
+
+  // Rebuilds the confirm state when the node becomes pending or stops being so.
+  container.watch(spectrum::editMindmapProvider, this);
+}
+
+NodeEditPage::~NodeEditPage() {
+  closed_.complete();
+}
+
+QWidget* NodeEditPage::header() {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("node-edit-header"));
+  bar->setFixedHeight(style::kHeaderHeight);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(style::kHeaderPadding, 0, style::kHeaderPadding, 0);
+  QPointer<NodeEditPage> self(this);
+  row->addWidget(new views::HeaderBackButton([self]() -> QCoro::Task<> {
+    if (self) co_await self->handleBack();
+  }));
+  auto* title = new views::ThemedLabel(texts_.title, views::TextRole::foreground, views::TextSize::title18);
+  title->setObjectName(QStringLiteral("node-edit-title"));
+  title->setWeight(600);
+  row->addWidget(title);
+  const std::optional<ServerNodeKind> kind =
+      inputs_.context.node ? std::optional(inputs_.context.node->kind) : std::nullopt;
+  if (std::optional<HelpBubble> bubble = helpBubbleFor(kind)) {
+    row->addSpacing(style::kTitleHelpGap);
+    shell::HelpReplay replay;
+    QPointer<state::StateContainer> container = container_;
+    if (bubble->counter) {
+      const auto* counter = bubble->counter;
+      replay.counter = container_->read(*counter);
+      replay.onReplayHandled = [container, counter] {
+        if (container && !container->isDisposed()) consumeHelpAutoOpen(container->notifier(*counter));
+      };
+      const QString key = QString::fromUtf8(bubble->guideKey);
+      replay.onHintShown = [container, key] {
+        if (container && !container->isDisposed())
+          container->notifier(social::userGuideControllerProvider).markGuideCompleted(key);
+      };
+    }
+    help_ = new shell::HelpPopoverButton(bubble->content, std::move(replay));
+    if (!bubble->viewKey.isEmpty()) help_->setObjectName(bubble->viewKey);
+    row->addWidget(help_);
+    if (bubble->counter) {
+      const auto* counter = bubble->counter;
+      auto* watch = container_->watch(*counter, help_);
+      connect(watch, &state::Subscription::changed, help_, [this, counter] {
+        if (container_ && !container_->isDisposed()) help_->setReplayCounter(container_->read(*counter));
+      });
+    }
+  }
+  row->addStretch();
+  return bar;
+}
+
+std::optional<Uuid> NodeEditPage::nodeId() const {
+  if (inputs_.context.node) return inputs_.context.node->id;
+  return std::nullopt;
+}
+
+bool NodeEditPage::nodeIsPending() const {
+  const std::optional<Uuid> id = nodeId();
+  return id && container_ && !container_->isDisposed() && node_sessions::isPendingNode(*container_, *id);
+}
+
+void NodeEditPage::popRefused() {
+  shell::startGuarded(QStringLiteral("NodeEditPage.back"), this,
+                      [self = QPointer<NodeEditPage>(this)]() -> QCoro::Task<void> {
+                        if (self) co_await self->handleBack();
+                      });
+}
+
+void NodeEditPage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    popRefused();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void NodeEditPage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton) {
+    popRefused();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void NodeEditPage::closeNodeEditPage() {
+  views::PageNavigator* navigator = views::PageNavigator::of(this);
+  if (!navigator || navigator->depth() < 2 || navigator->currentWidget() != this) return;
+  leaving_ = true;
+  if (!navigator->maybePop()) leaving_ = false;
+}
+
+QCoro::Task<bool> NodeEditPage::pendingMediaAllowsLeaving() {
+  QPointer<NodeEditPage> self(this);
+  if (!container_ || container_->isDisposed()) co_return false;
+  const qint64 spectrumId = editorSpectrumId(*container_, inputs_.context);
+  const LeaveWithMediaResult result =
+      co_await confirmLeaveWithPendingMedia(QPointer<QWidget>(this), container_, spectrumId);
+  co_return result.canLeave&& self;
+}
+
+QCoro::Task<bool> NodeEditPage::confirmDiscardAndLeave() {
+  QPointer<NodeEditPage> self(this);
+  const bool confirmed = co_await views::showConfirmDialog(this, texts_.leaveWarning);
+  if (!confirmed || !self) co_return false;
+  const bool allowed = co_await self->pendingMediaAllowsLeaving();
+  co_return allowed&& self;
+}
+
+QCoro::Task<void> NodeEditPage::commitPendingAndLeave() {
+  QPointer<NodeEditPage> self(this);
+  QPointer<state::StateContainer> container = container_;
+  const std::optional<Uuid> id = nodeId();
+  if (id && nodeIsPending()) {
+    container->notifier(node_sessions::pendingDraftToHistoryBridgeProvider).cancel(*id);
+    std::exception_ptr failure;
+    try {
+      const std::shared_ptr<node_sessions::SessionCommitter> committer =
+          container->read(node_sessions::sessionCommitterProvider);
+      co_await committer->commitSessionForNode(*id);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      // The draft is not in the working copy: the page stays, and says so.
+      if (self && container && !container->isDisposed())
+        spectrum::showMindmapToast(*container, QPointer<QWidget>(self.data()), QStringLiteral("保存失败"),
+                                   scrubbedErrorText(errorText(failure)));
+      co_return;
+    }
+  }
+  if (!self) co_return;
+  if (co_await self->pendingMediaAllowsLeaving()) self->closeNodeEditPage();
+}
+
+QCoro::Task<void> NodeEditPage::handleBack() {
+  // One back at a time: a second press while a dialog of the first is open does nothing.
+  if (backRunning_) co_return;
+  backRunning_ = true;
+  QPointer<NodeEditPage> self(this);
+  std::exception_ptr failure;
+  try {
+    co_await runBack();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (self) self->backRunning_ = false;
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> NodeEditPage::runBack() {
+  QPointer<NodeEditPage> self(this);
+  if (nodeIsPending()) {
+    co_await commitPendingAndLeave();
+    co_return;
+  }
+  node_sessions::NodeEditorSessionDirtyState state{false, true};
+  if (const std::optional<Uuid> id = nodeId(); id && container_ && !container_->isDisposed())
+    state = container_->read(node_sessions::nodeEditorSessionDirtyProvider(*id));
+  if (!state.baselinePresent || !state.dirty) {
+    if (co_await pendingMediaAllowsLeaving() && self) self->closeNodeEditPage();
+    co_return;
+  }
+  if (co_await confirmDiscardAndLeave() && self) self->closeNodeEditPage();
+}
+
+}  // namespace vorlen::node_edit

@@ -1,0 +1,105 @@
+#pragma once
+// The editing surface of one node: its title, the lecture or guide body (or the question section of a
+// question-type node) and the confirm button "确定". It owns the editor's controllers, draft scope,
+// session entry and dirty tracking; the host (the node edit page) owns leaving.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "frame/feature_holders/editor_holders.h"
+#include "frame/state/state.h"
+#include "node/edit_page/node_save_flow.h"
+#include "node/sessions/draft_scope.h"
+#include "node/sessions/node_editor_dirty_controller.h"
+#include "node/sessions/node_embed_context.h"
+#include "node/sessions/node_session_editors.h"
+#include "node/sessions/problem_editor_retention.h"
+#include "node/sessions/title_delta.h"
+
+class QPushButton;
+
+namespace vorlen::node_edit {
+
+// The node is edited from another editor: the scope prepared for it, its parent, the base nodes.
+struct NodeEditParentRequest {
+  std::shared_ptr<node_sessions::PendingChildLinks> scope;
+  std::optional<ServerNode> parent;
+  std::vector<ServerNode> baseNodes;
+};
+
+struct NodeEditorBodyInputs {
+  node_sessions::NodeEditorOwner context;
+  NodeSaveCallback onSave;
+  std::optional<NodeEditParentRequest> parentRequest;
+  bool embeddedInPanel = false;
+  bool closeAfterConfirm = true;
+  bool active = true;
+  // How a confirm closes the host.
+  std::function<void()> close;
+  // The container the fields are built with (an overlay host's scope); the outer one when null.
+  QPointer<state::StateContainer> fieldContainer;
+};
+
+// Asks the help bubble that watches the counter to open itself: |value| + 1.
+void requestHelpAutoOpen(feature_holders::HelpAutoOpenNotifier& counter);
+// The bubble acted on the request: a positive value turns negative.
+void consumeHelpAutoOpen(feature_holders::HelpAutoOpenNotifier& counter);
+
+class NodeEditorBody : public QWidget {
+  Q_OBJECT
+ public:
+  NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInputs inputs, QWidget* parent = nullptr);
+  ~NodeEditorBody() override;
+
+  std::optional<Uuid> nodeId() const;
+  bool hasFields() const { return fields_ != nullptr; }
+  bool saving() const { return saving_; }
+  QPushButton* confirmButton() const;
+  const std::shared_ptr<node_sessions::PendingChildLinks>& scope() const { return scope_; }
+  node_sessions::NodeSessionEditors editors() const { return *editors_; }
+  node_sessions::NodeEditorConfirmDecision confirmDecision() const;
+  // Runs the confirm button's action, as a press does when it is enabled.
+  void confirm();
+
+ signals:
+  void fieldsBuilt();
+  void savingChanged(bool saving);
+
+ private:
+  void onContent();
+  void show(QWidget* view);
+  QWidget* skeleton(const node_sessions::NodeEmbedContext& context);
+  void buildFields(const node_sessions::NodeContentState& content);
+  void refreshConfirm();
+  void schedulePush();
+  void scheduleGuide();
+  void setSaving(bool saving);
+  node_sessions::NodeSaveRequest currentPayload() const;
+
+  QPointer<state::StateContainer> outer_;
+  NodeEditorBodyInputs inputs_;
+  std::shared_ptr<node_sessions::PendingChildLinks> scope_;
+  // What the session entry reads; updated in place when the fields are built anew.
+  std::shared_ptr<node_sessions::NodeSessionEditors> editors_;
+  QString editorScopeId_;
+  std::shared_ptr<node_sessions::TitleDelta> titleDelta_;
+  std::unique_ptr<node_sessions::NodeEditorDirtyController> dirty_;
+  std::unique_ptr<node_sessions::ProblemEditorRetention> retention_;
+  QWidget* current_ = nullptr;
+  QWidget* fields_ = nullptr;
+  QWidget* confirmRow_ = nullptr;
+  QPushButton* confirm_ = nullptr;
+  QPointer<QWidget> titleFocus_;
+  QPointer<QWidget> bodyFocus_;
+  QPointer<state::Subscription> dirtySubscription_;
+  // The node, stored title and body the fields were built from.
+  std::optional<std::tuple<Uuid, QString, std::optional<QString>>> builtFrom_;
+  std::optional<node_sessions::NodeEditorConfirmDecision> shownDecision_;
+  std::optional<Uuid> guidedNodeId_;
+  bool saving_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vorlen::node_edit
