@@ -212,7 +212,7 @@ class TestWorkspaceBars : public QObject {
   }
 
   // The sheet's new question node holds one empty question marked for an update and is in the local
-  // cache before its editor (here the title dialog) opens.
+  // cache before its edit page opens.
   void aNewQuestionNodeIsSavedBeforeItsEditorOpens() {
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());
@@ -225,8 +225,7 @@ class TestWorkspaceBars : public QObject {
     QCOMPARE(sheet->findChild<shell::HelpPopoverButton*>()->content().title,
              QStringLiteral("三类节点分别适合做什么？"));
     QVERIFY(w.pickKind(QStringLiteral("problem")));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        w.overlay() && w.overlay()->findChild<QLineEdit*>(QStringLiteral("nodeTitleField")), 5000);
+    QVERIFY(w.editPage());
     const spectrum::EditMindmapState s = app.state();
     const ServerNode* created = s.nodeById(s.document->rootNodeOrder.back());
     QCOMPARE(created->problems.size(), size_t(1));

@@ -239,8 +239,10 @@ class TestWorkspacePage : public QObject {
       WorkspaceWindow w(app);
       QVERIFY(w.page());
       const ServerNode* section = nodeTitled(app.state(), QStringLiteral("单调"));
-      const workspace::TreeSelection target{section->id, nodeTitled(app.state(), QStringLiteral("函数"))->id};
-      menuAction(w.page()->buildNodeMenu(target), QStringLiteral("order_1"))->trigger();
+      QVERIFY(w.clickNode(section->id));
+      auto* order = w.page()->findChild<workspace::NodeOrderSelect*>();
+      QTRY_VERIFY_WITH_TIMEOUT(order->isVisible(), 5000);
+      emit order->select()->activated(0);
       QCOMPARE(childTitles(app.state(), QStringLiteral("函数")), (QStringList{"单调", "最值"}));
       QVERIFY(!app.state().savedLocally);
       if (quit) {
