@@ -1,5 +1,6 @@
 #include "spectrum/workspace/node_actions.h"
 
+#include "delta_json.h"
 #include "frame/helpers/app_log.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/mindmap_toasts.h"
@@ -8,7 +9,6 @@
 #include "spectrum/document/save_service.h"
 #include "spectrum/workspace/delete_branch_sheet.h"
 #include "spectrum/workspace/mindmap_tree_layout.h"
-#include "spectrum/workspace/node_title_dialog.h"
 #include "spectrum/workspace/placement_sheet.h"
 #include "spectrum/workspace/workspace_sheet.h"
 
@@ -164,7 +164,7 @@ QCoro::Task<void> NodeActions::renameTo(NodeTarget target, QString title) {
   }
   const ServerNode* now = mindmap().requireState().nodeById(target.nodeId);
   ServerNode renamed = *now;
-  renamed.title = titleDeltaOf(title);
+  renamed.title = richtext::plainTextToDeltaJson(title.trimmed());
   co_await container_->read(spectrum::mindmapSaveServiceProvider)->commitNodeEdit(renamed, {}, context_);
 }
 

@@ -24,9 +24,6 @@ inline constexpr int kKindEntrySpacing = 12;
 inline constexpr int kTileSpacing = 8;
 inline constexpr int kSelectHeight = 36;
 
-// The title dialog.
-inline constexpr int kTitleFieldWidth = 320;
-
 // The command palette.
 inline constexpr int kPaletteWidth = 520;
 inline constexpr int kPaletteTop = 96;
