@@ -109,29 +109,18 @@ QCoro::Task<void> confirmDeleteForever(QPointer<state::StateContainer> container
         // The long title wraps as the body's heading.
         context, QString(),
         [nodes, shown, message] {
-          auto* body = new QWidget;
-          auto* column = new QVBoxLayout(body);
-          column->setContentsMargins(0, 0, 0, 0);
-          auto* text =
-              new views::ThemedLabel(message, views::TextRole::foreground, views::TextSize::title18, body);
-          text->setWeight(600);
-          text->setWordWrap(true);
-          text->setMaximumWidth(recycle_bin_style::kMinWidth);
-          text->setObjectName(QStringLiteral("unreferencedNodesText"));
-          column->addWidget(text);
-          auto* strip = new NodeLabelStrip(body);
-          column->addWidget(strip);
-          strip->setConfig(NodeLabelStripConfig{
-              .rowCount = int(nodes.size()),
-              .contentHash = ::qHash(quint64(nodes.size())),
-              .nodeOf = [nodes](int i) { return std::optional<ServerNode>(*nodes[i]); },
-              .tapOf = {},
-              .syncStateOf =
-                  [nodes, shown](int i) {
-                    return std::optional<spectrum::NodeSyncVisualState>(nodeCardSyncState(shown, *nodes[i]));
-                  },
-              .destructiveOf = {}});
-          return body;
+          return nodeListNotice(
+              message, QStringLiteral("unreferencedNodesText"), recycle_bin_style::kMinWidth,
+              NodeLabelStripConfig{.rowCount = int(nodes.size()),
+                                   .contentHash = ::qHash(quint64(nodes.size())),
+                                   .nodeOf = [nodes](int i) { return std::optional<ServerNode>(*nodes[i]); },
+                                   .tapOf = {},
+                                   .syncStateOf =
+                                       [nodes, shown](int i) {
+                                         return std::optional<spectrum::NodeSyncVisualState>(
+                                             nodeCardSyncState(shown, *nodes[i]));
+                                       },
+                                   .destructiveOf = {}});
         },
         {views::DialogAction{.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline}},
         QStringLiteral("unreferencedNodesDialog"));
