@@ -201,6 +201,35 @@ class TestPasteBoardDialog : public QObject {
     QTRY_VERIFY(dialog->findChild<QWidget*>(QStringLiteral("pasteBoardEmpty")));
   }
 
+  void aBranchWithUnreferencedNodesIsHandledFirst() {
+    StandInHost host;
+    guideDone(host);
+    AuthorApp app(host.server, host.folder.path());
+    WorkspaceWindow w(app);
+    QVERIFY(w.page());
+    ServerNode below = test::blankNode(QStringLiteral("只在分支下"));
+    ServerNode top = test::blankNode(QStringLiteral("暂存分支"));
+    top.childrenIds = {below.id};
+    app.mindmap().replaceNode(below);
+    QVERIFY(addDetachedNodeToShelf(*app.container, top, std::nullopt));
+    QVERIFY(test::run(app.service().sync(nullptr))->done);
+    QVERIFY(app.waitForDocument());
+    QTRY_VERIFY(app.state().syncedToCloud);
+    workspace::PasteBoardView* dialog = openDialog(w);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->findChildren<views::KitButton*>(QStringLiteral("pasteBoardRemove")).size(), 1);
+    dialog->findChildren<views::KitButton*>(QStringLiteral("pasteBoardRemove"))[0]->click();
+    auto* handle = shown<views::KitButton>(w, QStringLiteral("stagedGoHandle"));
+    QVERIFY(handle);
+    QVERIFY(texts(handle->window())
+                .contains(
+                    QStringLiteral("该分支下有 1 个未被引用的节点，为防止遗失，请前往详情页进行进一步处理")));
+    // Cancelled: nothing is deleted.
+    views::closeScopedDialog(handle, std::any());
+    QCOMPARE(host.server.callCount(QStringLiteral("node"), QStringLiteral("deleteNodeForever")), 0);
+    QCOMPARE(shelf(app), IdList{top.id});
+  }
+
   void aNewNodeGoesIntoTheLibrary() {
     StandInHost host;
     guideDone(host);
