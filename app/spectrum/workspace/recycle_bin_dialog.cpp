@@ -16,6 +16,7 @@
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/workspace/detached_task.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_labels.h"
 #include "spectrum/workspace/recycle_bin_style.h"
@@ -48,19 +49,6 @@ views::KitButton* rowButton(const QString& text, views::ButtonVariant variant, c
   button->setObjectName(name);
   button->setToolTip(tip);
   return button;
-}
-
-// A button's coroutine: failures become the app's error toast, never reach the event loop.
-void launch(QPointer<QWidget> context, std::function<QCoro::Task<void>()> start, const char* where) {
-  [](QPointer<QWidget> context, std::function<QCoro::Task<void>()> start, QString where) -> QCoro::Task<> {
-    try {
-      auto running = start();
-      co_await std::move(running);
-    } catch (...) {
-      errors::reportAppError(std::current_exception(), std::nullopt, where, errors::ErrorDisplayMode::silent,
-                             context);
-    }
-  }(std::move(context), std::move(start), QString::fromLatin1(where));
 }
 
 quint64 groupsHash(const spectrum::EditMindmapState& state,
@@ -183,7 +171,7 @@ RecycleBinView::RecycleBinView(state::StateContainer& container, QWidget* parent
   connect(sync_, &QPushButton::clicked, this, [this] {
     QPointer<state::StateContainer> owner = container_;
     QPointer<QWidget> self(this);
-    launch(
+    launchDetached(
         this,
         [owner, self]() -> QCoro::Task<void> {
           if (!owner) co_return;
@@ -275,12 +263,12 @@ void RecycleBinView::rebuild() {
                                          QStringLiteral("永久删除此节点，不可恢复"), area);
                 QObject::connect(restore, &QPushButton::clicked, area, [self, root] {
                   if (!self) return;
-                  launch(
+                  launchDetached(
                       self.data(), [self, root] { return self->restore(root); }, "RecycleBinView.restore");
                 });
                 QObject::connect(remove, &QPushButton::clicked, area, [self, root] {
                   if (!self) return;
-                  launch(
+                  launchDetached(
                       self.data(), [self, root] { return self->deleteForever(root); },
                       "RecycleBinView.delete");
                 });
