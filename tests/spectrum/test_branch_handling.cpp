@@ -11,6 +11,7 @@
 using namespace vorlen;
 using namespace vorlen::spectrum;
 using vorlen::test::AuthorApp;
+using vorlen::test::menuAction;
 using vorlen::test::nodeTitled;
 using vorlen::test::StandInHost;
 using vorlen::test::WorkspaceWindow;
@@ -44,26 +45,6 @@ bool toastShown(AuthorApp& app, const QString& title) {
   return false;
 }
 
-template <class T>
-T* waitForChild(WorkspaceWindow& w, const QString& name) {
-  QDeadlineTimer deadline(5000);
-  while (!deadline.hasExpired()) {
-    for (views::ModalOverlay* o : w.window.findChildren<views::ModalOverlay*>()) {
-      if (o->isClosed()) continue;
-      if (T* found = o->findChild<T*>(name); found && found->isVisible()) return found;
-    }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return nullptr;
-}
-
-QAction* menuAction(QMenu* menu, const QString& name) {
-  for (QAction* action : menu->findChildren<QAction*>()) {
-    if (action->objectName() == name) return action;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 class TestBranchHandling : public QObject {
@@ -89,7 +70,7 @@ class TestBranchHandling : public QObject {
     QMenu* menu = w.openNodeMenu(target);
     QVERIFY(menu);
     menuAction(menu, QStringLiteral("node.delete"))->trigger();
-    auto* edit = waitForChild<views::IconButton>(w, QStringLiteral("nodeReferenceEdit"));
+    auto* edit = w.waitForChild<views::IconButton>(QStringLiteral("nodeReferenceEdit"));
     QVERIFY(edit);
     auto* text = w.overlay()->findChild<views::ThemedLabel*>(QStringLiteral("nodeReferencedText"));
     QCOMPARE(text->text(), QStringLiteral("节点「配方」正在被以下位置引用，请先移除引用后再删除："));

@@ -46,20 +46,6 @@ QStringList labelsNamed(QWidget* root, const QString& name) {
   return out;
 }
 
-// The topmost open overlay's widget of that name, once it shows.
-template <class T>
-T* waitForChild(WorkspaceWindow& w, const QString& name) {
-  QDeadlineTimer deadline(5000);
-  while (!deadline.hasExpired()) {
-    for (views::ModalOverlay* o : w.window.findChildren<views::ModalOverlay*>()) {
-      if (o->isClosed()) continue;
-      if (T* found = o->findChild<T*>(name); found && found->isVisible()) return found;
-    }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 class TestRecycleBinDialog : public QObject {
@@ -96,7 +82,7 @@ class TestRecycleBinDialog : public QObject {
 
     // Not synced: restoring asks for a sync; its "同步" syncs, and the bin's rows stay.
     buttonNamed(bin, QStringLiteral("recycleBinRestore"))->click();
-    auto* sync = waitForChild<views::KitButton>(w, QStringLiteral("syncRequiredSync"));
+    auto* sync = w.waitForChild<views::KitButton>(QStringLiteral("syncRequiredSync"));
     QVERIFY(sync);
     VORLEN_CHECK_VIEW(&w.window, dark ? QStringLiteral("recycle-bin-sync-required-dark")
                                       : QStringLiteral("recycle-bin-sync-required-light"));
@@ -135,7 +121,7 @@ class TestRecycleBinDialog : public QObject {
     QTRY_COMPARE(bin->findChildren<views::KitButton*>(QStringLiteral("recycleBinDelete")).size(), 2);
     const Uuid second = nodeTitled(app.state(), QStringLiteral("单调"))->id;
     buttonNamed(bin, QStringLiteral("recycleBinDelete"), 1)->click();
-    auto* confirm = waitForChild<views::KitButton>(w, QStringLiteral("deleteForeverConfirm"));
+    auto* confirm = w.waitForChild<views::KitButton>(QStringLiteral("deleteForeverConfirm"));
     QVERIFY(confirm);
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("recycle-bin-delete-confirm"));
     confirm->click();
@@ -157,7 +143,7 @@ class TestRecycleBinDialog : public QObject {
     QTRY_VERIFY(buttonNamed(bin, QStringLiteral("recycleBinDelete")));
     host.server.clearCalls();
     buttonNamed(bin, QStringLiteral("recycleBinDelete"))->click();
-    QVERIFY(waitForChild<QWidget>(w, QStringLiteral("unreferencedNodesDialog")));
+    QVERIFY(w.waitForChild<QWidget>(QStringLiteral("unreferencedNodesDialog")));
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("recycle-bin-unreferenced"));
     QCOMPARE(host.server.callCount(QStringLiteral("node"), QStringLiteral("deleteNodeForever")), 0);
   }

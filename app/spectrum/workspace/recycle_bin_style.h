@@ -25,3 +25,18 @@ inline constexpr int kTextWidth = 420;
 inline constexpr int kTitleLines = 2;
 
 }  // namespace vorlen::workspace::node_referenced_style
+
+namespace vorlen::workspace::branch_page_style {
+
+inline constexpr int kHeaderHeight = 56;
+inline constexpr int kHeaderPaddingX = 12;
+inline constexpr int kHeaderGap = 4;
+inline constexpr int kIconSize = 18;
+inline constexpr int kHelpIconSize = 16;
+inline constexpr int kTitleMaxWidth = 560;
+inline constexpr int kSheetPadding = 16;
+inline constexpr int kSheetGap = 8;
+inline constexpr int kSheetTileWidth = 360;
+inline constexpr int kEditButtonMinWidth = 64;
+
+}  // namespace vorlen::workspace::branch_page_style
