@@ -5,6 +5,8 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/paste_board.h"
+#include "spectrum/workspace/mindmap_node_card.h"
+#include "spectrum/workspace/node_labels.h"
 #include "spectrum/workspace/recycle_bin_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
@@ -76,6 +78,9 @@ class TestRecycleBinDialog : public QObject {
     QTRY_VERIFY(bin->findChild<QWidget*>(QStringLiteral("recycleBinList")));
     QTRY_COMPARE(bin->findChildren<views::KitButton*>(QStringLiteral("recycleBinRestore")).size(), 2);
     QCOMPARE(labelsNamed(bin, QStringLiteral("recycleBinBranchSize")), QStringList{"分支节点 2"});
+    // Each row's node has lost its place in the tree: the destructive ring.
+    for (workspace::NodeReferenceChip* chip : bin->findChild<workspace::NodeLabelColumn*>()->chips())
+      QCOMPARE(chip->card()->ring(), workspace::NodeCardRing::destructive);
     QVERIFY(buttonNamed(bin, QStringLiteral("recycleBinSync"))->isEnabled());
     VORLEN_CHECK_VIEW(
         &w.window, dark ? QStringLiteral("recycle-bin-full-dark") : QStringLiteral("recycle-bin-full-light"));
