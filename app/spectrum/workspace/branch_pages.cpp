@@ -17,6 +17,7 @@
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/recycle_bin.h"
+#include "spectrum/document/save_service.h"
 #include "spectrum/workspace/detached_task.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
 #include "spectrum/workspace/node_labels.h"
@@ -54,6 +55,11 @@ QString branchHeading(const ServerNode& node, const QFontMetrics& metrics) {
   const QString title = plainTitleOf(node);
   const QString cut = metrics.elidedText(title, Qt::ElideRight, 2 * s::kTitleMaxWidth - 80);
   return QStringLiteral("节点 ") + cut + QStringLiteral(" 分支");
+}
+
+// A sync's answer would replace the document: no change while one runs ("同步进行中，请稍候").
+bool refuses(state::StateContainer& container, const QPointer<QWidget>& context) {
+  return container.read(spectrum::mindmapSaveServiceProvider)->refusesEdits(context);
 }
 
 struct ReferenceToast {
@@ -209,7 +215,7 @@ QCoro::Task<void> showBranchNodeActionSheet(QPointer<state::StateContainer> cont
         QStringLiteral("将该节点引用至暂存库"), QStringLiteral("branchNodeReference"), true,
         QStringLiteral("之后需要使用此节点，移至暂存库"),
         [container, anchor, node, parent, source] {
-          if (!container || !anchor) return;
+          if (!container || !anchor || refuses(*container, anchor)) return;
           const bool already = spectrum::referenceNodeIntoPasteBoard(
               *container, node, parent, source == BranchNodeSource::recycleBin, anchor);
           if (!anchor) return;
@@ -222,7 +228,7 @@ QCoro::Task<void> showBranchNodeActionSheet(QPointer<state::StateContainer> cont
         QStringLiteral("将此题型以及所在分支移至垃圾箱"), QStringLiteral("branchNodeRecycle"), true,
         QStringLiteral("之后不需要使用此节点，移至垃圾箱"),
         [container, anchor, node, parent] {
-          if (!container || !anchor) return;
+          if (!container || !anchor || refuses(*container, anchor)) return;
           spectrum::moveBranchToRecycleBin(*container, node, parent, anchor);
           if (anchor) views::closeScopedDialog(anchor, std::any());
         },

@@ -114,13 +114,27 @@ QCoro::Task<void> showNodeReferencedDialog(QPointer<state::StateContainer> conta
   // The row whose edit button closed the dialog.
   auto chosen = std::make_shared<std::optional<spectrum::ProblemContentLocation>>();
   auto showing = views::showActionDialog(
-      context, QStringLiteral("无法删除节点"),
+      context, QString(),
       [node, locations, chosen]() -> QWidget* {
         auto* body = new QWidget;
         body->setObjectName(QStringLiteral("nodeReferencedBody"));
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
+        auto* header = new QHBoxLayout;
+        header->setSpacing(s::kRowGap);
+        auto* close =
+            new views::IconButton(views::AppIcon::close, s::kEditIconSize, views::IconRole::foreground, body);
+        close->setObjectName(QStringLiteral("nodeReferencedClose"));
+        close->setToolTip(QStringLiteral("关闭"));
+        QObject::connect(close, &QToolButton::clicked, body,
+                         [body] { views::closeScopedDialog(body, std::any()); });
+        header->addWidget(close);
+        auto* heading =
+            new ThemedLabel(QStringLiteral("无法删除节点"), TextRole::foreground, TextSize::title18, body);
+        heading->setWeight(600);
+        header->addWidget(heading, 1);
+        column->addLayout(header);
         auto* text = new ThemedLabel(QString(), TextRole::foreground, TextSize::body14, body);
         text->setObjectName(QStringLiteral("nodeReferencedText"));
         text->setWordWrap(true);
