@@ -22,8 +22,9 @@ std::unordered_map<Uuid, const ServerNode*> liveNodes(const std::vector<ServerNo
 }  // namespace
 
 SyncHistory syncHistoryOf(const std::vector<ServerNode>& before, const std::vector<Uuid>& removedBefore,
-                          const std::vector<Uuid>& rootOrderBefore, const std::vector<SolutionFlow>& flowsBefore,
-                          const std::vector<ServerNode>& after, const std::vector<Uuid>& removedAfter) {
+                          const std::vector<Uuid>& rootOrderBefore,
+                          const std::vector<SolutionFlow>& flowsBefore, const std::vector<ServerNode>& after,
+                          const std::vector<Uuid>& removedAfter) {
   SyncHistory history{.previousNodes = before,
                       .previousRootOrder = rootOrderBefore,
                       .previousSolutionFlows = flowsBefore,

@@ -18,7 +18,8 @@ struct SyncHistory {
 // A node counts as part of a version while it is not in that version's recycle bin; an edited node is
 // in both with a different record.
 SyncHistory syncHistoryOf(const std::vector<ServerNode>& before, const std::vector<Uuid>& removedBefore,
-                          const std::vector<Uuid>& rootOrderBefore, const std::vector<SolutionFlow>& flowsBefore,
-                          const std::vector<ServerNode>& after, const std::vector<Uuid>& removedAfter);
+                          const std::vector<Uuid>& rootOrderBefore,
+                          const std::vector<SolutionFlow>& flowsBefore, const std::vector<ServerNode>& after,
+                          const std::vector<Uuid>& removedAfter);
 
 }  // namespace vorlen::standin

@@ -65,7 +65,8 @@ DiffStatuses rollbackPreviousDiffStatuses(const spectrum::EditMindmapState* stat
   std::unordered_set<Uuid> removed(d.removedNodeIds.begin(), d.removedNodeIds.end());
   const std::unordered_set<Uuid> roots(d.rootNodeOrder.begin(), d.rootNodeOrder.end());
   for (const spectrum::NodePtr& node : d.nodes) {
-    if (!removed.count(node->id) && !roots.count(node->id) && !children.count(node->id)) removed.insert(node->id);
+    if (!removed.count(node->id) && !roots.count(node->id) && !children.count(node->id))
+      removed.insert(node->id);
   }
   for (const Uuid& id : cloud) {
     if (!present.count(id)) removed.insert(id);
@@ -114,7 +115,8 @@ void Rollback::publishFlags() {
   next.enabled = enabled_;
   next.showSyncedDiff = showSyncedDiff_;
   next.showCurrentDiff = showCurrentDiff_;
-  next.mergedDiff = mergeRollbackDiffStatuses(next.syncedDiff, next.currentDiff, showSyncedDiff_, showCurrentDiff_);
+  next.mergedDiff =
+      mergeRollbackDiffStatuses(next.syncedDiff, next.currentDiff, showSyncedDiff_, showCurrentDiff_);
   setState(std::move(next));
 }
 
@@ -135,7 +137,9 @@ void Rollback::toggleCurrentDiff() {
 
 const state::NotifierHolder<Rollback> rollbackProvider(QStringLiteral("rollbackProvider"));
 
-const state::Holder<bool> rollbackEnabledProvider(
-    QStringLiteral("rollbackEnabledProvider"), [](state::Ref ref) { return ref.watch(rollbackProvider).enabled; });
+const state::Holder<bool> rollbackEnabledProvider(QStringLiteral("rollbackEnabledProvider"),
+                                                  [](state::Ref ref) {
+                                                    return ref.watch(rollbackProvider).enabled;
+                                                  });
 
 }  // namespace vorlen::node_sessions

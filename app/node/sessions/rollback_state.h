@@ -14,7 +14,15 @@
 
 namespace vorlen::node_sessions {
 
-enum class NodeDiffStatus { unchanged, addedBright, removedBright, editedBright, addedDark, removedDark, editedDark };
+enum class NodeDiffStatus {
+  unchanged,
+  addedBright,
+  removedBright,
+  editedBright,
+  addedDark,
+  removedDark,
+  editedDark
+};
 QString textOf(NodeDiffStatus status);
 
 using DiffStatuses = std::unordered_map<Uuid, NodeDiffStatus>;

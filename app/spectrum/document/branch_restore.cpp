@@ -66,7 +66,8 @@ std::optional<MindmapDocumentPatch> restoreBranchPatch(const EditMindmapState& s
     present.insert(id);
   }
   auto nodeOf = [&nodes](const Uuid& id) -> ServerNode* {
-    const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const ServerNode& n) { return n.id == id; });
+    const auto found =
+        std::find_if(nodes.begin(), nodes.end(), [&](const ServerNode& n) { return n.id == id; });
     return found == nodes.end() ? nullptr : &*found;
   };
   for (const Uuid& id : branch) {

@@ -32,6 +32,7 @@ class DiffBuilder {
   std::unordered_map<Uuid, NodePtr> live;
   IdList roots;
   IdSet ghosts;
+  std::unordered_set<Uuid> cycleRoots;
 
   void putLive(const NodePtr& node) {
     if (!live.count(node->id)) order.push_back(node->id);
@@ -55,10 +56,14 @@ class DiffBuilder {
     entering_.insert(id);
     if (!parent) {
       addRoot(id);
+    } else if (entering_.count(*parent)) {
+      // The parent is on this ghost's own chain: it becomes a root, and the link back to it is dropped.
+      addRoot(id);
+      cycleRoots.insert(id);
     } else {
       addGhost(*parent, lookup, parents);
       const auto held = live.find(*parent);
-      if (held != live.end() && !entering_.count(*parent)) {
+      if (held != live.end()) {
         if (!containsId(held->second->childrenIds, id)) {
           ServerNode copy = *held->second;
           copy.childrenIds.push_back(id);
@@ -104,7 +109,8 @@ MindMapDiffIndex buildDiffMindMapIndex(const DiffIndexInputs& inputs) {
   {
     // The parent map of the merged nodes, in the order the lookup took them.
     std::unordered_set<Uuid> seen;
-    for (const std::vector<ServerNode>* list : {inputs.currentNodes, inputs.previousNodes, inputs.syncedNodes}) {
+    for (const std::vector<ServerNode>* list :
+         {inputs.currentNodes, inputs.previousNodes, inputs.syncedNodes}) {
       if (!list) continue;
       for (const ServerNode& node : *list) {
         if (!seen.insert(node.id).second) continue;
@@ -119,14 +125,18 @@ MindMapDiffIndex buildDiffMindMapIndex(const DiffIndexInputs& inputs) {
   nodes.reserve(b.order.size());
   for (const Uuid& id : b.order) {
     const NodePtr& node = b.live.at(id);
+    const bool ghost = b.ghosts.count(id) > 0;
+    auto drops = [&](const Uuid& child) {
+      return !b.live.count(child) || (ghost && b.cycleRoots.count(child));
+    };
     bool dangling = false;
-    for (const Uuid& child : node->childrenIds) dangling = dangling || !b.live.count(child);
+    for (const Uuid& child : node->childrenIds) dangling = dangling || drops(child);
     if (!dangling) {
       nodes.push_back(node);
       continue;
     }
     ServerNode copy = *node;
-    std::erase_if(copy.childrenIds, [&](const Uuid& child) { return !b.live.count(child); });
+    std::erase_if(copy.childrenIds, drops);
     nodes.push_back(shareNode(std::move(copy)));
   }
   return MindMapDiffIndex{MindMapIndex::build(nodes, b.roots, true), std::move(b.ghosts)};
@@ -135,10 +145,12 @@ MindMapDiffIndex buildDiffMindMapIndex(const DiffIndexInputs& inputs) {
 IdSet hiddenIdsOf(const MindmapDocument& document) {
   IdSet hidden = idSetOf(document.removedNodeIds);
   std::unordered_set<Uuid> children;
-  for (const NodePtr& node : document.nodes) children.insert(node->childrenIds.begin(), node->childrenIds.end());
+  for (const NodePtr& node : document.nodes)
+    children.insert(node->childrenIds.begin(), node->childrenIds.end());
   const IdSet roots = idSetOf(document.rootNodeOrder);
   for (const NodePtr& node : document.nodes) {
-    if (!hidden.count(node->id) && !roots.count(node->id) && !children.count(node->id)) hidden.insert(node->id);
+    if (!hidden.count(node->id) && !roots.count(node->id) && !children.count(node->id))
+      hidden.insert(node->id);
   }
   return hidden;
 }

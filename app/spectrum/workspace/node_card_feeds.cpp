@@ -18,16 +18,17 @@ std::optional<RollbackCompareMarks> rollbackCompareMarksOf(const node_sessions::
   if (!rollback.enabled || !state) return std::nullopt;
   const spectrum::MindmapDocument& d = *state->document;
   const std::vector<ServerNode> current = spectrum::nodeValues(d.nodes);
-  spectrum::DiffIndexInputs inputs{.currentNodes = &current,
-                                   .currentRootOrder = d.rootNodeOrder,
-                                   .detachedParents = d.detachedParents,
-                                   .previousNodes = rollback.previousNodes() ? &*rollback.previousNodes() : nullptr,
-                                   .previousRootOrder = rollback.previousRootOrder(),
-                                   .hiddenIds = spectrum::hiddenIdsOf(d),
-                                   .previousGhostIds = {},
-                                   .syncedGhostIds = {},
-                                   .syncedNodes = &state->spectrum->nodes,
-                                   .syncedRootOrder = state->spectrum->rootNodeOrder};
+  spectrum::DiffIndexInputs inputs{
+      .currentNodes = &current,
+      .currentRootOrder = d.rootNodeOrder,
+      .detachedParents = d.detachedParents,
+      .previousNodes = rollback.previousNodes() ? &*rollback.previousNodes() : nullptr,
+      .previousRootOrder = rollback.previousRootOrder(),
+      .hiddenIds = spectrum::hiddenIdsOf(d),
+      .previousGhostIds = {},
+      .syncedGhostIds = {},
+      .syncedNodes = &state->spectrum->nodes,
+      .syncedRootOrder = state->spectrum->rootNodeOrder};
   if (const SyncDiffSummary* summary = rollback.syncDiff()) inputs.previousGhostIds = summary->removedNodeIds;
   inputs.syncedGhostIds.assign(inputs.hiddenIds.begin(), inputs.hiddenIds.end());
   std::unordered_set<Uuid> present;

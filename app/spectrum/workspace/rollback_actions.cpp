@@ -23,7 +23,8 @@ ServerNode inheritedNode(const ServerNode& working, const ServerNode& layerNode)
 }
 
 QCoro::Task<void> inheritSnapshotLayer(state::StateContainer& container, QPointer<QWidget> context,
-                                       ServerNode node, qint64 spectrumId, bool nodeDiffers, SnapshotLayer layer) {
+                                       ServerNode node, qint64 spectrumId, bool nodeDiffers,
+                                       SnapshotLayer layer) {
   QPointer<state::StateContainer> held(&container);
   spectrum::EditMindmap& mindmap = container.notifier(spectrum::editMindmapProvider);
   const spectrum::EditMindmapState& state = mindmap.requireState();
@@ -34,7 +35,8 @@ QCoro::Task<void> inheritSnapshotLayer(state::StateContainer& container, QPointe
   }
   const Uuid id = node.id;
   SnapshotContentKey key{std::move(node), spectrumId, nodeDiffers};
-  const SnapshotContent content = co_await app_state::awaitHolderValue(container, snapshotContentProvider(key));
+  const SnapshotContent content =
+      co_await app_state::awaitHolderValue(container, snapshotContentProvider(key));
   if (!held) co_return;
   spectrum::EditMindmap& again = held->notifier(spectrum::editMindmapProvider);
   const ServerNode* now = again.requireState().nodeById(id);
@@ -46,7 +48,8 @@ QCoro::Task<void> inheritSnapshotLayer(state::StateContainer& container, QPointe
   again.commitNodeContent(inheritedNode(*now, content.layer(layer)), false);
 }
 
-QCoro::Task<void> restoreDeletedBranch(state::StateContainer& container, QPointer<QWidget> context, ServerNode node) {
+QCoro::Task<void> restoreDeletedBranch(state::StateContainer& container, QPointer<QWidget> context,
+                                       ServerNode node) {
   const node_sessions::RollbackState& rollback = container.read(node_sessions::rollbackProvider);
   const std::vector<ServerNode> history = rollback.previousNodes().value_or(std::vector<ServerNode>{});
   const spectrum::EditMindmapState state = container.notifier(spectrum::editMindmapProvider).requireState();

@@ -17,10 +17,12 @@ ServerNode inheritedNode(const ServerNode& working, const ServerNode& layerNode)
 // One undoable step that marks the node changed; "已删除节点暂不支持继承快照" for a node gone from the
 // working document. Fails as the snapshot load does.
 QCoro::Task<void> inheritSnapshotLayer(state::StateContainer& container, QPointer<QWidget> context,
-                                       ServerNode node, qint64 spectrumId, bool nodeDiffers, SnapshotLayer layer);
+                                       ServerNode node, qint64 spectrumId, bool nodeDiffers,
+                                       SnapshotLayer layer);
 
 // The branch from the history version when it holds the node, else from the cloud copy, then
 // "已恢复该节点分支"; "未找到该节点的快照数据" when neither holds it.
-QCoro::Task<void> restoreDeletedBranch(state::StateContainer& container, QPointer<QWidget> context, ServerNode node);
+QCoro::Task<void> restoreDeletedBranch(state::StateContainer& container, QPointer<QWidget> context,
+                                       ServerNode node);
 
 }  // namespace vorlen::workspace

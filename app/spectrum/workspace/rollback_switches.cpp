@@ -35,12 +35,13 @@ RollbackSwitches::RollbackSwitches(state::StateContainer& container, QWidget* pa
   synced_->setObjectName(QStringLiteral("rollbackSyncedDiffSwitch"));
   current_ = new SwitchCheckBox(kCurrentLabel, this);
   current_->setObjectName(QStringLiteral("rollbackCurrentDiffSwitch"));
-  help_ = new shell::HelpPopoverButton(shell::HelpButtonContent{.title = QStringLiteral("回溯对比说明"),
-                                                                .text = compareHelpText(),
-                                                                .topicKey = QStringLiteral("mindmap.rollback_compare"),
-                                                                .tooltip = QStringLiteral("查看说明"),
-                                                                .iconSize = style::kHelpIconSize},
-                                       {}, this);
+  help_ = new shell::HelpPopoverButton(
+      shell::HelpButtonContent{.title = QStringLiteral("回溯对比说明"),
+                               .text = compareHelpText(),
+                               .topicKey = QStringLiteral("mindmap.rollback_compare"),
+                               .tooltip = QStringLiteral("查看说明"),
+                               .iconSize = style::kHelpIconSize},
+      {}, this);
   help_->setObjectName(QStringLiteral("rollbackCompareHelp"));
   row->addWidget(synced_, 0, Qt::AlignVCenter);
   row->addSpacing(canvas_style::kRollbackSwitchGap);
@@ -59,7 +60,8 @@ RollbackSwitches::RollbackSwitches(state::StateContainer& container, QWidget* pa
 }
 
 void RollbackSwitches::refresh() {
-  const node_sessions::RollbackState* s = container_ ? container_->peek(node_sessions::rollbackProvider) : nullptr;
+  const node_sessions::RollbackState* s =
+      container_ ? container_->peek(node_sessions::rollbackProvider) : nullptr;
   const bool on = s && s->enabled;
   if (s) {
     synced_->setChecked(s->showSyncedDiff);

@@ -73,8 +73,8 @@ QWidget* layerView(const ServerNode& node, SnapshotLayer layer) {
                                 TextRole::foreground, TextSize::body14, QStringLiteral("snapshotContent")));
       const QString answer = richtext::deltaPlainTextWithPlaceholders(problem.content->answer);
       if (!answer.trimmed().isEmpty()) {
-        rows->addWidget(textLabel(QStringLiteral("答案：") + answer, TextRole::mutedForeground, TextSize::body14,
-                                  QStringLiteral("snapshotAnswer")));
+        rows->addWidget(textLabel(QStringLiteral("答案：") + answer, TextRole::mutedForeground,
+                                  TextSize::body14, QStringLiteral("snapshotAnswer")));
       }
     }
   }
@@ -87,15 +87,18 @@ QWidget* layerView(const ServerNode& node, SnapshotLayer layer) {
 }
 
 QCoro::Task<bool> confirm(QWidget* context, QString title, views::DialogBuilder body, QString name) {
-  std::vector<views::DialogAction> actions{
-      {.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline, .value = false,
-       .objectName = QStringLiteral("snapshotConfirmCancel")},
-      {.label = QStringLiteral("确定"), .variant = views::ButtonVariant::primary, .value = true,
-       .objectName = QStringLiteral("snapshotConfirmOk")}};
+  std::vector<views::DialogAction> actions{{.label = QStringLiteral("取消"),
+                                            .variant = views::ButtonVariant::outline,
+                                            .value = false,
+                                            .objectName = QStringLiteral("snapshotConfirmCancel")},
+                                           {.label = QStringLiteral("确定"),
+                                            .variant = views::ButtonVariant::primary,
+                                            .value = true,
+                                            .objectName = QStringLiteral("snapshotConfirmOk")}};
   auto asking = views::showActionDialog(context, std::move(title), std::move(body), std::move(actions), name);
   const std::optional<std::any> chosen = co_await std::move(asking);
   const bool* yes = chosen ? std::any_cast<bool>(&*chosen) : nullptr;
-  co_return yes && *yes;
+  co_return yes&&* yes;
 }
 
 }  // namespace
@@ -133,9 +136,9 @@ SnapshotComparePage::SnapshotComparePage(state::StateContainer& container, Snaps
   auto* bodyHost = new QWidget;
   bodies_ = new QStackedLayout(bodyHost);
   const int pad = snapshot_style::kSkeletonPadding;
-  skeleton_ = new views::SkeletonRows(QStringLiteral("snapshot-diff-skeleton"), QStringLiteral("snapshot-diff-row"),
-                                      snapshot_style::kSkeletonRows, snapshot_style::kSkeletonRowSpacing,
-                                      QMargins(pad, pad, pad, pad));
+  skeleton_ = new views::SkeletonRows(QStringLiteral("snapshot-diff-skeleton"),
+                                      QStringLiteral("snapshot-diff-row"), snapshot_style::kSkeletonRows,
+                                      snapshot_style::kSkeletonRowSpacing, QMargins(pad, pad, pad, pad));
   bodies_->addWidget(skeleton_);
   column->addWidget(bodyHost, 1);
 
@@ -177,8 +180,8 @@ void SnapshotComparePage::buildData(const SnapshotContent& content) {
   auto* column = new QVBoxLayout(data_);
   column->setContentsMargins(0, snapshot_style::kHintPadding, 0, 0);
   column->setSpacing(0);
-  auto* hint = textLabel(QStringLiteral("提示：切换标签查看回溯、同步与当前版本内容。"), TextRole::mutedForeground,
-                         TextSize::small12, QStringLiteral("snapshotHint"));
+  auto* hint = textLabel(QStringLiteral("提示：切换标签查看回溯、同步与当前版本内容。"),
+                         TextRole::mutedForeground, TextSize::small12, QStringLiteral("snapshotHint"));
   hint->setContentsMargins(snapshot_style::kHintPadding, 0, snapshot_style::kHintPadding, 0);
   column->addWidget(hint);
   column->addSpacing(snapshot_style::kHintGap);
@@ -221,14 +224,16 @@ void SnapshotComparePage::buildData(const SnapshotContent& content) {
     restore_ = new views::KitButton(QStringLiteral("恢复此节点"), views::ButtonVariant::outline);
     restore_->setObjectName(QStringLiteral("snapshotRestoreButton"));
     connect(restore_, &QPushButton::clicked, this,
-            guarded("SnapshotComparePage.restore", [](QPointer<SnapshotComparePage> p) { return p->restoreNode(); }));
+            guarded("SnapshotComparePage.restore",
+                    [](QPointer<SnapshotComparePage> p) { return p->restoreNode(); }));
     buttons->addWidget(restore_);
     buttons->addSpacing(snapshot_style::kButtonSpacing);
   }
   inherit_ = new views::KitButton(QStringLiteral("继承此快照到当前编辑"), views::ButtonVariant::primary);
   inherit_->setObjectName(QStringLiteral("snapshotInheritButton"));
   connect(inherit_, &QPushButton::clicked, this,
-          guarded("SnapshotComparePage.inherit", [](QPointer<SnapshotComparePage> p) { return p->inheritSelected(); }));
+          guarded("SnapshotComparePage.inherit",
+                  [](QPointer<SnapshotComparePage> p) { return p->inheritSelected(); }));
   buttons->addWidget(inherit_);
   buttons->addStretch(1);
   column->addLayout(buttons);
@@ -257,10 +262,11 @@ QCoro::Task<void> SnapshotComparePage::inheritSelected() {
         auto* rows = new QVBoxLayout(body);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(snapshot_style::kConfirmTextGap);
-        rows->addWidget(textLabel(QStringLiteral("此操作会将当前内容替换为选中的快照版本。"), TextRole::foreground,
-                                  TextSize::body14));
+        rows->addWidget(textLabel(QStringLiteral("此操作会将当前内容替换为选中的快照版本。"),
+                                  TextRole::foreground, TextSize::body14));
         rows->addWidget(textLabel(QStringLiteral("覆盖后当前未保存的本地编辑将丢失，此操作不可撤销。"),
-                                  TextRole::destructive, TextSize::small12, QStringLiteral("snapshotInheritWarning")));
+                                  TextRole::destructive, TextSize::small12,
+                                  QStringLiteral("snapshotInheritWarning")));
         return body;
       },
       QStringLiteral("snapshotInheritConfirm"));
@@ -276,7 +282,8 @@ QCoro::Task<void> SnapshotComparePage::restoreNode() {
   auto asking = confirm(
       this, QStringLiteral("确认恢复此节点？"),
       [] {
-        return textLabel(QStringLiteral("该节点会被重新加入当前题谱结构。"), TextRole::foreground, TextSize::body14);
+        return textLabel(QStringLiteral("该节点会被重新加入当前题谱结构。"), TextRole::foreground,
+                         TextSize::body14);
       },
       QStringLiteral("snapshotRestoreConfirm"));
   if (!co_await std::move(asking) || !self) co_return;

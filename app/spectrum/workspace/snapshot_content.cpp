@@ -77,8 +77,8 @@ Problem blankProblem(const Uuid& ownerId) {
   return problem;
 }
 
-std::vector<Problem> fill(std::vector<Problem> problems, const std::unordered_map<Uuid, ProblemContent>& fetched,
-                          const Uuid& ownerId) {
+std::vector<Problem> fill(std::vector<Problem> problems,
+                          const std::unordered_map<Uuid, ProblemContent>& fetched, const Uuid& ownerId) {
   for (const Problem& problem : problems) {
     if (!problem.content && problem.contentId && !fetched.count(*problem.contentId)) {
       throw ProblemContentHydrationException(
@@ -99,7 +99,8 @@ std::vector<Problem> fill(std::vector<Problem> problems, const std::unordered_ma
 
 }  // namespace
 
-SnapshotContent buildSnapshotContent(const ServerNode& node, const std::unordered_map<Uuid, ProblemContent>& fetched,
+SnapshotContent buildSnapshotContent(const ServerNode& node,
+                                     const std::unordered_map<Uuid, ProblemContent>& fetched,
                                      const Uuid& ownerId) {
   std::vector<Problem> previous, synced, current;
   for (const Problem& p : node.problems) {

@@ -19,9 +19,12 @@ struct SnapshotContentKey {
   qint64 spectrumId = 0;
   // The node differs from its cloud copy.
   bool nodeDiffers = false;
-  // The node's id, the spectrum and the flag: other changes of the node do not load again.
+  // The whole node counts: the family keeps the first key it met for a value, so a node edited since an
+  // earlier page must not meet that page's contents. An open page keeps its key, so edits while it is
+  // open do not load again.
   bool operator==(const SnapshotContentKey& o) const {
-    return node.id == o.node.id && spectrumId == o.spectrumId && nodeDiffers == o.nodeDiffers;
+    return node.id == o.node.id && spectrumId == o.spectrumId && nodeDiffers == o.nodeDiffers &&
+           node.toJson() == o.node.toJson();
   }
 };
 QString textOf(const SnapshotContentKey& key);
@@ -50,7 +53,8 @@ extern const state::Family<SnapshotContentKey, state::FutureHolder<SnapshotConte
 
 // The three problem lists from the node and the fetched contents; fails as the provider does when a
 // content is missing. The owner signs the blank problems of a layer that has no content.
-SnapshotContent buildSnapshotContent(const ServerNode& node, const std::unordered_map<Uuid, ProblemContent>& fetched,
+SnapshotContent buildSnapshotContent(const ServerNode& node,
+                                     const std::unordered_map<Uuid, ProblemContent>& fetched,
                                      const Uuid& ownerId);
 // The content ids to fetch, each once: every question's previousContentId, then its contentId.
 std::vector<Uuid> snapshotContentIds(const ServerNode& node);

@@ -93,8 +93,9 @@ SaveSyncBar::SaveSyncBar(state::StateContainer& container, QWidget* parent)
       {}, this);
   help_->setObjectName(QStringLiteral("saveSyncHelp"));
   row->addWidget(help_);
-  rollback_ = toolButton(QStringLiteral("回溯"), QStringLiteral("mindmap-rollback-button"),
-                         QStringLiteral("回溯：对比历史、云端与当前版本"), views::ButtonVariant::outline, this);
+  rollback_ =
+      toolButton(QStringLiteral("回溯"), QStringLiteral("mindmap-rollback-button"),
+                 QStringLiteral("回溯：对比历史、云端与当前版本"), views::ButtonVariant::outline, this);
   rollback_->hide();
   row->addWidget(rollback_);
   connect(rollback_, &QPushButton::clicked, this, [this] {

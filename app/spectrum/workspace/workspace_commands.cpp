@@ -4,8 +4,8 @@
 
 #include "frame/errors/app_error.h"
 #include "frame/feature_holders/workspace_holders.h"
-#include "richtext/editor/rich_text_controller.h"
 #include "node/sessions/rollback_state.h"
+#include "richtext/editor/rich_text_controller.h"
 #include "spectrum/document/edit_mindmap.h"
 
 namespace vorlen::workspace {
@@ -39,14 +39,17 @@ const state::Holder<std::shared_ptr<const CommandRegistry>> commandRegistryProvi
 const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral("showNodeIndexProvider"),
                                                                  state::Life::keepAlive);
 
-const state::Holder<bool> rollbackModeEnabledProvider(
-    QStringLiteral("rollbackModeEnabledProvider"),
-    [](state::Ref ref) { return ref.watch(node_sessions::rollbackEnabledProvider); });
+const state::Holder<bool> rollbackModeEnabledProvider(QStringLiteral("rollbackModeEnabledProvider"),
+                                                      [](state::Ref ref) {
+                                                        return ref.watch(
+                                                            node_sessions::rollbackEnabledProvider);
+                                                      });
 
 bool rollbackModeOn(state::StateContainer& container) {
   // Without a working document there is no compare, and asking would start an edit session.
   state::StateContainer* owner = &container;
-  while (owner && !owner->contains(spectrum::editMindmapProvider) && !owner->contains(rollbackModeEnabledProvider))
+  while (owner && !owner->contains(spectrum::editMindmapProvider) &&
+         !owner->contains(rollbackModeEnabledProvider))
     owner = owner->parentContainer();
   if (!owner) return false;
   const bool* on = container.peek(rollbackModeEnabledProvider);

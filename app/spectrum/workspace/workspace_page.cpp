@@ -23,9 +23,10 @@
 #include "frame/views/page_navigator.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
+#include "node/sessions/edit_mindmap.h"
+#include "node/sessions/rollback_state.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
-#include "node/sessions/rollback_state.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/node_menu_sessions.h"
@@ -150,7 +151,8 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   for (auto* sub :
        {container.watch(spectrum::workspaceSelectedNodeProvider, this),
         container.watch(showNodeIndexProvider, this), container.watch(rollbackCompareProvider, this),
-        container.watch(nodeWorkflowMarksProvider, this)}) {
+        container.watch(nodeWorkflowMarksProvider, this),
+        container.watch(node_sessions::pendingDraftNodeIdsProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
   for (auto* sub : {container.watch(spectrum::pasteBoardProvider, this),
@@ -326,9 +328,11 @@ void WorkspacePage::refreshTree() {
   const spectrum::MindmapTreeDocumentView view(*state);
   const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
   const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
+  const spectrum::IdSet* drafts = container_->peek(node_sessions::pendingDraftNodeIdsProvider);
   TreeKey key{view.fingerprint(),
               state->savedLocally,
               state->document->pendingNodeIds,
+              drafts ? *drafts : spectrum::IdSet{},
               selection(),
               showIndex && *showIndex,
               rollback,
@@ -343,7 +347,10 @@ void WorkspacePage::refreshTree() {
     // A compare shows every node as synced.
     options.syncStateOf = [](const ServerNode&) { return NodeSyncVisualState::synced; };
   } else {
-    options.syncStateOf = [snapshot](const ServerNode& node) { return nodeCardSyncState(snapshot, node); };
+    // The badge rule of every node, with the drafts of the open editors.
+    options.syncStateOf = [snapshot, drafts = drafts ? *drafts : spectrum::IdSet{}](const ServerNode& node) {
+      return nodeCardSyncState(snapshot, node, drafts.count(node.id) > 0);
+    };
   }
   try {
     std::shared_ptr<const spectrum::MindMapIndex> displayed =
@@ -464,7 +471,8 @@ void WorkspacePage::openSnapshotCompare(const TreeSelection& tapped) {
   const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
   const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
   if (!rollback || !state) return;
-  const ServerNode* shown = rollback->index ? rollback->index->nodeById(tapped.nodeId) : state->nodeById(tapped.nodeId);
+  const ServerNode* shown =
+      rollback->index ? rollback->index->nodeById(tapped.nodeId) : state->nodeById(tapped.nodeId);
   if (!shown) return;
   SnapshotComparePageInputs inputs;
   inputs.node = *shown;
@@ -484,12 +492,14 @@ void WorkspacePage::openSnapshotCompare(const TreeSelection& tapped) {
       co_await restoreDeletedBranch(*container, page, node);
     };
   }
-  [](state::StateContainer& container, QPointer<QWidget> page, SnapshotComparePageInputs inputs) -> QCoro::Task<> {
+  [](state::StateContainer& container, QPointer<QWidget> page,
+     SnapshotComparePageInputs inputs) -> QCoro::Task<> {
     try {
       co_await showSnapshotComparePage(container, page, std::move(inputs));
     } catch (...) {
-      errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("WorkspacePage.snapshotCompare"),
-                             errors::ErrorDisplayMode::toast, page);
+      errors::reportAppError(std::current_exception(), std::nullopt,
+                             QStringLiteral("WorkspacePage.snapshotCompare"), errors::ErrorDisplayMode::toast,
+                             page);
     }
   }(*container_, page, std::move(inputs));
 }

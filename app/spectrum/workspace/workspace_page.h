@@ -121,6 +121,7 @@ class WorkspacePage : public QWidget {
     spectrum::TreeDocumentFingerprint document;
     bool savedLocally = false;
     spectrum::IdSet pendingNodeIds;
+    spectrum::IdSet draftNodeIds;
     std::optional<TreeSelection> selection;
     bool showIndex = false;
     std::optional<RollbackCompareMarks> rollback;
