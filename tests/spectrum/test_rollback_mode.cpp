@@ -134,6 +134,7 @@ class TestRollbackMode : public QObject {
     QCOMPARE(button->variant(), views::ButtonVariant::outline);
     QVERIFY(!card(desk.removedId));
     desk.app->mindmap().insertRootNode(test::blankNode(u"新根"_s), 3);
+    QVERIFY(w.clickNode(desk.idOf(u"单调"_s)));
 
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(card(desk.removedId), 3000);
@@ -153,6 +154,10 @@ class TestRollbackMode : public QObject {
     QVERIFY(switches->isVisible());
     QVERIFY(switches->syncedSwitch()->isChecked() && switches->currentSwitch()->isChecked());
     VORLEN_CHECK_VIEW(&w.window, shotName(u"rollback-map-both"_s, dark));
+    // The selected node's keys do nothing in a compare.
+    w.key(Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.overlay());
 
     // "同步→当前" off: the local change loses its colour, the sync's stay; ghosts stay.
     QTest::mouseClick(switches->currentSwitch(), Qt::LeftButton);

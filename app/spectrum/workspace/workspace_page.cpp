@@ -536,6 +536,8 @@ void WorkspacePage::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkspacePage::handleNodeKey(QKeyEvent* event) {
+  // A compare changes nothing from the tree.
+  if (inRollback()) return false;
   const std::optional<TreeSelection> node = selection();
   const int key = event->key();
   if (!node) return false;
