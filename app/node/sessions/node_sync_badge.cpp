@@ -1,5 +1,7 @@
 #include "node/sessions/node_sync_badge.h"
 
+#include <unordered_map>
+
 #include "node/sessions/edit_mindmap.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/pending_draft.h"
@@ -46,11 +48,21 @@ Json textOrNull(const std::optional<QString>& text) {
   return text ? Json(text->toStdString()) : Json();
 }
 
+// The cloud copy's nodes by id, built once per spectrum copy: every node's badge asks, and a scan each
+// would make a large tree's cards quadratic.
 const ServerNode* cloudNodeOf(const spectrum::EditMindmapState& state, const Uuid& id) {
-  for (const ServerNode& node : state.spectrum->nodes) {
-    if (node.id == id) return &node;
+  struct Cache {
+    std::weak_ptr<const Spectrum> spectrum;
+    std::unordered_map<Uuid, const ServerNode*> byId;
+  };
+  static Cache cache;
+  if (cache.spectrum.lock() != state.spectrum) {
+    cache.byId.clear();
+    for (const ServerNode& node : state.spectrum->nodes) cache.byId.emplace(node.id, &node);
+    cache.spectrum = state.spectrum;
   }
-  return nullptr;
+  const auto found = cache.byId.find(id);
+  return found == cache.byId.end() ? nullptr : found->second;
 }
 
 }  // namespace
@@ -113,7 +125,7 @@ std::optional<QString> nodeSyncChangeKey(const spectrum::EditMindmapState* state
   auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
   const bool changed = d.changedNodeIds.count(nodeId) > 0;
   const bool pending = d.pendingNodeIds.count(nodeId) > 0;
-  const ServerNode* node = d.nodeById(nodeId);
+  const ServerNode* node = state->nodeById(nodeId);
   if (!node) {
     return QStringLiteral("missing:%1:%2:%3")
         .arg(flag(changed), flag(pending))
