@@ -150,10 +150,50 @@ bool NodeSyncBadgeKey::operator==(const NodeSyncBadgeKey& o) const {
 
 namespace {
 
+// What the change key is made of, by identity: nodes are never changed once stored, so the same node
+// objects and flags give the same key. Cheap for every badge on every edit; only a node whose identity
+// moved has its key (two signatures) computed again.
+struct NodeSyncIdentity {
+  std::optional<EditMindmapState> state;
+  spectrum::NodePtr node;
+  const ServerNode* cloud = nullptr;
+  bool changed = false;
+  bool pending = false;
+  bool operator==(const NodeSyncIdentity& o) const {
+    return state.has_value() == o.state.has_value() && node == o.node && cloud == o.cloud &&
+           changed == o.changed && pending == o.pending &&
+           (!state || state->spectrum == o.state->spectrum);
+  }
+};
+
+spectrum::NodePtr nodePtrIn(const EditMindmapState& state, const Uuid& id) {
+  try {
+    return state.index().nodePtrById(id);
+  } catch (const state::StateError&) {
+    for (const spectrum::NodePtr& node : state.document->nodes) {
+      if (node->id == id) return node;
+    }
+  }
+  return nullptr;
+}
+
+const state::Family<Uuid, state::Holder<NodeSyncIdentity>> nodeSyncIdentityProvider(
+    QStringLiteral("nodeSyncIdentityProvider"), [](state::Ref ref, const Uuid& id) {
+      const std::optional<EditMindmapState>& document = ref.watch(editMindmapDocumentProvider);
+      NodeSyncIdentity identity;
+      if (!document) return identity;
+      identity.state = document;
+      identity.node = nodePtrIn(*document, id);
+      identity.cloud = cloudNodeOf(*document, id);
+      identity.changed = document->document->changedNodeIds.count(id) > 0;
+      identity.pending = document->document->pendingNodeIds.count(id) > 0;
+      return identity;
+    });
+
 const state::Family<Uuid, state::Holder<std::optional<QString>>> nodeSyncChangeKeyProvider(
     QStringLiteral("nodeSyncChangeKeyProvider"), [](state::Ref ref, const Uuid& id) {
-      const std::optional<EditMindmapState>& document = ref.watch(editMindmapDocumentProvider);
-      return nodeSyncChangeKey(document ? &*document : nullptr, id);
+      const NodeSyncIdentity& identity = ref.watch(nodeSyncIdentityProvider(id));
+      return nodeSyncChangeKey(identity.state ? &*identity.state : nullptr, id);
     });
 
 }  // namespace
