@@ -42,7 +42,8 @@ std::vector<ServerNode> workingNodes() {
   return nodes;
 }
 
-spectrum::EditMindmapState stateOf(spectrum::NodeList nodes, spectrum::SpectrumPtr cloud, spectrum::IdSet changed) {
+spectrum::EditMindmapState stateOf(spectrum::NodeList nodes, spectrum::SpectrumPtr cloud,
+                                   spectrum::IdSet changed) {
   auto document = std::make_shared<spectrum::MindmapDocument>();
   document->nodes = std::move(nodes);
   document->rootNodeOrder = {document->nodes.front()->id};
@@ -96,12 +97,14 @@ int main(int argc, char** argv) {
   container.notifier(benchDocumentProvider).set(stateOf(shared, cloud, {edited.id}));
   int unsynced = 0;
   for (const NodeSyncBadgeKey& key : keys) {
-    unsynced += container.read(authorNodeSyncVisualStateProvider(key)) != spectrum::NodeSyncVisualState::synced;
+    unsynced +=
+        container.read(authorNodeSyncVisualStateProvider(key)) != spectrum::NodeSyncVisualState::synced;
   }
   const qint64 editNs = timer.nsecsElapsed();
 
   QTextStream out(stdout);
-  out << "nodes " << kNodes << ", synced at first " << synced << ", unsynced after the edit " << unsynced << "\n";
+  out << "nodes " << kNodes << ", synced at first " << synced << ", unsynced after the edit " << unsynced
+      << "\n";
   out << "full_ms " << double(fullNs) / 1e6 << "\n";
   out << "edit_ms " << double(editNs) / 1e6 << "\n";
   out << "badge_ratio " << double(editNs) / double(fullNs) << "\n";

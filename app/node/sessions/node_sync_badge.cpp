@@ -161,8 +161,7 @@ struct NodeSyncIdentity {
   bool pending = false;
   bool operator==(const NodeSyncIdentity& o) const {
     return state.has_value() == o.state.has_value() && node == o.node && cloud == o.cloud &&
-           changed == o.changed && pending == o.pending &&
-           (!state || state->spectrum == o.state->spectrum);
+           changed == o.changed && pending == o.pending && (!state || state->spectrum == o.state->spectrum);
   }
 };
 
