@@ -6,6 +6,7 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/modal_overlay.h"
 #include "node/sessions/rollback_state.h"
+#include "spectrum/workspace/rollback_actions.h"
 #include "spectrum/workspace/rollback_switches.h"
 #include "spectrum/workspace/snapshot_compare_page.h"
 #include "spectrum/workspace/workspace_bars.h"
@@ -277,6 +278,12 @@ class TestRollbackMode : public QObject {
     QVERIFY(s.document->changedNodeIds.count(desk.removedId));
     // Back in the working document it is no ghost any more.
     QTRY_VERIFY_WITH_TIMEOUT(!page->tree()->layout().cardOf(desk.removedId)->ghost, 3000);
+    // A node that no version holds cannot be restored.
+    const int steps = desk.app->state().historyLength;
+    QVERIFY(test::run(workspace::restoreDeletedBranch(*desk.app->container, page, test::blankNode(u"无处"_s)))
+                ->done);
+    QCOMPARE(desk.app->toasts->last(), u"未找到该节点的快照数据"_s);
+    QCOMPARE(desk.app->state().historyLength, steps);
   }
 
   void aContentTheServerDoesNotReturnShowsTheError() {
