@@ -6,6 +6,7 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/modal_overlay.h"
 #include "node/sessions/rollback_state.h"
+#include "spectrum/document/paste_board.h"
 #include "spectrum/workspace/rollback_actions.h"
 #include "spectrum/workspace/rollback_switches.h"
 #include "spectrum/workspace/snapshot_compare_page.h"
@@ -284,6 +285,25 @@ class TestRollbackMode : public QObject {
                 ->done);
     QCOMPARE(desk.app->toasts->last(), u"未找到该节点的快照数据"_s);
     QCOMPARE(desk.app->state().historyLength, steps);
+  }
+
+  void aRestoredBranchLeavesTheStagingLibrary() {
+    RollbackDesk desk;
+    // The removed node sits in the staging library of the working copy (and of the cloud).
+    standin::StoredSpectrum& doc = desk.host.stored(1);
+    doc.nodes.push_back(doc.lastSync->previousNodes.back());
+    doc.pastedNodes = {desk.removedId};
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    QCOMPARE(desk.app->container->read(pasteBoardProvider).nodeIds, IdList{desk.removedId});
+    QTRY_VERIFY_WITH_TIMEOUT(page->saveBar()->rollbackButton()->isVisible(), 3000);
+    QVERIFY(test::run(workspace::restoreDeletedBranch(*desk.app->container, page,
+                                                      *desk.app->state().nodeById(desk.removedId)))
+                ->done);
+    QCOMPARE(desk.app->toasts->last(), u"已恢复该节点分支"_s);
+    QVERIFY(desk.app->container->read(pasteBoardProvider).nodeIds.empty());
+    QCOMPARE(nodeTitled(desk.app->state(), u"函数"_s)->childrenIds.back(), desk.removedId);
   }
 
   void aContentTheServerDoesNotReturnShowsTheError() {
