@@ -26,20 +26,6 @@ std::optional<Uuid> contentIdOf(const Problem& problem) {
   return std::nullopt;
 }
 
-// Every non-empty identity text of the question.
-std::vector<QString> identityTextsOf(const Problem& problem) {
-  std::vector<QString> texts;
-  auto add = [&](const std::optional<QString>& text) {
-    if (text && !text->trimmed().isEmpty()) texts.push_back(text->trimmed());
-  };
-  if (problem.contentId) add(problem.contentId->text());
-  if (problem.content) {
-    if (problem.content->id) add(problem.content->id->text());
-    add(problem.content->tempId);
-  }
-  return texts;
-}
-
 QCoro::Task<std::vector<Problem>> hydrateProblems(state::StateContainer& container,
                                                   std::vector<Problem> problems, qint64 spectrumId,
                                                   Uuid ownerId) {
@@ -86,33 +72,11 @@ QCoro::Task<std::vector<Problem>> hydrateProblems(state::StateContainer& contain
 
 }  // namespace
 
-QString textOf(ProblemContentHydrationKind kind) {
-  switch (kind) {
-    case ProblemContentHydrationKind::contentMissingInClone:
-      return QStringLiteral("ProblemContentHydrationKind.contentMissingInClone");
-    case ProblemContentHydrationKind::contentNotReadyAfterHydrate:
-      return QStringLiteral("ProblemContentHydrationKind.contentNotReadyAfterHydrate");
-    case ProblemContentHydrationKind::prefetchedMapMissing:
-      return QStringLiteral("ProblemContentHydrationKind.prefetchedMapMissing");
-    case ProblemContentHydrationKind::remoteContentMissing:
-      return QStringLiteral("ProblemContentHydrationKind.remoteContentMissing");
-  }
-  return {};
-}
-
-ProblemContentHydrationException::ProblemContentHydrationException(ProblemContentHydrationKind k,
-                                                                   const QString& text)
-    : std::runtime_error(
-          (QStringLiteral("ProblemContentHydrationException(") + textOf(k) + QStringLiteral("): ") + text)
-              .toStdString()),
-      kind(k),
-      message(text) {}
-
 PasteBoardSaveAsFailureKind saveAsFailureKindOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const ProblemContentHydrationException& e) {
-    switch (e.kind) {
+    switch (e.kind()) {
       case ProblemContentHydrationKind::remoteContentMissing:
       case ProblemContentHydrationKind::prefetchedMapMissing:
         return PasteBoardSaveAsFailureKind::remoteContentMissing;
@@ -123,61 +87,6 @@ PasteBoardSaveAsFailureKind saveAsFailureKindOf(const std::exception_ptr& error)
   } catch (...) {
   }
   return PasteBoardSaveAsFailureKind::unexpected;
-}
-
-Problem withEmptyContentForHydration(const Problem& problem, const Uuid& ownerId) {
-  Problem out = problem;
-  out.content = ProblemContent{.content = richtext::emptyDeltaJson(),
-                               .answer = richtext::emptyDeltaJson(),
-                               .cosIndexes = {},
-                               .isPublishedSnapshot = false,
-                               .authUserId = ownerId,
-                               .tempId = Uuid::generate().text()};
-  out.needUpdate = true;
-  return out;
-}
-
-void requireHydratedProblems(const std::vector<Problem>& problems) {
-  for (const Problem& problem : problems) {
-    if (problem.content) continue;
-    throw ProblemContentHydrationException(
-        ProblemContentHydrationKind::contentNotReadyAfterHydrate,
-        QStringLiteral("problem still has no embedded content after hydrate (contentId=") +
-            (problem.contentId ? problem.contentId->text() : QString()) + u')');
-  }
-}
-
-NodeClone cloneNodeForPasteBoard(const ServerNode& node, const std::vector<Problem>& documentProblems) {
-  NodeClone clone;
-  std::vector<Problem> problems;
-  for (size_t j = 0; j < node.problems.size(); ++j) {
-    const Problem& source = node.problems[j];
-    const QString temp = Uuid::generate().text();
-    if (!source.content) {
-      throw ProblemContentHydrationException(
-          ProblemContentHydrationKind::contentMissingInClone,
-          QStringLiteral("problem has no embedded content in _cloneNode (contentId=") +
-              (source.contentId ? source.contentId->text() : QString()) + u')');
-    }
-    for (const QString& text : identityTextsOf(source)) clone.contentIds[text] = temp;
-    if (j < documentProblems.size()) {
-      for (const QString& text : identityTextsOf(documentProblems[j])) clone.contentIds[text] = temp;
-    }
-    Problem copy;
-    copy.name = source.name;
-    copy.content = *source.content;
-    copy.content->id = std::nullopt;
-    copy.content->tempId = temp;
-    copy.contentId = std::nullopt;
-    copy.previousContentId = contentIdOf(source);
-    copy.needUpdate = true;
-    problems.push_back(std::move(copy));
-  }
-  clone.node = node;
-  clone.node.id = Uuid::generate();
-  clone.node.problems = std::move(problems);
-  clone.node.tags = std::vector<QString>{};
-  return clone;
 }
 
 QCoro::Task<ServerNode> prepareNodeForCopy(state::StateContainer& container, ServerNode node,
@@ -226,8 +135,8 @@ QCoro::Task<PasteBoardSaveAsResult> saveNodeAsToShelf(state::StateContainer& con
     }
     for (const SolutionFlow& flow : flows) {
       if (flow.scopeKind != SolutionFlowScopeKind::problem) continue;
-      const auto mapped = clone.contentIds.find(flow.scopeRefId);
-      if (mapped == clone.contentIds.end()) continue;
+      const auto mapped = clone.contentIdMap.find(flow.scopeRefId);
+      if (mapped == clone.contentIdMap.end()) continue;
       SolutionFlow copy = flow;
       copy.id = Uuid::generate();
       copy.scopeRefId = mapped->second;

@@ -28,13 +28,13 @@
 #include "spectrum/document/recycle_bin.h"
 #include "spectrum/document/save_service.h"
 #include "spectrum/document/structure_edges.h"
+#include "spectrum/workspace/branch_pages.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_labels.h"
 #include "spectrum/workspace/paste_board_style.h"
 #include "spectrum/workspace/placement_sheet.h"
 #include "spectrum/workspace/recycle_bin_dialog.h"
 #include "spectrum/workspace/sheet_tile.h"
-#include "spectrum/workspace/workspace_neighbours.h"
 #include "spectrum/workspace/workspace_sheet.h"
 
 namespace vorlen::workspace {
@@ -164,21 +164,14 @@ class OverlaysAside {
 PasteBoardPages defaultPasteBoardPages() {
   PasteBoardPages pages;
   pages.openBranchPreview = [](QPointer<state::StateContainer> container, QPointer<QWidget> context,
-                               ServerNode node, qint64 spectrumId) -> QCoro::Task<void> {
-    // The preview page of the node until the branch preview lands.
-    if (!container) co_return;
-    auto showing =
-        container->read(workspaceNeighboursProvider)->showNodePreview(context, std::move(node), spectrumId);
-    co_await std::move(showing);
+                               ServerNode node, qint64) -> QCoro::Task<void> {
+    if (container && context) openBranchPage(*container, context, BranchPageKind::preview, node);
+    co_return;
   };
-  pages.openBranchPage = [](QPointer<state::StateContainer>, QPointer<QWidget> context,
-                            ServerNode) -> QCoro::Task<void> {
-    auto telling = views::askToConfirm(
-        context, QStringLiteral("前往处理"), QStringLiteral("该功能暂未开放，敬请期待。"),
-        views::DialogAction{.label = QStringLiteral("取消")},
-        views::DialogAction{.label = QStringLiteral("我知道了"), .variant = views::ButtonVariant::secondary},
-        QStringLiteral("featureUnavailable"));
-    co_await std::move(telling);
+  pages.openBranchPage = [](QPointer<state::StateContainer> container, QPointer<QWidget> context,
+                            ServerNode node) -> QCoro::Task<void> {
+    if (container && context) openBranchPage(*container, context, BranchPageKind::pasteBoard, node);
+    co_return;
   };
   return pages;
 }

@@ -25,8 +25,8 @@ inline constexpr char kPasteBoardDialogRoute[] = "pasteBoardDialog";
 inline constexpr char kPasteBoardAddNodeSheetRoute[] = "PasteBoardAddNodeBottomSheet";
 inline constexpr char kPasteBoardPickDialogRoute[] = "pasteBoardPickDialog";
 
-// The pages a staged node opens; the branch pages replace the defaults (the preview page, and a notice
-// that handling is not open yet).
+// The pages a staged node opens: its branch preview and the page that handles its unreferenced nodes
+// (the branch pages by default; tests replace them).
 struct PasteBoardPages {
   std::function<QCoro::Task<void>(QPointer<state::StateContainer>, QPointer<QWidget>, ServerNode node,
                                   qint64 spectrumId)>
