@@ -1,7 +1,10 @@
 #include "spectrum/workspace/workspace_neighbours.h"
 
 #include "frame/node_preview/overlay_notice.h"
+#include "frame/state/state_scope.h"
+#include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/notice_dialog.h"
+#include "spectrum/workspace/node_preview_edit.h"
 
 namespace vorlen::workspace {
 
@@ -30,6 +33,12 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("待办事项"));
   };
   n.showNodePreview = [](QPointer<QWidget> page, ServerNode node, qint64 spectrumId) -> QCoro::Task<void> {
+    // Inside the workspace's scope the preview can edit the node.
+    if (state::StateContainer* container = page ? state::StateScope::containerOf(page) : nullptr;
+        container && container->peek(spectrum::editMindmapProvider)) {
+      showWorkingCopyNodePreview(*container, page, node, true);
+      co_return;
+    }
     node_sessions::NodeEmbedContext context{
         .node = std::move(node), .readOnly = true, .spectrumId = spectrumId};
     auto showing = node_preview::showOverlayNotice(std::move(context), page);
