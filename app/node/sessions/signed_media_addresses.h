@@ -13,8 +13,11 @@ namespace vorlen::node_sessions {
 // Addresses are renewed this long before their signature window ends.
 inline constexpr qint64 kSignedAddressRenewalSeconds = 600;
 
-// True unless the address carries a "q-sign-time" (else "q-key-time") window "start;end" whose end lies
-// more than ten minutes after `nowSeconds`.
+// The end of the address's signing window in seconds since the epoch: the second part of its
+// "q-sign-time" (else "q-key-time") value "start;end"; none when it is missing or not an integer.
+std::optional<qint64> signedUrlExpiry(const QString& address);
+
+// True unless the address's window ends more than ten minutes after `nowSeconds`.
 bool signedMediaUrlNeedsRefresh(const QString& address, qint64 nowSeconds);
 
 // Media key → owner of every image and video insert of the form cos://owner/key; others are skipped.
