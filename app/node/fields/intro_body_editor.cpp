@@ -100,6 +100,13 @@ IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEdit
   layout->addSpacing(style::kLabelGap);
   layout->addWidget(new FocusOutlinedBox(editor_, editor_), 1);
 
+  // An undo that brings back a removed pending embed brings back its upload.
+  connect(inputs_.controller.get(), &RichTextController::changed, this,
+          [self](const richtext::editor::DocumentChange& change) {
+            if (self && change.source == richtext::editor::ChangeSource::history)
+              self->restoreRemovedMedia(change.change);
+          });
+
   slashTodo_ = new SlashTodoTrigger(
       [self] {
         if (self) self->openTodoDialog();
@@ -398,8 +405,34 @@ void IntroBodyEditor::removeMediaAddress(const QString& address) {
 }
 
 void IntroBodyEditor::removePendingMedia(const QString& embedUuid) {
-  if (!container_.isDisposed()) container_.notifier(media::pendingMediaProvider).remove(embedUuid);
+  std::optional<CosIndex> entry;
+  for (const CosIndex& index : *inputs_.mediaIndexes)
+    if (index.stringUuidKey == embedUuid) entry = index;
+  if (!container_.isDisposed()) {
+    auto& store = container_.notifier(media::pendingMediaProvider);
+    if (const auto upload = store.entry(embedUuid)) removedPending_.insert(embedUuid, {*upload, entry});
+    store.remove(embedUuid);
+  }
   removeIndexEntriesWithKey(*inputs_.mediaIndexes, embedUuid);
+}
+
+void IntroBodyEditor::restoreRemovedMedia(const richtext::Delta& change) {
+  if (removedPending_.isEmpty() || container_.isDisposed()) return;
+  for (const richtext::DeltaOp& op : change.ops()) {
+    if (!op.isEmbedInsert()) continue;
+    const richtext::editor::EmbedNode node = richtext::editor::EmbedNode::of(op.embed());
+    QString key = node.type;
+    if (node.data.is_string())
+      if (const auto stored = storedObjectKey(toQString(node.data.get<std::string>()))) key = *stored;
+    const auto removed = removedPending_.find(key);
+    if (removed == removedPending_.end()) continue;
+    if (removed->second && !std::any_of(inputs_.mediaIndexes->begin(), inputs_.mediaIndexes->end(),
+                                        [&key](const CosIndex& index) { return index.stringUuidKey == key; }))
+      inputs_.mediaIndexes->push_back(*removed->second);
+    const media::PendingMediaUpload upload = removed->first;
+    removedPending_.erase(removed);
+    container_.notifier(media::pendingMediaProvider).registerUpload(upload);
+  }
 }
 
 }  // namespace vorlen::node_fields

@@ -7,6 +7,7 @@
 //
 // The node editor body owns the controller and the media index list (it saves both) and gives the
 // media, Word import and child-node actions; removals by key and by address update the index list.
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -96,6 +97,7 @@ class IntroBodyEditor : public QWidget {
   void rebuildBuilders();
   void onPendingMedia();
   void syncMedia();
+  void restoreRemovedMedia(const richtext::Delta& change);
   void updateToolbar();
   void registerBinding();
   void takeTodoLocateRequest();
@@ -116,6 +118,8 @@ class IntroBodyEditor : public QWidget {
   std::optional<IssueLocateEvent> locateEvent_;
   std::optional<int> lastSerial_;
   std::vector<media::PendingMediaUpload> pending_;
+  // Removed pending uploads with their entries, for an undo that brings their embeds back.
+  QHash<QString, std::pair<media::PendingMediaUpload, std::optional<CosIndex>>> removedPending_;
   BodyMediaRefresh* mediaRefresh_ = nullptr;
 };
 

@@ -45,4 +45,18 @@ QHash<QString, Uuid> collectMediaOwnersByKey(const richtext::Delta& document) {
   return owners;
 }
 
+QString contentPendingSignature(const OrderedMap<media::PendingMediaUpload>& pending,
+                                const std::optional<Uuid>& contentId, const std::optional<QString>& tempId) {
+  QStringList parts;
+  for (const auto& [key, upload] : pending) {
+    const bool byId = contentId && upload.problemContentId == contentId;
+    const bool byTemp = tempId && !tempId->isEmpty() && upload.problemContentTempId == tempId;
+    if (!byId && !byTemp) continue;
+    parts << upload.embedUuid + QLatin1Char(':') + media::memberName(upload.status) + QLatin1Char(':') +
+                 (upload.problemContentId ? upload.problemContentId->text() : QStringLiteral("null"));
+  }
+  parts.sort();
+  return parts.join(QLatin1Char('|'));
+}
+
 }  // namespace vorlen::node_sessions
