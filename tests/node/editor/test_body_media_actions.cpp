@@ -10,6 +10,7 @@
 #include "media/pending_media_cache_file.h"
 #include "node/editor/body_media_actions.h"
 #include "richtext/docx_import/docx_import_write.h"
+#include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/plain_text.h"
 #include "signed_in_world.h"
 
@@ -72,6 +73,12 @@ class BodyMediaActionsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    // The toolbar and to-do libraries need each other; naming the dialog here links it before the toolbar.
+    auto* volatile dialog = &todo::openTodoEmbedDialog;
+    QVERIFY(dialog);
+  }
+
   void picksNotAcceptedLeaveNothing_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("toast");
@@ -125,8 +132,8 @@ class BodyMediaActionsTest : public QObject {
     const Json kept = richtext::pendingMediaEmbed(kKept, media::PendingMediaKind::image);
     const Json ops = Json::array({Json{{"insert", "新的正文"}}, Json{{"insert", Json{{"image", kPngData}}}},
                                   Json{{"insert", kept}}, Json{{"insert", "\n"}}});
-    test::runTask(
-        docx_import::syncPendingMediaWithDocument(controller, toQString(dumpJson(ops)), target.media));
+    test::runTask(docx_import::syncPendingMediaWithDocument(controller, QString::fromUtf8(dumpJson(ops)),
+                                                            target.media));
 
     QVERIFY(!w.store().entry(kOld));
     QVERIFY(w.store().entry(kKept));
