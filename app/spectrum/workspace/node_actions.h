@@ -10,6 +10,7 @@
 
 #include "frame/state/state.h"
 #include "spectrum/document/edit_mindmap.h"
+#include "spectrum/workspace/workspace_sheet.h"
 
 namespace vorlen::workspace {
 
@@ -23,6 +24,12 @@ struct NodeTarget {
 bool isNodeSavable(state::StateContainer& container, const Uuid& nodeId);
 // "无法保存该节点": shared by every page that saves a node from a node editor.
 void showNodeNotSavableToast(state::StateContainer& container, const QPointer<QWidget>& context);
+// The save callback of an editor opened on a node that may leave the document meanwhile: commits the
+// node while it can be saved, else shows "无法保存该节点"; afterCommit gets the node as the document
+// then holds it.
+node_edit::NodeSaveCallback savableNodeEditCallback(state::StateContainer& container,
+                                                    QPointer<QWidget> context,
+                                                    std::function<void(const ServerNode&)> afterCommit = {});
 
 // Held by a shared pointer: an action waiting for a sheet keeps it alive while its page goes.
 class NodeActions : public std::enable_shared_from_this<NodeActions> {

@@ -6,6 +6,7 @@
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/workspace/author_todo_list.h"
+#include "spectrum/workspace/node_preview_edit.h"
 #include "spectrum/workspace/understanding_path.h"
 
 namespace vorlen::workspace {
@@ -41,6 +42,12 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await showAuthorTodoDialog(context, *container);
   };
   n.showNodePreview = [](QPointer<QWidget> page, ServerNode node, qint64 spectrumId) -> QCoro::Task<void> {
+    // Inside the workspace's scope the preview can edit the node.
+    if (state::StateContainer* container = page ? state::StateScope::containerOf(page) : nullptr;
+        container && container->peek(spectrum::editMindmapProvider)) {
+      showWorkingCopyNodePreview(*container, page, node, true);
+      co_return;
+    }
     node_sessions::NodeEmbedContext context{
         .node = std::move(node), .readOnly = true, .spectrumId = spectrumId};
     auto showing = node_preview::showOverlayNotice(std::move(context), page);

@@ -4,7 +4,8 @@
 // understanding path preview, the to-do dialog, the node preview page, the author subscription offer,
 // the help video of a topic and the guard against leaving with media still uploading. The defaults of
 // those not built yet say what a user would hear from an absent feature; the path preview and the to-do
-// list are the workspace's own, the node preview opens the read-only preview page.
+// list are the workspace's own, the node preview opens the read-only preview page, with "编辑" inside the
+// workspace.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
