@@ -41,7 +41,7 @@ const ServerNode* recycleSynced(AuthorApp& app, const QString& title) {
   return nodeTitled(app.state(), title);
 }
 
-// The root "运动" recycled and synced, then also listed in the staging library.
+// The root "运动" recycled and synced, then also listed in the staging library and synced again.
 std::optional<ServerNode> recycledAndStaged(AuthorApp& app) {
   if (!app.open(1)) return std::nullopt;
   const ServerNode* recycled = recycleSynced(app, QStringLiteral("运动"));
@@ -50,6 +50,8 @@ std::optional<ServerNode> recycledAndStaged(AuthorApp& app) {
   // The workspace keeps the staging library alive; so does the test.
   app.container->watch(pasteBoardProvider, app.owner.get());
   app.container->notifier(pasteBoardProvider).addNodeId(node.id);
+  // A deletion syncs an unsynced staging library first; this one is on the server already.
+  if (!test::run(app.service().sync(nullptr, true))->done || !app.waitForDocument()) return std::nullopt;
   return node;
 }
 

@@ -3,6 +3,7 @@
 #include "delta_json.h"
 #include "frame/helpers/app_log.h"
 #include "spectrum/document/edit_session.h"
+#include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
@@ -106,6 +107,22 @@ void NodeActions::redo() {
   mindmap().redo();
 }
 
+QPointer<state::StateContainer> NodeActions::pickSource() const {
+  if (!container_ || !spectrum::readMindmapEditorCapabilities(*container_).canUsePasteBoard) return nullptr;
+  return container_;
+}
+
+QCoro::Task<void> NodeActions::placePicked(std::optional<Uuid> parentId, ServerNode node, int position) {
+  auto self = shared_from_this();
+  if (mindmap().placeNode(parentId, node, position, context_)) co_return;
+  auto service = container_->read(spectrum::mindmapSaveServiceProvider);
+  try {
+    co_await service->saveLocal(true);
+  } catch (...) {
+    toast(QStringLiteral("保存到本地失败：") + errorText(std::current_exception()));
+  }
+}
+
 QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
   auto self = shared_from_this();
   // The new node is saved before its editor opens, so that an editor closed by a crash loses nothing.
@@ -133,8 +150,12 @@ QCoro::Task<void> NodeActions::addRoot() {
   if (refuses()) co_return;
   const int count = int(mindmap().requireState().index().rootEdges().size()) + 1;
   const auto choice =
-      co_await choosePlacement(context_, count, true, QStringLiteral("AddRootNodeBottomSheet"));
+      co_await choosePlacement(context_, count, true, QStringLiteral("AddRootNodeBottomSheet"), pickSource());
   if (!choice || !container_ || refuses()) co_return;
+  if (choice->picked) {
+    co_await placePicked(std::nullopt, *choice->picked, choice->position);
+    co_return;
+  }
   ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
   mindmap().insertRootNode(node, choice->position);
   co_await createThenEdit(node);
@@ -144,8 +165,12 @@ QCoro::Task<void> NodeActions::addChild(NodeTarget target) {
   auto self = shared_from_this();
   if (refuses() || !canAddChild(target)) co_return;
   const int count = int(mindmap().requireState().index().childEdgesUnder(target.nodeId).size()) + 1;
-  const auto choice = co_await choosePlacement(context_, count, true);
+  const auto choice = co_await choosePlacement(context_, count, true, {}, pickSource());
   if (!choice || !container_ || refuses() || !mindmap().requireState().nodeById(target.nodeId)) co_return;
+  if (choice->picked) {
+    co_await placePicked(target.nodeId, *choice->picked, choice->position);
+    co_return;
+  }
   ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
   mindmap().insertChildNode(choice->position, node, target.nodeId);
   co_await createThenEdit(node);

@@ -62,6 +62,10 @@ class NodeActions : public std::enable_shared_from_this<NodeActions> {
   bool refuses() const;
   spectrum::EditMindmap& mindmap() const;
   QCoro::Task<void> createThenEdit(ServerNode node);
+  // The staging library the placement sheet may pick from (none where it is off).
+  QPointer<state::StateContainer> pickSource() const;
+  // A staged node placed at the position, then saved locally.
+  QCoro::Task<void> placePicked(std::optional<Uuid> parentId, ServerNode node, int position);
   QCoro::Task<void> openEditor(ServerNode node);
   void toast(const QString& title, const QString& description = {}) const;
 

@@ -7,6 +7,7 @@
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/workspace/author_todo_list.h"
 #include "spectrum/workspace/node_preview_edit.h"
+#include "spectrum/workspace/paste_board_actions.h"
 #include "spectrum/workspace/understanding_path.h"
 
 namespace vorlen::workspace {
@@ -57,10 +58,14 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("开通作者订阅"));
     co_return false;
   };
-  n.saveNodeAsCopy = [](QPointer<QWidget> context, ServerNode, bool afterEdit) -> QCoro::Task<bool> {
-    co_await notAvailable(context,
-                          afterEdit ? QStringLiteral("编辑后另存为副本") : QStringLiteral("另存为副本"));
-    co_return false;
+  n.saveNodeAsCopy = [](QPointer<QWidget> context, QPointer<state::StateContainer> container, ServerNode node,
+                        bool afterEdit) -> QCoro::Task<bool> {
+    if (afterEdit) {
+      auto editing = editThenSaveNodeAsToPasteBoard(context, container, std::move(node), context);
+      co_return co_await std::move(editing);
+    }
+    auto saving = saveNodeAsToPasteBoard(container, std::move(node), nullptr, context);
+    co_return co_await std::move(saving);
   };
   n.publishErrata = [](QPointer<QWidget> context, qint64) -> QCoro::Task<bool> {
     co_await notAvailable(context, QStringLiteral("发布勘误"));

@@ -34,7 +34,9 @@ struct WorkspaceNeighbours {
   // True when the author now has an effective subscription.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, QString message)> activateAuthorSubscription;
   // Saves a copy of the node into the staging library, directly or after editing it; true when saved.
-  std::function<QCoro::Task<bool>(QPointer<QWidget>, ServerNode node, bool afterEdit)> saveNodeAsCopy;
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, QPointer<state::StateContainer>, ServerNode node,
+                                  bool afterEdit)>
+      saveNodeAsCopy;
   // The errata dialog of a published product; true when the errata was published.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 productId)> publishErrata;
   // Sends the errata of a published spectrum's title, description and cover; true when it went out.
