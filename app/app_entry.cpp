@@ -63,6 +63,7 @@
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
+#include "spectrum/workspace/published_preview_page.h"
 #include "tex/tex.h"
 
 namespace vorlen {
@@ -285,6 +286,9 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     });
     replacePage(config.routes, QStringLiteral("mindmapErrata"), [c](const router::RouterState& state) {
       return workspace::buildMindmapErrataPage(*c, state);
+    });
+    replacePage(config.routes, QStringLiteral("previewMindmap"), [c](const router::RouterState& state) {
+      return workspace::buildPublishedSpectrumPreviewPage(*c, state);
     });
     replacePage(config.routes, QStringLiteral("settings"),
                 [account, c](const router::RouterState&) { return account::buildSettingsPage(account, *c); });

@@ -173,6 +173,9 @@ VORLEN_METHOD(std::vector<Problem>(std::vector<Problem>, qint64), getOwnedProble
               "spectrumId");
 VORLEN_METHOD(std::vector<Problem>(std::vector<Problem>, qint64), getProductProblemContents, "problems",
               "spectrumProductId");
+// The flow a published product holds for the question behind the token; none without one.
+VORLEN_METHOD(std::optional<SolutionFlow>(QString, qint64), getProductPreviewSolutionFlowByProblemToken,
+              "problemToken", "spectrumProductId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(FeedbackAdmin)
 VORLEN_ENDPOINT(AdminFeedbackOps)
@@ -240,6 +243,8 @@ VORLEN_METHOD(AuthorSubscriptionStatusResult(), getAuthorSubscriptionStatus);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
 VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");
+// The signed-in author's products when userId is none.
+VORLEN_METHOD(std::optional<SpectrumProducts>(std::optional<Uuid>), getOnesProducts, "userId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(TelemetryAdmin)
 VORLEN_ENDPOINT_BEGIN(Telemetry)

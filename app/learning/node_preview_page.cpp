@@ -9,6 +9,7 @@
 #include "frame/views/empty_state_view.h"
 #include "frame/views/themed_label.h"
 #include "learning/node_preview_style.h"
+#include "learning/solution_flow_steps.h"
 #include "richtext/plain_text.h"
 
 namespace vorlen::learning {
@@ -61,6 +62,10 @@ NodeContentPreview::NodeContentPreview(const node_sessions::NodeEmbedContext& co
       auto* text = paragraph(content.isEmpty() ? QStringLiteral("（暂无内容）") : content);
       text->setObjectName(QStringLiteral("node-preview-problem"));
       column->addWidget(text);
+      if (context.solutionFlowResolver) {
+        if (const std::optional<QString> token = previewProblemToken(problem))
+          column->addWidget(new SolutionFlowStepsView(context.solutionFlowResolver, *token));
+      }
     }
   } else if (node.introBody && !shown(*node.introBody).isEmpty()) {
     auto* text = paragraph(shown(*node.introBody));

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -19,66 +18,17 @@
 #include "frame/views/spectrum_card_grid.h"
 #include "frame/views/themed_label.h"
 #include "library/library_style.h"
+#include "library/published_products.h"
+#include "library/spectrum_basic_info_dialog.h"
 #include "library/spectrum_list.h"
 #include "node/cards/spectrum_card_cover.h"
 #include "node/cards/spectrum_card_title.h"
 #include "plain_text.h"
 #include "spectrum/document/guarded_open.h"
-#include "spectrum/document/notice_dialog.h"
 
 namespace vorlen::library {
 
 namespace {
-
-struct NewSpectrum {
-  QString name;
-  QString description;
-};
-
-QCoro::Task<std::optional<NewSpectrum>> askForNewSpectrum(QWidget* context) {
-  auto showing = views::showScopedDialog<NewSpectrum>(context, []() -> QWidget* {
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(style::kFieldSpacing);
-    QLineEdit* name =
-        spectrum::dialogTextField(QStringLiteral("题谱标题"), QStringLiteral("newSpectrumName"), body);
-    name->setMinimumWidth(style::kFieldWidth);
-    QLineEdit* description = spectrum::dialogTextField(QStringLiteral("题谱描述（可选）"),
-                                                       QStringLiteral("newSpectrumDescription"), body);
-    auto* problem =
-        new views::ThemedLabel(QString(), views::TextRole::destructive, views::TextSize::small12, body);
-    problem->setObjectName(QStringLiteral("newSpectrumProblem"));
-    // Its line is kept from the start, so that the dialog need not grow when it speaks.
-    problem->setMinimumHeight(problem->fontMetrics().height());
-    layout->addWidget(name);
-    layout->addWidget(description);
-    layout->addWidget(problem);
-    auto* cancel = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    auto* create = new views::KitButton(QStringLiteral("创建"), views::ButtonVariant::primary);
-    create->setObjectName(QStringLiteral("create"));
-    auto* dialog = new views::KitDialog(QStringLiteral("新建题谱"), body, {cancel, create});
-    dialog->setObjectName(QStringLiteral("newSpectrumDialog"));
-    QObject::connect(cancel, &QPushButton::clicked, cancel,
-                     [cancel] { views::closeScopedDialog(cancel, std::any()); });
-    auto accept = [name, description, problem] {
-      if (name->text().trimmed().isEmpty()) {
-        problem->setText(QStringLiteral("题谱标题不能为空"));
-        name->setFocus();
-        return;
-      }
-      views::closeScopedDialog(name, NewSpectrum{name->text().trimmed(), description->text().trimmed()});
-    };
-    QObject::connect(create, &QPushButton::clicked, name, accept);
-    QObject::connect(name, &QLineEdit::returnPressed, name, accept);
-    QObject::connect(description, &QLineEdit::returnPressed, name, accept);
-    name->setFocus();
-    return dialog;
-  });
-  const std::optional<NewSpectrum> chosen = co_await std::move(showing);
-  co_return chosen;
-}
 
 QWidget* centred(QWidget* child, QWidget* parent) {
   auto* box = new QWidget(parent);
@@ -102,7 +52,14 @@ SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString
   layout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
                              style::kCardPadding);
   layout->setSpacing(style::kCardSpacing);
-  layout->addWidget(new node_cards::SpectrumCardTitle(name, this));
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(new node_cards::SpectrumCardTitle(name, this), 1);
+  auto* info = new views::KitButton(QStringLiteral("基本信息"), views::ButtonVariant::ghost, this);
+  info->setObjectName(QStringLiteral("spectrumInfo_%1").arg(spectrumId));
+  connect(info, &QPushButton::clicked, this, [this] { emit infoRequested(spectrumId_); });
+  top->addWidget(info, 0, Qt::AlignTop);
+  layout->addLayout(top);
   if (!description.isEmpty()) {
     auto* text =
         new views::ThemedLabel(description, views::TextRole::mutedForeground, views::TextSize::small12, this);
@@ -173,6 +130,7 @@ AuthorLibraryView::AuthorLibraryView(state::StateContainer& container, QWidget* 
   connect(create, &QPushButton::clicked, this, &AuthorLibraryView::createSpectrum);
   actions->addWidget(create);
   layout->addLayout(actions);
+  layout->addWidget(new PublishedProductsRow(container, this));
   body_ = new QStackedWidget(this);
   layout->addWidget(body_, 1);
   connect(container.watch(spectrumListProvider, this), &state::Subscription::changed, this,
@@ -233,6 +191,8 @@ void AuthorLibraryView::rebuild() {
           card->setSelected(self->selected_ == id);
           QObject::connect(card, &SpectrumCard::clicked, self, [self](qint64 id) { self->select(id); });
           QObject::connect(card, &SpectrumCard::activated, self, [self](qint64 id) { self->open(id); });
+          QObject::connect(card, &SpectrumCard::infoRequested, self,
+                           [self](qint64 id) { self->showInfo(id); });
         }
         return card;
       },
@@ -269,12 +229,13 @@ void AuthorLibraryView::open(qint64 spectrumId) {
 
 void AuthorLibraryView::createSpectrum() {
   [](QPointer<AuthorLibraryView> self) -> QCoro::Task<void> {
-    const std::optional<NewSpectrum> chosen = co_await askForNewSpectrum(self);
+    if (!self || !self->container_) co_return;
+    const std::optional<NewSpectrumInfo> chosen =
+        co_await askForNewSpectrumInfo(self, *self->container_, self->pickCover_);
     if (!chosen || !self || !self->container_) co_return;
     try {
       SpectrumList& list = self->container_->notifier(spectrumListProvider);
-      const EditSpectrum created =
-          co_await list.create(chosen->name, richtext::plainTextToDeltaJson(chosen->description));
+      const EditSpectrum created = co_await list.create(chosen->name, chosen->description);
       if (self && created.spectrumId) self->open(*created.spectrumId);
     } catch (...) {
       errors::reportAppError(std::current_exception(), std::nullopt,
@@ -282,6 +243,15 @@ void AuthorLibraryView::createSpectrum() {
                              QPointer<QWidget>(self.data()));
     }
   }(this);
+}
+
+void AuthorLibraryView::showInfo(qint64 spectrumId) {
+  if (!container_) return;
+  select(spectrumId);
+  [](QPointer<AuthorLibraryView> self, qint64 id) -> QCoro::Task<void> {
+    if (!self || !self->container_) co_return;
+    co_await showSpectrumBasicInfoDialog(self, *self->container_, id);
+  }(this, spectrumId);
 }
 
 void AuthorLibraryView::keyPressEvent(QKeyEvent* event) {

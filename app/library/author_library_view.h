@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frame/state/state.h"
+#include "media/views/cover_pick.h"
 
 namespace vorlen::views {
 class SpectrumCardGrid;
@@ -24,8 +25,12 @@ class AuthorLibraryView : public QWidget {
   SpectrumCard* cardOf(qint64 spectrumId) const;
   // Opens the spectrum's editor (the guarded opening).
   void open(qint64 spectrumId);
-  // Asks for a name and creates a spectrum, then opens it.
+  // Asks for the new spectrum's basic information and creates it, then opens it.
   void createSpectrum();
+  // Shows the spectrum's basic information.
+  void showInfo(qint64 spectrumId);
+  // Stands in for the cover's image file dialog (tests).
+  void setCoverPicker(media::ImagePicker pick) { pickCover_ = std::move(pick); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -38,6 +43,7 @@ class AuthorLibraryView : public QWidget {
   QStackedWidget* body_;
   QPointer<views::SpectrumCardGrid> grid_;
   std::optional<qint64> selected_;
+  media::ImagePicker pickCover_;
 };
 
 class SpectrumCard : public QWidget {
@@ -54,6 +60,7 @@ class SpectrumCard : public QWidget {
  signals:
   void clicked(qint64 spectrumId);
   void activated(qint64 spectrumId);
+  void infoRequested(qint64 spectrumId);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include "stand_in_guides.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
+#include "stand_in_products.h"
 #include "stand_in_recycle.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
@@ -31,6 +32,7 @@ void Server::registerBuiltIns() {
   registerRecycleEndpoints(*this);
   registerDocImportEndpoints(*this);
   registerAnalyticsEndpoints(*this);
+  registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),

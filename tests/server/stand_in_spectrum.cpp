@@ -245,7 +245,9 @@ class SpectrumEndpoints {
     const qint64 productId = arg<qint64>(call, "spectrumProductId");
     if (docs_.nullAnswers.contains(QStringLiteral("findProductSpectrumNodes"))) return Json();
     const auto it = docs_.products.find(productId);
-    if (it == docs_.products.end()) return Json();
+    // Another author's product reads as none, as the real server answers it.
+    if (it == docs_.products.end() || !it->second.authUserId || it->second.authUserId != call.authUserId)
+      return Json();
     return it->second.toJson();
   }
 

@@ -4,6 +4,7 @@
 
 #include "runtime/value_io.h"
 #include "stand_in_problems.h"
+#include "stand_in_products.h"
 #include "stand_in_server.h"
 #include "stand_in_spectrum.h"
 
@@ -153,6 +154,7 @@ void SpectrumDocuments::seed(const Json& seed, Server& server) {
                                           .discribtion = doc->second.description,
                                           .authorId = state->second.owner.value_or(Uuid())};
   }
+  seedProductExtras(seed, server, *this);
 }
 
 }  // namespace vorlen::standin

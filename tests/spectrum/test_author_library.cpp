@@ -2,10 +2,17 @@
 // per open with a progress dialog only after 500 ms, and a spectrum held by another app.
 #include <QtTest>
 
+#include "dialogs.h"
+#include "frame/errors/app_error.h"
 #include "frame/router/router.h"
+#include "frame/views/error_message_view.h"
 #include "frame/views/kit_dialog.h"
 #include "library/author_library_view.h"
+#include "library/spectrum_basic_info_editor.h"
 #include "library/spectrum_list.h"
+#include "plain_text.h"
+#include "richtext/description/rich_description_field.h"
+#include "richtext/editor/rich_text_editor.h"
 #include "spectrum/document/guarded_open.h"
 #include "workspace_fixture.h"
 
@@ -27,6 +34,12 @@ class ProgressCounter : public QObject {
     return false;
   }
 };
+
+// Text typed by the user (key clicks carry no Chinese).
+void typeInto(QLineEdit* field, const QString& text) {
+  field->setText(text);
+  emit field->textEdited(text);
+}
 
 // The library as the home page of a router whose editor route is the real one.
 struct LibraryWindow {
@@ -101,21 +114,113 @@ class TestAuthorLibrary : public QObject {
     // An empty name is refused in place.
     dialog->findChild<QPushButton*>(QStringLiteral("create"))->click();
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("newSpectrumProblem"))->text(),
-             QStringLiteral("题谱标题不能为空"));
+             QStringLiteral("题谱名称不能为空"));
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("author-library-create-light"));
-    dialog->findChild<QLineEdit*>(QStringLiteral("newSpectrumName"))->setText(QStringLiteral("  三角函数  "));
+    typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("newSpectrumName")),
+             QStringLiteral("  三角函数  "));
+    auto* description = dialog->findChild<richtext::editor::RichTextEditor*>();
+    QVERIFY(description);
+    description->controller()->replaceText(0, 0, QStringLiteral("诱导公式"));
     dialog->findChild<QPushButton*>(QStringLiteral("create"))->click();
     const auto& list = app.container->read(library::spectrumListProvider);
     QVERIFY(w.waitFor([&] { return list.valueOrNull() && list.valueOrNull()->spectra.size() == 2; }));
     const EditSpectrum created = list.valueOrNull()->spectra.back();
     QCOMPARE(library::spectrumNameOf(created), QStringLiteral("三角函数"));
     QCOMPARE(host.stored(*created.spectrumId).name, QStringLiteral("三角函数"));
+    // The description is stored as the editor's document.
+    QCOMPARE(richtext::deltaPlainTextWithPlaceholders(host.stored(*created.spectrumId).description).trimmed(),
+             QStringLiteral("诱导公式"));
     QVERIFY(
         w.waitFor([&] { return w.location() == QStringLiteral("/mindmap/%1").arg(*created.spectrumId); }));
-    // The new spectrum's editor opens on an empty tree with the add-root button.
+    // The new spectrum's editor opens on an empty tree with the first-tree guide.
     auto* route = qobject_cast<workspace::MindmapEditorRouteScope*>(w.router->currentPage());
     QVERIFY(w.waitFor([&] { return route->page() && route->page()->isVisible(); }));
-    QVERIFY(route->page()->findChild<QPushButton*>(QStringLiteral("emptyTreeAddRoot"))->isVisible());
+    auto* guide = route->page()->findChild<QWidget*>(QStringLiteral("first-tree-guide"));
+    QVERIFY(guide && guide->isVisible());
+    QCOMPARE(guide->findChild<QLabel*>(QStringLiteral("first-tree-guide-title"))->text(),
+             QStringLiteral("开始创建你的第一棵知识树！"));
+  }
+
+  // The info dialog shows the listed spectrum; a refresh of the list while it is open keeps what was typed.
+  void theInfoDialogKeepsTypingAcrossAListRefresh() {
+    for (const bool dark : {false, true}) {
+      StandInHost host;
+      AuthorApp app(host.server, host.folder.path());
+      LibraryWindow w(app, dark);
+      QVERIFY(w.waitFor([&] { return w.library && w.library->cardOf(1); }));
+      QTest::mouseClick(w.library->findChild<QPushButton*>(QStringLiteral("spectrumInfo_1")), Qt::LeftButton);
+      QWidget* dialog = nullptr;
+      QVERIFY(w.waitFor([&] { return (dialog = test::openDialogNamed("spectrum-basic-info-dialog")); }));
+      QLineEdit* name = nullptr;
+      QVERIFY(w.waitFor([&] { return (name = dialog->findChild<QLineEdit*>()) != nullptr; }));
+      QCOMPARE(name->text(), QStringLiteral("测试题谱"));
+      VORLEN_CHECK_VIEW(&w.window, dark ? QStringLiteral("spectrum-info-dialog-dark")
+                                        : QStringLiteral("spectrum-info-dialog-light"));
+      typeInto(name, QStringLiteral("测试题谱（修订）"));
+      const auto* typed = app.container->peek(library::editSpectrumDialogProvider(1));
+      QCOMPARE(typed->valueOrNull()->nameController->text(), QStringLiteral("测试题谱（修订）"));
+      const int lists = host.server.callCount("spectrum", "findMyEditSpectrums");
+      app.container->notifier(library::spectrumListProvider).refresh();
+      QVERIFY(w.waitFor([&] { return host.server.callCount("spectrum", "findMyEditSpectrums") > lists; }));
+      const auto& list = app.container->read(library::spectrumListProvider);
+      QVERIFY(w.waitFor([&] { return !list.isLoading(); }));
+      QCoreApplication::processEvents();
+      QCOMPARE(dialog->findChild<QLineEdit*>()->text(), QStringLiteral("测试题谱（修订）"));
+      QCOMPARE(
+          app.container->peek(library::editSpectrumDialogProvider(1))->valueOrNull()->nameController->text(),
+          QStringLiteral("测试题谱（修订）"));
+      QTest::mouseClick(test::buttonInOpenDialog("spectrum-basic-info-close"), Qt::LeftButton);
+      QVERIFY(test::dialogsSettled());
+    }
+  }
+
+  // What the dialog state makes of the listed spectrum: an unknown id, descriptions that are and are not
+  // documents, and a spectrum without cover that needs no signing call.
+  void theDialogStateReadsTheList_data() {
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty document") << qint64(1) << "[{\"insert\":\"\\n\"}]" << QString();
+    QTest::newRow("no description") << qint64(1) << QString() << QString();
+    QTest::newRow("no operations") << qint64(1) << "[]"
+                                   << "题谱描述不是有效的富文本文档";
+    QTest::newRow("not json") << qint64(1) << "简介"
+                              << "题谱描述不是有效的富文本文档";
+    QTest::newRow("a retain") << qint64(1) << R"([{"retain":3}])"
+                              << "题谱描述不是有效的富文本文档";
+    QTest::newRow("not listed")
+        << qint64(99) << QString()
+        << "editSpectrumDialogProvider(99) requested edit/copy mode but spectrum id 99 "
+           "is not in spectrumListProvider; ⊕ 新建分支必须显式传 null。";
+  }
+  void theDialogStateReadsTheList() {
+    QFETCH(qint64, id);
+    QFETCH(QString, description);
+    QFETCH(QString, error);
+    StandInHost host;
+    host.stored(1).description = description;
+    AuthorApp app(host.server, host.folder.path());
+    LibraryWindow w(app);
+    QVERIFY(w.waitFor([&] { return w.library && w.library->cardOf(1); }));
+    library::SpectrumBasicInfoEditor editor(*app.container, {.spectrumId = id});
+    const auto* value = &app.container->read(library::editSpectrumDialogProvider(id));
+    QVERIFY(w.waitFor([&] {
+      value = app.container->peek(library::editSpectrumDialogProvider(id));
+      return value && !value->isLoading();
+    }));
+    if (error.isEmpty()) {
+      QVERIFY(value->valueOrNull());
+      QCOMPARE(value->valueOrNull()->descriptionController->document().toJsonText(),
+               richtext::emptyDocument().toJsonText());
+      QVERIFY(editor.form());
+    } else {
+      QVERIFY(value->hasError());
+      QCOMPARE(errors::AppError::from(value->error())->message(), error);
+      QVERIFY(!editor.form());
+      QVERIFY(editor.findChild<views::ErrorMessageView*>());
+    }
+    // The seeded spectrum has no cover: nothing is signed.
+    QCOMPARE(host.server.callCount("cos", "getSpectrumThemePicSignedUrl"), 0);
   }
 
   void twoOpensMakeOneLockCheckAndOneRoute() {

@@ -12,6 +12,7 @@
 #include "frame/theme/theme_scope.h"
 #include "spectrum/document/spectrum_header_image.h"
 #include "spectrum/document/views/spectrum_header_image_editor.h"
+#include "stand_in_spectrum.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -51,6 +52,9 @@ struct CoverHost {
   explicit CoverHost(std::optional<QString> themeImage, bool dark = false, bool signedIn = true)
       : world(signedIn) {
     world.server.spectra()[1] = standin::SpectrumState{.id = 1, .themeImage = themeImage, .owner = test::kMe};
+    // The author's list names the stored cover.
+    standin::spectrumDocumentsOf(world.server).documents[1] =
+        standin::StoredSpectrum{.id = 1, .name = "封面题谱"};
     auto* layout = new QVBoxLayout(&window);
     const auto mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light;
     auto* themed = new theme::ThemeScope(theme::themeFor({.mode = mode}, theme::Brightness::light));
@@ -107,6 +111,8 @@ class SpectrumHeaderImageTest : public QObject {
     QVERIFY(h.editor->pickButton());
     QVERIFY(!h.editor->findChild<QWidget*>("spectrum-header-image-skeleton"));
     QCOMPARE(bool(h.state()->url), hasCover && signedIn);
+    // Only a stored cover is signed.
+    QCOMPARE(h.world.server.callCount("cos", "getSpectrumThemePicSignedUrl"), hasCover && signedIn ? 1 : 0);
     if (h.state()->url) QVERIFY(h.state()->url->contains("cos/signed?key=cos%3A%2F%2Ftheme%2F1.png"));
     QCOMPARE(h.editor->toolTip(), "上传题谱封面请用 16：9 横图，主体居中，避免展示时裁切或留白。");
     // The box: 0.9 of the width, at most 520, 16:9.

@@ -1,8 +1,12 @@
 #pragma once
 // What a node editor is opened on: the node, the problem to show first, whether it may be edited, and
 // where the contents of its problems are loaded from.
+#include <qcoro/qcorotask.h>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "records.h"
 
@@ -23,6 +27,20 @@ struct ProblemContentSource {
   bool operator==(const ProblemContentSource&) const = default;
 };
 
+// Who looks at a node shown read-only; an author looking at a published product names it.
+struct NodeViewingContext {
+  enum class Kind { authorAnalytics, authorProduct, viewer };
+  Kind kind = Kind::viewer;
+  std::optional<qint64> productId;
+  bool operator==(const NodeViewingContext&) const = default;
+};
+
+// Where the embeds of a preview find the solution flows of questions, by the questions' tokens: the
+// flows found, those of questions without one left out.
+struct EmbedSolutionFlowResolver {
+  std::function<QCoro::Task<std::vector<SolutionFlow>>(QStringList problemTokens)> load;
+};
+
 struct NodeEmbedContext {
   // None for an editor opened on a new node.
   std::optional<ServerNode> node;
@@ -31,6 +49,9 @@ struct NodeEmbedContext {
   qint64 spectrumId = 0;
   // Set where the editor loads from somewhere other than its own spectrum.
   std::optional<ProblemContentSource> explicitContentSource;
+  std::optional<NodeViewingContext> viewingContext;
+  // Set where flows come from somewhere other than the working copy (a published product).
+  std::shared_ptr<const EmbedSolutionFlowResolver> solutionFlowResolver;
 
   // The explicit source, else disabled when read-only, else the owned spectrum.
   ProblemContentSource contentSource() const;

@@ -37,8 +37,8 @@ class SpectrumHeaderImage : public state::AsyncNotifier<SpectrumHeaderImageState
   std::optional<media::PickedMediaResult> picked_;
 };
 
-// Until the dialogs' own state lands, the stored cover's address comes straight from the signing call,
-// which answers none for a spectrum without a cover; signed out there is none.
+// The stored cover (the author's list names it) is loaded through a signed address; a spectrum without a
+// cover, or signed out, has none and makes no signing call.
 extern const state::Family<std::optional<qint64>, state::AsyncNotifierHolder<SpectrumHeaderImage>>
     spectrumHeaderImageProvider;
 

@@ -1,11 +1,14 @@
 #include "spectrum/workspace/workspace_neighbours.h"
 
 #include "frame/node_preview/overlay_notice.h"
+#include "frame/state/state_error.h"
 #include "frame/state/state_scope.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/notice_dialog.h"
+#include "spectrum/workspace/author_todo_list.h"
 #include "spectrum/workspace/node_preview_edit.h"
 #include "spectrum/workspace/paste_board_actions.h"
+#include "spectrum/workspace/understanding_path.h"
 
 namespace vorlen::workspace {
 
@@ -28,10 +31,16 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("查看问题并定位"));
   };
   n.showPathPreview = [](QPointer<QWidget> context) -> QCoro::Task<void> {
-    co_await notAvailable(context, QStringLiteral("理解路径预览"));
+    state::StateContainer* container = context ? state::StateScope::containerOf(context) : nullptr;
+    const auto* value = container ? container->peek(spectrum::editMindmapProvider) : nullptr;
+    const spectrum::EditMindmapState* working = value ? value->valueOrNull() : nullptr;
+    if (!working) throw state::StateError(QStringLiteral("题谱尚未加载完成，无法执行理解路径预览"));
+    co_await showUnderstandingPathPreview(context, working->index());
   };
   n.showTodoList = [](QPointer<QWidget> context) -> QCoro::Task<void> {
-    co_await notAvailable(context, QStringLiteral("待办事项"));
+    state::StateContainer* container = context ? state::StateScope::containerOf(context) : nullptr;
+    if (!container) co_return;
+    co_await showAuthorTodoDialog(context, *container);
   };
   n.showNodePreview = [](QPointer<QWidget> page, ServerNode node, qint64 spectrumId) -> QCoro::Task<void> {
     // Inside the workspace's scope the preview can edit the node.
@@ -61,6 +70,13 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
   n.publishErrata = [](QPointer<QWidget> context, qint64) -> QCoro::Task<bool> {
     co_await notAvailable(context, QStringLiteral("发布勘误"));
     co_return false;
+  };
+  n.publishMetadataErrata = [](QPointer<QWidget> context, qint64, Spectrum) -> QCoro::Task<bool> {
+    co_await notAvailable(context, QStringLiteral("发布勘误"));
+    co_return false;
+  };
+  n.republishProduct = [](QPointer<QWidget> context, qint64) -> QCoro::Task<void> {
+    co_await notAvailable(context, QStringLiteral("修改并重新发布"));
   };
   // Nothing uploads in the background yet, so nothing holds the author back.
   n.confirmLeaveWithPendingMedia = [](QPointer<QWidget>, qint64) -> QCoro::Task<bool> { co_return true; };

@@ -3,8 +3,9 @@
 // errata dialog, the staging library's copies, the fix-issues list of moderation findings, the
 // understanding path preview, the to-do dialog, the node preview page, the author subscription offer,
 // the help video of a topic and the guard against leaving with media still uploading. The defaults of
-// those not built yet say what a user would hear from an absent feature; the node preview opens the
-// read-only preview page, with "编辑" inside the workspace.
+// those not built yet say what a user would hear from an absent feature; the path preview and the to-do
+// list are the workspace's own, the node preview opens the read-only preview page, with "编辑" inside the
+// workspace.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,11 @@ struct WorkspaceNeighbours {
       saveNodeAsCopy;
   // The errata dialog of a published product; true when the errata was published.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 productId)> publishErrata;
+  // Sends the errata of a published spectrum's title, description and cover; true when it went out.
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 productId, Spectrum record)>
+      publishMetadataErrata;
+  // The republish dialog of a product whose publication was rejected.
+  std::function<QCoro::Task<void>(QPointer<QWidget>, qint64 productId)> republishProduct;
   // The read-only preview page of a node over the page, opened from its title link.
   std::function<QCoro::Task<void>(QPointer<QWidget> page, ServerNode, qint64 spectrumId)> showNodePreview;
   // True when leaving may go on.

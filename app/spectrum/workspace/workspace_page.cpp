@@ -39,6 +39,7 @@
 #include "spectrum/workspace/edit_lock_views.h"
 #include "spectrum/workspace/errata_readiness.h"
 #include "spectrum/workspace/exit_confirm.h"
+#include "spectrum/workspace/first_tree_guide.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_command_target.h"
@@ -67,9 +68,7 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   status_ = new spectrum::EditorStatusWatch(container, this);
 
   tree_ = new MindmapTreeView(this);
-  auto* empty = new views::KitButton(QStringLiteral("新增根节点"), views::ButtonVariant::outline);
-  empty->setObjectName(QStringLiteral("emptyTreeAddRoot"));
-  tree_->setEmptyPlaceholder(empty);
+  tree_->setEmptyPlaceholder(new FirstTreeGuideCard);
   canvas_ = new WorkspaceCanvas(container, tree_, this);
 
   auto* back = new views::HeaderBackButton([self]() -> QCoro::Task<> {
@@ -123,9 +122,6 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   lockConflicts_ = new EditLockConflictListener(container, this);
   conflicts_ = new VersionConflictWatcher(container, this);
 
-  connect(empty, &QPushButton::clicked, this, [this] {
-    launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
-  });
   auto* showIndex = static_cast<QCheckBox*>(canvas_->indexToggle());
   connect(showIndex, &QCheckBox::toggled, this, [this](bool on) {
     if (container_) container_->notifier(showNodeIndexProvider).set(on);

@@ -282,7 +282,8 @@ class QuestionMediaInsertionTest : public QObject {
     QTest::mouseClick(info, Qt::LeftButton);
     QWidget* dialog = nullptr;
     QTRY_VERIFY((dialog = test::openDialogNamed("spectrum-basic-info-dialog")));
-    QVERIFY(dialog->findChild<QWidget*>("spectrum-header-image-editor"));
+    // The editor shows once the dialog state has read the author's list.
+    QTRY_VERIFY(dialog->findChild<QWidget*>("spectrum-header-image-editor"));
     QVERIFY(dialog->findChild<QWidget*>("spectrum_basic_info_description_toolbar"));
     QTRY_VERIFY(dialog->findChild<QWidget*>("spectrum-header-image-pick"));
     const test::ViewReport report = test::checkAndSaveView(
