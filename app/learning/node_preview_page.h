@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "frame/state/state.h"
+#include "node/previews/node_content_preview.h"
 #include "node/sessions/node_embed_context.h"
 
 namespace vorlen::learning {
@@ -12,19 +14,14 @@ namespace vorlen::learning {
 // The caller's extra header views, made when the page is built.
 using HeaderActionsBuilder = std::function<QList<QWidget*>()>;
 
-// The node's title and, by kind, its questions or its text, read-only (rich text shown as its plain
-// text until the editor component can show it read-only).
-class NodeContentPreview : public QWidget {
-  Q_OBJECT
- public:
-  explicit NodeContentPreview(const node_sessions::NodeEmbedContext& context, QWidget* parent = nullptr);
-};
+using node_previews::NodeContentPreview;
 
 class NodePreviewPage : public QWidget {
   Q_OBJECT
  public:
+  // The preview reads the container's holders; without one it keeps its own.
   NodePreviewPage(node_sessions::NodeEmbedContext context, HeaderActionsBuilder actions = {},
-                  QWidget* parent = nullptr);
+                  state::StateContainer* container = nullptr, QWidget* parent = nullptr);
 
   const node_sessions::NodeEmbedContext& context() const { return context_; }
 
