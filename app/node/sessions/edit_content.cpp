@@ -129,6 +129,17 @@ void EditContent::renameProblemAt(int index, const std::optional<QString>& name)
       withProblems(*current, std::move(problems), current->selectedProblemIndex)));
 }
 
+void EditContent::setProblemAnswer(int index, const QString& answer) {
+  const NodeContentState* current = state().valueOrNull();
+  if (!current || index < 0 || index >= int(current->problems.size())) return;
+  const Problem& problem = current->problems[size_t(index)];
+  if (!problem.content || problem.content->answer == answer) return;
+  std::vector<Problem> problems = current->problems;
+  problems[size_t(index)].content->answer = answer;
+  setState(state::AsyncValue<NodeContentState>::data(
+      withProblems(*current, std::move(problems), current->selectedProblemIndex)));
+}
+
 QCoro::Task<NodeContentState> EditContent::build(Ref ref) {
   contentUnavailable_ = false;
   ServerNode node = context().node ? *context().node : newBlankProblemNodeForUser(signedInUserOf(ref));

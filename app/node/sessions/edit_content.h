@@ -50,6 +50,9 @@ class EditContent : public state::AsyncNotifier<NodeContentState> {
   // Removes a question; an index outside the list is a range error naming "index". The last question
   // always stays.
   void removeProblemAt(int index);
+  // The answer of the question at the position (its content present and the answer different); nothing
+  // is marked: the problem editor does that.
+  void setProblemAnswer(int index, const QString& answer);
   // Stores a question's name (none when empty) at the position: the node marked edited and unsaved.
   void renameProblemAt(int index, const std::optional<QString>& name);
 
