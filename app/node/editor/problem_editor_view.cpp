@@ -417,7 +417,8 @@ void ProblemEditorView::registerBinding() {
   if (boundHost_ && boundHost_ != host && !boundHost_->isDisposed())
     boundHost_->unregisterToolbarBinding(kContent, inputs_.editorScopeId);
   boundHost_ = host;
-  if (!host || !content_) return;
+  // The questions of one body share its entry: the selected question's content holds the binding.
+  if (!host || !content_ || !isActive()) return;
   QPointer<RichTextController> controller(content_->controller());
   node_fields::ToolbarBinding binding;
   binding.controller = controller;

@@ -32,7 +32,9 @@ QuestionNameControl::QuestionNameControl(QuestionNameControlInputs inputs, QWidg
   connect(button_, &QPushButton::clicked, this, [self] {
     if (!self) return;
     shell::startGuarded(QStringLiteral("QuestionNameControl.open"), self, [self]() -> QCoro::Task<void> {
-      if (self) co_await self->openQuestionNameDialog();
+      if (!self) co_return;
+      auto opening = self->openQuestionNameDialog();
+      co_await std::move(opening);
     });
   });
 }
@@ -51,9 +53,10 @@ QCoro::Task<bool> QuestionNameControl::openQuestionNameDialog() {
   const QPointer<QWidget> focusAfter = inputs_.focusAfter;
   std::exception_ptr failure;
   try {
-    co_await showQuestionNameDialog(
+    auto showing = showQuestionNameDialog(
         this, inputs_.question, inputs_.index,
         [self](QString text) -> QCoro::Task<bool> { co_return self ? self->renameQuestion(text) : false; });
+    co_await std::move(showing);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -75,7 +75,11 @@ void QuestionNameField::confirm() {
   QPointer<QuestionNameField> self(this);
   shell::startGuarded(QStringLiteral("QuestionNameField.confirm"), this,
                       [self, confirm = onConfirm_, text = field_->text()]() -> QCoro::Task<void> {
-                        const bool stored = confirm ? co_await confirm(text) : false;
+                        bool stored = false;
+                        if (confirm) {
+                          auto confirming = confirm(text);
+                          stored = co_await std::move(confirming);
+                        }
                         if (self) views::closeScopedDialog(self, stored);
                       });
 }

@@ -355,7 +355,8 @@ void QuestionTabsEditor::openNameDialogFor(int serial) {
     shell::startGuarded(QStringLiteral("QuestionTabsEditor.locateName"), self,
                         [self, serial]() -> QCoro::Task<void> {
                           if (!self) co_return;
-                          const bool ran = co_await self->nameControl_->openQuestionNameDialog();
+                          auto opening = self->nameControl_->openQuestionNameDialog();
+                          const bool ran = co_await std::move(opening);
                           if (!self) co_return;
                           if (!ran) {
                             self->handledSerial_.reset();
@@ -390,23 +391,24 @@ void QuestionTabsEditor::addQuestion() {
 void QuestionTabsEditor::deleteSelected() {
   if (!shown_ || shown_->problems.size() < 2) return;
   QPointer<QuestionTabsEditor> self(this);
-  shell::startGuarded(
-      QStringLiteral("QuestionTabsEditor.removeProblem"), this, [self]() -> QCoro::Task<void> {
-        if (!self) co_return;
-        const bool confirmed = co_await views::askToConfirm(self, QStringLiteral("删除当前题目？"),
-                                                            QStringLiteral("删除后将无法在此处恢复。"),
-                                                            {.label = QStringLiteral("取消"),
-                                                             .variant = views::ButtonVariant::outline,
-                                                             .objectName = QStringLiteral("cancel")},
-                                                            {.label = QStringLiteral("删除"),
-                                                             .variant = views::ButtonVariant::outline,
-                                                             .objectName = QStringLiteral("delete"),
-                                                             .destructiveLabel = true},
-                                                            QStringLiteral("problem-delete-dialog"));
-        if (!confirmed || !self || !self->shown_) co_return;
-        self->content().removeProblemAt(self->selectedIndex());
-        self->reportChange();
-      });
+  shell::startGuarded(QStringLiteral("QuestionTabsEditor.removeProblem"), this,
+                      [self]() -> QCoro::Task<void> {
+                        if (!self) co_return;
+                        auto asking = views::askToConfirm(self, QStringLiteral("删除当前题目？"),
+                                                          QStringLiteral("删除后将无法在此处恢复。"),
+                                                          {.label = QStringLiteral("取消"),
+                                                           .variant = views::ButtonVariant::outline,
+                                                           .objectName = QStringLiteral("cancel")},
+                                                          {.label = QStringLiteral("删除"),
+                                                           .variant = views::ButtonVariant::outline,
+                                                           .objectName = QStringLiteral("delete"),
+                                                           .destructiveLabel = true},
+                                                          QStringLiteral("problem-delete-dialog"));
+                        const bool confirmed = co_await std::move(asking);
+                        if (!confirmed || !self || !self->shown_) co_return;
+                        self->content().removeProblemAt(self->selectedIndex());
+                        self->reportChange();
+                      });
 }
 
 }  // namespace vorlen::node_editor
