@@ -32,9 +32,12 @@ class TabButton : public QAbstractButton {
   const TabLabel& label() const { return label_; }
 
   QSize sizeHint() const override {
-    const QFontMetrics metrics(labelFont());
+    // Measured in the selected look, which is the wider one.
+    QFont bold = labelFont();
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(bold);
     const int text = std::min(metrics.horizontalAdvance(label_.text), kTabMaxTextWidth);
-    return {kTabPaddingX * 2 + text + (label_.dot ? kDotGap + kDotSize : 0), kTabHeight};
+    return {kTabPaddingX * 2 + text + 2 + (label_.dot ? kDotGap + kDotSize : 0), kTabHeight};
   }
 
  protected:

@@ -1,5 +1,6 @@
 #include "node/editor/question_name_control.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 #include "frame/phase/frame_phase.h"
@@ -37,6 +38,22 @@ QuestionNameControl::QuestionNameControl(QuestionNameControlInputs inputs, QWidg
       co_await std::move(opening);
     });
   });
+}
+
+void QuestionNameControl::refreshIcon() {
+  // Drawn where it sits, so that it takes the theme's colour.
+  button_->setIcon(views::iconOf(views::AppIcon::edit, style::kNameIconSize,
+                                 views::iconRoleColor(this, views::IconRole::foreground)));
+}
+
+void QuestionNameControl::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) refreshIcon();
+}
+
+void QuestionNameControl::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refreshIcon();
 }
 
 void QuestionNameControl::setQuestion(const Problem& question, int index) {

@@ -42,7 +42,13 @@ class QuestionNameControl : public QWidget {
   // The dialog's confirm: true when a name was stored.
   bool renameQuestion(const QString& submitted);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void refreshIcon();
+
   QuestionNameControlInputs inputs_;
   QPushButton* button_ = nullptr;
   // The question's identity taken when the dialog opened.
