@@ -326,10 +326,13 @@ bool ProblemEditorView::eventFilter(QObject* watched, QEvent* event) {
       if (self) self->updateToolbars();
     });
   }
-  if (watched == answer_.data() && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == answer_.data() &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_M && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-      openAnswerFormula();
+      // The answer's own chord: no shortcut of the page around it takes it.
+      key->accept();
+      if (event->type() == QEvent::KeyPress) openAnswerFormula();
       return true;
     }
   }

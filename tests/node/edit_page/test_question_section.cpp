@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "dialogs.h"
 #include "frame/views/kit_dialog.h"
 #include "node/edit_page/node_edit_page.h"
 #include "node/editor/problem_editor_view.h"
@@ -17,6 +18,7 @@
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/sessions/edit_content.h"
 #include "richtext/editor/rich_text_editor.h"
+#include "richtext/editors/formula/math_input_dialog.h"
 #include "richtext/plain_text.h"
 #include "spectrum/workspace/workspace_sheet.h"
 #include "stand_in_problems.h"
@@ -123,6 +125,12 @@ struct SectionWorld {
   }
 };
 
+void closeOpenDialogs() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (auto* overlay : top->findChildren<views::ModalOverlay*>())
+      if (!overlay->isClosed()) overlay->dismiss();
+}
+
 QuestionTabsEditor* tabsOf(NodeEditPage* page) {
   return page->findChild<QuestionTabsEditor*>();
 }
@@ -225,8 +233,14 @@ class TestQuestionSection : public QObject {
 
   // The rich toolbar over the content, the inline one over the answer, none without focus; the content's
   // binding is the host's, the answer has none.
+  void toolbarsFollowTheFieldInUse_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
   void toolbarsFollowTheFieldInUse() {
-    SectionWorld world;
+    QFETCH(bool, dark);
+    SectionWorld world(dark);
     NodeEditPage* page = world.open();
     QVERIFY(page);
     world.activate();
@@ -237,7 +251,8 @@ class TestQuestionSection : public QObject {
     QVERIFY(waitFor([editor] { return editor->richToolbar() != nullptr; }));
     QCOMPARE(editor->target(), ProblemEditorTarget::content);
     QVERIFY(!editor->answerToolbar());
-    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("question-editor-light"));
+    VORLEN_CHECK_VIEW(&world.w->window, dark ? QStringLiteral("question-editor-dark")
+                                             : QStringLiteral("question-editor-light"));
     editor->answerEditor()->setFocus();
     QVERIFY(waitFor([editor] { return editor->answerToolbar() != nullptr && !editor->richToolbar(); }));
     QCOMPARE(editor->target(), ProblemEditorTarget::answer);
@@ -250,6 +265,41 @@ class TestQuestionSection : public QObject {
     QVERIFY(!entry.bindings.count(node_fields::AppFocusScope::answerEditor));
     QCOMPARE(entry.bindings.at(node_fields::AppFocusScope::contentEditor).controller.data(),
              editor->contentEditor()->controller());
+  }
+
+  // "/todo" and the chord open the to-do dialog in the content only; Ctrl+M in the answer opens the
+  // formula dialog.
+  void shortcutsBelongToTheirField() {
+    SectionWorld world;
+    NodeEditPage* page = world.open();
+    QVERIFY(page);
+    world.activate();
+    auto* editor = selected(page);
+    const auto open = [](const char* name) {
+      return test::openDialogNamed(QString::fromLatin1(name)) != nullptr;
+    };
+    editor->answerEditor()->setFocus();
+    editor->answerEditor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->answerEditor(), QStringLiteral("/todo"));
+    QTest::keyClick(editor->answerEditor(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(!open("todo-item-dialog"));
+    QVERIFY(editor->answerEditor()->toPlainText().contains(QStringLiteral("/todo")));
+    QTest::keyClick(editor->answerEditor(), Qt::Key_M, Qt::ControlModifier);
+    QVERIFY(waitFor([] { return findShown<formula::MathInputDialog>() != nullptr; }));
+    closeOpenDialogs();
+    QVERIFY(test::dialogsSettled());
+    editor->contentEditor()->setFocus();
+    editor->contentEditor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->contentEditor(), QStringLiteral("/todo"));
+    QVERIFY(waitFor([open] { return open("todo-item-dialog"); }));
+    QCOMPARE(editor->contentEditor()->toPlainText().trimmed(), QStringLiteral("甲：小车加速"));
+    closeOpenDialogs();
+    QVERIFY(test::dialogsSettled());
+    QTest::keyClick(editor->contentEditor(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(waitFor([open] { return open("todo-item-dialog"); }));
+    closeOpenDialogs();
+    QVERIFY(test::dialogsSettled());
   }
 
   // An answer that normalises differently is rewritten once; an edit back to the stored answer marks
