@@ -1,6 +1,10 @@
 #include "spectrum/workspace/node_card_feeds.h"
 
 #include <QStringList>
+#include <unordered_set>
+
+#include "spectrum/document/diff_index.h"
+#include "spectrum/document/edit_mindmap.h"
 
 namespace vorlen::workspace {
 
@@ -9,8 +13,43 @@ NodeDiffStatus RollbackCompareMarks::statusOf(const Uuid& id) const {
   return found == mergedDiff.end() ? NodeDiffStatus::unchanged : found->second;
 }
 
+std::optional<RollbackCompareMarks> rollbackCompareMarksOf(const node_sessions::RollbackState& rollback,
+                                                           const spectrum::EditMindmapState* state) {
+  if (!rollback.enabled || !state) return std::nullopt;
+  const spectrum::MindmapDocument& d = *state->document;
+  const std::vector<ServerNode> current = spectrum::nodeValues(d.nodes);
+  spectrum::DiffIndexInputs inputs{
+      .currentNodes = &current,
+      .currentRootOrder = d.rootNodeOrder,
+      .detachedParents = d.detachedParents,
+      .previousNodes = rollback.previousNodes() ? &*rollback.previousNodes() : nullptr,
+      .previousRootOrder = rollback.previousRootOrder(),
+      .hiddenIds = spectrum::hiddenIdsOf(d),
+      .previousGhostIds = {},
+      .syncedGhostIds = {},
+      .syncedNodes = &state->spectrum->nodes,
+      .syncedRootOrder = state->spectrum->rootNodeOrder};
+  if (const SyncDiffSummary* summary = rollback.syncDiff()) inputs.previousGhostIds = summary->removedNodeIds;
+  inputs.syncedGhostIds.assign(inputs.hiddenIds.begin(), inputs.hiddenIds.end());
+  std::unordered_set<Uuid> present;
+  for (const ServerNode& node : current) present.insert(node.id);
+  for (const ServerNode& node : state->spectrum->nodes) {
+    if (!present.count(node.id)) inputs.syncedGhostIds.push_back(node.id);
+  }
+  spectrum::MindMapDiffIndex diff = spectrum::buildDiffMindMapIndex(inputs);
+  return RollbackCompareMarks{.mergedDiff = rollback.mergedDiff,
+                              .ghostIds = std::move(diff.ghostIds),
+                              .index = std::make_shared<const spectrum::MindMapIndex>(std::move(diff.index))};
+}
+
+std::optional<RollbackCompareMarks> RollbackCompareNotifier::build(state::Ref ref) {
+  const node_sessions::RollbackState& rollback = ref.watch(node_sessions::rollbackProvider);
+  if (!rollback.enabled) return std::nullopt;
+  return rollbackCompareMarksOf(rollback, ref.read(spectrum::editMindmapProvider).valueOrNull());
+}
+
 const state::NotifierHolder<RollbackCompareNotifier> rollbackCompareProvider(
-    QStringLiteral("rollbackCompareProvider"), state::Life::keepAlive);
+    QStringLiteral("rollbackCompareProvider"));
 
 bool nodeChangedSinceSync(const spectrum::EditMindmapState& state, const ServerNode& node) {
   const spectrum::MindmapDocument& d = *state.document;

@@ -9,6 +9,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
+#include "node/sessions/rollback_state.h"
 #include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -92,6 +93,14 @@ SaveSyncBar::SaveSyncBar(state::StateContainer& container, QWidget* parent)
       {}, this);
   help_->setObjectName(QStringLiteral("saveSyncHelp"));
   row->addWidget(help_);
+  rollback_ =
+      toolButton(QStringLiteral("回溯"), QStringLiteral("mindmap-rollback-button"),
+                 QStringLiteral("回溯：对比历史、云端与当前版本"), views::ButtonVariant::outline, this);
+  rollback_->hide();
+  row->addWidget(rollback_);
+  connect(rollback_, &QPushButton::clicked, this, [this] {
+    if (container_) container_->notifier(node_sessions::rollbackProvider).toggleEnabled();
+  });
   save_ = toolButton(QStringLiteral("保存"), QStringLiteral("mindmap-save-button"),
                      QStringLiteral("保存 (Cmd+S)"), views::ButtonVariant::outline, this);
   sync_ = toolButton(QStringLiteral("同步"), QStringLiteral("mindmap-sync-button"),
@@ -116,6 +125,11 @@ void SaveSyncBar::showStatus(const SaveSyncStatus& status, bool canSaveAndSync) 
   status_->setPalette(palette);
   save_->setEnabled(status.canSave);
   sync_->setEnabled(status.canSync);
+}
+
+void SaveSyncBar::showRollback(bool available, bool on) {
+  rollback_->setVisible(available);
+  rollback_->setVariant(on ? views::ButtonVariant::primary : views::ButtonVariant::outline);
 }
 
 void SaveSyncBar::setShowsLabel(bool shows) {

@@ -44,11 +44,14 @@ class SaveSyncBar : public QWidget {
   explicit SaveSyncBar(state::StateContainer& container, QWidget* parent = nullptr);
   // Hidden when the session cannot save or sync (an errata session).
   void showStatus(const SaveSyncStatus& status, bool canSaveAndSync);
+  // "回溯" while the session carries a sync diff: primary while rollback mode is on.
+  void showRollback(bool available, bool on);
   // The compact page shows the buttons alone.
   void setShowsLabel(bool shows);
   QLabel* statusLabel() const { return status_; }
   views::KitButton* saveButton() const { return save_; }
   views::KitButton* syncButton() const { return sync_; }
+  views::KitButton* rollbackButton() const { return rollback_; }
   shell::HelpPopoverButton* helpButton() const { return help_; }
 
  private:
@@ -57,6 +60,7 @@ class SaveSyncBar : public QWidget {
   QLabel* status_;
   views::KitButton* save_;
   views::KitButton* sync_;
+  views::KitButton* rollback_;
   bool showsLabel_ = true;
 };
 
