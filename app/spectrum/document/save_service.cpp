@@ -218,7 +218,7 @@ QCoro::Task<SessionDraftCommitSummary> MindmapSaveService::commitAllSessionDraft
       flows = check.normalizedFlows;
     }
     if (draft.hasPendingDraft || !flows.empty()) {
-      editMindmap()->commitNodeContent(*draft.node, false);
+      editMindmap()->commitNodeContent(*draft.node, false, flows);
       summary.committedNodeIds.push_back(draft.nodeId);
       sessions->clearScope(draft.nodeId);
     }
@@ -288,7 +288,7 @@ QCoro::Task<void> MindmapSaveService::commitNodeEdit(ServerNode node, std::vecto
   }
   const std::optional<EditMindmapState> state = readEditorState();
   const bool confirmPending = state && state->document->pendingNodeIds.count(node.id);
-  editMindmap()->commitNodeContent(node, confirmPending);
+  editMindmap()->commitNodeContent(node, confirmPending, flows);
   if (!canSaveAndSync(*container_)) {
     clearDirtyWhenNoLocalSave();
   } else {

@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "spectrum/document/content_refs.h"
-#include "spectrum/document/problem_keys.h"
 
 namespace vorlen::spectrum {
 
@@ -210,52 +209,6 @@ std::optional<MindmapDocumentPatch> moveAmongSiblingsPatch(const EditMindmapStat
   patch.nodes = std::move(nodes);
   patch.changedNodeIds = std::move(changed);
   return patch;
-}
-
-namespace {
-
-// The working copy's flows without those of questions the committed node no longer holds; none when
-// nothing goes. Removing a question in the editor keeps its flow until this commit, so that leaving
-// without saving loses neither.
-std::optional<std::vector<SolutionFlow>> flowsWithoutRemovedQuestions(const MindmapDocument& document,
-                                                                      const ServerNode* before,
-                                                                      const ServerNode& after) {
-  if (!before || document.solutionFlows.empty()) return std::nullopt;
-  std::set<QString> kept;
-  for (const Problem& problem : after.problems) kept.merge(problemKeySet(problem));
-  std::set<QString> removed;
-  for (const Problem& problem : before->problems) {
-    const std::set<QString> keys = problemKeySet(problem);
-    if (std::none_of(keys.begin(), keys.end(), [&](const QString& key) { return kept.count(key); }))
-      removed.insert(keys.begin(), keys.end());
-  }
-  if (removed.empty()) return std::nullopt;
-  std::vector<SolutionFlow> flows;
-  for (const SolutionFlow& flow : document.solutionFlows) {
-    if (flow.scopeKind == SolutionFlowScopeKind::problem && removed.count(flow.scopeRefId.trimmed()))
-      continue;
-    flows.push_back(flow);
-  }
-  if (flows.size() == document.solutionFlows.size()) return std::nullopt;
-  return flows;
-}
-
-}  // namespace
-
-MindmapDocumentPatch commitNodeContentPatch(const EditMindmapState& state, const ServerNode& node,
-                                            bool confirmPending) {
-  const MindmapDocument& document = *state.document;
-  ServerNode committed = node;
-  if (const ServerNode* current = document.nodeById(node.id)) committed.childrenIds = current->childrenIds;
-  MindmapDocumentPatch patch;
-  patch.nodes = upsertNodeById(document.nodes, shareNode(committed));
-  IdSet changed = document.changedNodeIds;
-  changed.insert(node.id);
-  patch.changedNodeIds = std::move(changed);
-  patch.problemContentNodeRefs = refreshedRefs(document, committed);
-  patch.solutionFlows = flowsWithoutRemovedQuestions(document, document.nodeById(node.id), committed);
-  return withCommitIntent(commitIntentOf(confirmPending, document.pendingNodeIds, node.id),
-                          document.pendingNodeIds, false, std::move(patch), node.id);
 }
 
 }  // namespace vorlen::spectrum

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <unordered_set>
 
+#include "node/checks/node_checks.h"
 #include "spectrum/document/diff_index.h"
+#include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_mindmap.h"
 
 namespace vorlen::workspace {
@@ -66,28 +68,27 @@ const state::NotifierHolder<NodeWorkflowMarksNotifier> nodeWorkflowMarksProvider
 
 const state::Holder<NodeIssueCheck> nodeIssueCheckProvider(
     QStringLiteral("nodeIssueCheckProvider"),
-    [](state::Ref) -> NodeIssueCheck {
-      return [](const spectrum::EditMindmapState&, const ServerNode&) {
-        return std::vector<flow::SolutionFlowIssue>{};
+    [](state::Ref ref) -> NodeIssueCheck {
+      auto mapping =
+          std::make_shared<const spectrum::ProblemIdMapping>(ref.watch(spectrum::problemIdMappingProvider));
+      return [mapping](const spectrum::EditMindmapState& state, const ServerNode& node) {
+        const spectrum::MindmapDocument& d = *state.document;
+        return node_checks::collectNodeIssues({.node = node,
+                                               .contentNodeRefs = &d.problemContentNodeRefs,
+                                               .idMapping = mapping.get(),
+                                               .flows = &d.solutionFlows,
+                                               .markers = &state.violationMarkers})
+            .issues();
       };
     },
     state::Life::keepAlive);
 
 QString blockingIssueText(const std::vector<flow::SolutionFlowIssue>& issues, const ServerNode& node) {
   QStringList messages;
+  const node_checks::ProblemIssuePrefixes prefixes = node_checks::ProblemIssuePrefixes::forNode(node);
   for (const flow::SolutionFlowIssue& issue : issues) {
     if (issue.severity != flow::IssueSeverity::warning) continue;
-    QString label;
-    if (node.problems.size() > 1 && issue.locator.problemContentId) {
-      for (size_t i = 0; i < node.problems.size(); ++i) {
-        const Problem& problem = node.problems[i];
-        if (problem.contentId == issue.locator.problemContentId ||
-            (problem.content && problem.content->id == *issue.locator.problemContentId)) {
-          label = QStringLiteral("题目 %1：").arg(i + 1);
-          break;
-        }
-      }
-    }
+    const QString label = prefixes.of(issue.locator.problemContentId);
     messages << (label.isEmpty() || issue.message.startsWith(label) ? issue.message : label + issue.message);
   }
   return messages.join(u'\n');

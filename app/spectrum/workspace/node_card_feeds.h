@@ -2,7 +2,7 @@
 // What the workspace's node cards show beyond the document, each from a holder that its owner fills:
 // a rollback compare's diff fills and ghosts (none while not comparing), the author's device-local
 // flags and remarks, and the node check whose warnings the card's warning icon tells. Until their
-// owners land the holders start empty and the check finds nothing.
+// owners land the first two start empty; the check is the node checks over the working document.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "frame/errors/app_error.h"
 #include "frame/helpers/app_log.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
@@ -10,6 +11,7 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
 #include "node/sessions/rollback_state.h"
+#include "spectrum/workspace/paste_board_dialog.h"
 #include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -151,7 +153,9 @@ WorkspaceToolbar::WorkspaceToolbar(state::StateContainer& container, QWidget* pa
                         QStringLiteral("新增根节点"), this);
   recycleBin_ = iconButton(views::AppIcon::trash, QStringLiteral("mindmap-recycle-bin-button"),
                            QStringLiteral("打开回收站"), this);
-  for (auto* b : {undo_, redo_, addRoot_, recycleBin_}) row->addWidget(b);
+  pasteBoard_ = iconButton(views::AppIcon::inbox, QStringLiteral("mindmap-paste-board-button"),
+                           QStringLiteral("打开暂存库"), this);
+  for (auto* b : {undo_, redo_, addRoot_, pasteBoard_, recycleBin_}) row->addWidget(b);
   connect(undo_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.undo"), {container_, this});
   });
@@ -160,6 +164,17 @@ WorkspaceToolbar::WorkspaceToolbar(state::StateContainer& container, QWidget* pa
   });
   connect(addRoot_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
+  });
+  connect(pasteBoard_, &QPushButton::clicked, this, [this] {
+    [](QPointer<state::StateContainer> container, QPointer<QWidget> context) -> QCoro::Task<> {
+      try {
+        auto opening = pressPasteBoardOpenButton(container, context);
+        co_await std::move(opening);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("PasteBoardOpenButton"),
+                               errors::ErrorDisplayMode::toast, context);
+      }
+    }(container_, this);
   });
   connect(recycleBin_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.openRecycleBin"), {container_, this});
@@ -172,6 +187,7 @@ void WorkspaceToolbar::showState(const ToolbarState& state) {
   addRoot_->setVisible(state.canEditStructure);
   addRoot_->setEnabled(state.loaded);
   recycleBin_->setVisible(state.canUsePasteBoard);
+  pasteBoard_->setVisible(state.canUsePasteBoard);
   if (state.error && !state.loaded) {
     addRoot_->setAppIcon(views::AppIcon::warning, style::kToolIconSize);
     addRoot_->setToolTip(QStringLiteral("Error: ") + errorText(state.error));

@@ -83,6 +83,7 @@ class WorkspaceToolbar : public QWidget {
   views::KitButton* redoButton() const { return redo_; }
   views::KitButton* addRootButton() const { return addRoot_; }
   views::KitButton* recycleBinButton() const { return recycleBin_; }
+  views::KitButton* pasteBoardButton() const { return pasteBoard_; }
 
  private:
   QPointer<state::StateContainer> container_;
@@ -90,6 +91,7 @@ class WorkspaceToolbar : public QWidget {
   views::KitButton* redo_;
   views::KitButton* addRoot_;
   views::KitButton* recycleBin_;
+  views::KitButton* pasteBoard_;
 };
 
 }  // namespace vorlen::workspace

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "frame/state/state.h"
@@ -15,6 +16,8 @@ namespace vorlen::workspace {
 struct WorkspaceSheetOptions {
   std::optional<node_edit::NodeEditParentRequest> parentRequest;
   bool closeAfterConfirm = true;
+  // Told the page once it is shown.
+  std::function<void(node_edit::NodeEditPage*)> onShown;
 };
 
 // The page that was shown (null when the view is on no navigator); completes when it is popped.

@@ -8,7 +8,7 @@
 #include "runtime/errors.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/editor_route.h"
-#include "spectrum/document/structure_ops.h"
+#include "spectrum/document/node_content_commit.h"
 
 using namespace vorlen;
 using node_sessions::EditContent;
