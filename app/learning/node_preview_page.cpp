@@ -6,11 +6,8 @@
 #include <algorithm>
 
 #include "frame/views/back_header.h"
-#include "frame/views/empty_state_view.h"
 #include "frame/views/themed_label.h"
 #include "learning/node_preview_style.h"
-#include "learning/solution_flow_steps.h"
-#include "richtext/plain_text.h"
 
 namespace vorlen::learning {
 
@@ -18,66 +15,9 @@ using views::TextRole;
 using views::TextSize;
 using views::ThemedLabel;
 
-namespace {
-
-ThemedLabel* paragraph(const QString& text, TextRole role = TextRole::foreground,
-                       TextSize size = TextSize::body14) {
-  auto* label = new ThemedLabel(text, role, size);
-  label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
-}
-
-// A stored rich-text field as the plain text a reader sees; empty fields show nothing.
-QString shown(const QString& stored) {
-  return richtext::deltaPlainTextWithPlaceholders(stored).trimmed();
-}
-
-}  // namespace
-
-NodeContentPreview::NodeContentPreview(const node_sessions::NodeEmbedContext& context, QWidget* parent)
-    : QWidget(parent) {
-  setObjectName(QStringLiteral("node-content-preview"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(style::kBodyMargin, style::kBodyMargin, style::kBodyMargin, style::kBodyMargin);
-  column->setSpacing(style::kBodySpacing);
-  if (!context.node) {
-    column->addWidget(new views::EmptyStateView(QStringLiteral("没有可预览的节点")));
-    column->addStretch();
-    return;
-  }
-  const ServerNode& node = *context.node;
-  auto* title = paragraph(shown(node.title), TextRole::foreground, TextSize::title18);
-  title->setObjectName(QStringLiteral("node-preview-title"));
-  title->setWeight(600);
-  column->addWidget(title);
-  if (node.kind == ServerNodeKind::problem) {
-    int number = 0;
-    for (const Problem& problem : node.problems) {
-      ++number;
-      const QString name = problem.name ? problem.name->trimmed() : QString();
-      column->addWidget(paragraph(name.isEmpty() ? QStringLiteral("题目 %1").arg(number) : name,
-                                  TextRole::mutedForeground, TextSize::small12));
-      const QString content = problem.content ? shown(problem.content->content) : QString();
-      auto* text = paragraph(content.isEmpty() ? QStringLiteral("（暂无内容）") : content);
-      text->setObjectName(QStringLiteral("node-preview-problem"));
-      column->addWidget(text);
-      if (context.solutionFlowResolver) {
-        if (const std::optional<QString> token = previewProblemToken(problem))
-          column->addWidget(new SolutionFlowStepsView(context.solutionFlowResolver, *token));
-      }
-    }
-  } else if (node.introBody && !shown(*node.introBody).isEmpty()) {
-    auto* text = paragraph(shown(*node.introBody));
-    text->setObjectName(QStringLiteral("node-preview-body"));
-    column->addWidget(text);
-  }
-  column->addStretch();
-}
-
 NodePreviewPage::NodePreviewPage(node_sessions::NodeEmbedContext context, HeaderActionsBuilder actions,
-                                 QWidget* parent)
-    : QWidget(parent), context_(std::move(context)), shown_(context_.node) {
+                                 state::StateContainer* container, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)), shown_(context_.node), container_(container) {
   setObjectName(QStringLiteral("node-preview-page"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +66,7 @@ NodePreviewPage* NodePreviewPage::of(const QWidget* widget) {
 void NodePreviewPage::rebuildBody() {
   node_sessions::NodeEmbedContext shown = context_;
   shown.node = shown_;
-  auto* preview = new NodeContentPreview(shown);
+  auto* preview = new NodeContentPreview(container_, shown);
   preview->setMaximumWidth(style::kBodyMaxWidth);
   // The old body goes with the scroll area's replacement.
   scroll_->setWidget(preview);

@@ -2,9 +2,12 @@
 // The read-only preview of a node, pushed over the page that asked for it: a header with the back
 // button, "预览节点" and the caller's actions, and below it the node's content as text.
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "frame/state/state.h"
+#include "node/previews/node_content_preview.h"
 #include "node/sessions/node_embed_context.h"
 
 class QScrollArea;
@@ -14,19 +17,14 @@ namespace vorlen::learning {
 // The caller's extra header views, made when the page is built.
 using HeaderActionsBuilder = std::function<QList<QWidget*>()>;
 
-// The node's title and, by kind, its questions or its text, read-only (rich text shown as its plain
-// text until the editor component can show it read-only).
-class NodeContentPreview : public QWidget {
-  Q_OBJECT
- public:
-  explicit NodeContentPreview(const node_sessions::NodeEmbedContext& context, QWidget* parent = nullptr);
-};
+using node_previews::NodeContentPreview;
 
 class NodePreviewPage : public QWidget {
   Q_OBJECT
  public:
+  // The preview reads the container's holders; without one it keeps its own.
   NodePreviewPage(node_sessions::NodeEmbedContext context, HeaderActionsBuilder actions = {},
-                  QWidget* parent = nullptr);
+                  state::StateContainer* container = nullptr, QWidget* parent = nullptr);
 
   const node_sessions::NodeEmbedContext& context() const { return context_; }
   // The node shown now (a saved edit replaces it) and the question the reader is at.
@@ -43,6 +41,8 @@ class NodePreviewPage : public QWidget {
 
   node_sessions::NodeEmbedContext context_;
   std::optional<ServerNode> shown_;
+  // Null: each body keeps a container of its own.
+  QPointer<state::StateContainer> container_;
   QScrollArea* scroll_ = nullptr;
 };
 

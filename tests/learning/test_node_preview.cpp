@@ -8,6 +8,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
 #include "frame/views/page_navigator.h"
+#include "richtext/editors/views/inline_delta_text.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -79,12 +80,21 @@ class TestNodePreview : public QObject {
     auto* preview = qobject_cast<learning::NodePreviewPage*>(w.navigator->currentWidget());
     QVERIFY(preview);
     QCOMPARE(preview->context(), context);
-    const QStringList shown = texts(preview);
-    QVERIFY(shown.contains(QStringLiteral("预览节点")));
-    QVERIFY(shown.contains(QStringLiteral("匀变速直线运动")));
-    QVERIFY(shown.contains(QStringLiteral("小车从静止开始加速，求 3 s 末的速度。")));
-    QVERIFY2(shown.contains(QStringLiteral("追及问题")), qPrintable(shown.join(u'|')));
-    QVERIFY(shown.contains(QStringLiteral("（暂无内容）")));
+    QVERIFY(texts(preview).contains(QStringLiteral("预览节点")));
+    // Read-only: the question without a content is left out, the other one is shown with its title.
+    auto* body = preview->findChild<node_previews::NodeContentPreview*>();
+    QVERIFY(body);
+    QTRY_VERIFY(body->tabs());
+    QCOMPARE(body->tabs()->count(), 1);
+    QCOMPARE(body->tabs()->tabText(0), QStringLiteral("题目 1"));
+    QCOMPARE(preview->findChild<editor_views::InlineDeltaText*>(QStringLiteral("preview-title"))->shownText(),
+             QStringLiteral("匀变速直线运动"));
+    QTRY_VERIFY(
+        preview->findChild<richtext::editor::RichTextEditor*>(QStringLiteral("problem-preview-content")));
+    QCOMPARE(preview->findChild<richtext::editor::RichTextEditor*>(QStringLiteral("problem-preview-content"))
+                 ->toPlainText()
+                 .trimmed(),
+             QStringLiteral("小车从静止开始加速，求 3 s 末的速度。"));
     VORLEN_CHECK_VIEW(&w.scope,
                       dark ? QStringLiteral("node-preview-dark") : QStringLiteral("node-preview-light"));
 

@@ -1,5 +1,6 @@
 #include "frame/node_preview/overlay_notice.h"
 
+#include "frame/state/state_scope.h"
 #include "frame/views/page_navigator.h"
 
 namespace vorlen::node_preview {
@@ -9,7 +10,8 @@ QCoro::Task<void> showOverlayNotice(node_sessions::NodeEmbedContext nodeContext,
   if (!viewContext) co_return;
   if (!headerActions) headerActions = [] { return QList<QWidget*>(); };
   views::pushOverlayPage(viewContext,
-                         new learning::NodePreviewPage(std::move(nodeContext), std::move(headerActions)));
+                         new learning::NodePreviewPage(std::move(nodeContext), std::move(headerActions),
+                                                       state::StateScope::containerOf(viewContext)));
   co_return;
 }
 

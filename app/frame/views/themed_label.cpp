@@ -16,6 +16,12 @@ void ThemedLabel::setWeight(int weight) {
   applyTheme();
 }
 
+void ThemedLabel::setRole(TextRole role) {
+  if (role_ == role) return;
+  role_ = role;
+  applyTheme();
+}
+
 void ThemedLabel::setPixelSize(int pixelSize) {
   pixelSize_ = pixelSize;
   applyTheme();

@@ -16,6 +16,7 @@ class ThemedLabel : public QLabel {
   TextRole role() const { return role_; }
   TextSize textSize() const { return size_; }
   void setWeight(int weight);
+  void setRole(TextRole role);
   // A pixel size between the typography's steps (a 13 px note); 0 goes back to the step's own.
   void setPixelSize(int pixelSize);
 

@@ -1,6 +1,7 @@
 #include "node/edit_page/editor_fields.h"
 
 #include "node/editor/body_media_actions.h"
+#include "node/editor/question_tabs_editor.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/node_title_field.h"
 #include "node/sessions/problem_content.h"
@@ -40,7 +41,25 @@ NodeEditorFields& nodeEditorFields() {
         *view = field;
         return BuiltField{field, field->editor()};
       },
-      [](const QuestionSectionInputs&) -> QWidget* { return nullptr; }};
+      [](const QuestionSectionInputs& in) {
+        node_editor::QuestionTabsEditorInputs inputs;
+        inputs.owner = in.context;
+        inputs.editorScopeId = in.editorScopeId;
+        inputs.draftScope = in.draftScope;
+        inputs.active = in.active;
+        inputs.onChanged = in.onQuestionsChanged;
+        inputs.onLocateHandled = in.onLocateHandled;
+        auto* editor = new node_editor::QuestionTabsEditor(*in.container, std::move(inputs));
+        QPointer<node_editor::QuestionTabsEditor> held(editor);
+        return BuiltQuestionSection{editor,
+                                    [held](const std::optional<node_fields::IssueLocateEvent>& event) {
+                                      if (held) held->setLocateEvent(event);
+                                    },
+                                    [held]() -> QWidget* { return held ? held->toolbarField() : nullptr; },
+                                    [held](bool active) {
+                                      if (held) held->setActive(active);
+                                    }};
+      }};
   return fields;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The fields a node editor body puts together, each behind a replaceable factory: the node title field,
-// the lecture and guide body editor, and the question section (none yet).
+// the lecture and guide body editor, and the question section of question-type nodes.
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "frame/state/state.h"
+#include "node/fields/issue_locate.h"
+#include "node/sessions/draft_scope.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/node_session_editors.h"
 #include "richtext/editor/rich_text_controller.h"
@@ -34,9 +36,23 @@ struct BodyFieldInputs {
 };
 
 struct QuestionSectionInputs {
+  state::StateContainer* container = nullptr;
   node_sessions::NodeEditorOwner context;
+  QString editorScopeId;
+  std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
   std::function<void()> onQuestionsChanged;
+  std::function<void(int serial)> onLocateHandled;
   bool active = true;
+};
+
+// The question section as the body places it.
+struct BuiltQuestionSection {
+  QWidget* widget = nullptr;
+  // Hands it the node editor's locate event (none clears).
+  std::function<void(const std::optional<node_fields::IssueLocateEvent>&)> setLocateEvent;
+  // The field the floating toolbar would serve now; null for none.
+  std::function<QWidget*()> toolbarField;
+  std::function<void(bool active)> setActive;
 };
 
 // A field as the body places it: its outer widget and the editor that takes the caret.
@@ -49,7 +65,7 @@ struct NodeEditorFields {
   std::function<BuiltField(const TitleFieldInputs&)> titleField;
   std::function<BuiltField(const BodyFieldInputs&)> bodyField;
   // Null widget: the node's questions are kept as stored.
-  std::function<QWidget*(const QuestionSectionInputs&)> questionSection;
+  std::function<BuiltQuestionSection(const QuestionSectionInputs&)> questionSection;
 };
 
 // The factories in use; replace members to put other fields in.

@@ -1,5 +1,7 @@
 #include "node/edit_page/node_edit_page.h"
 
+#include <QApplication>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "frame/helpers/app_log.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
@@ -76,6 +79,22 @@ NodeEditPage::NodeEditPage(state::StateContainer& container, NodeEditPageInputs 
   scroll_->setWidget(body_);
   overlayHost_->setContent(scroll_);
   layout->addWidget(overlayHost_, 1);
+  // The floating toolbar follows the served field as the page scrolls past its top.
+  QPointer<NodeEditorBody> body(body_);
+  reporter_ = new node_fields::ToolbarGeometryReporter(
+      overlayHost_->container(), body_->editorScopeId(), false,
+      [body]() -> QWidget* { return body ? body->toolbarField() : nullptr; }, this);
+  reporter_->setScrollArea(scroll_);
+  const auto repositionAfterFrame = [self] {
+    frame::addPostFrameCallback([self] {
+      if (self && self->reporter_) self->reporter_->reposition();
+    });
+  };
+  connect(body_, &NodeEditorBody::fieldsBuilt, this, repositionAfterFrame);
+  // A field taking the caret may be another one than the toolbar served.
+  connect(qApp, &QApplication::focusChanged, this, [self, repositionAfterFrame](QWidget*, QWidget* now) {
+    if (self && now && self->body_ && self->body_->isAncestorOf(now)) repositionAfterFrame();
+  });
 
   // Rebuilds the confirm state when the node becomes pending or stops being so.
   container.watch(spectrum::editMindmapProvider, this);

@@ -13,6 +13,7 @@
 #include "frame/state/state.h"
 #include "frame/views/page_navigator.h"
 #include "node/edit_page/node_editor_body.h"
+#include "node/fields/toolbar_geometry_reporter.h"
 #include "node/sessions/node_edit_sessions.h"
 
 class QLabel;
@@ -52,6 +53,8 @@ class NodeEditPage : public QWidget, public views::PopAware {
   shell::HelpPopoverButton* helpButton() const { return help_; }
   QScrollArea* scrollArea() const { return scroll_; }
   node_fields::NodeEditorOverlayHost* overlayHost() const { return overlayHost_; }
+  // Reports the served field's place and the scroll offset to the overlay host.
+  node_fields::ToolbarGeometryReporter* geometryReporter() const { return reporter_; }
 
   // The back handler; a back while one runs (its dialog open or closing) is ignored.
   QCoro::Task<void> handleBack();
@@ -84,6 +87,7 @@ class NodeEditPage : public QWidget, public views::PopAware {
   NodeEditorBody* body_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   node_fields::NodeEditorOverlayHost* overlayHost_ = nullptr;
+  node_fields::ToolbarGeometryReporter* reporter_ = nullptr;
   shell::HelpPopoverButton* help_ = nullptr;
   bool leaving_ = false;
   frame::Completion closed_;

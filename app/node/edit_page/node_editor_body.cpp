@@ -136,6 +136,16 @@ std::optional<Uuid> NodeEditorBody::nodeId() const {
   return std::nullopt;
 }
 
+QWidget* NodeEditorBody::toolbarField() const {
+  if (bodyField_) return bodyField_;
+  return questions_.toolbarField ? questions_.toolbarField() : nullptr;
+}
+
+void NodeEditorBody::setQuestionLocateEvent(const std::optional<node_fields::IssueLocateEvent>& event) {
+  questionLocate_ = event;
+  if (questions_.setLocateEvent) questions_.setLocateEvent(event);
+}
+
 QPushButton* NodeEditorBody::confirmButton() const {
   return confirm_;
 }
@@ -258,6 +268,8 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   layout->addSpacing(style::kFieldGap);
   titleFocus_ = title.focus;
   bodyFocus_ = nullptr;
+  bodyField_ = nullptr;
+  questions_ = {};
   if (editors_->hasBody) {
     const BuiltField body = factories.bodyField({.container = fieldContainer,
                                                  .context = inputs_.context,
@@ -268,12 +280,29 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .mediaIndexes = editors_->mediaIndexes,
                                                  .active = inputs_.active});
     bodyFocus_ = body.focus;
+    bodyField_ = body.widget;
     layout->addWidget(padded(body.widget), 1);
-  } else if (QWidget* questions =
-                 factories.questionSection({.context = inputs_.context,
-                                            .onQuestionsChanged = [this] { dirty_->onQuestionsChanged(); },
-                                            .active = inputs_.active})) {
-    layout->addWidget(questions, 1);
+  } else {
+    QPointer<NodeEditorBody> self(this);
+    questions_ = factories.questionSection({.container = fieldContainer,
+                                            .context = inputs_.context,
+                                            .editorScopeId = editorScopeId_,
+                                            .draftScope = scope_,
+                                            .onQuestionsChanged =
+                                                [self] {
+                                                  if (!self) return;
+                                                  self->dirty_->onQuestionsChanged();
+                                                  self->refreshConfirm();
+                                                },
+                                            .onLocateHandled =
+                                                [self](int serial) {
+                                                  if (self) emit self->questionLocateHandled(serial);
+                                                },
+                                            .active = inputs_.active});
+    if (questions_.widget) {
+      layout->addWidget(questions_.widget, 1);
+      if (questions_.setLocateEvent) questions_.setLocateEvent(questionLocate_);
+    }
   }
   confirmRow_ = new QWidget;
   auto* row = new QHBoxLayout(confirmRow_);

@@ -10,6 +10,7 @@
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/state/state.h"
+#include "node/edit_page/editor_fields.h"
 #include "node/edit_page/node_save_flow.h"
 #include "node/sessions/draft_scope.h"
 #include "node/sessions/node_editor_dirty_controller.h"
@@ -62,9 +63,18 @@ class NodeEditorBody : public QWidget {
   node_sessions::NodeEditorConfirmDecision confirmDecision() const;
   // Runs the confirm button's action, as a press does when it is enabled.
   void confirm();
+  // The body's entry in the overlay host.
+  const QString& editorScopeId() const { return editorScopeId_; }
+  // The field the floating toolbar serves now: the lecture or guide body, or the selected question's
+  // content; null for none.
+  QWidget* toolbarField() const;
+  // The locate event for the question section (none clears); a question's name, content, answer or
+  // media is revealed once per serial and acknowledged through `questionLocateHandled`.
+  void setQuestionLocateEvent(const std::optional<node_fields::IssueLocateEvent>& event);
 
  signals:
   void fieldsBuilt();
+  void questionLocateHandled(int serial);
   void savingChanged(bool saving);
 
  private:
@@ -93,6 +103,9 @@ class NodeEditorBody : public QWidget {
   QPushButton* confirm_ = nullptr;
   QPointer<QWidget> titleFocus_;
   QPointer<QWidget> bodyFocus_;
+  QPointer<QWidget> bodyField_;
+  BuiltQuestionSection questions_;
+  std::optional<node_fields::IssueLocateEvent> questionLocate_;
   QPointer<state::Subscription> dirtySubscription_;
   // The node, stored title and body the fields were built from.
   std::optional<std::tuple<Uuid, QString, std::optional<QString>>> builtFrom_;

@@ -5,7 +5,11 @@
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/helpers/value_helpers.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_content.h"
+#include "runtime/errors.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/editor_route.h"
 
 namespace vorlen::node_sessions {
 
@@ -20,6 +24,120 @@ void EditContent::selectProblem(int index) {
   NodeContentState next = *current;
   next.selectedProblemIndex = index;
   setState(state::AsyncValue<NodeContentState>::data(std::move(next)));
+}
+
+namespace {
+
+bool mayChangeProblemList(state::StateContainer& container) {
+  return spectrum::readMindmapEditorCapabilities(container).canEditProblemList;
+}
+
+// The new list in the node and the state, published as loaded data.
+NodeContentState withProblems(NodeContentState state, std::vector<Problem> problems, int selected) {
+  state.node.problems = problems;
+  state.problems = std::move(problems);
+  state.selectedProblemIndex = selected;
+  return state;
+}
+
+void markEdited(state::StateContainer& container, const Uuid& nodeId) {
+  auto& mindmap = container.notifier(spectrum::editMindmapProvider);
+  mindmap.markNodeEdited(nodeId);
+  mindmap.markUnsaved();
+}
+
+void reportListChange(state::StateContainer& container, const Uuid& nodeId) {
+  markEdited(container, nodeId);
+  // A stack nobody holds is not made for this.
+  if (container.contains(nodeEditSessionStackProvider))
+    container.notifier(nodeEditSessionStackProvider).refreshTop();
+}
+
+}  // namespace
+
+void EditContent::addProblem() {
+  const NodeContentState* current = state().valueOrNull();
+  state::StateContainer& container = ref().container();
+  if (!current || state().isLoading() || !mayChangeProblemList(container)) return;
+  std::vector<Problem> problems = current->problems;
+  problems.push_back(newBlankProblem(signedInUserOf(ref())));
+  const int selected = int(problems.size()) - 1;
+  const Uuid nodeId = current->node.id;
+  setState(state::AsyncValue<NodeContentState>::data(withProblems(*current, std::move(problems), selected)));
+  reportListChange(container, nodeId);
+}
+
+void EditContent::moveProblem(int from, int to) {
+  const NodeContentState* current = state().valueOrNull();
+  state::StateContainer& container = ref().container();
+  if (!current || state().isLoading() || !mayChangeProblemList(container)) return;
+  const int count = int(current->problems.size());
+  if (count <= 1) return;
+  if (from < 0 || from >= count)
+    throw RangeError(QStringLiteral("fromIndex: %1 is not in 0..%2").arg(from).arg(count - 1));
+  to = std::clamp(to, 0, count - 1);
+  if (to == from) return;
+  std::vector<Problem> problems = current->problems;
+  Problem moved = problems[size_t(from)];
+  problems.erase(problems.begin() + from);
+  problems.insert(problems.begin() + to, std::move(moved));
+  const int e = current->selectedProblemIndex;
+  int selected = e;
+  if (from == e) {
+    selected = to;
+  } else if (from < to) {
+    if (from < e && e <= to) selected = e - 1;
+  } else if (to <= e && e < from) {
+    selected = e + 1;
+  }
+  const Uuid nodeId = current->node.id;
+  setState(state::AsyncValue<NodeContentState>::data(withProblems(*current, std::move(problems), selected)));
+  reportListChange(container, nodeId);
+}
+
+void EditContent::removeProblemAt(int index) {
+  const NodeContentState* current = state().valueOrNull();
+  state::StateContainer& container = ref().container();
+  if (!current || state().isLoading() || !mayChangeProblemList(container)) return;
+  const int count = int(current->problems.size());
+  if (count <= 1) return;
+  if (index < 0 || index >= count)
+    throw RangeError(QStringLiteral("index: %1 is not in 0..%2").arg(index).arg(count - 1));
+  std::vector<Problem> problems = current->problems;
+  problems.erase(problems.begin() + index);
+  const int e = current->selectedProblemIndex;
+  int selected = e;
+  if (index < e) {
+    selected = e - 1;
+  } else if (index == e) {
+    selected = std::min(index, int(problems.size()) - 1);
+  }
+  const Uuid nodeId = current->node.id;
+  setState(state::AsyncValue<NodeContentState>::data(withProblems(*current, std::move(problems), selected)));
+  reportListChange(container, nodeId);
+}
+
+void EditContent::renameProblemAt(int index, const std::optional<QString>& name) {
+  const NodeContentState* current = state().valueOrNull();
+  if (!current || state().isLoading() || index < 0 || index >= int(current->problems.size())) return;
+  state::StateContainer& container = ref().container();
+  std::vector<Problem> problems = current->problems;
+  problems[size_t(index)].name = name;
+  const Uuid nodeId = current->node.id;
+  markEdited(container, nodeId);
+  setState(state::AsyncValue<NodeContentState>::data(
+      withProblems(*current, std::move(problems), current->selectedProblemIndex)));
+}
+
+void EditContent::setProblemAnswer(int index, const QString& answer) {
+  const NodeContentState* current = state().valueOrNull();
+  if (!current || index < 0 || index >= int(current->problems.size())) return;
+  const Problem& problem = current->problems[size_t(index)];
+  if (!problem.content || problem.content->answer == answer) return;
+  std::vector<Problem> problems = current->problems;
+  problems[size_t(index)].content->answer = answer;
+  setState(state::AsyncValue<NodeContentState>::data(
+      withProblems(*current, std::move(problems), current->selectedProblemIndex)));
 }
 
 QCoro::Task<NodeContentState> EditContent::build(Ref ref) {

@@ -38,6 +38,24 @@ class EditContent : public state::AsyncNotifier<NodeContentState> {
   // Shows another question: the same content with this selected index. Nothing while it loads.
   void selectProblem(int index);
 
+  // The question list operations of the node editor. Each does nothing while the content loads or when
+  // the editor may not change question lists (errata), and reports the change: the node marked edited,
+  // the working copy marked unsaved, the top session refreshed. Flows of removed questions stay in the
+  // working copy until the node is committed.
+  // Appends a blank question and selects it; throws "当前未登录，无法创建空白题目" when signed out.
+  void addProblem();
+  // Moves a question, the selection staying on the same question; `from` outside the list is a range
+  // error naming "fromIndex", `to` is clamped. Nothing with fewer than two questions.
+  void moveProblem(int from, int to);
+  // Removes a question; an index outside the list is a range error naming "index". The last question
+  // always stays.
+  void removeProblemAt(int index);
+  // The answer of the question at the position (its content present and the answer different); nothing
+  // is marked: the problem editor does that.
+  void setProblemAnswer(int index, const QString& answer);
+  // Stores a question's name (none when empty) at the position: the node marked edited and unsaved.
+  void renameProblemAt(int index, const std::optional<QString>& name);
+
  private:
   NodeEditorOwner owner_;
   bool contentUnavailable_ = false;

@@ -275,6 +275,36 @@ bool sameFlowSet(const std::vector<SolutionFlow>& a, const std::vector<SolutionF
   return texts(a) == texts(b);
 }
 
+namespace {
+
+// The flows without those of questions the committed node no longer holds; none when nothing goes.
+// Removing a question in the editor keeps its flow until this commit, so that leaving without saving
+// loses neither.
+std::optional<std::vector<SolutionFlow>> flowsWithoutRemovedQuestions(const std::vector<SolutionFlow>& flows,
+                                                                      const ServerNode* before,
+                                                                      const ServerNode& after) {
+  if (!before || flows.empty()) return std::nullopt;
+  std::set<QString> kept;
+  for (const Problem& problem : after.problems) kept.merge(problemKeySet(problem));
+  std::set<QString> removed;
+  for (const Problem& problem : before->problems) {
+    const std::set<QString> keys = problemKeySet(problem);
+    if (std::none_of(keys.begin(), keys.end(), [&](const QString& key) { return kept.count(key); }))
+      removed.insert(keys.begin(), keys.end());
+  }
+  if (removed.empty()) return std::nullopt;
+  std::vector<SolutionFlow> out;
+  for (const SolutionFlow& flow : flows) {
+    if (flow.scopeKind == SolutionFlowScopeKind::problem && removed.count(flow.scopeRefId.trimmed()))
+      continue;
+    out.push_back(flow);
+  }
+  if (out.size() == flows.size()) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
 MindmapDocumentPatch commitNodeContentPatch(const EditMindmapState& state, const ServerNode& node,
                                             bool confirmPending, const std::vector<SolutionFlow>& flows,
                                             const ProblemIdMapping& mapping) {
@@ -286,6 +316,9 @@ MindmapDocumentPatch commitNodeContentPatch(const EditMindmapState& state, const
     patch.solutionFlows = mergeEditedFlows(document.solutionFlows, rebindFlowsToNode(flows, committed),
                                            mapping, node.problems, node.id);
   }
+  if (auto kept = flowsWithoutRemovedQuestions(patch.solutionFlows.value_or(document.solutionFlows),
+                                               document.nodeById(node.id), committed))
+    patch.solutionFlows = std::move(*kept);
   return withCommitIntent(commitIntentOf(confirmPending, document.pendingNodeIds, node.id),
                           document.pendingNodeIds, false, std::move(patch), node.id);
 }

@@ -156,12 +156,17 @@ void NodeRichToolbar::buildInsertActions() {
       if (pick && target) pick(target);
     };
   };
-  add(toolbarLabeledIconButton(glyphOf(ToolbarIcon::image), QString::fromUtf8(style::kInsertImage),
-                               pressed(withController(settings_.onPickImage)), compactMedia, {}, this),
-      "image");
-  add(toolbarLabeledIconButton(glyphOf(ToolbarIcon::video), QString::fromUtf8(style::kInsertVideo),
-                               pressed(withController(settings_.onPickVideo)), compactMedia, {}, this),
-      "video");
+  // Media come only where the host can take them.
+  if (settings_.onPickImage) {
+    add(toolbarLabeledIconButton(glyphOf(ToolbarIcon::image), QString::fromUtf8(style::kInsertImage),
+                                 pressed(withController(settings_.onPickImage)), compactMedia, {}, this),
+        "image");
+  }
+  if (settings_.onPickVideo) {
+    add(toolbarLabeledIconButton(glyphOf(ToolbarIcon::video), QString::fromUtf8(style::kInsertVideo),
+                                 pressed(withController(settings_.onPickVideo)), compactMedia, {}, this),
+        "video");
+  }
   if (settings_.onImportDocx) {
     add(toolbarLabeledIconButton(glyphOf(ToolbarIcon::docx), QString::fromUtf8(style::kImportDocxLabel),
                                  pressed(settings_.onImportDocx), compactMedia, {}, this),

@@ -1,4 +1,4 @@
-#include "learning/solution_flow_steps.h"
+#include "learning/preview/solution_flow_steps.h"
 
 #include <QVBoxLayout>
 
