@@ -25,6 +25,7 @@ NodeEditorFields& nodeEditorFields() {
         if (in.mediaIndexes) inputs.mediaIndexes = in.mediaIndexes;
         inputs.active = in.active;
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
+        if (in.locateEvent) field->setLocateEvent(in.locateEvent);
         return BuiltField{field, field->editor()};
       },
       [](const QuestionSectionInputs&) -> QWidget* { return nullptr; }};

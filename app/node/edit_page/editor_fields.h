@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame/state/state.h"
+#include "node/fields/issue_locate.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/node_session_editors.h"
 #include "richtext/editor/rich_text_controller.h"
@@ -31,12 +32,15 @@ struct BodyFieldInputs {
   // The node's media records, shared with the body's save payload.
   std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
   bool active = true;
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 struct QuestionSectionInputs {
   node_sessions::NodeEditorOwner context;
   std::function<void()> onQuestionsChanged;
   bool active = true;
+  // The issue to reveal: its question (problemIndex) and field.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 // A field as the body places it: its outer widget and the editor that takes the caret.

@@ -32,6 +32,8 @@ struct NodeEditPageInputs {
   NodeSaveCallback onSave;
   std::optional<NodeEditParentRequest> parentRequest;
   bool closeAfterConfirm = true;
+  // Opened for an issue: the body takes the event to the question and field it names.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 struct NodeEditPageTexts {

@@ -12,6 +12,7 @@
 #include "frame/views/themed_label.h"
 #include "node/edit_page/edit_page_style.h"
 #include "node/edit_page/editor_fields.h"
+#include "node/fields/title_locate.h"
 #include "node/sessions/edit_content.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
@@ -266,13 +267,15 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .editorScopeId = editorScopeId_,
                                                  .controller = editors_->bodyController,
                                                  .mediaIndexes = editors_->mediaIndexes,
-                                                 .active = inputs_.active});
+                                                 .active = inputs_.active,
+                                                 .locateEvent = inputs_.locateEvent});
     bodyFocus_ = body.focus;
     layout->addWidget(padded(body.widget), 1);
   } else if (QWidget* questions =
                  factories.questionSection({.context = inputs_.context,
                                             .onQuestionsChanged = [this] { dirty_->onQuestionsChanged(); },
-                                            .active = inputs_.active})) {
+                                            .active = inputs_.active,
+                                            .locateEvent = inputs_.locateEvent})) {
     layout->addWidget(questions, 1);
   }
   confirmRow_ = new QWidget;
@@ -302,6 +305,10 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
 
   dirty_->onBuild(content.node.id);
   refreshConfirm();
+  if (inputs_.locateEvent) {
+    if (!titleLocate_) titleLocate_ = new node_fields::TitleLocateReaction(*outer_, {}, this);
+    titleLocate_->update(inputs_.active, inputs_.locateEvent, editors_->titleController.get(), titleFocus_);
+  }
   // The baseline is taken after this frame (its callback was queued first): show its decision.
   frame::addPostFrameCallback([self = QPointer<NodeEditorBody>(this)] {
     if (self) self->refreshConfirm();

@@ -43,7 +43,7 @@ struct IntroBodyEditorInputs {
   std::function<void()> onIntroduceChildNodes;
   // Builders the body adds before the editor's own (pending uploads).
   richtext::editor::EmbedBuilders leadingBuilders;
-  std::function<void(int serial)> onLocateHandled;
+  std::function<void(qint64 serial)> onLocateHandled;
 };
 
 class IntroBodyEditor : public QWidget {
@@ -66,7 +66,7 @@ class IntroBodyEditor : public QWidget {
   void setChildDialogOpen(bool open);
   // The body's locate event (none clears); handled once per serial while active.
   void setLocateEvent(const std::optional<IssueLocateEvent>& event);
-  std::optional<int> lastLocatedSerial() const { return lastSerial_; }
+  std::optional<qint64> lastLocatedSerial() const { return lastSerial_; }
 
   void openTodoDialog();
   // The media removals of the body's embeds.
@@ -96,7 +96,7 @@ class IntroBodyEditor : public QWidget {
   QPointer<NodeEditorOverlayHostState> boundHost_;
   bool childDialogOpen_ = false;
   std::optional<IssueLocateEvent> locateEvent_;
-  std::optional<int> lastSerial_;
+  std::optional<qint64> lastSerial_;
 };
 
 }  // namespace vorlen::node_fields

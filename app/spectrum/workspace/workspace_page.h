@@ -27,6 +27,7 @@ class EditLockCheckingHint;
 class ErrataPublishReadiness;
 class PublishInModerationBanner;
 class EditLockConflictListener;
+class IssueLocateScheduler;
 class NodeActions;
 class NodeEditorPanel;
 class SaveSyncBar;
@@ -55,6 +56,7 @@ class WorkspacePage : public QWidget {
   ErrataPublishReadiness* errataReadiness() const { return errata_; }
   PublishInModerationBanner* moderationBanner() const { return banner_; }
   SaveSyncBar* saveBar() const { return saveBar_; }
+  IssueLocateScheduler* issueLocate() const { return issueLocate_; }
   // In a rollback compare the tree shows diff fills and ghosts; taps and right clicks wait for its page.
   bool inRollback() const;
   // A tap on a node's card: from 1100 wide it selects the node for the editor beside the map (two panes
@@ -109,6 +111,7 @@ class WorkspacePage : public QWidget {
   QStackedLayout* bodies_;
   EditLockConflictListener* lockConflicts_;
   VersionConflictWatcher* conflicts_;
+  IssueLocateScheduler* issueLocate_ = nullptr;
   bool compact_ = false;
   bool bodyChosen_ = false;
   int chromeBuilds_ = 0;

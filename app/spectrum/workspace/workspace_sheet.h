@@ -15,6 +15,8 @@ namespace vorlen::workspace {
 struct WorkspaceSheetOptions {
   std::optional<node_edit::NodeEditParentRequest> parentRequest;
   bool closeAfterConfirm = true;
+  // The issue the page opens at.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 // The page that was shown (null when the view is on no navigator); completes when it is popped.

@@ -201,10 +201,10 @@ class IssueLocateTest : public QObject {
     QTest::newRow("spectrum description") << atPath("spectrum.description") << false;
     QTest::newRow("nothing") << IssueLocateEvent{} << false;
     IssueLocateEvent flow;
-    flow.flowFocus = values::FlowLocateTarget{.detailId = QStringLiteral("d1")};
+    flow.flowFocus = values::SolutionFlowLocateFocus{.detail = QStringLiteral("d1")};
     QTest::newRow("flow detail") << flow << true;
     IssueLocateEvent blankFlow = atPath("themeImage");
-    blankFlow.flowFocus = values::FlowLocateTarget{.fieldPath = QStringLiteral(" ")};
+    blankFlow.flowFocus = values::SolutionFlowLocateFocus{.fieldPath = QStringLiteral(" ")};
     QTest::newRow("blank flow target") << blankFlow << false;
     IssueLocateEvent ready = atPath("spectrum.description");
     ready.locator = ModerationHitLocator::of(QStringLiteral("answer"), {}, {});
