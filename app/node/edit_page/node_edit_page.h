@@ -50,6 +50,7 @@ class NodeEditPage : public QWidget, public views::PopAware {
   ~NodeEditPage() override;
 
   NodeEditorBody* body() const { return body_; }
+  const NodeEditPageInputs& inputs() const { return inputs_; }
   const NodeEditPageTexts& texts() const { return texts_; }
   shell::HelpPopoverButton* helpButton() const { return help_; }
   QScrollArea* scrollArea() const { return scroll_; }
