@@ -20,6 +20,7 @@
 #include "spectrum/workspace/local_marks_style.h"
 #include "spectrum/workspace/node_card_feeds.h"
 #include "spectrum/workspace/node_editor_top_bar.h"
+#include "themed_host.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -51,29 +52,7 @@ struct Marks {
   QString entry(const QString& key) const { return store.getString(key).value_or(u"<none>"_qs); }
 };
 
-// A themed window around a view under the container's scope.
-struct Window {
-  QWidget window;
-  explicit Window(state::StateContainer& container, QWidget* view, bool dark = false, int width = 420) {
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* theme = new theme::ThemeScope(
-        theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
-                        theme::Brightness::light),
-        &window);
-    layout->addWidget(theme);
-    auto* inner = new QVBoxLayout(theme);
-    inner->setContentsMargins(0, 0, 0, 0);
-    auto* scope = new state::StateScope(&container, theme);
-    inner->addWidget(scope);
-    auto* scoped = new QVBoxLayout(scope);
-    scoped->setContentsMargins(12, 12, 12, 12);
-    scoped->addWidget(view);
-    scoped->addStretch();
-    window.resize(width, 220);
-    window.show();
-  }
-};
+using Window = test::ThemedHost;
 
 QString shotName(const QString& name, bool dark) {
   return name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
