@@ -9,6 +9,9 @@
 #include "frame/feature_holders/workspace_holders.h"
 #include "library/fix_issues_dialog.h"
 #include "spectrum/workspace/issue_locate.h"
+#include "spectrum/workspace/local_marks.h"
+#include "spectrum/workspace/node_editor_top_bar.h"
+#include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/workspace_canvas.h"
 #include "tree_fixture.h"
 #include "workspace_fixture.h"
@@ -30,6 +33,7 @@ const char* kSecond = "5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e52";
 Json locateSeed() {
   Json seed = test::spectrumSeed();
   seed["spectra"][0]["tree"][1]["contents"] = Json::array({kFirst, kSecond});
+  seed["spectra"][0]["tree"][0]["children"][1]["body"] = "开口向上时在对称轴左侧递减";
   const auto content = [](const char* id, const char* text, const char* answer) {
     Json delta = Json::array({Json{{"insert", std::string(text) + "\n"}}});
     return Json{{"id", id}, {"spectrumId", 1}, {"content", delta.dump()}, {"answer", answer}};
@@ -168,6 +172,48 @@ class TestWorkspaceIssueLocate : public QObject {
     QVERIFY(!desk.target());
     QCOMPARE(w.page()->issueLocate()->paneEvent()->problemIndex, 1);
     QVERIFY(!w.editPage(300));
+    // The pane's top bar carries the node's local marks.
+    auto* bar = w.page()->findChild<workspace::NodeEditorTopBar*>();
+    QTRY_VERIFY(bar && bar->isVisible());
+    QVERIFY(bar->marks());
+  }
+
+  void theBodyShowsTheQuotedPassage() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 900);
+    QVERIFY(w.page());
+    const Uuid node = nodeTitled(desk.app->state(), u"单调"_qs)->id;
+    desk.setTarget({.spectrumId = 1,
+                    .nodeId = node,
+                    .fieldPath = u"intro"_qs,
+                    .locator = values::ModerationHitLocator::of(u"intro"_qs, u"递减"_qs, {})});
+    node_edit::NodeEditPage* page = w.editPage();
+    QVERIFY(page);
+    richtext::editor::RichTextController* body = page->body()->editors().bodyController.get();
+    QTRY_COMPARE(body->selection().start(), 11);
+    QCOMPARE(body->selection().end(), 13);
+  }
+
+  void theNodeSheetHasTheMarksBlock() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 900);
+    QVERIFY(w.page());
+    const ServerNode node = *nodeTitled(desk.app->state(), u"运动"_qs);
+    std::unique_ptr<QWidget> sheet(
+        workspace::buildNodeSheet(*desk.app->container, nullptr, node, std::nullopt));
+    auto* block = sheet->findChild<workspace::LocalMarksBlock*>();
+    QVERIFY(block);
+    QCOMPARE(block->row()->toggle()->objectName(), u"local-annotation-toggle"_qs);
+  }
+
+  void savingTheLocatedNodeCommitsIt() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 900);
+    QVERIFY(w.page());
+    const Uuid node = nodeTitled(desk.app->state(), u"单调"_qs)->id;
+    desk.setTarget({.spectrumId = 1, .nodeId = node});
+    QVERIFY(w.enterTitle(u"单调性"_qs));
+    QTRY_VERIFY(desk.app->mindmap().requireState().nodeById(node)->title.contains(u"单调性"_qs));
   }
 
   void badTargetsAreToldOrLeft() {
