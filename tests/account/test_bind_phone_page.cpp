@@ -173,7 +173,8 @@ class TestBindPhonePage : public QObject {
     QVERIFY(text.endsWith(QStringLiteral("\n\n“绑定并登录”当前不可用：") + reasonText +
                           QStringLiteral("\n请改用旧账号登录，或先找回旧账号后再处理。")));
     QCOMPARE(calls("finishBindPhoneV2"), 0);
-    QVERIFY(!page()->controller()->state().pendingConflict);
+    // The cancel reaches the controller after the dialog has gone.
+    QTRY_VERIFY(!page()->controller()->state().pendingConflict);
     QVERIFY(codeField()->isVisible());
     // Verifying again asks the server anew (the used code is refused now).
     QTest::keyClick(codeField(), Qt::Key_Return);

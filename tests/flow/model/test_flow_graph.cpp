@@ -278,12 +278,13 @@ class FlowGraphTest : public QObject {
     QCOMPARE(stem.type, SolutionSegmentType::logical);
     QVERIFY(isStemAnalysisHead(question, stem));
     QVERIFY(question.edges.empty() && question.refs.empty() && !question.propositionLedger);
-    QCOMPARE(labelsText(question).section(u'=', 1), QStringLiteral("题干线索整理"));
+    // New flows have random ids, so read the labels themselves: a name of "=" would cut the text apart.
+    QCOMPARE(labelledSegments(question).front().label, QStringLiteral("题干线索整理"));
 
     const SolutionFlow section = newSolutionFlow(SolutionFlowScopeKind::section, QStringLiteral("n1"));
     QVERIFY(Uuid::parse(*section.segments.front().stepKey));
     QVERIFY(section.id != question.id);
-    QCOMPARE(labelsText(section).section(u'=', 1), QStringLiteral("第1步"));
+    QCOMPARE(labelledSegments(section).front().label, QStringLiteral("第1步"));
   }
 
   void scopeTitles_data() {
