@@ -87,7 +87,9 @@ std::vector<library::IssueLocateRow*> openList(test::WorkspaceWindow& w) {
   if (!card || !QTest::qWaitFor([&] { return card->isVisible(); }, 5000)) return {};
   QTest::mouseClick(card->findChild<QPushButton*>(u"moderationLocateButton"_qs), Qt::LeftButton);
   if (!w.waitForOverlay()) return {};
-  QTest::qWaitFor([&] { return !w.overlay()->findChildren<library::IssueLocateRow*>().isEmpty(); }, 5000);
+  if (!QTest::qWaitFor([&] { return !w.overlay()->findChildren<library::IssueLocateRow*>().isEmpty(); },
+                       5000))
+    return {};
   std::vector<library::IssueLocateRow*> rows;
   for (auto* row : w.overlay()->findChildren<library::IssueLocateRow*>()) rows.push_back(row);
   return rows;

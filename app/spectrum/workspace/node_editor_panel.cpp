@@ -86,12 +86,14 @@ void NodeEditorPanel::refresh() {
 
 void NodeEditorPanel::refreshTopBar(const ServerNode* node, qint64 spectrumId) {
   const bool marks = spectrum::readMindmapEditorCapabilities(*container_).showsWorkflowMarks;
-  const QString key =
-      node ? QStringLiteral("%1:%2:%3").arg(node->id.text()).arg(spectrumId).arg(marks) : QString();
-  if (key == topBarKey_) {
-    if (topBar_) topBarTitle_->setText(plainTitleOf(*node));
-    return;
-  }
+  // A new title builds the bar anew: the bar fits its title once.
+  const QString key = node ? QStringLiteral("%1:%2:%3:%4")
+                                 .arg(node->id.text())
+                                 .arg(spectrumId)
+                                 .arg(marks)
+                                 .arg(plainTitleOf(*node))
+                           : QString();
+  if (key == topBarKey_) return;
   topBarKey_ = key;
   if (topBar_) topBar_->deleteLater();
   topBar_ = nullptr;
@@ -100,7 +102,6 @@ void NodeEditorPanel::refreshTopBar(const ServerNode* node, qint64 spectrumId) {
       new views::ThemedLabel(plainTitleOf(*node), views::TextRole::foreground, views::TextSize::large16);
   title->setObjectName(QStringLiteral("nodeEditorTopBarTitle"));
   title->setWeight(600);
-  topBarTitle_ = title;
   QPointer<state::StateContainer> held = container_;
   topBar_ = new NodeEditorTopBar(
       *container_,

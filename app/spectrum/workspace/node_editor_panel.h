@@ -45,7 +45,6 @@ class NodeEditorPanel : public QWidget {
   views::KitButton* save_;
   NodeOrderSelect* order_;
   NodeEditorTopBar* topBar_ = nullptr;
-  QLabel* topBarTitle_ = nullptr;
   // The node, spectrum and marks setting the top bar was built for.
   QString topBarKey_;
 };
