@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frame/views/back_header.h"
 #include "frame/views/empty_state_view.h"
@@ -71,7 +72,7 @@ NodeContentPreview::NodeContentPreview(const node_sessions::NodeEmbedContext& co
 
 NodePreviewPage::NodePreviewPage(node_sessions::NodeEmbedContext context, HeaderActionsBuilder actions,
                                  QWidget* parent)
-    : QWidget(parent), context_(std::move(context)) {
+    : QWidget(parent), context_(std::move(context)), shown_(context_.node) {
   setObjectName(QStringLiteral("node-preview-page"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -91,15 +92,39 @@ NodePreviewPage::NodePreviewPage(node_sessions::NodeEmbedContext context, Header
     for (QWidget* action : actions()) row->addWidget(action);
   }
   column->addWidget(header);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("node-preview-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  auto* preview = new NodeContentPreview(context_);
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("node-preview-scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->viewport()->setAutoFillBackground(false);
+  column->addWidget(scroll_, 1);
+  rebuildBody();
+}
+
+int NodePreviewPage::selectedProblemIndex() const {
+  const int count = shown_ ? int(shown_->problems.size()) : 0;
+  return count < 2 ? 0 : std::clamp(context_.problemIndex, 0, count - 1);
+}
+
+void NodePreviewPage::showNode(ServerNode node) {
+  shown_ = std::move(node);
+  rebuildBody();
+}
+
+NodePreviewPage* NodePreviewPage::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* page = qobject_cast<const NodePreviewPage*>(w)) return const_cast<NodePreviewPage*>(page);
+  }
+  return nullptr;
+}
+
+void NodePreviewPage::rebuildBody() {
+  node_sessions::NodeEmbedContext shown = context_;
+  shown.node = shown_;
+  auto* preview = new NodeContentPreview(shown);
   preview->setMaximumWidth(style::kBodyMaxWidth);
-  scroll->setWidget(preview);
-  column->addWidget(scroll, 1);
+  // The old body goes with the scroll area's replacement.
+  scroll_->setWidget(preview);
 }
 
 }  // namespace vorlen::learning

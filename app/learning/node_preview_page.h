@@ -7,6 +7,8 @@
 
 #include "node/sessions/node_embed_context.h"
 
+class QScrollArea;
+
 namespace vorlen::learning {
 
 // The caller's extra header views, made when the page is built.
@@ -27,9 +29,21 @@ class NodePreviewPage : public QWidget {
                   QWidget* parent = nullptr);
 
   const node_sessions::NodeEmbedContext& context() const { return context_; }
+  // The node shown now (a saved edit replaces it) and the question the reader is at.
+  const std::optional<ServerNode>& shownNode() const { return shown_; }
+  int selectedProblemIndex() const;
+  // Shows another version of the node in place.
+  void showNode(ServerNode node);
+
+  // The preview page a view is on, or null.
+  static NodePreviewPage* of(const QWidget* widget);
 
  private:
+  void rebuildBody();
+
   node_sessions::NodeEmbedContext context_;
+  std::optional<ServerNode> shown_;
+  QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace vorlen::learning

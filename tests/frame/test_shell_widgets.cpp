@@ -279,6 +279,49 @@ class TestShellWidgets : public QObject {
     QVERIFY(!outcome->error);
   }
 
+  // The host leaves the page inside its own exit action, from the notice's button: nothing of the
+  // overlay is touched afterwards (the sanitizer run catches a rebuild of a deleted notice) and a
+  // failure after leaving is not reported.
+  void hostLeavingInsideItsExitEndsQuietly_data() {
+    QTest::addColumn<bool>("suspends");
+    QTest::addColumn<bool>("fail");
+    QTest::newRow("leaves at once") << false << false;
+    QTest::newRow("leaves after waiting") << true << false;
+    QTest::newRow("leaves, then fails") << false << true;
+    QTest::newRow("waits, leaves, then fails") << true << true;
+  }
+  void hostLeavingInsideItsExitEndsQuietly() {
+    QFETCH(bool, suspends);
+    QFETCH(bool, fail);
+    QPointer<OrientationGuardOverlay> overlay;
+    int runs = 0;
+    bool finished = false;
+    auto onExit = [&]() -> QCoro::Task<void> {
+      ++runs;
+      if (suspends) {
+        auto later = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(later);
+      }
+      delete overlay.data();
+      finished = true;
+      if (fail) throw std::runtime_error("exit failed");
+    };
+    overlay = guardOver(new QWidget, true, onExit);
+    Window w(overlay);
+    QVERIFY(w.exposed);
+    QPointer<vorlen::views::KitButton> button = overlay->gate()->exitButton();
+    QCOMPARE(button->objectName(), QStringLiteral("mobile-web-landscape-gate-exit-button"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(finished);
+    QVERIFY(!overlay);
+    QVERIFY(!button);
+    QCOMPARE(runs, 1);
+    // Let any deferred work of the click run; none may report the dropped failure.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.toast());
+  }
+
   // --- Video controls ---
 
   void sliderValue_data() {

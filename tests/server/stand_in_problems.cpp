@@ -104,6 +104,9 @@ void registerProblemEndpoints(Server& server) {
                                 ErrorType::ForbiddenError);
         }
         std::vector<Problem> problems = problemsArg(call);
+        std::erase_if(problems, [&](const Problem& p) {
+          return data->omittedFromAnswers.contains(wantedContentId(p));
+        });
         for (Problem& problem : problems) {
           const Uuid id = wantedContentId(problem);
           const auto found = data->owned.find(id);

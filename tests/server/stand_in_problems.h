@@ -2,6 +2,7 @@
 // The stand-in's problem contents: the stored contents of the owners' spectra and the snapshots of
 // published products, which tests change in place (find them with problemDataOf).
 #include <QObject>
+#include <QSet>
 #include <map>
 
 #include "records.h"
@@ -32,6 +33,8 @@ class ProblemData : public QObject {
   std::map<Uuid, OwnedProblemContent> owned;
   // By spectrum product id.
   std::map<qint64, ProductContents> products;
+  // Left out of getOwnedProblemContents answers without a failure, as a server that lost them would.
+  QSet<Uuid> omittedFromAnswers;
 
   // Reads the seed's "problemContents" and "spectrumProducts"; throws FormatError or TypeError.
   void seed(const Json& seed);

@@ -116,6 +116,12 @@ class SpectrumEndpoints {
       e.problemContentNodeRef = doc.refs;
       e.removedProblemContentIds = doc.removedProblemContentIds;
       e.violationMarkers = doc.markers;
+      if (doc.lastSync) {
+        e.previousNodes = doc.lastSync->previousNodes;
+        e.previousRootOrder = doc.lastSync->previousRootOrder;
+        e.previousSolutionFlows = doc.lastSync->previousSolutionFlows;
+        e.syncDiff = doc.lastSync->syncDiff;
+      }
     }
     return e;
   }
@@ -328,6 +334,8 @@ class SpectrumEndpoints {
       }
     }
     StoredSpectrum& doc = document(s.id);
+    doc.lastSync = syncHistoryOf(doc.nodes, doc.removedNodes, doc.rootNodeOrder, doc.flows, nodes,
+                                 snapshot.removedNodes);
     doc.nodes = std::move(nodes);
     doc.rootNodeOrder = snapshot.rootNodeOrder;
     doc.pastedNodes = snapshot.pastedNodes;

@@ -10,6 +10,7 @@
 
 #include "records.h"
 #include "runtime/json.h"
+#include "stand_in_sync_history.h"
 
 namespace vorlen::standin {
 
@@ -28,6 +29,8 @@ struct StoredSpectrum {
   std::vector<ProblemContentNodeRef> refs;
   std::vector<Uuid> removedProblemContentIds;
   std::vector<ViolationMarker> markers;
+  // Set by each node.sync: the version it replaced.
+  std::optional<SyncHistory> lastSync;
 };
 
 class SpectrumDocuments : public QObject {

@@ -163,6 +163,8 @@ class TestEditorStatus : public QObject {
     drafts->pending = true;
     QCOMPARE(publishBlockReason(*app.container, state), u"同步进行中，请稍候"_qs);
     state.isSyncing = false;
+    // Rollback mode comes before a pending draft.
+    QCOMPARE(publishBlockReason(*app.container, state, true), u"回溯模式已开启，请先退出回溯后再发布"_qs);
     QCOMPARE(publishBlockReason(*app.container, state), u"有待确认的节点草稿，请先保存后再发布"_qs);
     drafts->pending = false;
     QCOMPARE(publishBlockReason(*app.container, state), u"题谱有未保存修改，请先保存并同步后再发布"_qs);

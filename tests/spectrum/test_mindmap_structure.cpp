@@ -4,6 +4,7 @@
 #include "frame/state/state_error.h"
 #include "spectrum/document/branch_removal.h"
 #include "spectrum/document/mindmap_history.h"
+#include "spectrum/document/node_content_commit.h"
 #include "spectrum/document/structure_ops.h"
 #include "tree_fixture.h"
 

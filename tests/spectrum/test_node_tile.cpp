@@ -128,6 +128,16 @@ class TestNodeTile : public QObject {
     emit order->activated(1);
     QVERIFY(w.waitForOverlay(false));
     QCOMPARE(nodeTitled(app.state(), QStringLiteral("函数"))->childrenIds.back(), child.id);
+    // Its place is no content of its own: still synced until its content changes.
+    QVERIFY(w.clickNode(child.id));
+    QVERIFY(w.waitForOverlay());
+    QCOMPARE(w.overlay()->findChild<QLabel*>(QStringLiteral("nodeSheetSyncState"))->text(),
+             QStringLiteral("已同步节点: "));
+    w.overlay()->dismiss();
+    QVERIFY(w.waitForOverlay(false));
+    ServerNode renamed = *nodeTitled(app.state(), QStringLiteral("最值"));
+    renamed.title = QStringLiteral("[{\"insert\":\"最值问题\\n\"}]");
+    app.mindmap().commitNodeContent(renamed, false);
     QVERIFY(w.clickNode(child.id));
     QVERIFY(w.waitForOverlay());
     QCOMPARE(w.overlay()->findChild<QLabel*>(QStringLiteral("nodeSheetSyncState"))->text(),

@@ -2,6 +2,7 @@
 // entry, and the permanent deletion on the stand-in with its refusals.
 #include <QtTest>
 
+#include "spectrum/document/branch_handling.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/recycle_bin.h"
 #include "spectrum_world.h"
@@ -40,7 +41,7 @@ const ServerNode* recycleSynced(AuthorApp& app, const QString& title) {
   return nodeTitled(app.state(), title);
 }
 
-// The root "运动" recycled and synced, then also listed in the staging library.
+// The root "运动" recycled and synced, then also listed in the staging library and synced again.
 std::optional<ServerNode> recycledAndStaged(AuthorApp& app) {
   if (!app.open(1)) return std::nullopt;
   const ServerNode* recycled = recycleSynced(app, QStringLiteral("运动"));
@@ -49,6 +50,8 @@ std::optional<ServerNode> recycledAndStaged(AuthorApp& app) {
   // The workspace keeps the staging library alive; so does the test.
   app.container->watch(pasteBoardProvider, app.owner.get());
   app.container->notifier(pasteBoardProvider).addNodeId(node.id);
+  // A deletion syncs an unsynced staging library first; this one is on the server already.
+  if (!test::run(app.service().sync(nullptr, true))->done || !app.waitForDocument()) return std::nullopt;
   return node;
 }
 
@@ -134,6 +137,55 @@ class TestRecycleBin : public QObject {
     QCOMPARE(app.state().document->removedNodeIds.size(), size_t(4));
     restoreRecycleBinGroup(*app.container, copy);
     QCOMPARE(pasteBoardIds(*app.container).value_or(IdList{}), IdList{copy.id});
+  }
+
+  void referencingFromTheBinClearsTheNodesWholeSubtree() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(app.open(1));
+    app.container->watch(pasteBoardProvider, app.owner.get());
+    const ServerNode top = *nodeTitled(app.state(), QStringLiteral("函数"));
+    QVERIFY(app.mindmap().deleteBranch({.moveToPasteBoard = false, .moveToRecycleBin = true}, top, {}));
+    QCOMPARE(app.state().document->removedNodeIds.size(), size_t(4));
+    const ServerNode most = *nodeTitled(app.state(), QStringLiteral("最值"));
+    const Uuid child = nodeTitled(app.state(), QStringLiteral("配方"))->id;
+
+    QVERIFY(!referenceNodeIntoPasteBoard(*app.container, most, top, true));
+    IdList removed = app.state().document->removedNodeIds;
+    QCOMPARE(removed.size(), size_t(2));
+    QVERIFY(!containsId(removed, most.id) && !containsId(removed, child));
+    QVERIFY(!containsId(nodeTitled(app.state(), QStringLiteral("函数"))->childrenIds, most.id));
+    QCOMPARE(pasteBoardIds(*app.container).value_or(IdList{}), IdList{most.id});
+
+    // Undone, the node is back in place and in the bin; the staging library keeps it, so a second
+    // reference still unlinks it and tells that it was there already.
+    app.mindmap().undo();
+    app.mindmap().undo();
+    QCOMPARE(app.state().document->removedNodeIds.size(), size_t(4));
+    QVERIFY(referenceNodeIntoPasteBoard(*app.container, *nodeTitled(app.state(), QStringLiteral("最值")),
+                                        *nodeTitled(app.state(), QStringLiteral("函数")), true));
+    QVERIFY(!containsId(nodeTitled(app.state(), QStringLiteral("函数"))->childrenIds, most.id));
+    QCOMPARE(pasteBoardIds(*app.container).value_or(IdList{}), IdList{most.id});
+  }
+
+  void aNodeUnderAnotherParentIsNotMovedToTheBin() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(app.open(1));
+    const ServerNode child = *nodeTitled(app.state(), QStringLiteral("配方"));
+    QVERIFY(!app.mindmap().placeNode(nodeTitled(app.state(), QStringLiteral("运动"))->id, child, 1));
+    const int steps = app.state().historyLength;
+    QVERIFY(!moveBranchToRecycleBin(*app.container, child, *nodeTitled(app.state(), QStringLiteral("最值"))));
+    QCOMPARE(app.toasts->last(), QStringLiteral("节点仍被其他分支引用，无法直接删除"));
+    QCOMPARE(app.state().historyLength, steps);
+
+    // A node held by one parent goes with its branch, in one undoable step.
+    const ServerNode most = *nodeTitled(app.state(), QStringLiteral("最值"));
+    QVERIFY(moveBranchToRecycleBin(*app.container, most, *nodeTitled(app.state(), QStringLiteral("函数"))));
+    QCOMPARE(app.state().document->removedNodeIds, IdList{most.id});
+    QVERIFY(!containsId(nodeTitled(app.state(), QStringLiteral("函数"))->childrenIds, most.id));
+    app.mindmap().undo();
+    QVERIFY(app.state().document->removedNodeIds.empty());
   }
 
   void permanentDeletionReplacesTheDocumentWithTheServersCopy() {

@@ -5,6 +5,8 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/paste_board.h"
+#include "spectrum/workspace/mindmap_node_card.h"
+#include "spectrum/workspace/node_labels.h"
 #include "spectrum/workspace/recycle_bin_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
@@ -46,20 +48,6 @@ QStringList labelsNamed(QWidget* root, const QString& name) {
   return out;
 }
 
-// The topmost open overlay's widget of that name, once it shows.
-template <class T>
-T* waitForChild(WorkspaceWindow& w, const QString& name) {
-  QDeadlineTimer deadline(5000);
-  while (!deadline.hasExpired()) {
-    for (views::ModalOverlay* o : w.window.findChildren<views::ModalOverlay*>()) {
-      if (o->isClosed()) continue;
-      if (T* found = o->findChild<T*>(name); found && found->isVisible()) return found;
-    }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 class TestRecycleBinDialog : public QObject {
@@ -90,13 +78,16 @@ class TestRecycleBinDialog : public QObject {
     QTRY_VERIFY(bin->findChild<QWidget*>(QStringLiteral("recycleBinList")));
     QTRY_COMPARE(bin->findChildren<views::KitButton*>(QStringLiteral("recycleBinRestore")).size(), 2);
     QCOMPARE(labelsNamed(bin, QStringLiteral("recycleBinBranchSize")), QStringList{"分支节点 2"});
+    // Each row's node has lost its place in the tree: the destructive ring.
+    for (workspace::NodeReferenceChip* chip : bin->findChild<workspace::NodeLabelColumn*>()->chips())
+      QCOMPARE(chip->card()->ring(), workspace::NodeCardRing::destructive);
     QVERIFY(buttonNamed(bin, QStringLiteral("recycleBinSync"))->isEnabled());
     VORLEN_CHECK_VIEW(
         &w.window, dark ? QStringLiteral("recycle-bin-full-dark") : QStringLiteral("recycle-bin-full-light"));
 
     // Not synced: restoring asks for a sync; its "同步" syncs, and the bin's rows stay.
     buttonNamed(bin, QStringLiteral("recycleBinRestore"))->click();
-    auto* sync = waitForChild<views::KitButton>(w, QStringLiteral("syncRequiredSync"));
+    auto* sync = w.waitForChild<views::KitButton>(QStringLiteral("syncRequiredSync"));
     QVERIFY(sync);
     VORLEN_CHECK_VIEW(&w.window, dark ? QStringLiteral("recycle-bin-sync-required-dark")
                                       : QStringLiteral("recycle-bin-sync-required-light"));
@@ -135,7 +126,7 @@ class TestRecycleBinDialog : public QObject {
     QTRY_COMPARE(bin->findChildren<views::KitButton*>(QStringLiteral("recycleBinDelete")).size(), 2);
     const Uuid second = nodeTitled(app.state(), QStringLiteral("单调"))->id;
     buttonNamed(bin, QStringLiteral("recycleBinDelete"), 1)->click();
-    auto* confirm = waitForChild<views::KitButton>(w, QStringLiteral("deleteForeverConfirm"));
+    auto* confirm = w.waitForChild<views::KitButton>(QStringLiteral("deleteForeverConfirm"));
     QVERIFY(confirm);
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("recycle-bin-delete-confirm"));
     confirm->click();
@@ -157,7 +148,7 @@ class TestRecycleBinDialog : public QObject {
     QTRY_VERIFY(buttonNamed(bin, QStringLiteral("recycleBinDelete")));
     host.server.clearCalls();
     buttonNamed(bin, QStringLiteral("recycleBinDelete"))->click();
-    QVERIFY(waitForChild<QWidget>(w, QStringLiteral("unreferencedNodesDialog")));
+    QVERIFY(w.waitForChild<QWidget>(QStringLiteral("unreferencedNodesDialog")));
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("recycle-bin-unreferenced"));
     QCOMPARE(host.server.callCount(QStringLiteral("node"), QStringLiteral("deleteNodeForever")), 0);
   }

@@ -149,6 +149,50 @@ class TestSaveSync : public QObject {
     QVERIFY(!entry->hasUnsyncedChanges());
   }
 
+  void theSessionAfterASyncCarriesTheVersionItReplaced() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    QVERIFY(app.open(1));
+    const std::vector<ServerNode> before = host.stored(1).nodes;
+    editTree(app);
+    // 单调 leaves the tree: 函数 lists it no more and it is gone from the nodes.
+    const Uuid gone = nodeTitled(app.state(), QStringLiteral("单调"))->id;
+    QVERIFY(app.mindmap().applyPatch([&](const EditMindmapState& state) {
+      MindmapDocumentPatch patch;
+      NodeList nodes;
+      for (const NodePtr& node : state.document->nodes) {
+        if (node->id == gone) continue;
+        ServerNode copy = *node;
+        std::erase(copy.childrenIds, gone);
+        nodes.push_back(shareNode(std::move(copy)));
+      }
+      patch.nodes = std::move(nodes);
+      IdSet changed = state.document->changedNodeIds;
+      changed.insert(gone);
+      patch.changedNodeIds = changed;
+      return std::optional<MindmapDocumentPatch>(patch);
+    }));
+    QVERIFY(test::run(app.service().sync(nullptr))->done);
+    QCOMPARE(app.toasts->last(), QStringLiteral("同步成功"));
+    QVERIFY(app.waitForDocument());
+    const auto& session = app.container->read(editMindmapInitProvider);
+    QVERIFY(session.valueOrNull());
+    const EditSpectrum& edit = (*session.valueOrNull())->editSpectrum;
+    QVERIFY(edit.previousNodes && edit.previousRootOrder && edit.previousSolutionFlows && edit.syncDiff);
+    QCOMPARE(edit.previousNodes->size(), before.size());
+    QVERIFY(std::any_of(edit.previousNodes->begin(), edit.previousNodes->end(),
+                        [&](const ServerNode& n) { return n.id == gone; }));
+    const SyncDiffSummary& diff = *edit.syncDiff;
+    const EditMindmapState s = app.state();
+    QCOMPARE(diff.removedNodeIds, std::vector<Uuid>{gone});
+    QCOMPARE(diff.addedNodeIds, std::vector<Uuid>{nodeTitled(s, QStringLiteral("新精讲"))->id});
+    const std::set<Uuid> edited(diff.editedNodeIds.begin(), diff.editedNodeIds.end());
+    const std::set<Uuid> expected{nodeTitled(s, QStringLiteral("运动学"))->id,
+                                  nodeTitled(s, QStringLiteral("最值"))->id,
+                                  nodeTitled(s, QStringLiteral("函数"))->id};
+    QCOMPARE(edited, expected);
+  }
+
   void aRestartFindsEverySavedEdit() {
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());
@@ -160,13 +204,16 @@ class TestSaveSync : public QObject {
     QVERIFY(nodeTitled(app.state(), QStringLiteral("运动学")));
     QVERIFY(nodeTitled(app.state(), QStringLiteral("新精讲")));
     QCOMPARE(host.server.callCount("spectrum", "findEditSpectrumNodes"), 1);
-    // Synced and restarted: the cache holds the server's version, nothing is downloaded.
+    // The sync reads the server's copy once more (it carries the version it replaced); restarted, the
+    // cache holds the server's version and nothing is downloaded.
     QVERIFY(test::run(app.service().sync(nullptr))->done);
+    QCOMPARE(host.server.callCount("spectrum", "findEditSpectrumNodes"), 2);
     app.restart();
     QVERIFY(app.open(1));
     QVERIFY(nodeTitled(app.state(), QStringLiteral("运动学")));
     QVERIFY(app.state().syncedToCloud);
-    QCOMPARE(host.server.callCount("spectrum", "findEditSpectrumNodes"), 1);
+    QVERIFY(app.container->read(editMindmapInitProvider).valueOrNull()->get()->editSpectrum.syncDiff);
+    QCOMPARE(host.server.callCount("spectrum", "findEditSpectrumNodes"), 2);
   }
 
   void syncRefusals_data() {

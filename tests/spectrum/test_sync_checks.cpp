@@ -5,6 +5,7 @@
 #include "spectrum/document/content_refs.h"
 #include "spectrum/document/flow_topology.h"
 #include "spectrum/document/mindmap_document.h"
+#include "spectrum/document/node_clone.h"
 #include "spectrum/document/sync_plan.h"
 #include "spectrum/document/sync_validation.h"
 #include "tree_fixture.h"
@@ -185,6 +186,65 @@ class TestSyncChecks : public QObject {
     QCOMPARE(refreshed[0], other);
     QCOMPARE(refreshed[1].refedNodeId, idOf("B"));
     QVERIFY(!nodeIdOfNodesEmbed(Json::object({{"insert", Json::object({{"custom", "not json"}})}})));
+  }
+
+  void referencesOfQuestionsKnownByTheirTemporaryId() {
+    test::Tree t = parseTree("A B");
+    const QString temp = Uuid::generate().text().toUpper();
+    const QString plain = QStringLiteral("[{\"insert\":\"x\\n\"}]");
+    Problem fresh{.content =
+                      ProblemContent{.content = plain, .answer = nodeRefDelta(idOf("B")), .tempId = temp}};
+    Problem unnamed{
+        .content = ProblemContent{.content = nodeRefDelta(idOf("B")), .answer = plain, .tempId = "draft-1"}};
+    t.node("A").problems = {fresh, unnamed};
+    const auto refs = extractProblemContentNodeRefs(t.node("A"));
+    QCOMPARE(refs.size(), size_t(1));
+    QCOMPARE(refs[0].refParentId, Uuid::fromText(temp));
+  }
+
+  void cloneGivesFreshIdsAndMapsEveryOldIdentity() {
+    test::Tree t = parseTree("A(B)");
+    const Uuid stored = Uuid::generate();
+    const Uuid documentContent = Uuid::generate();
+    ServerNode& a = t.node("A");
+    a.tags = std::vector<QString>{"x"};
+    a.problems = {problemWith(stored, "[]", "[]"), problemWith(Uuid::generate(), "[]", "[]")};
+    a.problems[0].content->tempId = QStringLiteral(" old-temp ");
+    std::vector<Problem> inDocument{problemWith(documentContent, "[]", "[]")};
+    const NodeClone clone = cloneNodeForPasteBoard(a, inDocument);
+    QVERIFY(clone.node.id != a.id);
+    QCOMPARE(clone.node.childrenIds, a.childrenIds);
+    QCOMPARE(clone.node.title, a.title);
+    QVERIFY(clone.node.tags && clone.node.tags->empty());
+    QCOMPARE(clone.node.problems.size(), size_t(2));
+    const Problem& first = clone.node.problems[0];
+    QVERIFY(!first.contentId);
+    QVERIFY(!first.content->id);
+    QCOMPARE(first.previousContentId, std::optional<Uuid>(stored));
+    QVERIFY(first.needUpdate);
+    const QString t0 = *first.content->tempId;
+    QVERIFY(t0 != *clone.node.problems[1].content->tempId);
+    for (const QString& old : {stored.text(), QStringLiteral("old-temp"), documentContent.text()}) {
+      QCOMPARE(clone.contentIdMap.at(old), t0);
+    }
+    QCOMPARE(clone.contentIdMap.size(), size_t(4));
+  }
+
+  void cloneOfAQuestionWithoutContentFails() {
+    test::Tree t = parseTree("A");
+    const Uuid missing = Uuid::generate();
+    t.node("A").problems = {Problem{.contentId = missing}};
+    try {
+      cloneNodeForPasteBoard(t.node("A"), {});
+      QFAIL("cloned a question without content");
+    } catch (const ProblemContentHydrationException& e) {
+      QCOMPARE(e.kind(), ProblemContentHydrationKind::contentMissingInClone);
+      QCOMPARE(e.text(), QStringLiteral("ProblemContentHydrationException(ProblemContentHydrationKind."
+                                        "contentMissingInClone): problem has no embedded content in "
+                                        "_cloneNode (contentId=%1)")
+                             .arg(missing.text()));
+    }
+    QVERIFY_THROWS_EXCEPTION(ProblemContentHydrationException, requireHydratedProblems(t.node("A").problems));
   }
 
   void flowLayoutProblems_data() {

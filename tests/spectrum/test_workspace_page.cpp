@@ -11,6 +11,7 @@
 using namespace vorlen;
 using namespace vorlen::spectrum;
 using vorlen::test::AuthorApp;
+using vorlen::test::menuAction;
 using vorlen::test::nodeTitled;
 using vorlen::test::StandInHost;
 using vorlen::test::WorkspaceWindow;
@@ -23,13 +24,6 @@ QStringList childTitles(const EditMindmapState& state, const QString& parent) {
     out << workspace::plainTitleOf(*state.nodeById(id));
   }
   return out;
-}
-
-QAction* menuAction(QMenu* menu, const QString& name) {
-  for (QAction* action : menu->findChildren<QAction*>()) {
-    if (action->objectName() == name) return action;
-  }
-  return nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,6 +24,13 @@
 #include "view_checks.h"
 
 namespace vorlen::test {
+
+inline QAction* menuAction(QMenu* menu, const QString& name) {
+  for (QAction* action : menu->findChildren<QAction*>()) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
 
 // The window's light or dark theme with the app's state scope inside; returns the scope's layout.
 inline QVBoxLayout* themedScope(QWidget& window, AuthorApp& app, bool dark, theme::ThemeScope*& theme,
@@ -90,6 +98,20 @@ struct WorkspaceWindow {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
+  }
+
+  // The visible widget of that name in an open dialog or sheet, once it shows; null after the bound.
+  template <class T>
+  T* waitForChild(const QString& name) {
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+      for (views::ModalOverlay* o : window.findChildren<views::ModalOverlay*>()) {
+        if (o->isClosed()) continue;
+        if (T* found = o->findChild<T*>(name); found && found->isVisible()) return found;
+      }
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return nullptr;
   }
 
   // Clicks a node's card; true when it is laid out.

@@ -182,13 +182,16 @@ std::optional<QString> clippedByParent(const QWidget* w, const QWidget* root) {
   return std::nullopt;
 }
 
-// When a dialog or sheet is open, only what it shows is there to read; the page under it is dimmed.
+// When a dialog or sheet is open, only what it shows is there to read; the page under it is dimmed. A
+// page opened from a dialog covers the dialog.
 const QWidget* activeLayer(QWidget* root) {
   const QWidget* top = root;
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(root)) continue;
     const auto* overlay = qobject_cast<const views::ModalOverlay*>(w);
-    if ((overlay && !overlay->isClosed()) || w->objectName() == u"AppErrorDialog") top = w;
+    if ((overlay && !overlay->isClosed()) || w->objectName() == u"AppErrorDialog" ||
+        w->objectName() == u"OverlayPageLayer")
+      top = w;
   }
   return top;
 }

@@ -28,6 +28,31 @@ SolutionFlowIssue SolutionFlowIssue::warning(const SolutionFlow& flow, const QSt
           .locator = SolutionFlowIssueLocator::forFlow(flow, fieldPath, segmentId, stepKey)};
 }
 
+SolutionFlowIssue SolutionFlowIssue::withNode(const Uuid& nodeId,
+                                              const std::optional<Uuid>& problemContentId) const {
+  SolutionFlowIssue out = *this;
+  out.locator.nodeId = nodeId;
+  if (problemContentId) out.locator.problemContentId = problemContentId;
+  return out;
+}
+
+QString textForm(IssueSeverity severity) {
+  return severity == IssueSeverity::hint ? QStringLiteral("IssueSeverity.hint")
+                                         : QStringLiteral("IssueSeverity.warning");
+}
+
+QString textForm(IssueSource source) {
+  switch (source) {
+    case IssueSource::dirtyRef:
+      return QStringLiteral("IssueSource.dirtyRef");
+    case IssueSource::serverModeration:
+      return QStringLiteral("IssueSource.serverModeration");
+    case IssueSource::solutionFlow:
+      break;
+  }
+  return QStringLiteral("IssueSource.solutionFlow");
+}
+
 size_t qHash(const SolutionFlowIssue& issue, size_t seed) {
   return values::hashValues(seed, issue.message, issue.source, issue.severity, issue.locator);
 }

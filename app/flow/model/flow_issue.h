@@ -13,6 +13,9 @@ namespace vorlen::flow {
 
 enum class IssueSeverity { hint, warning };
 enum class IssueSource { dirtyRef, serverModeration, solutionFlow };
+// "IssueSeverity." or "IssueSource." and the member name.
+QString textForm(IssueSeverity severity);
+QString textForm(IssueSource source);
 
 struct SolutionFlowIssueLocator final {
   // Set by the node checks.
@@ -45,6 +48,10 @@ struct SolutionFlowIssue final {
   static SolutionFlowIssue warning(const SolutionFlow& flow, const QString& message, const QString& fieldPath,
                                    const std::optional<Uuid>& segmentId = std::nullopt,
                                    const std::optional<QString>& stepKey = std::nullopt);
+
+  // A copy placed on the node and, when one is given, on the question.
+  SolutionFlowIssue withNode(const Uuid& nodeId,
+                             const std::optional<Uuid>& problemContentId = std::nullopt) const;
 
   bool operator==(const SolutionFlowIssue&) const = default;
 };

@@ -1,6 +1,11 @@
 #include "frame/views/page_navigator.h"
 
+#include <QEvent>
+#include <QPainter>
+
 #include "frame/router/router.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/modal_overlay.h"
 
 namespace vorlen::views {
 
@@ -46,7 +51,43 @@ bool PageNavigator::maybePop() {
   return true;
 }
 
+namespace {
+
+// Pages opened from inside a dialog or sheet: a navigator of their own over the dialog's area, on the
+// theme's background, gone with its last page. Its base stays empty and is never shown.
+class OverlayPageLayer : public PageNavigator {
+ public:
+  explicit OverlayPageLayer(QWidget* host) : PageNavigator(new QWidget, host) {
+    setObjectName(QStringLiteral("OverlayPageLayer"));
+    host->installEventFilter(this);
+    setGeometry(host->rect());
+    connect(this, &PageNavigator::popped, this, [this] {
+      if (depth() <= 1) deleteLater();
+    });
+    show();
+    raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return PageNavigator::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::ThemeScope::themeOf(this).colors.background);
+  }
+};
+
+}  // namespace
+
 bool pushOverlayPage(const QWidget* context, QWidget* page) {
+  if (ModalOverlay* overlay = ModalOverlay::of(context)) {
+    auto* layer = new OverlayPageLayer(overlay->parentWidget());
+    layer->push(page);
+    page->setFocus();
+    return true;
+  }
   PageNavigator* navigator = PageNavigator::of(context);
   if (!navigator) {
     delete page;

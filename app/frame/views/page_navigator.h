@@ -33,8 +33,9 @@ class PageNavigator : public QStackedWidget {
   void popped();
 };
 
-// Pushes a full page on the navigator of the view (the node preview opens this way); false when the
-// view is on no navigator, and the page is then deleted. Returns once the page is shown.
+// Pushes a full page on the navigator of the view (the node preview opens this way); a view inside a
+// dialog or sheet gets the page above it. False when the view is on no navigator, and the page is then
+// deleted. Returns once the page is shown.
 bool pushOverlayPage(const QWidget* context, QWidget* page);
 
 // Back navigation: the router when it can go back, else the nearest page navigator; false when

@@ -15,6 +15,7 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "node/edit_page/edit_page_style.h"
+#include "node/edit_page/node_help_bubble.h"
 #include "node/edit_page/pending_media_guard.h"
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/sessions/history_bridge.h"
@@ -24,54 +25,6 @@
 #include "spectrum/document/mindmap_toasts.h"
 
 namespace vorlen::node_edit {
-
-namespace {
-
-struct HelpBubble {
-  shell::HelpButtonContent content;
-  const state::NotifierHolder<feature_holders::HelpAutoOpenNotifier>* counter = nullptr;
-  const char* guideKey = nullptr;
-  QString viewKey;
-};
-
-std::optional<HelpBubble> helpBubbleFor(std::optional<ServerNodeKind> kind) {
-  if (!kind) return std::nullopt;
-  const QString tooltip = QStringLiteral("不熟悉这里？点开看说明");
-  switch (*kind) {
-    case ServerNodeKind::problem:
-      return HelpBubble{{QStringLiteral("题型节点编辑页做什么？"),
-                         QStringLiteral("题型节点承载一道或多道题目，是读者练习与理解解析的核心节点。\n"
-                                        "在这里编辑题目内容与参考答案，并用Vorlen把解法拆成环节。\n"
-                                        "Vorlen中的关键环节可关联子节点，读者遇到难点时能下钻查阅。"),
-                         QStringLiteral("node_editor.problem_editor"), tooltip, style::kHelpIconSize},
-                        &feature_holders::problemEditorHelpAutoOpenProvider,
-                        social::kProblemEditorGuide,
-                        QStringLiteral("problem_editor_question_help")};
-    case ServerNodeKind::section:
-      return HelpBubble{
-          {QStringLiteral("精讲节点编辑页做什么？"),
-           QStringLiteral("精讲节点用于讲解概念、公式与解题方法，不承载题目和Vorlen。\n"
-                          "在这里填写标题概括本节要点，并在精讲内容区编写正文，支持插入公式、图片与视频。\n"
-                          "也可添加子节点进一步细分知识点；子节点不会进入读者的练习路径，仅供下钻查阅。"),
-           QStringLiteral("node_editor.section_editor"), tooltip, style::kHelpIconSize},
-          &feature_holders::sectionEditorHelpAutoOpenProvider,
-          social::kSectionEditorGuide,
-          QStringLiteral("section_editor_question_help")};
-    case ServerNodeKind::directory:
-      return HelpBubble{
-          {QStringLiteral("导学节点编辑页做什么？"),
-           QStringLiteral("导学节点用于分组下级节点，不直接承载题目。\n"
-                          "导学引导语会在读者进入下级内容前展示，帮助说明接下来要理解的板块。\n"
-                          "用好导学节点能让题谱结构更易读。"),
-           QStringLiteral("node_editor.directory_editor"), QStringLiteral("查看说明"), style::kHelpIconSize},
-          nullptr,
-          nullptr,
-          {}};
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 NodeEditPageTexts nodeEditPageTexts(std::optional<ServerNodeKind> kind, bool childOfParent) {
   if (kind == ServerNodeKind::section)
@@ -149,32 +102,9 @@ QWidget* NodeEditPage::header() {
   row->addWidget(title);
   const std::optional<ServerNodeKind> kind =
       inputs_.context.node ? std::optional(inputs_.context.node->kind) : std::nullopt;
-  if (std::optional<HelpBubble> bubble = helpBubbleFor(kind)) {
+  if ((help_ = makeNodeHelpBubble(*container_, kind))) {
     row->addSpacing(style::kTitleHelpGap);
-    shell::HelpReplay replay;
-    QPointer<state::StateContainer> container = container_;
-    if (bubble->counter) {
-      const auto* counter = bubble->counter;
-      replay.counter = container_->read(*counter);
-      replay.onReplayHandled = [container, counter] {
-        if (container && !container->isDisposed()) consumeHelpAutoOpen(container->notifier(*counter));
-      };
-      const QString key = QString::fromUtf8(bubble->guideKey);
-      replay.onHintShown = [container, key] {
-        if (container && !container->isDisposed())
-          container->notifier(social::userGuideControllerProvider).markGuideCompleted(key);
-      };
-    }
-    help_ = new shell::HelpPopoverButton(bubble->content, std::move(replay));
-    if (!bubble->viewKey.isEmpty()) help_->setObjectName(bubble->viewKey);
     row->addWidget(help_);
-    if (bubble->counter) {
-      const auto* counter = bubble->counter;
-      auto* watch = container_->watch(*counter, help_);
-      connect(watch, &state::Subscription::changed, help_, [this, counter] {
-        if (container_ && !container_->isDisposed()) help_->setReplayCounter(container_->read(*counter));
-      });
-    }
   }
   row->addStretch();
   return bar;

@@ -96,4 +96,20 @@ std::vector<ProblemContentNodeRef> refreshProblemContentNodeRefs(
   return out;
 }
 
+std::optional<ProblemContentLocation> findProblemContentLocation(const MindMapIndex& index,
+                                                                 const Uuid& problemContentId) {
+  const std::optional<Uuid> nodeId = index.nodeIdByContentId(problemContentId);
+  if (!nodeId) return std::nullopt;
+  const NodePtr node = index.nodePtrById(*nodeId);
+  if (!node) return std::nullopt;
+  for (size_t i = 0; i < node->problems.size(); ++i) {
+    const Problem& problem = node->problems[i];
+    if (problem.contentId == problemContentId ||
+        (problem.content && problem.content->id == problemContentId)) {
+      return ProblemContentLocation{node, int(i)};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace vorlen::spectrum

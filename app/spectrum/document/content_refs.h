@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records.h"
+#include "spectrum/document/mind_map_index.h"
 
 namespace vorlen::spectrum {
 
@@ -20,5 +21,14 @@ std::vector<ProblemContentNodeRef> extractProblemContentNodeRefs(const ServerNod
 // The references of other questions, followed by the node's own as derived now.
 std::vector<ProblemContentNodeRef> refreshProblemContentNodeRefs(
     const std::vector<ProblemContentNodeRef>& references, const ServerNode& node);
+
+// The node and question position whose content has the id (its contentId or its content's id); none
+// when the index knows no such content.
+struct ProblemContentLocation {
+  NodePtr node;
+  int problemIndex = 0;
+};
+std::optional<ProblemContentLocation> findProblemContentLocation(const MindMapIndex& index,
+                                                                 const Uuid& problemContentId);
 
 }  // namespace vorlen::spectrum

@@ -1,11 +1,14 @@
 #include "spectrum/document/edit_mindmap.h"
 
+#include <algorithm>
+
 #include "frame/feature_holders/workspace_holders.h"
 #include "spectrum/document/completion.h"
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/flow_topology.h"
 #include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/document/node_content_commit.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/working_copy.h"
 #include "spectrum_ops.h"
@@ -103,6 +106,7 @@ QCoro::Task<EditMindmapState> EditMindmap::build(state::Ref ref) {
   if (loadedSpectrum.id) co_await afterLoad(ref, *loadedSpectrum.id);
   if (!ref.mounted()) throw StateError(QStringLiteral("The working document was rebuilt"));
   history_ = MindmapHistory({document});
+  shelfRemovals_.clear();
   co_return next;
 }
 
@@ -164,6 +168,63 @@ bool EditMindmap::applyPatch(const PatchBuilder& builder) {
   return true;
 }
 
+bool EditMindmap::applyPatchTakingOffShelf(const PatchBuilder& builder, const IdList& shelfIds) {
+  state::StateContainer* c = container();
+  const std::optional<IdList> board = c ? pasteBoardIds(*c) : std::nullopt;
+  ShelfRemoval removal;
+  if (board) {
+    for (const Uuid& id : shelfIds) {
+      const auto at = std::find(board->begin(), board->end(), id);
+      if (at != board->end()) removal.ids.emplace_back(id, int(at - board->begin()));
+    }
+  }
+  for (const auto& [id, index] : removal.ids) removeFromPasteBoardIfPresent(*c, id);
+  bool applied = false;
+  try {
+    applied = applyPatch(builder);
+  } catch (...) {
+    if (c && board) c->notifier(pasteBoardProvider).replaceNodes(*board);
+    throw;
+  }
+  if (!applied) {
+    if (c && !removal.ids.empty()) c->notifier(pasteBoardProvider).replaceNodes(*board);
+    return false;
+  }
+  if (!removal.ids.empty()) {
+    const MindmapHistory& history = requireHistory();
+    removal.entry = history.entries()[size_t(history.index())];
+    std::erase_if(shelfRemovals_, [](const ShelfRemoval& r) { return r.entry.expired(); });
+    shelfRemovals_.push_back(std::move(removal));
+  }
+  return true;
+}
+
+const EditMindmap::ShelfRemoval* EditMindmap::shelfRemovalOf(const DocumentPtr& entry) const {
+  for (const ShelfRemoval& removal : shelfRemovals_) {
+    if (removal.entry.lock() == entry) return &removal;
+  }
+  return nullptr;
+}
+
+void EditMindmap::moveShelfAlong(int from, int to) {
+  state::StateContainer* c = container();
+  if (!c || shelfRemovals_.empty() || !pasteBoardIds(*c)) return;
+  const std::vector<DocumentPtr>& entries = requireHistory().entries();
+  PasteBoard& board = c->notifier(pasteBoardProvider);
+  // Undone steps give their ids back in reverse order; redone ones take them off again.
+  for (int k = from; k > to; --k) {
+    const ShelfRemoval* removal = shelfRemovalOf(entries[size_t(k)]);
+    if (!removal) continue;
+    for (auto it = removal->ids.rbegin(); it != removal->ids.rend(); ++it)
+      board.insertNodeIdAt(it->first, it->second);
+  }
+  for (int k = from + 1; k <= to; ++k) {
+    if (const ShelfRemoval* removal = shelfRemovalOf(entries[size_t(k)])) {
+      for (const auto& [id, index] : removal->ids) board.removeNode(id);
+    }
+  }
+}
+
 void EditMindmap::undo() {
   MindmapHistory& history = requireHistory();
   if (history.index() > 0) jumpToHistory(history.index() - 1);
@@ -175,7 +236,11 @@ void EditMindmap::redo() {
 }
 
 void EditMindmap::jumpToHistory(int index) {
-  applyHistoryPosition(requireHistory().moveTo(index));
+  MindmapHistory& history = requireHistory();
+  const int from = history.index();
+  const int to = std::clamp(index, 0, history.length() - 1);
+  moveShelfAlong(from, to);
+  applyHistoryPosition(history.moveTo(index));
   clearSelectionIfNodeGone();
 }
 
@@ -183,6 +248,7 @@ void EditMindmap::resetHistory(std::vector<DocumentPtr> entries, bool baselineSy
                                std::optional<SpectrumPtr> spectrum, std::optional<bool> isSyncing,
                                std::optional<std::vector<ViolationMarker>> markers, int index) {
   MindmapHistory& history = requireHistory();
+  shelfRemovals_.clear();
   applyHistoryPosition(history.replaceStack(std::move(entries), index), std::move(spectrum), isSyncing,
                        baselineSynced, std::move(markers));
   clearSelectionIfNodeGone();
@@ -292,10 +358,12 @@ std::optional<PlacementRefusal> EditMindmap::placeNode(const std::optional<Uuid>
     }
     return refusal;
   }
-  if (state::StateContainer* c = container()) removeFromPasteBoardIfPresent(*c, node.id);
-  const IdSet protectedIds = protectedNodeIds();
-  applyPatch(
-      [&](const EditMindmapState& st) { return placeNodePatch(st, protectedIds, parentId, node, position); });
+  // The node is no longer protected once it leaves the staging library with this step.
+  IdSet protectedIds = protectedNodeIds();
+  protectedIds.erase(node.id);
+  applyPatchTakingOffShelf(
+      [&](const EditMindmapState& st) { return placeNodePatch(st, protectedIds, parentId, node, position); },
+      {node.id});
   return std::nullopt;
 }
 
@@ -332,8 +400,29 @@ bool EditMindmap::moveAmongSiblings(const ServerNode& node, const std::optional<
   });
 }
 
-void EditMindmap::commitNodeContent(const ServerNode& node, bool confirmPending) {
-  applyPatch([&](const EditMindmapState& s) { return commitNodeContentPatch(s, node, confirmPending); });
+void EditMindmap::commitNodeContent(const ServerNode& node, bool confirmPending,
+                                    const std::vector<SolutionFlow>& flows) {
+  ProblemIdMapping mapping;
+  if (state::StateContainer* c = container(); c && !flows.empty())
+    mapping = c->read(problemIdMappingProvider);
+  applyPatch([&](const EditMindmapState& s) {
+    return commitNodeContentPatch(s, node, confirmPending, flows, mapping);
+  });
+}
+
+void EditMindmap::replaceNode(const ServerNode& node, const std::optional<std::vector<SolutionFlow>>& flows) {
+  applyPatch([&](const EditMindmapState& s) { return replaceNodePatch(s, node, flows); });
+}
+
+void EditMindmap::restoreNodeFromSnapshot(const ServerNode& snapshot) {
+  applyPatch([&](const EditMindmapState& s) { return restoreNodeFromSnapshotPatch(s, snapshot); });
+}
+
+bool EditMindmap::applyFlowDrafts(const std::vector<SolutionFlow>& flows, const Uuid& nodeId) {
+  if (!applyPatch([&](const EditMindmapState& s) { return applyFlowDraftsPatch(s, flows, nodeId); }))
+    return false;
+  markNodeEdited(nodeId);
+  return true;
 }
 
 const state::AsyncNotifierHolder<EditMindmap> editMindmapProvider(QStringLiteral("editMindmapProvider"));

@@ -36,6 +36,9 @@ class EditMindmap : public state::AsyncNotifier<EditMindmapState> {
   // Each fails with "History manager is not initialized" before the first load has finished.
   // False when the builder answers none: nothing is recorded.
   bool applyPatch(const PatchBuilder& builder);
+  // The step also takes these ids off the staging library; undoing it puts them back where they stood
+  // and redoing takes them off again.
+  bool applyPatchTakingOffShelf(const PatchBuilder& builder, const IdList& shelfIds);
   void undo();
   void redo();
   void jumpToHistory(int index);
@@ -63,7 +66,16 @@ class EditMindmap : public state::AsyncNotifier<EditMindmapState> {
   bool deleteBranch(const BranchDeleteOptions& options, const ServerNode& node,
                     const std::optional<Uuid>& parentId);
   bool moveAmongSiblings(const ServerNode& node, const std::optional<Uuid>& cardParentId, int target);
-  void commitNodeContent(const ServerNode& node, bool confirmPending);
+  // The node's content and its edited flows (none: the document's flows stay) as one step; the
+  // document keeps the node's children.
+  void commitNodeContent(const ServerNode& node, bool confirmPending,
+                         const std::vector<SolutionFlow>& flows = {});
+  // Puts the node in place of the node of its id, else appends it (no parent); not pending.
+  void replaceNode(const ServerNode& node,
+                   const std::optional<std::vector<SolutionFlow>>& flows = std::nullopt);
+  void restoreNodeFromSnapshot(const ServerNode& snapshot);
+  // Records nothing (and leaves the node unedited) when the drafts change nothing.
+  bool applyFlowDrafts(const std::vector<SolutionFlow>& flows, const Uuid& nodeId);
 
   // Nodes edited in the open node editors since their last commit.
   IdSet editedNodeIds;
@@ -76,7 +88,16 @@ class EditMindmap : public state::AsyncNotifier<EditMindmapState> {
   void clearSelectionIfNodeGone();
   state::StateContainer* container() const;
 
+  // The staging ids each history entry's step took off, and their places.
+  struct ShelfRemoval {
+    std::weak_ptr<const MindmapDocument> entry;
+    std::vector<std::pair<Uuid, int>> ids;
+  };
+  void moveShelfAlong(int from, int to);
+  const ShelfRemoval* shelfRemovalOf(const DocumentPtr& entry) const;
+
   std::optional<MindmapHistory> history_;
+  std::vector<ShelfRemoval> shelfRemovals_;
 };
 
 extern const state::AsyncNotifierHolder<EditMindmap> editMindmapProvider;

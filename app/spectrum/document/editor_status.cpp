@@ -248,10 +248,11 @@ void DocumentViewWatch<View>::update() {
 
 template class DocumentViewWatch<MindmapEditorStatus>;
 
-std::optional<QString> publishBlockReason(state::StateContainer& container, const EditMindmapState& state) {
+std::optional<QString> publishBlockReason(state::StateContainer& container, const EditMindmapState& state,
+                                          bool rollbackOn) {
   if (!state.spectrumId()) return QStringLiteral("题谱尚未初始化，暂不可发布");
   if (state.isSyncing) return QStringLiteral("同步进行中，请稍候");
-  // There is no rollback mode yet, so its reason ("回溯模式已开启，请先退出回溯后再发布") never applies.
+  if (rollbackOn) return QStringLiteral("回溯模式已开启，请先退出回溯后再发布");
   if (container.notifier(editMindmapProvider).hasPendingNodeDrafts()) {
     return QStringLiteral("有待确认的节点草稿，请先保存后再发布");
   }
@@ -262,9 +263,10 @@ std::optional<QString> publishBlockReason(state::StateContainer& container, cons
 }
 
 std::optional<QString> publishBlockReasonOrUninitialized(state::StateContainer& container,
-                                                         const std::optional<EditMindmapState>& state) {
+                                                         const std::optional<EditMindmapState>& state,
+                                                         bool rollbackOn) {
   if (!state) return QStringLiteral("题谱尚未初始化，暂不可发布");
-  return publishBlockReason(container, *state);
+  return publishBlockReason(container, *state, rollbackOn);
 }
 
 QString presentationPath(qint64 spectrumId) {

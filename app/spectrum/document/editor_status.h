@@ -89,11 +89,13 @@ class DocumentViewWatch : public QObject {
 };
 using EditorStatusWatch = DocumentViewWatch<MindmapEditorStatus>;
 
-// The first reason that blocks publishing, or none.
-std::optional<QString> publishBlockReason(state::StateContainer& container, const EditMindmapState& state);
+// The first reason that blocks publishing, or none; the workspace tells whether rollback mode is on.
+std::optional<QString> publishBlockReason(state::StateContainer& container, const EditMindmapState& state,
+                                          bool rollbackOn = false);
 // "题谱尚未初始化，暂不可发布" without a state.
 std::optional<QString> publishBlockReasonOrUninitialized(state::StateContainer& container,
-                                                         const std::optional<EditMindmapState>& state);
+                                                         const std::optional<EditMindmapState>& state,
+                                                         bool rollbackOn = false);
 
 QString presentationPath(qint64 spectrumId);
 

@@ -1,5 +1,7 @@
 #include "spectrum/document/paste_board.h"
 
+#include <algorithm>
+
 #include "spectrum/document/edit_session.h"
 
 namespace vorlen::spectrum {
@@ -27,6 +29,14 @@ void PasteBoard::addNodeId(const Uuid& id) {
   if (containsId(state().nodeIds, id)) return;
   PasteBoardState next = state();
   next.nodeIds.push_back(id);
+  setState(std::move(next));
+}
+
+void PasteBoard::insertNodeIdAt(const Uuid& id, int index) {
+  if (containsId(state().nodeIds, id)) return;
+  PasteBoardState next = state();
+  const int at = std::clamp(index, 0, int(next.nodeIds.size()));
+  next.nodeIds.insert(next.nodeIds.begin() + at, id);
   setState(std::move(next));
 }
 

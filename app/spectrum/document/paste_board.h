@@ -19,6 +19,8 @@ class PasteBoard : public state::Notifier<PasteBoardState> {
   // False when it is listed already.
   bool addNode(const ServerNode& node);
   void addNodeId(const Uuid& id);
+  // At the index clamped to the list, unless it is listed already.
+  void insertNodeIdAt(const Uuid& id, int index);
   void removeNode(const Uuid& id);
   // The first occurrence of each id, in order.
   void replaceNodes(const IdList& ids);

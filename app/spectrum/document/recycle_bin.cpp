@@ -137,12 +137,13 @@ QCoro::Task<void> deleteNodeForeverFromEditor(state::StateContainer& container, 
   QPointer<state::StateContainer> live(&container);
   std::shared_ptr<MindmapSaveService> service = container.read(mindmapSaveServiceProvider);
   EditMindmapState state = container.notifier(editMindmapProvider).requireState();
-  if (!state.syncedToCloud) {
+  // The server's answer replaces the staging library too: unsynced changes of it go up first.
+  if (!state.syncedToCloud || container.notifier(editMindmapProvider).hasPasteBoardChanges()) {
     co_await service->sync(nullptr, true);
     if (!live) co_return;
     state = container.notifier(editMindmapProvider).requireState();
     // The server's answer would replace the document and drop what is still not synced.
-    if (!state.syncedToCloud) {
+    if (!state.syncedToCloud || container.notifier(editMindmapProvider).hasPasteBoardChanges()) {
       showMindmapToast(container, context, QStringLiteral("同步未完成，未执行永久删除"));
       co_return;
     }

@@ -218,7 +218,7 @@ QCoro::Task<SessionDraftCommitSummary> MindmapSaveService::commitAllSessionDraft
       flows = check.normalizedFlows;
     }
     if (draft.hasPendingDraft || !flows.empty()) {
-      editMindmap()->commitNodeContent(*draft.node, false);
+      editMindmap()->commitNodeContent(*draft.node, false, flows);
       summary.committedNodeIds.push_back(draft.nodeId);
       sessions->clearScope(draft.nodeId);
     }
@@ -288,7 +288,7 @@ QCoro::Task<void> MindmapSaveService::commitNodeEdit(ServerNode node, std::vecto
   }
   const std::optional<EditMindmapState> state = readEditorState();
   const bool confirmPending = state && state->document->pendingNodeIds.count(node.id);
-  editMindmap()->commitNodeContent(node, confirmPending);
+  editMindmap()->commitNodeContent(node, confirmPending, flows);
   if (!canSaveAndSync(*container_)) {
     clearDirtyWhenNoLocalSave();
   } else {
@@ -420,20 +420,18 @@ QCoro::Task<void> MindmapSaveService::sync(QPointer<QWidget> context, bool force
     synced = withProblemPaths(synced, outcome.solutionFlows);
     editMindmap()->resetHistory({document}, true, std::make_shared<const Spectrum>(std::move(synced)), false,
                                 outcome.violationMarkers);
-    bool savedAfterSync = true;
     try {
       co_await saveLocal(true);
     } catch (...) {
       // The server holds the edits; the local copy is written again shortly.
-      savedAfterSync = false;
       toast(context, QStringLiteral("同步成功，但写入本地缓存失败，将自动重试：") +
                          errorText(std::current_exception()));
       scheduleSaveRetry();
     }
     if (!container_) co_return;
     editMindmap()->editedNodeIds.clear();
-    // A cache that missed the synced copy is not consulted: it would read as a conflict.
-    co_await container_->notifier(editMindmapInitProvider).load(!savedAfterSync);
+    // The server's copy is read again: it carries the version the sync replaced for the rollback compare.
+    co_await container_->notifier(editMindmapInitProvider).load(true);
     toast(context, QStringLiteral("同步成功"));
     co_await media->flushPending();
   } catch (const SpectrumIntegrityException& e) {

@@ -211,19 +211,4 @@ std::optional<MindmapDocumentPatch> moveAmongSiblingsPatch(const EditMindmapStat
   return patch;
 }
 
-MindmapDocumentPatch commitNodeContentPatch(const EditMindmapState& state, const ServerNode& node,
-                                            bool confirmPending) {
-  const MindmapDocument& document = *state.document;
-  ServerNode committed = node;
-  if (const ServerNode* current = document.nodeById(node.id)) committed.childrenIds = current->childrenIds;
-  MindmapDocumentPatch patch;
-  patch.nodes = upsertNodeById(document.nodes, shareNode(committed));
-  IdSet changed = document.changedNodeIds;
-  changed.insert(node.id);
-  patch.changedNodeIds = std::move(changed);
-  patch.problemContentNodeRefs = refreshedRefs(document, committed);
-  return withCommitIntent(commitIntentOf(confirmPending, document.pendingNodeIds, node.id),
-                          document.pendingNodeIds, false, std::move(patch), node.id);
-}
-
 }  // namespace vorlen::spectrum

@@ -1,6 +1,6 @@
 #pragma once
 // The changes of the tree's shape that delete nothing: a new root, child or parent, an existing node
-// placed at a position, a node moved among its siblings, and a node's content put into the document.
+// placed at a position, and a node moved among its siblings (a node's content: node_content_commit.h).
 // Each builds the patch of one history step from the current state. Positions are 1-based; position
 // p is list index p - 1, clamped.
 #include <optional>
@@ -55,10 +55,5 @@ SiblingPosition siblingPositionOf(const EditMindmapState& state, const ServerNod
 std::optional<MindmapDocumentPatch> moveAmongSiblingsPatch(const EditMindmapState& state,
                                                            const IdSet& protectedIds, const ServerNode& node,
                                                            const SiblingPosition& position, int target);
-
-// A node's content committed without flows: the document keeps the node's children and root order;
-// a pending node saved without confirming overwrites the current step.
-MindmapDocumentPatch commitNodeContentPatch(const EditMindmapState& state, const ServerNode& node,
-                                            bool confirmPending);
 
 }  // namespace vorlen::spectrum

@@ -11,6 +11,10 @@ inline constexpr int kTreeTopSpace = 50;
 inline constexpr int kCornerPadding = 8;
 inline constexpr int kModerationPadding = 12;
 inline constexpr int kColumnGap = 8;
+// Rollback mode's switches: the gap above them, between them and before their help.
+inline constexpr int kRollbackRowGap = 8;
+inline constexpr int kRollbackSwitchGap = 8;
+inline constexpr int kRollbackHelpGap = 4;
 
 inline constexpr int kDrawerHandleWidth = 28;
 inline constexpr int kDrawerHandleHeight = 138;

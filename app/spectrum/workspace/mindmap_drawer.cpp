@@ -1,4 +1,5 @@
 #include "spectrum/workspace/mindmap_drawer.h"
+#include "spectrum/workspace/workspace_commands.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -82,8 +83,9 @@ MindmapDrawerGates drawerGatesOf(state::StateContainer& container,
   MindmapDrawerGates gates;
   gates.pathPreviewAllowed = state && !state->document->nodes.empty() && !state->isSyncing;
   gates.presentationAllowed = caps.canPresent && state && state->spectrumId() && !state->isSyncing;
-  gates.publishBlockReason =
-      caps.isErrata ? std::nullopt : spectrum::publishBlockReasonOrUninitialized(container, state);
+  gates.publishBlockReason = caps.isErrata ? std::nullopt
+                                           : spectrum::publishBlockReasonOrUninitialized(
+                                                 container, state, rollbackModeOn(container));
   gates.publishingAllowed = !gates.publishBlockReason;
   return gates;
 }

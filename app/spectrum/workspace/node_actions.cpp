@@ -3,12 +3,13 @@
 #include "delta_json.h"
 #include "frame/helpers/app_log.h"
 #include "spectrum/document/edit_session.h"
+#include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
-#include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/document/save_service.h"
 #include "spectrum/workspace/delete_branch_sheet.h"
 #include "spectrum/workspace/mindmap_tree_layout.h"
+#include "spectrum/workspace/node_referenced_dialog.h"
 #include "spectrum/workspace/placement_sheet.h"
 #include "spectrum/workspace/workspace_sheet.h"
 
@@ -25,6 +26,25 @@ void showNodeNotSavableToast(state::StateContainer& container, const QPointer<QW
   spectrum::showMindmapToast(
       container, context, QStringLiteral("无法保存该节点"),
       QStringLiteral("该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"));
+}
+
+node_edit::NodeSaveCallback savableNodeEditCallback(state::StateContainer& container,
+                                                    QPointer<QWidget> context,
+                                                    std::function<void(const ServerNode&)> afterCommit) {
+  QPointer<state::StateContainer> held(&container);
+  node_edit::NodeSaveCallback commit = commitNodeEditCallback(container, context);
+  return [held, context, commit, afterCommit](
+             ServerNode node, std::shared_ptr<node_sessions::PendingChildLinks> scope) -> QCoro::Task<void> {
+    if (!held || held->isDisposed() || !isNodeSavable(*held, node.id)) {
+      if (held && !held->isDisposed() && context) showNodeNotSavableToast(*held, context);
+      co_return;
+    }
+    const Uuid id = node.id;
+    co_await commit(std::move(node), std::move(scope));
+    if (!afterCommit || !held) co_return;
+    const std::optional<EditMindmapState> state = held->notifier(spectrum::editMindmapProvider).current();
+    if (const ServerNode* saved = state ? state->nodeById(id) : nullptr) afterCommit(*saved);
+  };
 }
 
 NodeActions::NodeActions(state::StateContainer& container, QWidget* context)
@@ -87,6 +107,22 @@ void NodeActions::redo() {
   mindmap().redo();
 }
 
+QPointer<state::StateContainer> NodeActions::pickSource() const {
+  if (!container_ || !spectrum::readMindmapEditorCapabilities(*container_).canUsePasteBoard) return nullptr;
+  return container_;
+}
+
+QCoro::Task<void> NodeActions::placePicked(std::optional<Uuid> parentId, ServerNode node, int position) {
+  auto self = shared_from_this();
+  if (mindmap().placeNode(parentId, node, position, context_)) co_return;
+  auto service = container_->read(spectrum::mindmapSaveServiceProvider);
+  try {
+    co_await service->saveLocal(true);
+  } catch (...) {
+    toast(QStringLiteral("保存到本地失败：") + errorText(std::current_exception()));
+  }
+}
+
 QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
   auto self = shared_from_this();
   // The new node is saved before its editor opens, so that an editor closed by a crash loses nothing.
@@ -114,8 +150,12 @@ QCoro::Task<void> NodeActions::addRoot() {
   if (refuses()) co_return;
   const int count = int(mindmap().requireState().index().rootEdges().size()) + 1;
   const auto choice =
-      co_await choosePlacement(context_, count, true, QStringLiteral("AddRootNodeBottomSheet"));
+      co_await choosePlacement(context_, count, true, QStringLiteral("AddRootNodeBottomSheet"), pickSource());
   if (!choice || !container_ || refuses()) co_return;
+  if (choice->picked) {
+    co_await placePicked(std::nullopt, *choice->picked, choice->position);
+    co_return;
+  }
   ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
   mindmap().insertRootNode(node, choice->position);
   co_await createThenEdit(node);
@@ -125,8 +165,12 @@ QCoro::Task<void> NodeActions::addChild(NodeTarget target) {
   auto self = shared_from_this();
   if (refuses() || !canAddChild(target)) co_return;
   const int count = int(mindmap().requireState().index().childEdgesUnder(target.nodeId).size()) + 1;
-  const auto choice = co_await choosePlacement(context_, count, true);
+  const auto choice = co_await choosePlacement(context_, count, true, {}, pickSource());
   if (!choice || !container_ || refuses() || !mindmap().requireState().nodeById(target.nodeId)) co_return;
+  if (choice->picked) {
+    co_await placePicked(target.nodeId, *choice->picked, choice->position);
+    co_return;
+  }
   ServerNode node = newNodeOfKind(choice->kind, spectrum::readEditSpectrumOwnerId(*container_));
   mindmap().insertChildNode(choice->position, node, target.nodeId);
   co_await createThenEdit(node);
@@ -185,11 +229,10 @@ QCoro::Task<void> NodeActions::deleteBranch(NodeTarget target) {
     const spectrum::BranchDeleteBlockers blockers =
         spectrum::findBranchDeleteBlockers(*node, *parent, state.document->problemContentNodeRefs);
     if (blockers.blocked) {
-      const int count = int(spectrum::blockingReferences(blockers).size());
-      co_await spectrum::showNoticeDialog(
-          context_, QStringLiteral("节点被引用"),
-          QStringLiteral("上级节点的 %1 处题目内容引用了该节点，请先移除这些引用再删除。").arg(count),
-          QStringLiteral("知道了"));
+      auto showing =
+          showNodeReferencedDialog(container_, context_, *node, spectrum::blockingReferences(blockers),
+                                   state.spectrumId().value_or(0), state.index());
+      co_await std::move(showing);
       co_return;
     }
   }

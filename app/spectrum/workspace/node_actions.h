@@ -10,6 +10,7 @@
 
 #include "frame/state/state.h"
 #include "spectrum/document/edit_mindmap.h"
+#include "spectrum/workspace/workspace_sheet.h"
 
 namespace vorlen::workspace {
 
@@ -23,6 +24,12 @@ struct NodeTarget {
 bool isNodeSavable(state::StateContainer& container, const Uuid& nodeId);
 // "无法保存该节点": shared by every page that saves a node from a node editor.
 void showNodeNotSavableToast(state::StateContainer& container, const QPointer<QWidget>& context);
+// The save callback of an editor opened on a node that may leave the document meanwhile: commits the
+// node while it can be saved, else shows "无法保存该节点"; afterCommit gets the node as the document
+// then holds it.
+node_edit::NodeSaveCallback savableNodeEditCallback(state::StateContainer& container,
+                                                    QPointer<QWidget> context,
+                                                    std::function<void(const ServerNode&)> afterCommit = {});
 
 // Held by a shared pointer: an action waiting for a sheet keeps it alive while its page goes.
 class NodeActions : public std::enable_shared_from_this<NodeActions> {
@@ -55,6 +62,10 @@ class NodeActions : public std::enable_shared_from_this<NodeActions> {
   bool refuses() const;
   spectrum::EditMindmap& mindmap() const;
   QCoro::Task<void> createThenEdit(ServerNode node);
+  // The staging library the placement sheet may pick from (none where it is off).
+  QPointer<state::StateContainer> pickSource() const;
+  // A staged node placed at the position, then saved locally.
+  QCoro::Task<void> placePicked(std::optional<Uuid> parentId, ServerNode node, int position);
   QCoro::Task<void> openEditor(ServerNode node);
   void toast(const QString& title, const QString& description = {}) const;
 

@@ -1,6 +1,12 @@
 #include "spectrum/workspace/node_card_feeds.h"
 
 #include <QStringList>
+#include <unordered_set>
+
+#include "node/checks/node_checks.h"
+#include "spectrum/document/diff_index.h"
+#include "spectrum/document/document_seams.h"
+#include "spectrum/document/edit_mindmap.h"
 
 #include "spectrum/document/editor_route.h"
 #include "spectrum/document/workflow_marks.h"
@@ -12,8 +18,43 @@ NodeDiffStatus RollbackCompareMarks::statusOf(const Uuid& id) const {
   return found == mergedDiff.end() ? NodeDiffStatus::unchanged : found->second;
 }
 
+std::optional<RollbackCompareMarks> rollbackCompareMarksOf(const node_sessions::RollbackState& rollback,
+                                                           const spectrum::EditMindmapState* state) {
+  if (!rollback.enabled || !state) return std::nullopt;
+  const spectrum::MindmapDocument& d = *state->document;
+  const std::vector<ServerNode> current = spectrum::nodeValues(d.nodes);
+  spectrum::DiffIndexInputs inputs{
+      .currentNodes = &current,
+      .currentRootOrder = d.rootNodeOrder,
+      .detachedParents = d.detachedParents,
+      .previousNodes = rollback.previousNodes() ? &*rollback.previousNodes() : nullptr,
+      .previousRootOrder = rollback.previousRootOrder(),
+      .hiddenIds = spectrum::hiddenIdsOf(d),
+      .previousGhostIds = {},
+      .syncedGhostIds = {},
+      .syncedNodes = &state->spectrum->nodes,
+      .syncedRootOrder = state->spectrum->rootNodeOrder};
+  if (const SyncDiffSummary* summary = rollback.syncDiff()) inputs.previousGhostIds = summary->removedNodeIds;
+  inputs.syncedGhostIds.assign(inputs.hiddenIds.begin(), inputs.hiddenIds.end());
+  std::unordered_set<Uuid> present;
+  for (const ServerNode& node : current) present.insert(node.id);
+  for (const ServerNode& node : state->spectrum->nodes) {
+    if (!present.count(node.id)) inputs.syncedGhostIds.push_back(node.id);
+  }
+  spectrum::MindMapDiffIndex diff = spectrum::buildDiffMindMapIndex(inputs);
+  return RollbackCompareMarks{.mergedDiff = rollback.mergedDiff,
+                              .ghostIds = std::move(diff.ghostIds),
+                              .index = std::make_shared<const spectrum::MindMapIndex>(std::move(diff.index))};
+}
+
+std::optional<RollbackCompareMarks> RollbackCompareNotifier::build(state::Ref ref) {
+  const node_sessions::RollbackState& rollback = ref.watch(node_sessions::rollbackProvider);
+  if (!rollback.enabled) return std::nullopt;
+  return rollbackCompareMarksOf(rollback, ref.read(spectrum::editMindmapProvider).valueOrNull());
+}
+
 const state::NotifierHolder<RollbackCompareNotifier> rollbackCompareProvider(
-    QStringLiteral("rollbackCompareProvider"), state::Life::keepAlive);
+    QStringLiteral("rollbackCompareProvider"));
 
 bool nodeChangedSinceSync(const spectrum::EditMindmapState& state, const ServerNode& node) {
   const spectrum::MindmapDocument& d = *state.document;
@@ -45,28 +86,27 @@ const state::NotifierHolder<NodeWorkflowMarksNotifier> nodeWorkflowMarksProvider
 
 const state::Holder<NodeIssueCheck> nodeIssueCheckProvider(
     QStringLiteral("nodeIssueCheckProvider"),
-    [](state::Ref) -> NodeIssueCheck {
-      return [](const spectrum::EditMindmapState&, const ServerNode&) {
-        return std::vector<flow::SolutionFlowIssue>{};
+    [](state::Ref ref) -> NodeIssueCheck {
+      auto mapping =
+          std::make_shared<const spectrum::ProblemIdMapping>(ref.watch(spectrum::problemIdMappingProvider));
+      return [mapping](const spectrum::EditMindmapState& state, const ServerNode& node) {
+        const spectrum::MindmapDocument& d = *state.document;
+        return node_checks::collectNodeIssues({.node = node,
+                                               .contentNodeRefs = &d.problemContentNodeRefs,
+                                               .idMapping = mapping.get(),
+                                               .flows = &d.solutionFlows,
+                                               .markers = &state.violationMarkers})
+            .issues();
       };
     },
     state::Life::keepAlive);
 
 QString blockingIssueText(const std::vector<flow::SolutionFlowIssue>& issues, const ServerNode& node) {
   QStringList messages;
+  const node_checks::ProblemIssuePrefixes prefixes = node_checks::ProblemIssuePrefixes::forNode(node);
   for (const flow::SolutionFlowIssue& issue : issues) {
     if (issue.severity != flow::IssueSeverity::warning) continue;
-    QString label;
-    if (node.problems.size() > 1 && issue.locator.problemContentId) {
-      for (size_t i = 0; i < node.problems.size(); ++i) {
-        const Problem& problem = node.problems[i];
-        if (problem.contentId == issue.locator.problemContentId ||
-            (problem.content && problem.content->id == *issue.locator.problemContentId)) {
-          label = QStringLiteral("题目 %1：").arg(i + 1);
-          break;
-        }
-      }
-    }
+    const QString label = prefixes.of(issue.locator.problemContentId);
     messages << (label.isEmpty() || issue.message.startsWith(label) ? issue.message : label + issue.message);
   }
   return messages.join(u'\n');

@@ -2,15 +2,17 @@
 // What the workspace's node cards show beyond the document, each from a holder that its owner fills:
 // a rollback compare's diff fills and ghosts (none while not comparing), the author's device-local
 // flags and remarks, and the node check whose warnings the card's warning icon tells. Until their
-// owners land the holders start empty and the check finds nothing.
+// owners land the first two start empty; the check is the node checks over the working document.
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "flow/model/flow_issue.h"
 #include "frame/state/state.h"
+#include "node/sessions/rollback_state.h"
 #include "spectrum/document/edit_mindmap_state.h"
 #include "spectrum/workspace/node_card_look.h"
 
@@ -20,12 +22,17 @@ namespace vorlen::workspace {
 struct RollbackCompareMarks {
   std::unordered_map<Uuid, NodeDiffStatus> mergedDiff;  // absent: unchanged
   spectrum::IdSet ghostIds;
+  // The working nodes with the ghosts; none: the document's own index.
+  std::shared_ptr<const spectrum::MindMapIndex> index;
   bool operator==(const RollbackCompareMarks&) const = default;
   NodeDiffStatus statusOf(const Uuid& id) const;
 };
+// While rollback mode is on, its merged statuses over the diff index of the working document.
+std::optional<RollbackCompareMarks> rollbackCompareMarksOf(const node_sessions::RollbackState& rollback,
+                                                           const spectrum::EditMindmapState* state);
 class RollbackCompareNotifier : public state::Notifier<std::optional<RollbackCompareMarks>> {
  public:
-  std::optional<RollbackCompareMarks> build(state::Ref) override { return std::nullopt; }
+  std::optional<RollbackCompareMarks> build(state::Ref ref) override;
   // None leaves rollback mode.
   void set(std::optional<RollbackCompareMarks> marks) { setState(std::move(marks)); }
 };

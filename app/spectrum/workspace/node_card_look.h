@@ -5,17 +5,11 @@
 #include <QColor>
 #include <optional>
 
+#include "node/sessions/rollback_state.h"
+
 namespace vorlen::workspace {
 
-enum class NodeDiffStatus {
-  unchanged,
-  addedBright,
-  removedBright,
-  editedBright,
-  addedDark,
-  removedDark,
-  editedDark
-};
+using node_sessions::NodeDiffStatus;
 
 // None for `unchanged`.
 std::optional<QColor> diffColourOf(NodeDiffStatus status);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "node/sessions/node_sync_badge.h"
+
 namespace vorlen::workspace {
 
 QString nodeSyncText(spectrum::NodeSyncVisualState state) {
@@ -26,15 +28,8 @@ QString nodeCardTooltip(const QString& plainTitle, std::optional<spectrum::NodeS
 }
 
 spectrum::NodeSyncVisualState nodeCardSyncState(const spectrum::EditMindmapState& state,
-                                                const ServerNode& node) {
-  const spectrum::MindmapDocument& d = *state.document;
-  if (d.pendingNodeIds.count(node.id)) return spectrum::NodeSyncVisualState::unsavedDraft;
-  if (d.changedNodeIds.count(node.id)) {
-    return state.savedLocally ? spectrum::NodeSyncVisualState::savedNotSynced
-                              : spectrum::NodeSyncVisualState::unsavedDraft;
-  }
-  if (spectrum::hasUnsyncedProblem(node)) return spectrum::NodeSyncVisualState::savedNotSynced;
-  return spectrum::NodeSyncVisualState::synced;
+                                                const ServerNode& node, bool hasPendingDraft) {
+  return node_sessions::nodeSyncVisualStateIn(state, node, hasPendingDraft);
 }
 
 }  // namespace vorlen::workspace

@@ -9,10 +9,10 @@
 
 namespace vorlen::workspace {
 
-// A node's card look: a structure draft or an unsaved change, a saved change not synced yet, or
-// nothing to do.
+// A node's card look by the shared badge rule: a structure draft or an editor's pending draft, a change
+// the cloud does not have yet, or nothing to do.
 spectrum::NodeSyncVisualState nodeCardSyncState(const spectrum::EditMindmapState& state,
-                                                const ServerNode& node);
+                                                const ServerNode& node, bool hasPendingDraft = false);
 
 // "存在未保存的草稿", "已保存，尚未同步" or "已与云端同步".
 QString nodeSyncText(spectrum::NodeSyncVisualState state);

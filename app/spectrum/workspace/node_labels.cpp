@@ -377,4 +377,21 @@ std::optional<int> NodeLabelColumn::measureRows() const {
   return std::min(widest, availableWidth());
 }
 
+QWidget* nodeListNotice(const QString& heading, const QString& headingName, int maxWidth,
+                        NodeLabelStripConfig strip) {
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* text = new views::ThemedLabel(heading, views::TextRole::foreground, views::TextSize::title18, body);
+  text->setWeight(600);
+  text->setWordWrap(true);
+  text->setMaximumWidth(maxWidth);
+  text->setObjectName(headingName);
+  column->addWidget(text);
+  auto* list = new NodeLabelStrip(body);
+  column->addWidget(list);
+  list->setConfig(std::move(strip));
+  return body;
+}
+
 }  // namespace vorlen::workspace

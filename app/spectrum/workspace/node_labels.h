@@ -111,6 +111,11 @@ class NodeLabelStrip : public QWidget {
   NodeLabelMeasure* measure_;
 };
 
+// A wrapped heading (weight 600) above a strip of node labels: the body of the dialogs that list the
+// nodes a deletion would lose.
+QWidget* nodeListNotice(const QString& heading, const QString& headingName, int maxWidth,
+                        NodeLabelStripConfig strip);
+
 struct NodeLabelColumnConfig {
   int rowCount = 0;
   quint64 contentHash = 0;

@@ -6,7 +6,6 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/mindmap_toasts.h"
-#include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/sheet_style.h"
@@ -17,13 +16,16 @@ namespace vorlen::workspace {
 namespace s = sheet_style;
 
 QCoro::Task<void> addNodeToPasteBoard(QPointer<QWidget> toastContext,
-                                      QPointer<state::StateContainer> container, ServerNode node) {
+                                      QPointer<state::StateContainer> container, ServerNode node,
+                                      QPointer<QWidget> popContext, PasteBoardHostNavigation navigation) {
   if (!container) co_return;
   const bool added = container->notifier(spectrum::pasteBoardProvider).addNode(node);
   if (!toastContext) co_return;
   if (added) {
     spectrum::showMindmapToast(*container, toastContext, QStringLiteral("已加入暂存库"),
                                QStringLiteral("已引用当前节点，后续修改会同步到原节点"));
+    if (navigation == PasteBoardHostNavigation::popUntilEditPage && popContext)
+      views::closeScopedDialog(popContext, 0);
   } else {
     spectrum::showMindmapToast(*container, toastContext, QStringLiteral("节点已在暂存库中"),
                                QStringLiteral("无需重复加入，可直接在暂存库中使用"));
@@ -34,18 +36,21 @@ PasteBoardAddActions defaultPasteBoardAddActions() {
   PasteBoardAddActions actions;
   actions.run = [](QPointer<QWidget> sheet, QPointer<state::StateContainer> container, ServerNode node,
                    PasteBoardAddMode mode) -> QCoro::Task<void> {
+    const auto back = PasteBoardHostNavigation::popUntilEditPage;
     if (mode == PasteBoardAddMode::reference) {
-      auto adding = addNodeToPasteBoard(sheet, container, std::move(node));
+      auto adding = addNodeToPasteBoard(sheet, container, std::move(node), sheet, back);
       co_await std::move(adding);
-      co_return;
+    } else if (mode == PasteBoardAddMode::saveAsCopy) {
+      auto saving = saveNodeAsToPasteBoard(container, std::move(node), sheet, sheet, back);
+      co_await std::move(saving);
+    } else {
+      // The editor opens on the page under the sheet, which steps aside for it.
+      QPointer<QWidget> page = sheet ? sheet->property("pageContext").value<QWidget*>() : nullptr;
+      if (!page) page = sheet ? sheet->window() : nullptr;
+      if (sheet) views::closeScopedDialog(sheet, 0);
+      auto editing = editThenSaveNodeAsToPasteBoard(page, container, std::move(node), page);
+      co_await std::move(editing);
     }
-    auto notice =
-        spectrum::showNoticeDialog(sheet,
-                                   mode == PasteBoardAddMode::saveAsCopy ? QStringLiteral("另存为副本")
-                                                                         : QStringLiteral("编辑后另存为副本"),
-                                   QStringLiteral("该功能暂未开放，敬请期待。"), QStringLiteral("我知道了"),
-                                   QStringLiteral("featureUnavailable"));
-    co_await std::move(notice);
   };
   return actions;
 }
@@ -59,6 +64,7 @@ PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const S
                                        QPointer<QWidget> page, QWidget* parent)
     : QWidget(parent), container_(&container), node_(node) {
   setObjectName(QString::fromLatin1(kPasteBoardAddSheetRoute));
+  setProperty("pageContext", QVariant::fromValue<QWidget*>(page.data()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(s::kRowPadding, s::kAddSheetTopPadding, s::kRowPadding, s::kRowPadding);
   column->setSpacing(0);

@@ -9,6 +9,7 @@
 
 #include "frame/state/state.h"
 #include "spectrum/document/node_types.h"
+#include "spectrum/workspace/paste_board_actions.h"
 
 namespace vorlen::workspace {
 
@@ -16,8 +17,7 @@ inline constexpr char kPasteBoardAddSheetRoute[] = "pasteBoardAddOptionsSheet";
 
 enum class PasteBoardAddMode { reference, saveAsCopy, editThenSaveAsCopy };
 
-// What each tile does, given the sheet and the node. The staging library replaces the defaults; until
-// it lands a reference goes onto the paste board and the copies say they are not open yet.
+// What each tile does, given the sheet and the node; after a success the sheet closes.
 struct PasteBoardAddActions {
   std::function<QCoro::Task<void>(QPointer<QWidget> sheet, QPointer<state::StateContainer>, ServerNode,
                                   PasteBoardAddMode)>
@@ -26,9 +26,12 @@ struct PasteBoardAddActions {
 PasteBoardAddActions defaultPasteBoardAddActions();
 extern const state::Holder<std::shared_ptr<const PasteBoardAddActions>> pasteBoardAddActionsProvider;
 
-// Adds the node to the paste board and tells whether it was there already.
+// Adds the node to the paste board and tells whether it was there already; a node that is there
+// already changes nothing and closes nothing.
 QCoro::Task<void> addNodeToPasteBoard(QPointer<QWidget> toastContext,
-                                      QPointer<state::StateContainer> container, ServerNode node);
+                                      QPointer<state::StateContainer> container, ServerNode node,
+                                      QPointer<QWidget> popContext = nullptr,
+                                      PasteBoardHostNavigation navigation = PasteBoardHostNavigation::none);
 
 class PasteBoardAddSheet : public QWidget {
   Q_OBJECT

@@ -12,6 +12,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
+#include "spectrum/workspace/paste_board_dialog.h"
 #include "spectrum/workspace/workspace_style.h"
 
 namespace vorlen::workspace {
@@ -166,8 +167,15 @@ NodePlacementSheet::NodePlacementSheet(int positionCount, bool showOrder, QWidge
   layout->addStretch();
 }
 
+void NodePlacementSheet::addEntry(QWidget* entry) {
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  // Above the closing stretch.
+  column->insertWidget(column->count() - 1, entry);
+}
+
 QCoro::Task<std::optional<PlacementChoice>> choosePlacement(QWidget* context, int positionCount,
-                                                            bool showOrder, QString routeName) {
+                                                            bool showOrder, QString routeName,
+                                                            QPointer<state::StateContainer> pickFrom) {
   auto showing =
       views::showScopedModalSheet<PlacementChoice>(context, views::SheetSide::bottom, [=]() -> QWidget* {
         auto* sheet = new NodePlacementSheet(positionCount, showOrder);
@@ -175,6 +183,16 @@ QCoro::Task<std::optional<PlacementChoice>> choosePlacement(QWidget* context, in
         QObject::connect(sheet, &NodePlacementSheet::kindChosen, sheet, [sheet](ServerNodeKind kind) {
           views::closeScopedDialog(sheet, PlacementChoice{sheet->position(), kind});
         });
+        if (pickFrom) {
+          QPointer<NodePlacementSheet> held(sheet);
+          sheet->addEntry(pasteBoardPickTile(
+              pickFrom,
+              [held](ServerNode node) -> QCoro::Task<void> {
+                if (held) views::closeScopedDialog(held, PlacementChoice{held->position(), node.kind, node});
+                co_return;
+              },
+              sheet));
+        }
         return sheet;
       });
   const std::optional<PlacementChoice> choice = co_await std::move(showing);

@@ -12,13 +12,18 @@
 #include "frame/views/error_message_view.h"
 #include "frame/views/icon_view.h"
 #include "frame/views/kit_button.h"
+#include "frame/views/kit_dialog.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/document/structure_edges.h"
+#include "spectrum/workspace/branch_pages.h"
+#include "spectrum/workspace/detached_task.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_labels.h"
 #include "spectrum/workspace/recycle_bin_style.h"
+#include "spectrum/workspace/workspace_commands.h"
 
 namespace vorlen::workspace {
 
@@ -37,6 +42,19 @@ std::optional<spectrum::EditMindmapState> editorState(state::StateContainer& con
   return *value->valueOrNull();
 }
 
+// The ring of a node whose place in the structure is being destroyed; none while rollback mode compares.
+std::function<bool(const ServerNode&)> destructiveMarkerOf(state::StateContainer& container,
+                                                           const spectrum::EditMindmapState& state) {
+  if (rollbackModeOn(container)) return [](const ServerNode&) { return false; };
+  auto sets = std::make_shared<const spectrum::DocumentStructureSets>(
+      spectrum::DocumentStructureSets::of(*state.document));
+  return [state, sets](const ServerNode& node) {
+    const spectrum::StructureDraftEdgeContext draft{state.document.get(), &state.index(), sets.get()};
+    return spectrum::structureDraftSurfaceOf(draft, node.id) ==
+           spectrum::StructureDraftNodeSurfaceAppearance::destructiveStructural;
+  };
+}
+
 bool needsSync(state::StateContainer& container) {
   const std::optional<spectrum::EditMindmapState> state = editorState(container);
   return !state || !state->syncedToCloud;
@@ -50,21 +68,9 @@ views::KitButton* rowButton(const QString& text, views::ButtonVariant variant, c
   return button;
 }
 
-// A button's coroutine: failures become the app's error toast, never reach the event loop.
-void launch(QPointer<QWidget> context, std::function<QCoro::Task<void>()> start, const char* where) {
-  [](QPointer<QWidget> context, std::function<QCoro::Task<void>()> start, QString where) -> QCoro::Task<> {
-    try {
-      auto running = start();
-      co_await std::move(running);
-    } catch (...) {
-      errors::reportAppError(std::current_exception(), std::nullopt, where, errors::ErrorDisplayMode::silent,
-                             context);
-    }
-  }(std::move(context), std::move(start), QString::fromLatin1(where));
-}
-
 quint64 groupsHash(const spectrum::EditMindmapState& state,
-                   const std::vector<spectrum::RecycleBinGroup>& groups) {
+                   const std::vector<spectrum::RecycleBinGroup>& groups,
+                   const std::function<bool(const ServerNode&)>& destructive) {
   quint64 hash = ::qHash(quint64(groups.size())) ^ (state.syncedToCloud ? 0x9e37u : 0u);
   for (const spectrum::RecycleBinGroup& group : groups) {
     hash = hash * 1099511628211ull ^ ::qHash(group.root->id.text());
@@ -72,6 +78,7 @@ quint64 groupsHash(const spectrum::EditMindmapState& state,
     hash = hash * 1099511628211ull ^ ::qHash(int(group.root->kind));
     hash = hash * 1099511628211ull ^ ::qHash(quint64(group.nodes.size()));
     hash = hash * 1099511628211ull ^ ::qHash(int(nodeCardSyncState(state, *group.root)));
+    hash = hash * 1099511628211ull ^ ::qHash(group.root->todoCount.value_or(0)) ^ destructive(*group.root);
   }
   return hash;
 }
@@ -93,61 +100,118 @@ QCoro::Task<void> showSyncRequiredDialog(QPointer<state::StateContainer> contain
   co_await std::move(syncing);
 }
 
+// The permanent deletion's question, redrawn with every change of the document: while the branch holds
+// nodes of its own they are listed with "前往处理" (their page opens above), else the plain question.
+class DeleteForeverConfirmView : public QWidget {
+ public:
+  DeleteForeverConfirmView(state::StateContainer& container, ServerNode root)
+      : container_(&container), root_(std::move(root)) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    connect(container.watch(spectrum::editMindmapProvider, this), &state::Subscription::changed, this,
+            [this] { rebuild(); });
+    rebuild();
+  }
+
+ private:
+  void rebuild() {
+    const std::optional<spectrum::EditMindmapState> state =
+        container_ ? editorState(*container_) : std::nullopt;
+    if (!state) return;
+    const spectrum::BranchUsage usage = spectrum::collectBranchUsage(root_, *state);
+    const auto destructive = destructiveMarkerOf(*container_, *state);
+    quint64 hash = ::qHash(quint64(usage.unreferencedNodes.size()));
+    for (const spectrum::NodePtr& node : usage.unreferencedNodes) {
+      hash = hash * 1099511628211ull ^ ::qHash(node->id.text()) ^ ::qHash(node->title);
+      hash = hash * 1099511628211ull ^ ::qHash(int(nodeCardSyncState(*state, *node))) ^ destructive(*node);
+    }
+    if (shown_ && hash == shownHash_) return;
+    shown_ = true;
+    shownHash_ = hash;
+    QWidget* next =
+        usage.hasUnreferencedNodes ? unreferencedDialog(usage, *state, destructive) : plainDialog();
+    if (dialog_) dialog_->deleteLater();
+    dialog_ = next;
+    column_->addWidget(dialog_);
+  }
+
+  views::KitButton* action(const QString& label, views::ButtonVariant variant, const QString& name) {
+    auto* button = new views::KitButton(label, variant);
+    button->setObjectName(name);
+    return button;
+  }
+
+  QWidget* plainDialog() {
+    auto* message =
+        new views::ThemedLabel(QStringLiteral("该节点未被任何分支引用，删除后将无法找回，确认删除吗？"),
+                               views::TextRole::foreground, views::TextSize::body14);
+    message->setObjectName(QStringLiteral("message"));
+    message->setWordWrap(true);
+    auto* cancel = action(QStringLiteral("取消"), views::ButtonVariant::outline, QString());
+    auto* confirm = action(QStringLiteral("确定"), views::ButtonVariant::destructive,
+                           QStringLiteral("deleteForeverConfirm"));
+    connect(cancel, &QPushButton::clicked, this, [this] { views::closeScopedDialog(this, false); });
+    connect(confirm, &QPushButton::clicked, this, [this] { views::closeScopedDialog(this, true); });
+    auto* dialog = new views::KitDialog(QStringLiteral("永久删除"), message, {cancel, confirm});
+    dialog->setObjectName(QStringLiteral("deleteForeverDialog"));
+    return dialog;
+  }
+
+  QWidget* unreferencedDialog(const spectrum::BranchUsage& usage, const spectrum::EditMindmapState& state,
+                              const std::function<bool(const ServerNode&)>& destructive) {
+    const spectrum::NodeList nodes = usage.unreferencedNodes;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The long title wraps as the body's heading.
+    auto* text = new views::ThemedLabel(
+        QStringLiteral("该分支下有 %1 个未被引用的节点分支，为防止遗失，请前往详情页进行进一步处理")
+            .arg(nodes.size()),
+        views::TextRole::foreground, views::TextSize::title18, body);
+    text->setWeight(600);
+    text->setWordWrap(true);
+    text->setMaximumWidth(s::kMinWidth);
+    text->setObjectName(QStringLiteral("unreferencedNodesText"));
+    column->addWidget(text);
+    auto* strip = new NodeLabelStrip(body);
+    column->addWidget(strip);
+    strip->setConfig(NodeLabelStripConfig{
+        .rowCount = int(nodes.size()),
+        .contentHash = shownHash_,
+        .nodeOf = [nodes](int i) { return std::optional<ServerNode>(*nodes[i]); },
+        .tapOf = {},
+        .syncStateOf =
+            [nodes, state](int i) {
+              return std::optional<spectrum::NodeSyncVisualState>(nodeCardSyncState(state, *nodes[i]));
+            },
+        .destructiveOf = [nodes, destructive](int i) { return destructive(*nodes[i]); }});
+    auto* cancel = action(QStringLiteral("取消"), views::ButtonVariant::outline, QString());
+    auto* handle = action(QStringLiteral("前往处理"), views::ButtonVariant::primary,
+                          QStringLiteral("unreferencedNodesHandle"));
+    connect(cancel, &QPushButton::clicked, this, [this] { views::closeScopedDialog(this, false); });
+    connect(handle, &QPushButton::clicked, this, [this] {
+      if (container_) openBranchPage(*container_, this, BranchPageKind::recycleBin, root_);
+    });
+    auto* dialog = new views::KitDialog(QString(), body, {cancel, handle});
+    dialog->setObjectName(QStringLiteral("unreferencedNodesDialog"));
+    return dialog;
+  }
+
+  QPointer<state::StateContainer> container_;
+  ServerNode root_;
+  QVBoxLayout* column_;
+  QWidget* dialog_ = nullptr;
+  quint64 shownHash_ = 0;
+  bool shown_ = false;
+};
+
 QCoro::Task<void> confirmDeleteForever(QPointer<state::StateContainer> container, QPointer<QWidget> context,
                                        ServerNode root) {
-  if (!container) co_return;
-  const std::optional<spectrum::EditMindmapState> state = editorState(*container);
-  if (!state) co_return;
-  const spectrum::BranchUsage usage = spectrum::collectBranchUsage(root, *state);
-  if (usage.hasUnreferencedNodes) {
-    const spectrum::NodeList nodes = usage.unreferencedNodes;
-    const spectrum::EditMindmapState shown = *state;
-    const QString message =
-        QStringLiteral("该分支下有 %1 个未被引用的节点分支，为防止遗失，请前往详情页进行进一步处理")
-            .arg(nodes.size());
-    auto notice = views::showActionDialog(
-        // The long title wraps as the body's heading.
-        context, QString(),
-        [nodes, shown, message] {
-          auto* body = new QWidget;
-          auto* column = new QVBoxLayout(body);
-          column->setContentsMargins(0, 0, 0, 0);
-          auto* text =
-              new views::ThemedLabel(message, views::TextRole::foreground, views::TextSize::title18, body);
-          text->setWeight(600);
-          text->setWordWrap(true);
-          text->setMaximumWidth(recycle_bin_style::kMinWidth);
-          text->setObjectName(QStringLiteral("unreferencedNodesText"));
-          column->addWidget(text);
-          auto* strip = new NodeLabelStrip(body);
-          column->addWidget(strip);
-          strip->setConfig(NodeLabelStripConfig{
-              .rowCount = int(nodes.size()),
-              .contentHash = ::qHash(quint64(nodes.size())),
-              .nodeOf = [nodes](int i) { return std::optional<ServerNode>(*nodes[i]); },
-              .tapOf = {},
-              .syncStateOf =
-                  [nodes, shown](int i) {
-                    return std::optional<spectrum::NodeSyncVisualState>(nodeCardSyncState(shown, *nodes[i]));
-                  },
-              .destructiveOf = {}});
-          return body;
-        },
-        {views::DialogAction{.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline}},
-        QStringLiteral("unreferencedNodesDialog"));
-    co_await std::move(notice);
-    co_return;
-  }
-  auto asking = views::askToConfirm(
-      context, QStringLiteral("永久删除"),
-      QStringLiteral("该节点未被任何分支引用，删除后将无法找回，确认删除吗？"),
-      views::DialogAction{.label = QStringLiteral("取消"), .variant = views::ButtonVariant::outline},
-      views::DialogAction{.label = QStringLiteral("确定"),
-                          .variant = views::ButtonVariant::destructive,
-                          .objectName = QStringLiteral("deleteForeverConfirm")},
-      QStringLiteral("deleteForeverDialog"));
-  const bool confirmed = co_await std::move(asking);
-  if (!confirmed || !container) co_return;
+  if (!container || !editorState(*container)) co_return;
+  auto asking = views::showScopedDialog<bool>(
+      context, [container, root]() -> QWidget* { return new DeleteForeverConfirmView(*container, root); });
+  const std::optional<bool> confirmed = co_await std::move(asking);
+  if (!confirmed || !*confirmed || !container) co_return;
   auto deleting = spectrum::deleteNodeForeverFromEditor(*container, root, context);
   co_await std::move(deleting);
 }
@@ -183,7 +247,7 @@ RecycleBinView::RecycleBinView(state::StateContainer& container, QWidget* parent
   connect(sync_, &QPushButton::clicked, this, [this] {
     QPointer<state::StateContainer> owner = container_;
     QPointer<QWidget> self(this);
-    launch(
+    launchDetached(
         this,
         [owner, self]() -> QCoro::Task<void> {
           if (!owner) co_return;
@@ -223,7 +287,8 @@ void RecycleBinView::rebuild() {
     const spectrum::EditMindmapState state = *value->valueOrNull();
     sync_->setEnabled(!state.syncedToCloud);
     const std::vector<spectrum::RecycleBinGroup> groups = spectrum::recycleBinGroupsOf(state);
-    hash = groupsHash(state, groups) | 4;
+    const auto destructive = destructiveMarkerOf(*container_, state);
+    hash = groupsHash(state, groups, destructive) | 4;
     if (shown_ && hash == shownHash_) return;
     if (groups.empty()) {
       auto* icon =
@@ -240,13 +305,17 @@ void RecycleBinView::rebuild() {
           .rowCount = int(groups.size()),
           .contentHash = hash,
           .nodeOf = [groups](int i) { return std::optional<ServerNode>(*groups[i].root); },
-          .onTap = {},
+          .onTap =
+              [self](const ServerNode& root) {
+                if (self && self->container_)
+                  openBranchPage(*self->container_, self, BranchPageKind::preview, root);
+              },
           .syncStateOf =
               [groups, state](int i) {
                 return std::optional<spectrum::NodeSyncVisualState>(
                     nodeCardSyncState(state, *groups[i].root));
               },
-          .destructiveOf = {},
+          .destructiveOf = [groups, destructive](int i) { return destructive(*groups[i].root); },
           .suffixOf =
               [](int) {
                 return new views::IconView(views::AppIcon::chevronRight, s::kIconSize,
@@ -275,12 +344,12 @@ void RecycleBinView::rebuild() {
                                          QStringLiteral("永久删除此节点，不可恢复"), area);
                 QObject::connect(restore, &QPushButton::clicked, area, [self, root] {
                   if (!self) return;
-                  launch(
+                  launchDetached(
                       self.data(), [self, root] { return self->restore(root); }, "RecycleBinView.restore");
                 });
                 QObject::connect(remove, &QPushButton::clicked, area, [self, root] {
                   if (!self) return;
-                  launch(
+                  launchDetached(
                       self.data(), [self, root] { return self->deleteForever(root); },
                       "RecycleBinView.delete");
                 });

@@ -3,12 +3,15 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "frame/errors/app_error.h"
 #include "frame/helpers/app_log.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
+#include "node/sessions/rollback_state.h"
+#include "spectrum/workspace/paste_board_dialog.h"
 #include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -92,6 +95,14 @@ SaveSyncBar::SaveSyncBar(state::StateContainer& container, QWidget* parent)
       {}, this);
   help_->setObjectName(QStringLiteral("saveSyncHelp"));
   row->addWidget(help_);
+  rollback_ =
+      toolButton(QStringLiteral("回溯"), QStringLiteral("mindmap-rollback-button"),
+                 QStringLiteral("回溯：对比历史、云端与当前版本"), views::ButtonVariant::outline, this);
+  rollback_->hide();
+  row->addWidget(rollback_);
+  connect(rollback_, &QPushButton::clicked, this, [this] {
+    if (container_) container_->notifier(node_sessions::rollbackProvider).toggleEnabled();
+  });
   save_ = toolButton(QStringLiteral("保存"), QStringLiteral("mindmap-save-button"),
                      QStringLiteral("保存 (Cmd+S)"), views::ButtonVariant::outline, this);
   sync_ = toolButton(QStringLiteral("同步"), QStringLiteral("mindmap-sync-button"),
@@ -118,6 +129,11 @@ void SaveSyncBar::showStatus(const SaveSyncStatus& status, bool canSaveAndSync) 
   sync_->setEnabled(status.canSync);
 }
 
+void SaveSyncBar::showRollback(bool available, bool on) {
+  rollback_->setVisible(available);
+  rollback_->setVariant(on ? views::ButtonVariant::primary : views::ButtonVariant::outline);
+}
+
 void SaveSyncBar::setShowsLabel(bool shows) {
   showsLabel_ = shows;
   status_->setVisible(shows);
@@ -137,7 +153,9 @@ WorkspaceToolbar::WorkspaceToolbar(state::StateContainer& container, QWidget* pa
                         QStringLiteral("新增根节点"), this);
   recycleBin_ = iconButton(views::AppIcon::trash, QStringLiteral("mindmap-recycle-bin-button"),
                            QStringLiteral("打开回收站"), this);
-  for (auto* b : {undo_, redo_, addRoot_, recycleBin_}) row->addWidget(b);
+  pasteBoard_ = iconButton(views::AppIcon::inbox, QStringLiteral("mindmap-paste-board-button"),
+                           QStringLiteral("打开暂存库"), this);
+  for (auto* b : {undo_, redo_, addRoot_, pasteBoard_, recycleBin_}) row->addWidget(b);
   connect(undo_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.undo"), {container_, this});
   });
@@ -146,6 +164,17 @@ WorkspaceToolbar::WorkspaceToolbar(state::StateContainer& container, QWidget* pa
   });
   connect(addRoot_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.addRootNode"), {container_, this});
+  });
+  connect(pasteBoard_, &QPushButton::clicked, this, [this] {
+    [](QPointer<state::StateContainer> container, QPointer<QWidget> context) -> QCoro::Task<> {
+      try {
+        auto opening = pressPasteBoardOpenButton(container, context);
+        co_await std::move(opening);
+      } catch (...) {
+        errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("PasteBoardOpenButton"),
+                               errors::ErrorDisplayMode::toast, context);
+      }
+    }(container_, this);
   });
   connect(recycleBin_, &QPushButton::clicked, this, [this] {
     launchCommand(QStringLiteral("mindmap.openRecycleBin"), {container_, this});
@@ -158,6 +187,7 @@ void WorkspaceToolbar::showState(const ToolbarState& state) {
   addRoot_->setVisible(state.canEditStructure);
   addRoot_->setEnabled(state.loaded);
   recycleBin_->setVisible(state.canUsePasteBoard);
+  pasteBoard_->setVisible(state.canUsePasteBoard);
   if (state.error && !state.loaded) {
     addRoot_->setAppIcon(views::AppIcon::warning, style::kToolIconSize);
     addRoot_->setToolTip(QStringLiteral("Error: ") + errorText(state.error));

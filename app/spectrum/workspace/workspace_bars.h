@@ -44,11 +44,14 @@ class SaveSyncBar : public QWidget {
   explicit SaveSyncBar(state::StateContainer& container, QWidget* parent = nullptr);
   // Hidden when the session cannot save or sync (an errata session).
   void showStatus(const SaveSyncStatus& status, bool canSaveAndSync);
+  // "回溯" while the session carries a sync diff: primary while rollback mode is on.
+  void showRollback(bool available, bool on);
   // The compact page shows the buttons alone.
   void setShowsLabel(bool shows);
   QLabel* statusLabel() const { return status_; }
   views::KitButton* saveButton() const { return save_; }
   views::KitButton* syncButton() const { return sync_; }
+  views::KitButton* rollbackButton() const { return rollback_; }
   shell::HelpPopoverButton* helpButton() const { return help_; }
 
  private:
@@ -57,6 +60,7 @@ class SaveSyncBar : public QWidget {
   QLabel* status_;
   views::KitButton* save_;
   views::KitButton* sync_;
+  views::KitButton* rollback_;
   bool showsLabel_ = true;
 };
 
@@ -79,6 +83,7 @@ class WorkspaceToolbar : public QWidget {
   views::KitButton* redoButton() const { return redo_; }
   views::KitButton* addRootButton() const { return addRoot_; }
   views::KitButton* recycleBinButton() const { return recycleBin_; }
+  views::KitButton* pasteBoardButton() const { return pasteBoard_; }
 
  private:
   QPointer<state::StateContainer> container_;
@@ -86,6 +91,7 @@ class WorkspaceToolbar : public QWidget {
   views::KitButton* redo_;
   views::KitButton* addRoot_;
   views::KitButton* recycleBin_;
+  views::KitButton* pasteBoard_;
 };
 
 }  // namespace vorlen::workspace

@@ -17,6 +17,7 @@
 #include "spectrum/workspace/mindmap_drawer.h"
 #include "spectrum/workspace/mindmap_tree_layout.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
+#include "spectrum/workspace/rollback_switches.h"
 #include "spectrum/workspace/switch_check_box.h"
 #include "spectrum/workspace/workspace_bars.h"
 
@@ -207,6 +208,13 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
   indexToggle_ = toggle;
+  rollbackSwitches_ = new RollbackSwitches(container, this);
+  // The toolbar stands aside while a compare is shown.
+  toolbar_->setVisible(!rollbackSwitches_->isVisibleTo(this));
+  connect(rollbackSwitches_, &RollbackSwitches::modeChanged, this, [this](bool on) {
+    toolbar_->setVisible(!on);
+    place();
+  });
   drawer_ = new MindmapDrawerHost(container, this);
   card_ = new ModerationIssueCard(container, this);
   syncing_ = new SyncingLayer(this);
@@ -257,6 +265,12 @@ void WorkspaceCanvas::place() {
   indexToggle_->adjustSize();
   indexToggle_->move(width() - indexToggle_->width() - corner, height() - indexToggle_->height() - corner);
   indexToggle_->raise();
+  if (rollbackSwitches_->isVisibleTo(this)) {
+    rollbackSwitches_->adjustSize();
+    rollbackSwitches_->move(width() - rollbackSwitches_->width() - corner,
+                            indexToggle_->y() - canvas_style::kRollbackRowGap - rollbackSwitches_->height());
+    rollbackSwitches_->raise();
+  }
   drawer_->move(0, (height() - drawer_->height()) / 2);
   drawer_->raise();
   if (card_->isVisibleTo(this)) {

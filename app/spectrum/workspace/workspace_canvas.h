@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace vorlen::workspace {
 
 class MindmapDrawerHost;
+class RollbackSwitches;
 class MindmapTreeView;
 class WorkspaceToolbar;
 
@@ -69,6 +70,7 @@ class WorkspaceCanvas : public QWidget {
   ModerationIssueCard* moderationCard() const { return card_; }
   SyncingLayer* syncingLayer() const { return syncing_; }
   QWidget* indexToggle() const { return indexToggle_; }
+  RollbackSwitches* rollbackSwitches() const { return rollbackSwitches_; }
   void showStatus(const spectrum::MindmapEditorStatus& status);
 
  protected:
@@ -83,6 +85,7 @@ class WorkspaceCanvas : public QWidget {
   QPointer<QWidget> trailing_;
   WorkspaceToolbar* toolbar_;
   QWidget* indexToggle_;
+  RollbackSwitches* rollbackSwitches_;
   MindmapDrawerHost* drawer_;
   ModerationIssueCard* card_;
   SyncingLayer* syncing_;

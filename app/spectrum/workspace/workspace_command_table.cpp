@@ -10,6 +10,7 @@
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_command_target.h"
+#include "spectrum/workspace/paste_board_add_sheet.h"
 #include "spectrum/workspace/recycle_bin_dialog.h"
 #include "spectrum/workspace/workspace_commands.h"
 #include "spectrum/workspace/workspace_neighbours.h"
@@ -66,15 +67,8 @@ QCoro::Task<void> referenceTarget(CommandContext c) {
   const std::optional<spectrum::EditMindmapState> state = commandEditorState(c);
   const ServerNode* node = state ? targetNode(c, *state) : nullptr;
   if (!node) co_return;
-  const bool added = c.ref->notifier(spectrum::pasteBoardProvider).addNode(*node);
-  if (!c.context) co_return;
-  if (added) {
-    spectrum::showMindmapToast(*c.ref, c.context, QStringLiteral("已加入暂存库"),
-                               QStringLiteral("已引用当前节点，后续修改会同步到原节点"));
-  } else {
-    spectrum::showMindmapToast(*c.ref, c.context, QStringLiteral("节点已在暂存库中"),
-                               QStringLiteral("无需重复加入，可直接在暂存库中使用"));
-  }
+  auto adding = addNodeToPasteBoard(c.context, c.ref, *node);
+  co_await std::move(adding);
 }
 
 QCoro::Task<void> saveTargetAsCopy(CommandContext c, bool afterEdit) {
@@ -82,7 +76,7 @@ QCoro::Task<void> saveTargetAsCopy(CommandContext c, bool afterEdit) {
   const ServerNode* node = state ? targetNode(c, *state) : nullptr;
   if (!node) co_return;
   auto neighbours = c.ref->read(workspaceNeighboursProvider);
-  co_await neighbours->saveNodeAsCopy(c.context, *node, afterEdit);
+  co_await neighbours->saveNodeAsCopy(c.context, c.ref, *node, afterEdit);
 }
 
 void addMindmapCommands(CommandRegistry& r) {

@@ -4,6 +4,7 @@
 
 #include "frame/errors/app_error.h"
 #include "frame/feature_holders/workspace_holders.h"
+#include "node/sessions/rollback_state.h"
 #include "richtext/editor/rich_text_controller.h"
 #include "spectrum/document/edit_mindmap.h"
 
@@ -39,9 +40,18 @@ const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider(QStringLiteral(
                                                                  state::Life::keepAlive);
 
 const state::Holder<bool> rollbackModeEnabledProvider(QStringLiteral("rollbackModeEnabledProvider"),
-                                                      [](state::Ref) { return false; });
+                                                      [](state::Ref ref) {
+                                                        return ref.watch(
+                                                            node_sessions::rollbackEnabledProvider);
+                                                      });
 
 bool rollbackModeOn(state::StateContainer& container) {
+  // Without a working document there is no compare, and asking would start an edit session.
+  state::StateContainer* owner = &container;
+  while (owner && !owner->contains(spectrum::editMindmapProvider) &&
+         !owner->contains(rollbackModeEnabledProvider))
+    owner = owner->parentContainer();
+  if (!owner) return false;
   const bool* on = container.peek(rollbackModeEnabledProvider);
   return on && *on;
 }

@@ -72,8 +72,8 @@ class ShowNodeIndex : public state::Notifier<bool> {
 };
 extern const state::NotifierHolder<ShowNodeIndex> showNodeIndexProvider;
 
-// Rollback mode: while it is on nothing is saved or synced and no root is added. Off until rollback
-// mode comes; its owner overrides this holder.
+// Rollback mode: while it is on nothing is saved or synced and no root is added. Follows the rollback
+// state; false while no working document exists.
 extern const state::Holder<bool> rollbackModeEnabledProvider;
 bool rollbackModeOn(state::StateContainer& container);
 

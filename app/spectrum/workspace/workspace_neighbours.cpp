@@ -3,7 +3,10 @@
 #include "frame/node_preview/overlay_notice.h"
 #include "frame/state/state_scope.h"
 #include "library/fix_issues_dialog.h"
+#include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/notice_dialog.h"
+#include "spectrum/workspace/node_preview_edit.h"
+#include "spectrum/workspace/paste_board_actions.h"
 
 namespace vorlen::workspace {
 
@@ -34,6 +37,12 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("待办事项"));
   };
   n.showNodePreview = [](QPointer<QWidget> page, ServerNode node, qint64 spectrumId) -> QCoro::Task<void> {
+    // Inside the workspace's scope the preview can edit the node.
+    if (state::StateContainer* container = page ? state::StateScope::containerOf(page) : nullptr;
+        container && container->peek(spectrum::editMindmapProvider)) {
+      showWorkingCopyNodePreview(*container, page, node, true);
+      co_return;
+    }
     node_sessions::NodeEmbedContext context{
         .node = std::move(node), .readOnly = true, .spectrumId = spectrumId};
     auto showing = node_preview::showOverlayNotice(std::move(context), page);
@@ -43,10 +52,14 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("开通作者订阅"));
     co_return false;
   };
-  n.saveNodeAsCopy = [](QPointer<QWidget> context, ServerNode, bool afterEdit) -> QCoro::Task<bool> {
-    co_await notAvailable(context,
-                          afterEdit ? QStringLiteral("编辑后另存为副本") : QStringLiteral("另存为副本"));
-    co_return false;
+  n.saveNodeAsCopy = [](QPointer<QWidget> context, QPointer<state::StateContainer> container, ServerNode node,
+                        bool afterEdit) -> QCoro::Task<bool> {
+    if (afterEdit) {
+      auto editing = editThenSaveNodeAsToPasteBoard(context, container, std::move(node), context);
+      co_return co_await std::move(editing);
+    }
+    auto saving = saveNodeAsToPasteBoard(container, std::move(node), nullptr, context);
+    co_return co_await std::move(saving);
   };
   n.publishErrata = [](QPointer<QWidget> context, qint64) -> QCoro::Task<bool> {
     co_await notAvailable(context, QStringLiteral("发布勘误"));

@@ -4,7 +4,7 @@
 // understanding path preview, the to-do dialog, the node preview page, the author subscription offer,
 // the help video of a topic and the guard against leaving with media still uploading. The defaults of
 // those not built yet say what a user would hear from an absent feature; the node preview opens the
-// read-only preview page.
+// read-only preview page, with "编辑" inside the workspace.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +28,9 @@ struct WorkspaceNeighbours {
   // True when the author now has an effective subscription.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, QString message)> activateAuthorSubscription;
   // Saves a copy of the node into the staging library, directly or after editing it; true when saved.
-  std::function<QCoro::Task<bool>(QPointer<QWidget>, ServerNode node, bool afterEdit)> saveNodeAsCopy;
+  std::function<QCoro::Task<bool>(QPointer<QWidget>, QPointer<state::StateContainer>, ServerNode node,
+                                  bool afterEdit)>
+      saveNodeAsCopy;
   // The errata dialog of a published product; true when the errata was published.
   std::function<QCoro::Task<bool>(QPointer<QWidget>, qint64 productId)> publishErrata;
   // The read-only preview page of a node over the page, opened from its title link.

@@ -23,6 +23,8 @@
 #include "frame/views/page_navigator.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
+#include "node/sessions/edit_mindmap.h"
+#include "node/sessions/rollback_state.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/editor_route.h"
@@ -45,6 +47,8 @@
 #include "spectrum/workspace/node_editor_panel.h"
 #include "spectrum/workspace/node_menu_host.h"
 #include "spectrum/workspace/node_sheet.h"
+#include "spectrum/workspace/rollback_actions.h"
+#include "spectrum/workspace/snapshot_compare_page.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
 #include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_canvas.h"
@@ -148,11 +152,14 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   for (auto* sub :
        {container.watch(spectrum::workspaceSelectedNodeProvider, this),
         container.watch(showNodeIndexProvider, this), container.watch(rollbackCompareProvider, this),
-        container.watch(nodeWorkflowMarksProvider, this)}) {
+        container.watch(nodeWorkflowMarksProvider, this),
+        container.watch(node_sessions::pendingDraftNodeIdsProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshTree(); });
   }
-  connect(container.watch(spectrum::pasteBoardProvider, this), &state::Subscription::changed, this,
-          [this] { refreshChrome(); });
+  for (auto* sub : {container.watch(spectrum::pasteBoardProvider, this),
+                    container.watch(node_sessions::rollbackProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { refreshChrome(); });
+  }
   // The load that made this page may have set the notice already: it is told now and on each change.
   auto tellCacheNotice = [this] {
     const auto* notice = container_ ? container_->peek(spectrum::mindmapCacheNoticeProvider) : nullptr;
@@ -301,6 +308,8 @@ void WorkspacePage::refreshChrome() {
       status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
   saveBar_->showStatus(SaveSyncStatus::of(plan, state.isSyncing, rollbackModeOn(*container_)),
                        caps.canSaveAndSync);
+  if (const auto* rollback = container_->peek(node_sessions::rollbackProvider))
+    saveBar_->showRollback(rollback->syncDiff() != nullptr, rollback->enabled);
   errata_->showInputs({.spectrumId = state.spectrumId(),
                        .productId = container_->read(spectrum::routeSpectrumProductIdProvider),
                        .isSyncing = state.isSyncing,
@@ -321,9 +330,11 @@ void WorkspacePage::refreshTree() {
   const spectrum::MindmapTreeDocumentView view(*state);
   const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
   const NodeWorkflowMarks& marks = container_->read(nodeWorkflowMarksProvider);
+  const spectrum::IdSet* drafts = container_->peek(node_sessions::pendingDraftNodeIdsProvider);
   TreeKey key{view.fingerprint(),
               state->savedLocally,
               state->document->pendingNodeIds,
+              drafts ? *drafts : spectrum::IdSet{},
               selection(),
               showIndex && *showIndex,
               rollback,
@@ -334,9 +345,18 @@ void WorkspacePage::refreshTree() {
   LayoutOptions options;
   options.showIndex = showIndex && *showIndex;
   const EditMindmapState snapshot = view.state();
-  options.syncStateOf = [snapshot](const ServerNode& node) { return nodeCardSyncState(snapshot, node); };
+  if (rollback) {
+    // A compare shows every node as synced.
+    options.syncStateOf = [](const ServerNode&) { return NodeSyncVisualState::synced; };
+  } else {
+    // The badge rule of every node, with the drafts of the open editors.
+    options.syncStateOf = [snapshot, drafts = drafts ? *drafts : spectrum::IdSet{}](const ServerNode& node) {
+      return nodeCardSyncState(snapshot, node, drafts.count(node.id) > 0);
+    };
+  }
   try {
-    std::shared_ptr<const spectrum::MindMapIndex> displayed = snapshot.sharedIndex();
+    std::shared_ptr<const spectrum::MindMapIndex> displayed =
+        rollback && rollback->index ? rollback->index : snapshot.sharedIndex();
     // Edges are compared with the cloud copy; a copy whose index does not build compares with nothing.
     std::shared_ptr<const spectrum::MindMapIndex> synced;
     try {
@@ -346,9 +366,8 @@ void WorkspacePage::refreshTree() {
     }
     auto sets = std::make_shared<const spectrum::DocumentStructureSets>(
         spectrum::DocumentStructureSets::of(*snapshot.document));
-    // No rollback mode yet: edges are always compared.
     auto sync = std::make_shared<const spectrum::StructureEdgeSyncContext>(spectrum::StructureEdgeSyncContext{
-        displayed.get(), synced.get(), snapshot.document->pendingNodeIds, false});
+        displayed.get(), synced.get(), snapshot.document->pendingNodeIds, rollback.has_value()});
     auto draft = std::make_shared<const spectrum::StructureDraftEdgeContext>(
         spectrum::StructureDraftEdgeContext{snapshot.document.get(), displayed.get(), sets.get()});
     if (rollback) {
@@ -420,7 +439,11 @@ bool WorkspacePage::inRollback() const {
 }
 
 void WorkspacePage::tapNode(const TreeSelection& node) {
-  if (!container_ || inRollback()) return;
+  if (!container_) return;
+  if (inRollback()) {
+    openSnapshotCompare(node);
+    return;
+  }
   const auto nodes = nodesOf(node);
   if (!nodes) return;
   if (!isWideLayoutWidth(window()->width())) {
@@ -444,6 +467,43 @@ void WorkspacePage::tapNode(const TreeSelection& node) {
   select(node);
   spectrum::openNodeContextMenu(*container_, nodes->first, nodes->second);
   container_->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
+}
+
+void WorkspacePage::openSnapshotCompare(const TreeSelection& tapped) {
+  const std::optional<RollbackCompareMarks>& rollback = container_->read(rollbackCompareProvider);
+  const std::optional<EditMindmapState> state = container_->notifier(spectrum::editMindmapProvider).current();
+  if (!rollback || !state) return;
+  const ServerNode* shown =
+      rollback->index ? rollback->index->nodeById(tapped.nodeId) : state->nodeById(tapped.nodeId);
+  if (!shown) return;
+  SnapshotComparePageInputs inputs;
+  inputs.node = *shown;
+  inputs.spectrumId = state->spectrumId().value_or(0);
+  inputs.index = rollback->index ? rollback->index : state->sharedIndex();
+  inputs.nodeDiffers = nodeChangedSinceSync(*state, *shown);
+  QPointer<state::StateContainer> container = container_;
+  QPointer<QWidget> page(this);
+  inputs.onInherit = [container, page, node = *shown, spectrumId = inputs.spectrumId,
+                      differs = inputs.nodeDiffers](SnapshotLayer layer) -> QCoro::Task<void> {
+    if (!container) co_return;
+    co_await inheritSnapshotLayer(*container, page, node, spectrumId, differs, layer);
+  };
+  if (rollback->ghostIds.count(shown->id)) {
+    inputs.onRestore = [container, page, node = *shown]() -> QCoro::Task<void> {
+      if (!container) co_return;
+      co_await restoreDeletedBranch(*container, page, node);
+    };
+  }
+  [](state::StateContainer& container, QPointer<QWidget> page,
+     SnapshotComparePageInputs inputs) -> QCoro::Task<> {
+    try {
+      co_await showSnapshotComparePage(container, page, std::move(inputs));
+    } catch (...) {
+      errors::reportAppError(std::current_exception(), std::nullopt,
+                             QStringLiteral("WorkspacePage.snapshotCompare"), errors::ErrorDisplayMode::toast,
+                             page);
+    }
+  }(*container_, page, std::move(inputs));
 }
 
 void WorkspacePage::openNodeMenu(const TreeSelection& node, const QPoint& globalPos) {
@@ -479,6 +539,8 @@ void WorkspacePage::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkspacePage::handleNodeKey(QKeyEvent* event) {
+  // A compare changes nothing from the tree.
+  if (inRollback()) return false;
   const std::optional<TreeSelection> node = selection();
   const int key = event->key();
   if (!node) return false;

@@ -57,7 +57,8 @@ class WorkspacePage : public QWidget {
   PublishInModerationBanner* moderationBanner() const { return banner_; }
   SaveSyncBar* saveBar() const { return saveBar_; }
   IssueLocateScheduler* issueLocate() const { return issueLocate_; }
-  // In a rollback compare the tree shows diff fills and ghosts; taps and right clicks wait for its page.
+  // In a rollback compare the tree shows the diff index with its fills and ghosts; a tap opens the node's
+  // compare page and there is no menu.
   bool inRollback() const;
   // A tap on a node's card: from 1100 wide it selects the node for the editor beside the map (two panes
   // first), narrower it opens the node's sheet.
@@ -78,6 +79,8 @@ class WorkspacePage : public QWidget {
   void select(const std::optional<TreeSelection>& node);
   std::optional<TreeSelection> selection() const;
   void openNodeMenu(const TreeSelection& node, const QPoint& globalPos);
+  // The compare page of a node of the diff index, with restore for a ghost.
+  void openSnapshotCompare(const TreeSelection& node);
   void runNodeCommand(const QString& id, const TreeSelection& node);
   // The node and its tree parent as the document has them; none when the node is gone.
   std::optional<std::pair<ServerNode, std::optional<ServerNode>>> nodesOf(const TreeSelection& node) const;
@@ -121,6 +124,7 @@ class WorkspacePage : public QWidget {
     spectrum::TreeDocumentFingerprint document;
     bool savedLocally = false;
     spectrum::IdSet pendingNodeIds;
+    spectrum::IdSet draftNodeIds;
     std::optional<TreeSelection> selection;
     bool showIndex = false;
     std::optional<RollbackCompareMarks> rollback;

@@ -20,6 +20,7 @@ QCoro::Task<void> showWorkspaceSheet(state::StateContainer& container, QPointer<
   frame::Completion closed = page->whenClosed();
   if (!views::pushOverlayPage(context, page)) co_return;
   page->setFocus();
+  if (options.onShown) options.onShown(page);
   co_await closed;
 }
 

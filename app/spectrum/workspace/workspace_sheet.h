@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "frame/state/state.h"
@@ -17,6 +18,8 @@ struct WorkspaceSheetOptions {
   bool closeAfterConfirm = true;
   // The issue the page opens at.
   std::optional<node_fields::IssueLocateEvent> locateEvent;
+  // Told the page once it is shown.
+  std::function<void(node_edit::NodeEditPage*)> onShown;
 };
 
 // The page that was shown (null when the view is on no navigator); completes when it is popped.
