@@ -32,17 +32,6 @@ std::optional<int> firstProblemWithContent(const ServerNode& node, const Uuid& i
 
 }  // namespace
 
-std::optional<ProblemContentLocation> findProblemContentLocation(const MindMapIndex& index,
-                                                                 const Uuid& problemContentId) {
-  const std::optional<Uuid> nodeId = index.nodeIdByContentId(problemContentId);
-  if (!nodeId) return std::nullopt;
-  const ServerNode* node = index.nodeById(*nodeId);
-  if (!node) return std::nullopt;
-  const std::optional<int> position = firstProblemWithContent(*node, problemContentId);
-  if (!position) return std::nullopt;
-  return ProblemContentLocation{node, *position};
-}
-
 std::optional<ResolvedLocateTarget> resolveLocateTargetInIndex(const MindMapIndex& index,
                                                                const NodeLookup& lookup,
                                                                const NodeList& nodes,
@@ -55,7 +44,7 @@ std::optional<ResolvedLocateTarget> resolveLocateTargetInIndex(const MindMapInde
   ResolvedLocateTarget result;
   if (target.problemContentId) {
     if (const auto location = findProblemContentLocation(index, *target.problemContentId)) {
-      result.node = through(location->node);
+      result.node = through(location->node.get());
       result.problemIndex = location->problemIndex;
     }
   }

@@ -7,20 +7,12 @@
 #include <optional>
 
 #include "frame/values/moderation_locate.h"
+#include "spectrum/document/content_refs.h"
 #include "spectrum/document/edit_mindmap_state.h"
 
 namespace vorlen::spectrum {
 
 using values::ModerationIssueLocateTarget;
-
-struct ProblemContentLocation {
-  const ServerNode* node = nullptr;
-  int problemIndex = 0;
-};
-// The node the index files the content under, and the position of its first question with that content
-// id (its contentId or its content's id); none when either is missing.
-std::optional<ProblemContentLocation> findProblemContentLocation(const MindMapIndex& index,
-                                                                 const Uuid& problemContentId);
 
 struct ResolvedLocateTarget {
   const ServerNode* node = nullptr;
