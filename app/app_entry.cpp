@@ -51,6 +51,7 @@
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
 #include "node/editor/problem_editor_page.h"
+#include "node/sessions/pending_media_port.h"
 #include "node/sessions/session_drafts_port.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
@@ -195,7 +196,8 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
         app_state::appConfigSourceProvider.overrideWithValue(config),
         app_state::configReloadProvider.overrideWithValue(reload),
         feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences()),
-        node_sessions::stackDraftSessionsOverride()};
+        node_sessions::stackDraftSessionsOverride(),
+        node_sessions::pendingMediaStoreOverride()};
     account_->gate = std::make_unique<account::AuthGate>(&client_->client(), &client_->session());
     account_->user = std::make_unique<account::UserState>(&client_->client(), &client_->session());
     account_->context = account::AccountContext{.client = &client_->client(),

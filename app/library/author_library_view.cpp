@@ -20,6 +20,8 @@
 #include "frame/views/themed_label.h"
 #include "library/library_style.h"
 #include "library/spectrum_list.h"
+#include "node/cards/spectrum_card_cover.h"
+#include "node/cards/spectrum_card_title.h"
 #include "plain_text.h"
 #include "spectrum/document/guarded_open.h"
 #include "spectrum/document/notice_dialog.h"
@@ -100,10 +102,7 @@ SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString
   layout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
                              style::kCardPadding);
   layout->setSpacing(style::kCardSpacing);
-  auto* title = new views::ThemedLabel(name, views::TextRole::foreground, views::TextSize::large16, this);
-  title->setWeight(600);
-  title->setWordWrap(true);
-  layout->addWidget(title);
+  layout->addWidget(new node_cards::SpectrumCardTitle(name, this));
   if (!description.isEmpty()) {
     auto* text =
         new views::ThemedLabel(description, views::TextRole::mutedForeground, views::TextSize::small12, this);
@@ -111,6 +110,28 @@ SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString
     layout->addWidget(text);
   }
   layout->addStretch();
+}
+
+void SpectrumCard::setCover(QWidget* cover) {
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, cover, 0, Qt::AlignHCenter);
+}
+
+void SpectrumCard::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  update();
+}
+
+void SpectrumCard::leaveEvent(QEvent*) {
+  hovered_ = false;
+  update();
+}
+
+void SpectrumCard::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    emit activated(spectrumId_);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 int SpectrumCard::heightForWidth(int width) const {
@@ -126,7 +147,7 @@ void SpectrumCard::paintEvent(QPaintEvent*) {
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(theme.colors.card);
+  p.setBrush(hovered_ ? theme.colors.muted : theme.colors.card);
   p.setPen(QPen(selected_ ? theme.colors.primary : theme.colors.border, selected_ ? 2 : theme.borderWidth));
   p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), theme.radius * 2, theme.radius * 2);
 }
@@ -206,6 +227,8 @@ void AuthorLibraryView::rebuild() {
             e.spectrum ? richtext::deltaPlainTextWithPlaceholders(e.spectrum->description).trimmed()
                        : QString();
         auto* card = new SpectrumCard(id, spectrumNameOf(e), description);
+        if (self && self->container_ && e.spectrum)
+          card->setCover(new node_cards::SpectrumCardCover(*self->container_, *e.spectrum, card));
         if (self) {
           card->setSelected(self->selected_ == id);
           QObject::connect(card, &SpectrumCard::clicked, self, [self](qint64 id) { self->select(id); });

@@ -44,6 +44,8 @@ class SpectrumCard : public QWidget {
   Q_OBJECT
  public:
   SpectrumCard(qint64 spectrumId, const QString& name, const QString& description, QWidget* parent = nullptr);
+  // Puts the spectrum's cover above the title.
+  void setCover(QWidget* cover);
   qint64 spectrumId() const { return spectrumId_; }
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
@@ -57,10 +59,14 @@ class SpectrumCard : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   qint64 spectrumId_;
   bool selected_ = false;
+  bool hovered_ = false;
 };
 
 }  // namespace vorlen::library

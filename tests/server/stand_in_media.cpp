@@ -249,6 +249,13 @@ void registerMediaEndpoints(Server& server) {
     const CosType type = arg<CosType>(call, "methodType");
     if (type == CosType::POST) return Json();
     const SpectrumState& spectrum = spectrumFor(call, type != CosType::GET);
+    if (type == CosType::GET) {
+      if (store->readAddressFailureStatus) {
+        throw serverException(store->readAddressFailureStatus, QStringLiteral("Signing is unavailable"),
+                              ErrorType::InvalidOperationError);
+      }
+      if (store->keysWithoutReadAddress.contains(keyOf(call))) return Json();
+    }
     const QByteArray method = QByteArray::fromStdString(std::string(wireName(type)));
     return Json(toStdString(store->signedAddress(server.url(), method, spectrum.id, keyOf(call))));
   };

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTcpSocket>
 #include <QUrl>
@@ -47,6 +48,10 @@ class ObjectStore : public QObject {
   qint64 uploadLimitBytes = 838'860'800;
   // While set, PUTs are received but neither stored nor answered (a transfer that never ends).
   bool holdPuts = false;
+  // Knobs of the signed read addresses (methodType GET): a status they fail with (0: none), and keys they
+  // answer none for.
+  int readAddressFailureStatus = 0;
+  QSet<QString> keysWithoutReadAddress;
 
   // "<spectrumId>/<key>" → the object.
   QHash<QString, StoredObject> objects;

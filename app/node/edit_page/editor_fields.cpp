@@ -1,5 +1,6 @@
 #include "node/edit_page/editor_fields.h"
 
+#include "node/editor/body_media_actions.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/node_title_field.h"
 #include "node/sessions/problem_content.h"
@@ -24,8 +25,20 @@ NodeEditorFields& nodeEditorFields() {
         inputs.editorScopeId = in.editorScopeId;
         if (in.mediaIndexes) inputs.mediaIndexes = in.mediaIndexes;
         inputs.active = in.active;
+        inputs.context = in.context;
+        // The actions find the field once it is built; read-only bodies offer none.
+        auto view = std::make_shared<QPointer<QWidget>>();
+        if (inputs.spectrumId && !(in.context && in.context->readOnly)) {
+          const node_editor::BodyMediaActions actions = node_editor::bodyMediaActions(
+              {in.container, in.nodeId, *inputs.spectrumId, inputs.mediaIndexes}, in.controller,
+              node_fields::bodyFieldLabel(in.kind), [view] { return view->data(); });
+          inputs.onInsertImage = actions.onInsertImage;
+          inputs.onInsertVideo = actions.onInsertVideo;
+          inputs.onImportDocx = actions.onImportDocx;
+        }
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
         if (in.locateEvent) field->setLocateEvent(in.locateEvent);
+        *view = field;
         return BuiltField{field, field->editor()};
       },
       [](const QuestionSectionInputs&) -> QWidget* { return nullptr; }};

@@ -48,16 +48,6 @@ QWidget* bulletBody(const QString& lead, const QStringList& lines) {
 
 }  // namespace
 
-QString scrubbedErrorText(const QString& text) {
-  static const QRegularExpression bearer(QStringLiteral("(Bearer)\\s+[A-Za-z0-9._~+/=-]+"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression signedQuery(QStringLiteral("(https?://[^\\s?#\"']+)\\?[^\\s\"']*"));
-  QString out = text;
-  out.replace(bearer, QStringLiteral("\\1 <redacted>"));
-  out.replace(signedQuery, QStringLiteral("\\1?<redacted>"));
-  return out;
-}
-
 QString cutToLines(const QString& text, int lines) {
   QStringList out;
   bool cut = false;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/state/state.h"
+#include "node/fields/node_field_helpers.h"
 #include "node/sessions/draft_scope.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/node_save_payload.h"
@@ -57,8 +58,7 @@ QCoro::Task<bool> checkFlowsBeforeClose(QPointer<QWidget> view, const ServerNode
                                         std::shared_ptr<node_sessions::PendingChildLinks> scope,
                                         spectrum::IdSet childIds);
 
-// An error's text for logs and toasts, with bearer tokens and signed addresses' queries taken out.
-QString scrubbedErrorText(const QString& text);
+using node_fields::scrubbedErrorText;
 // The toast's description: at most the given number of lines, the last one ending in "…" when cut.
 QString cutToLines(const QString& text, int lines);
 

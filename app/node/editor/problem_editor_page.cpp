@@ -7,6 +7,7 @@
 #include "embed_forms.h"
 #include "flow/editor/views/scoped_flow_view.h"
 #include "flow/model/flow_steps.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/shell/guarded_action.h"
@@ -19,6 +20,7 @@
 #include "frame/views/themed_label.h"
 #include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
+#include "media/pending_media.h"
 #include "node/editor/problem_editor_style.h"
 #include "node/editor/question_docx_import.h"
 #include "node/fields/focus_outlined_box.h"
@@ -32,6 +34,7 @@
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
+#include "spectrum/document/document_seams.h"
 
 namespace vorlen::node_editor {
 
@@ -106,11 +109,11 @@ std::chrono::milliseconds& mediaRefreshInterval() {
   return interval;
 }
 
-QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope,
-                                 node_sessions::ProblemEditorArgs args) {
+QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope, node_sessions::ProblemEditorArgs args,
+                                 std::optional<Uuid> mappedId) {
   if (!scope) co_return;
   auto& editor = scope->notifier(node_sessions::problemEditorProvider(args));
-  auto refreshing = editor.refreshSignedMediaUrls(args.problem.contentId);
+  auto refreshing = editor.refreshSignedMediaUrls(mappedId ? mappedId : args.problem.contentId);
   co_await std::move(refreshing);
 }
 
@@ -143,9 +146,36 @@ void ProblemEditorPage::refreshMediaAddresses() {
   const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
   if (!value || !value->hasValue()) return;
   QPointer<state::StateContainer> scope(&container_);
+  const std::optional<Uuid> mapped = refreshKey_ ? refreshKey_->mappedId : std::nullopt;
   shell::startGuarded(
       QStringLiteral("ProblemEditor.refreshSignedMediaUrls"), this,
-      [scope, args = *args_] { return refreshMediaOf(scope, args); }, errors::ErrorDisplayMode::silent);
+      [scope, args = *args_, mapped] { return refreshMediaOf(scope, args, mapped); },
+      errors::ErrorDisplayMode::silent);
+}
+
+void ProblemEditorPage::followMediaRefreshKey() {
+  if (!args_ || owner_->readOnly || container_.isDisposed()) return;
+  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
+  const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
+  node_sessions::ProblemMediaRefreshKey key;
+  key.contentId = args_->problem.contentId;
+  key.tempId = state ? state->content.tempId
+                     : (args_->problem.content ? args_->problem.content->tempId : std::nullopt);
+  if (key.tempId && !key.tempId->isEmpty()) {
+    if (const auto* mapping = container_.peek(spectrum::problemIdMappingProvider))
+      if (const Uuid* mapped = mapping->find(*key.tempId)) key.mappedId = *mapped;
+  }
+  if (const auto* pending = container_.peek(media::pendingMediaProvider))
+    key.pendingSignature = node_sessions::contentPendingSignature(
+        *pending, state && state->content.id ? state->content.id : key.contentId, key.tempId);
+  key.loaded = state != nullptr;
+  if (refreshKey_ == key) return;
+  refreshKey_ = key;
+  if (!key.loaded) return;
+  QPointer<ProblemEditorPage> self(this);
+  frame::scheduleMicrotask([self] {
+    if (self) self->refreshMediaAddresses();
+  });
 }
 
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
@@ -225,6 +255,12 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
   connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
   auto* focusRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoLocateRequest);
+  if (!owner_->readOnly) {
+    auto* pending = container_.watch(media::pendingMediaProvider, this);
+    connect(pending, &state::Subscription::changed, this, &ProblemEditorPage::followMediaRefreshKey);
+    auto* mapping = container_.watch(spectrum::problemIdMappingProvider, this);
+    connect(mapping, &state::Subscription::changed, this, &ProblemEditorPage::followMediaRefreshKey);
+  }
   onNodeContent();
 }
 
@@ -294,6 +330,7 @@ void ProblemEditorPage::onNodeContent() {
 
 void ProblemEditorPage::onProblemState() {
   if (!args_) return;
+  followMediaRefreshKey();
   const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
   if (value && value->hasError() && !value->hasValue()) {
     show(new views::ErrorMessageView(value->error()));
@@ -318,7 +355,6 @@ void ProblemEditorPage::onProblemState() {
   shownController_ = state->contentController;
   shownBuilders_ = state->embedBuilders;
   mediaRefresh_->start();
-  QTimer::singleShot(0, this, &ProblemEditorPage::refreshMediaAddresses);
   show(fields(*state));
   emit editorsReady();
   takeTodoLocateRequest();

@@ -13,6 +13,7 @@
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_editor_retention.h"
+#include "node/sessions/signed_media_addresses.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::node_editor {
@@ -48,8 +49,11 @@ class ProblemEditorPage : public QWidget {
   void onProblemState();
   // Puts the caret on the to-do the jump from the to-do list asked for, when this question holds it.
   void takeTodoLocateRequest();
-  // Renews the media addresses of the question shown (one run at a time, failures only logged).
+  // Renews the media addresses of the question shown (one run at a time, failures only logged), with the
+  // server id the mapping holds for an unsynced question.
   void refreshMediaAddresses();
+  // Renews them in a microtask once the question's ids, its pending uploads or its loading changed.
+  void followMediaRefreshKey();
   void show(QWidget* body);
   QWidget* loadingView();
   QWidget* fields(const node_sessions::ProblemEditorState& state);
@@ -71,6 +75,7 @@ class ProblemEditorPage : public QWidget {
   QPointer<QWidget> contentToolbar_;
   GatedMediaPick mediaPick_;
   QTimer* mediaRefresh_ = nullptr;
+  std::optional<node_sessions::ProblemMediaRefreshKey> refreshKey_;
 };
 
 // Where a question of a spectrum is edited.

@@ -36,15 +36,18 @@ std::optional<qint64> insertPendingMediaEmbed(richtext::editor::RichTextControll
 }
 
 media::PendingMediaUpload pendingUploadForPick(const media::AcceptedMedia& picked, const Uuid& node,
-                                               qint64 spectrumId, ProblemContent& content,
+                                               qint64 spectrumId, ProblemContent* content,
                                                MediaTargetField field) {
-  if (!content.id && (!content.tempId || content.tempId->isEmpty())) content.tempId = Uuid::generate().text();
   media::PendingMediaUpload upload;
+  if (content) {
+    if (!content->id && (!content->tempId || content->tempId->isEmpty()))
+      content->tempId = Uuid::generate().text();
+    upload.problemContentTempId = content->tempId;
+    upload.problemContentId = content->id;
+  }
   upload.embedUuid = Uuid::generate().text();
   upload.node = node;
   upload.spectrumId = spectrumId;
-  upload.problemContentTempId = content.tempId;
-  upload.problemContentId = content.id;
   upload.deltaType = media::deltaTypeOf(field);
   upload.kind = picked.kind;
   upload.contentType =
@@ -102,7 +105,7 @@ QCoro::Task<bool> insertPendingMediaFromPick(QPointer<QWidget> page, ProblemMedi
     const qint64 spectrumId =
         target.args.spectrumId.value_or(target.args.owner ? target.args.owner->spectrumId : 0);
     const media::PendingMediaUpload upload =
-        pendingUploadForPick(*outcome.media, node, spectrumId, content, target.field);
+        pendingUploadForPick(*outcome.media, node, spectrumId, &content, target.field);
     if (gainedTempId) editor->publish(state->copyWith(content));
     target.scope->notifier(media::pendingMediaProvider).registerUpload(upload);
     registered = upload.embedUuid;

@@ -23,11 +23,11 @@ using MediaTargetField = media::MediaDeltaTarget;
 std::optional<qint64> insertPendingMediaEmbed(richtext::editor::RichTextController& controller,
                                               const QString& embedUuid, media::PendingMediaKind kind);
 
-// The pending upload of a gated file for the question: a new embed uuid, the question's ids (a content
-// with neither id nor temp id is given a new temp id first), the field's Delta type, "video/mp4" for a
-// video of another type, awaiting a sync.
+// The pending upload of a gated file: a new embed uuid, the question's ids (a content with neither id
+// nor temp id is given a new temp id first; none for a lecture body, `content` null), the field's Delta
+// type, "video/mp4" for a video of another type, awaiting a sync.
 media::PendingMediaUpload pendingUploadForPick(const media::AcceptedMedia& picked, const Uuid& node,
-                                               qint64 spectrumId, ProblemContent& content,
+                                               qint64 spectrumId, ProblemContent* content,
                                                MediaTargetField field);
 
 // True only for an accepted file; a picker failure toasts "媒体选择出错" with the error, a platform

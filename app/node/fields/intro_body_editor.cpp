@@ -4,14 +4,19 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "frame/app_state/app_sources.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
+#include "learning/section_media_urls.h"
+#include "media/pending_media.h"
 #include "node/fields/body_media_index.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_fields_style.h"
+#include "node/fields/pending_media_builders.h"
+#include "node/sessions/edit_content.h"
 #include "node/sessions/problem_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
@@ -33,7 +38,23 @@ constexpr AppFocusScope kScope = AppFocusScope::sectionEditor;
 bool isGuide(ServerNodeKind kind) {
   return kind == ServerNodeKind::directory;
 }
+
+// The run's server client asked for every entry at once.
+SectionMediaFetch serverMediaFetch(state::StateContainer& container) {
+  QPointer<state::StateContainer> scope(&container);
+  return [scope](std::vector<CosIndex> entries, Uuid nodeId,
+                 qint64 spectrumId) -> QCoro::Task<std::vector<CosIndex>> {
+    if (!scope || scope->isDisposed()) throw std::runtime_error("编辑器已关闭");
+    ApiClient& client = scope->read(app_state::serverAccessProvider).requireClient();
+    auto fetching = learning::fetchSectionMediaUrls(client, std::move(entries), nodeId, spectrumId);
+    co_return co_await std::move(fetching);
+  };
+}
 }  // namespace
+
+QString bodyFieldLabel(ServerNodeKind kind) {
+  return QString::fromUtf8(isGuide(kind) ? style::kGuideBodyLabel : style::kLectureBodyLabel);
+}
 
 IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEditorInputs inputs,
                                  QWidget* parent)
@@ -72,13 +93,19 @@ IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEdit
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(toolbarArea_);
-  auto* label =
-      new views::ThemedLabel(QString::fromUtf8(guide ? style::kGuideBodyLabel : style::kLectureBodyLabel),
-                             views::TextRole::foreground, views::TextSize::body14);
+  auto* label = new views::ThemedLabel(bodyFieldLabel(inputs_.kind), views::TextRole::foreground,
+                                       views::TextSize::body14);
   label->setWeight(600);
   layout->addWidget(label);
   layout->addSpacing(style::kLabelGap);
   layout->addWidget(new FocusOutlinedBox(editor_, editor_), 1);
+
+  // An undo that brings back a removed pending embed brings back its upload.
+  connect(inputs_.controller.get(), &RichTextController::changed, this,
+          [self](const richtext::editor::DocumentChange& change) {
+            if (self && change.source == richtext::editor::ChangeSource::history)
+              self->restoreRemovedMedia(change.change);
+          });
 
   slashTodo_ = new SlashTodoTrigger(
       [self] {
@@ -106,6 +133,21 @@ IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEdit
     if (self) self->registerBinding();
   });
 
+  mediaRefresh_ = new BodyMediaRefresh(
+      inputs_.mediaIndexes, inputs_.fetchMediaUrls ? inputs_.fetchMediaUrls : serverMediaFetch(container_),
+      [self] {
+        if (self) self->rebuildBuilders();
+      },
+      this);
+  auto* pendingMedia = container_.watch(media::pendingMediaProvider, this);
+  connect(pendingMedia, &state::Subscription::changed, this, &IntroBodyEditor::onPendingMedia);
+  if (inputs_.context) {
+    auto* content = container_.watch(node_sessions::editContentProvider(inputs_.context), this);
+    connect(content, &state::Subscription::changed, this, &IntroBodyEditor::syncMedia);
+  }
+  onPendingMedia();
+  syncMedia();
+
   auto* todoRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(todoRequest, &state::Subscription::changed, this, &IntroBodyEditor::takeTodoLocateRequest);
   takeTodoLocateRequest();
@@ -126,6 +168,12 @@ IntroBodyEditor::~IntroBodyEditor() {
 richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
   const std::vector<richtext::MediaRecord> records = node_sessions::mediaRecordsOf(*inputs_.mediaIndexes);
   QPointer<IntroBodyEditor> self(this);
+  richtext::editor::EmbedBuilders leading;
+  for (const media::PendingMediaUpload& upload : pending_)
+    leading.push_back(richtext::builders::pendingUploadEmbedBuilder(upload, [self](const QString& embedUuid) {
+      if (self) self->removePendingMedia(embedUuid);
+    }));
+  leading.insert(leading.end(), inputs_.leadingBuilders.begin(), inputs_.leadingBuilders.end());
   const auto media = richtext::builders::mediaEmbedBuilders(
       inputs_.spectrumId, records,
       [self](const QString& key) {
@@ -137,9 +185,55 @@ richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
   richtext::builders::EditableEmbedTaps taps;
   taps.formula = editFormulaOnTap();
   taps.todo = todo::editTodoOnTap();
-  auto out = richtext::builders::editableProblemEmbedBuilders(inputs_.leadingBuilders, media, records, taps);
+  auto out = richtext::builders::editableProblemEmbedBuilders(leading, media, records, taps);
   out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
-  return out;
+  return withPendingMediaSources(std::move(out), pending_, [self](const QString& embedUuid) {
+    if (self) self->removePendingMedia(embedUuid);
+  });
+}
+
+void IntroBodyEditor::rebuildBuilders() {
+  if (editor_) editor_->setBuilders(builders());
+}
+
+void IntroBodyEditor::onPendingMedia() {
+  if (container_.isDisposed()) return;
+  std::vector<media::PendingMediaUpload> mine;
+  if (const auto* entries = container_.peek(media::pendingMediaProvider)) {
+    for (const auto& [key, upload] : *entries) {
+      if (upload.node != inputs_.nodeId || !upload.isLectureBody()) continue;
+      if (inputs_.spectrumId && upload.spectrumId != *inputs_.spectrumId) continue;
+      mine.push_back(upload);
+    }
+  }
+  const auto signature = [](const std::vector<media::PendingMediaUpload>& uploads) {
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto& upload : uploads) out.emplace_back(upload.embedUuid, media::memberName(upload.status));
+    return out;
+  };
+  const bool same = editor_ && pendingSignatureOf(signature(mine)) == pendingSignatureOf(signature(pending_));
+  pending_ = std::move(mine);
+  if (same) return;
+  rebuildBuilders();
+  syncMedia();
+}
+
+void IntroBodyEditor::syncMedia() {
+  if (container_.isDisposed()) return;
+  BodyMediaView view;
+  view.nodeId = inputs_.nodeId;
+  view.spectrumId = inputs_.spectrumId;
+  view.active = inputs_.active;
+  if (inputs_.context) {
+    const auto* value = container_.peek(node_sessions::editContentProvider(inputs_.context));
+    if (const node_sessions::NodeContentState* content = value ? value->valueOrNull() : nullptr) {
+      view.storedIndexes = content->node.introBodyCosIndexes.value_or(std::vector<CosIndex>{});
+      view.storedBody = content->node.introBody.value_or(QString());
+    }
+  }
+  for (const auto& upload : pending_)
+    view.pendingUploads.emplace_back(upload.embedUuid, media::memberName(upload.status));
+  mediaRefresh_->update(view);
 }
 
 bool IntroBodyEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -214,6 +308,7 @@ void IntroBodyEditor::setActive(bool active) {
   if (inputs_.active == active) return;
   inputs_.active = active;
   handoff_->setViewActive(active);
+  syncMedia();
   updateToolbar();
   leaveWhenInactive();
   takeTodoLocateRequest();
@@ -307,6 +402,37 @@ void IntroBodyEditor::removeMediaKey(const QString& key) {
 
 void IntroBodyEditor::removeMediaAddress(const QString& address) {
   removeIndexEntriesOfAddress(*inputs_.mediaIndexes, address);
+}
+
+void IntroBodyEditor::removePendingMedia(const QString& embedUuid) {
+  std::optional<CosIndex> entry;
+  for (const CosIndex& index : *inputs_.mediaIndexes)
+    if (index.stringUuidKey == embedUuid) entry = index;
+  if (!container_.isDisposed()) {
+    auto& store = container_.notifier(media::pendingMediaProvider);
+    if (const auto upload = store.entry(embedUuid)) removedPending_.insert(embedUuid, {*upload, entry});
+    store.remove(embedUuid);
+  }
+  removeIndexEntriesWithKey(*inputs_.mediaIndexes, embedUuid);
+}
+
+void IntroBodyEditor::restoreRemovedMedia(const richtext::Delta& change) {
+  if (removedPending_.isEmpty() || container_.isDisposed()) return;
+  for (const richtext::DeltaOp& op : change.ops()) {
+    if (!op.isEmbedInsert()) continue;
+    const richtext::editor::EmbedNode node = richtext::editor::EmbedNode::of(op.embed());
+    QString key = node.type;
+    if (node.data.is_string())
+      if (const auto stored = storedObjectKey(toQString(node.data.get<std::string>()))) key = *stored;
+    const auto removed = removedPending_.find(key);
+    if (removed == removedPending_.end()) continue;
+    if (removed->second && !std::any_of(inputs_.mediaIndexes->begin(), inputs_.mediaIndexes->end(),
+                                        [&key](const CosIndex& index) { return index.stringUuidKey == key; }))
+      inputs_.mediaIndexes->push_back(*removed->second);
+    const media::PendingMediaUpload upload = removed->first;
+    removedPending_.erase(removed);
+    container_.notifier(media::pendingMediaProvider).registerUpload(upload);
+  }
 }
 
 }  // namespace vorlen::node_fields

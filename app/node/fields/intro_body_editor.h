@@ -7,6 +7,7 @@
 //
 // The node editor body owns the controller and the media index list (it saves both) and gives the
 // media, Word import and child-node actions; removals by key and by address update the index list.
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -14,9 +15,12 @@
 #include <optional>
 
 #include "frame/state/state.h"
+#include "media/pending_media_upload.h"
+#include "node/fields/body_media_refresh.h"
 #include "node/fields/editor_focus_handoff.h"
 #include "node/fields/issue_locate.h"
 #include "node/fields/slash_todo_trigger.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 #include "richtext/editor/rich_text_editor.h"
 
@@ -25,6 +29,9 @@ class NodeRichToolbar;
 }
 
 namespace vorlen::node_fields {
+
+// "精讲内容" for a lecture, "导学引导语" for a guide.
+QString bodyFieldLabel(ServerNodeKind kind);
 
 struct IntroBodyEditorInputs {
   Uuid nodeId;
@@ -41,8 +48,12 @@ struct IntroBodyEditorInputs {
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
   std::function<void()> onImportDocx;
   std::function<void()> onIntroduceChildNodes;
-  // Builders the body adds before the editor's own (pending uploads).
+  // Builders the body adds before the editor's own, after those of the node's pending uploads.
   richtext::editor::EmbedBuilders leadingBuilders;
+  // The editor's node context: its stored node keeps the media index list in step. None: no stored entries.
+  node_sessions::NodeEditorOwner context;
+  // Fresh signed addresses of the media; by default cos.getSectionContentSignedUrl through the run's client.
+  SectionMediaFetch fetchMediaUrls;
   std::function<void(qint64 serial)> onLocateHandled;
 };
 
@@ -72,12 +83,21 @@ class IntroBodyEditor : public QWidget {
   // The media removals of the body's embeds.
   void removeMediaKey(const QString& key);
   void removeMediaAddress(const QString& address);
+  // Drops the pending upload and its index entries (its embed was deleted).
+  void removePendingMedia(const QString& embedUuid);
+  // The node's pending body uploads, as the editor last saw them.
+  const std::vector<media::PendingMediaUpload>& pendingUploads() const { return pending_; }
+  BodyMediaRefresh* mediaRefresh() const { return mediaRefresh_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   richtext::editor::EmbedBuilders builders();
+  void rebuildBuilders();
+  void onPendingMedia();
+  void syncMedia();
+  void restoreRemovedMedia(const richtext::Delta& change);
   void updateToolbar();
   void registerBinding();
   void takeTodoLocateRequest();
@@ -97,6 +117,10 @@ class IntroBodyEditor : public QWidget {
   bool childDialogOpen_ = false;
   std::optional<IssueLocateEvent> locateEvent_;
   std::optional<qint64> lastSerial_;
+  std::vector<media::PendingMediaUpload> pending_;
+  // Removed pending uploads with their entries, for an undo that brings their embeds back.
+  QHash<QString, std::pair<media::PendingMediaUpload, std::optional<CosIndex>>> removedPending_;
+  BodyMediaRefresh* mediaRefresh_ = nullptr;
 };
 
 }  // namespace vorlen::node_fields

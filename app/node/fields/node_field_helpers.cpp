@@ -1,6 +1,7 @@
 #include "node/fields/node_field_helpers.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 #include "delta_json.h"
 #include "frame/shell/guarded_action.h"
@@ -38,6 +39,16 @@ std::optional<richtext::Delta> decodeStoredDelta(const std::optional<QString>& s
   const auto list = richtext::tryDecodeJsonList(*stored);
   if (!list) return std::nullopt;
   return richtext::Delta::fromJson(*list);
+}
+
+QString scrubbedErrorText(const QString& text) {
+  static const QRegularExpression bearer(QStringLiteral("(Bearer)\\s+[A-Za-z0-9._~+/=-]+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression signedQuery(QStringLiteral("(https?://[^\\s?#\"']+)\\?[^\\s\"']*"));
+  QString out = text;
+  out.replace(bearer, QStringLiteral("\\1 <redacted>"));
+  out.replace(signedQuery, QStringLiteral("\\1?<redacted>"));
+  return out;
 }
 
 }  // namespace vorlen::node_fields

@@ -26,4 +26,7 @@ richtext::MathEmbedTap editFormulaOnTap();
 // JSON that is not a list of operations.
 std::optional<richtext::Delta> decodeStoredDelta(const std::optional<QString>& stored);
 
+// An error's text for logs and toasts, with bearer tokens and signed addresses' queries taken out.
+QString scrubbedErrorText(const QString& text);
+
 }  // namespace vorlen::node_fields

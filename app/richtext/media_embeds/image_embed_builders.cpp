@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QUrl>
 
 #include "embed_forms.h"
 #include "frame/shell/guarded_action.h"
@@ -140,7 +141,14 @@ EmbedImageSource networkSource(const QString& address) {
 // A video block over the embed's box: the width of the text at 16:9, the placeholder at its height.
 class VideoEmbedView : public editor::EmbedView {
  public:
-  explicit VideoEmbedView(std::optional<QString> address) : address_(std::move(address)) {}
+  // Only network addresses play: a local file named by the content is never opened.
+  explicit VideoEmbedView(std::optional<QString> address) {
+    if (!address) return;
+    const QUrl url(address->trimmed());
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+      address_ = address->trimmed();
+  }
 
   QSizeF size(const EmbedStyle&, qreal availableWidth) override {
     const qreal width = std::max<qreal>(1, availableWidth);

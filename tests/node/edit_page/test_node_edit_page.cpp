@@ -1,11 +1,16 @@
 // The node edit page in the workspace against the stand-in: editing a lecture node and saving it into
 // the working copy, the local cache and the server; leaving with and without changes, with uploads
 // running, from a new node; save failures; the first-enter help.
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "../../richtext/media_embeds/media_embed_fixtures.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/helpers/app_log.h"
@@ -14,16 +19,23 @@
 #include "frame/views/back_header.h"
 #include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
+#include "media/pending_media_cache_file.h"
 #include "node/edit_page/node_edit_page.h"
+#include "node/editor/body_media_actions.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/node_title_field.h"
 #include "node/sessions/history_bridge.h"
+#include "node/sessions/pending_media_port.h"
 #include "richtext/editor/rich_text_editor.h"
+#include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/media_embeds/media_image_box.h"
+#include "richtext/media_embeds/pending_upload_embed_view.h"
 #include "richtext/plain_text.h"
 #include "social/user_guide_controller.h"
 #include "spectrum/workspace/workspace_sheet.h"
 #include "stand_in_guides.h"
+#include "stand_in_media.h"
 #include "workspace_fixture.h"
 
 using namespace vorlen;
@@ -108,6 +120,66 @@ struct PageWorld {
   }
 };
 
+QCoro::Task<media::MediaGateOutcome> pickedNow(media::MediaGateOutcome outcome) {
+  co_return outcome;
+}
+
+media::MediaGateOutcome picked(media::PendingMediaKind kind, QByteArray bytes, QString type, QString name) {
+  media::MediaGateOutcome outcome;
+  outcome.kind = media::MediaGateOutcome::Kind::accepted;
+  outcome.media = media::AcceptedMedia{kind, std::move(bytes), std::move(type), name, "/home/a/" + name};
+  return outcome;
+}
+
+// The page world with the pending media of a real run: a cache folder of its own, the store behind the
+// working copy, and the picks the test hands out in place of the file dialog.
+struct MediaPageWorld {
+  StandInHost host{pageSeed()};
+  QTemporaryDir pendingFolder;
+  AuthorApp app{host.server, host.folder.path()};
+  std::shared_ptr<std::vector<media::MediaGateOutcome>> picks =
+      std::make_shared<std::vector<media::MediaGateOutcome>>();
+  std::unique_ptr<WorkspaceWindow> w;
+
+  MediaPageWorld() { restart(); }
+  void restart() {
+    w.reset();
+    app.stop();
+    const auto queue = picks;
+    node_editor::GatedMediaPickFactory pick = [queue](QPointer<QWidget>, state::StateContainer&) {
+      return [queue](bool) {
+        media::MediaGateOutcome next;
+        if (!queue->empty()) {
+          next = queue->front();
+          queue->erase(queue->begin());
+        }
+        return pickedNow(next);
+      };
+    };
+    app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
+               media::pendingMediaCacheFileProvider.overrideWithValue(
+                   std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),
+               node_sessions::pendingMediaStoreOverride()});
+    w = std::make_unique<WorkspaceWindow>(app);
+  }
+  NodeEditPage* open(const QString& title) {
+    if (!w->page()) return nullptr;
+    const ServerNode* node = nodeTitled(app.state(), title);
+    if (!node || !w->clickNode(node->id, Qt::LeftButton, true)) return nullptr;
+    return w->editPage();
+  }
+  media::PendingMedia& media() { return app.container->notifier(media::pendingMediaProvider); }
+  // Presses the body toolbar's image or video button.
+  bool press(node_fields::IntroBodyEditor* body, const char* button) {
+    body->editor()->setFocus();
+    if (!waitFor([body] { return body->isToolbarShown(); })) return false;
+    auto* found = body->inlineToolbar()->findChild<QAbstractButton*>(QString::fromLatin1(button));
+    if (!found) return false;
+    found->click();
+    return true;
+  }
+};
+
 }  // namespace
 
 class TestNodeEditPage : public QObject {
@@ -179,6 +251,88 @@ class TestNodeEditPage : public QObject {
     QVERIFY(theirs);
     QCOMPARE(theirs->title, mine->title);
     QCOMPARE(theirs->introBody, mine->introBody);
+  }
+
+  // An image over the caret and a video over a backwards selection: pending uploads of the body with
+  // entries without address and embeds the caret follows; "确定", a restart shows both from the local
+  // files, and a sync sends each once, after which the body draws the image from its signed address.
+  void mediaInTheLectureBodyWaitForTheSync() {
+    MediaPageWorld world;
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    RichTextController* controller = bodyOf(page);
+    const Uuid node = *page->body()->nodeId();
+    controller->updateSelection(richtext::editor::TextSelection::collapsed(4));
+    world.picks->push_back(picked(media::PendingMediaKind::image,
+                                  test::pngBytes({64, 40}, QColor(40, 120, 200)), "image/png", "斜面.png"));
+    QVERIFY(world.press(body, "node-rich-toolbar-image"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    QCOMPARE(controller->selection().base, 5);
+    controller->updateSelection({9, 7});
+    world.picks->push_back(picked(media::PendingMediaKind::video, QByteArray(4096, 'v'),
+                                  "application/octet-stream", "实验.mov"));
+    QVERIFY(world.press(body, "node-rich-toolbar-video"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 2; }));
+    QCOMPARE(controller->selection().base, 8);
+    QCOMPARE(controller->selection().extent, 8);
+
+    QStringList keys;
+    for (const auto& [key, upload] : world.media().state()) {
+      keys << key;
+      QCOMPARE(upload.node, node);
+      QCOMPARE(upload.deltaType, DeltaType::introBody);
+      QCOMPARE(upload.status, media::PendingMediaStatus::awaitingSync);
+      QVERIFY(!upload.problemContentId && !upload.problemContentTempId);
+    }
+    QCOMPARE(world.media().entry(keys[1])->contentType, QStringLiteral("video/mp4"));
+    const auto& indexes = *page->body()->editors().mediaIndexes;
+    QCOMPARE(indexes.size(), size_t(2));
+    for (const CosIndex& index : indexes) {
+      QVERIFY(keys.contains(index.stringUuidKey));
+      QVERIFY(!index.stringUrl);
+    }
+    // The video replaced the two characters from the selection's lower end.
+    QCOMPARE(plainOf(controller->document().toJsonText()),
+             QStringLiteral("开口向上[embed]时在[embed]轴左侧递减。"));
+    QTRY_COMPARE_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+                              qsizetype(2), 5000);
+    QVERIFY(waitFor(
+        [page] { return page->body()->confirmButton() && page->body()->confirmButton()->isEnabled(); }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    const ServerNode* edited = world.app.state().nodeById(node);
+    QCOMPARE(edited->introBodyCosIndexes.value_or(std::vector<CosIndex>{}).size(), size_t(2));
+    QVERIFY(edited->introBody->contains(keys[0]) && edited->introBody->contains(keys[1]));
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+    runTask(world.media().whenWritten());
+
+    // A new start: the uploads come back with the spectrum and the body draws them from the local files.
+    world.restart();
+    page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    QVERIFY(waitFor([&] { return world.media().state().size() == 2; }));
+    body = page->findChild<node_fields::IntroBodyEditor*>();
+    QTRY_COMPARE_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+                              qsizetype(2), 5000);
+    QCOMPARE(world.host.server.callCount("cos", "putSectionContentSignedUrl"), 0);
+
+    // The sync sends each once; the finished uploads get their read addresses in the open body.
+    runTask(world.app.service().sync(nullptr));
+    QVERIFY(waitFor([&] { return world.media().state().empty(); }, 15000));
+    standin::ObjectStore& store = standin::objectStoreOf(world.host.server);
+    for (const QString& key : keys) QVERIFY(store.objects.contains(standin::ObjectStore::objectId(1, key)));
+    QCOMPARE(world.host.server.callCount("cos", "putSectionContentSignedUrl"), 2);
+    QCOMPARE(world.host.server.callCount("cos", "confirmSectionUpload"), 2);
+    QVERIFY(waitFor([&] {
+      const auto& now = *page->body()->editors().mediaIndexes;
+      return std::all_of(now.begin(), now.end(), [](const CosIndex& index) {
+        return index.stringUrl && index.stringUrl->contains(QStringLiteral("q-sign-time"));
+      });
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().isEmpty(),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!body->findChildren<richtext::media_embeds::MediaImageBox*>().isEmpty(), 5000);
   }
 
   // Back on a clean node closes without a dialog; on a changed node it asks, and 取消 keeps the page;

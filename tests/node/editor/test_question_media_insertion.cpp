@@ -241,14 +241,14 @@ class QuestionMediaInsertionTest : public QObject {
     QCOMPARE(confirmations.size(), size_t(1));
     QVERIFY(confirmations[0].success);
     QVERIFY(!p.store().entry(key));
-    // The open question renews the address of its new medium and draws from it.
-    auto& editor = p.world.container->notifier(node_sessions::problemEditorProvider(*p.window->page->args()));
-    test::runTask(editor.refreshSignedMediaUrls(test::kRichQuestion));
-    const auto& records = p.state().content.cosIndexes;
-    const auto record = std::find_if(records.begin(), records.end(),
-                                     [&](const CosIndex& r) { return r.stringUuidKey == key; });
-    QVERIFY(record != records.end() && record->stringUrl);
-    QVERIFY(record->stringUrl->contains(key));
+    // The finished upload changed the question's pending uploads: the open question renews the address
+    // of its new medium by itself and draws from it.
+    const auto addressOf = [&]() -> QString {
+      for (const CosIndex& r : p.state().content.cosIndexes)
+        if (r.stringUuidKey == key) return r.stringUrl.value_or(QString());
+      return {};
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(addressOf().contains(key), 5000);
     auto* editorView = p.window->page->contentEditor();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {

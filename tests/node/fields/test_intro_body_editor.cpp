@@ -5,16 +5,19 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "await_task.h"
 #include "embed_forms.h"
 #include "frame/phase/frame_clock.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/views/active_scope.h"
+#include "media/pending_media.h"
 #include "node/fields/body_media_index.h"
 #include "node/fields/intro_body_editor.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/media_embeds/pending_upload_embed_view.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "todo_embed.h"
 #include "todo_fixture.h"
@@ -276,6 +279,43 @@ class IntroBodyEditorTest : public QObject {
     QCOMPARE(indexes.size(), removed ? size_t(1) : size_t(2));
     QVERIFY(node_fields::removeIndexEntriesWithKey(indexes, u"k2"_qs));
     QVERIFY(!node_fields::removeIndexEntriesWithKey(indexes, u"k2"_qs));
+  }
+
+  // A pending upload of the body gets its view as it arrives; removing its embed drops the upload and
+  // its entry, and an undo brings both back.
+  void aPendingUploadFollowsItsEmbed() {
+    BodyWindow shown;
+    const QString uuid = u"5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"_qs;
+    media::PendingMediaUpload upload;
+    upload.embedUuid = uuid;
+    upload.node = kNode;
+    upload.spectrumId = 42;
+    upload.deltaType = DeltaType::introBody;
+    upload.fileName = u"斜面.png"_qs;
+    upload.bytes = QByteArray("not an image");
+    auto& store = shown.world.container->notifier(media::pendingMediaProvider);
+    store.registerUpload(upload);
+    QCOMPARE(shown.body->pendingUploads().size(), size_t(1));
+    shown.body->inputs().mediaIndexes->push_back(
+        CosIndex{.stringUuidKey = uuid, .contentType = u"image/png"_qs});
+    QVERIFY(shown.controller->replaceEmbed(
+        2, 0, richtext::pendingMediaEmbed(uuid, media::PendingMediaKind::image)));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shown.body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(), qsizetype(1),
+        5000);
+
+    QVERIFY(shown.controller->replaceText(2, 1, QString()));
+    shown.body->removePendingMedia(uuid);
+    QVERIFY(!store.entry(uuid));
+    QCOMPARE(shown.body->inputs().mediaIndexes->size(), size_t(1));
+    QVERIFY(shown.body->pendingUploads().empty());
+
+    QVERIFY(shown.controller->undo());
+    QVERIFY(store.entry(uuid));
+    QCOMPARE(shown.body->inputs().mediaIndexes->size(), size_t(2));
+    QCOMPARE(shown.body->pendingUploads().size(), size_t(1));
+    store.remove(uuid);
+    test::runTask(store.whenWritten());
   }
 
   void looksRightLightAndDark_data() {

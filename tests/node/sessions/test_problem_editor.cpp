@@ -358,6 +358,11 @@ class TestProblemEditor : public QObject {
     QTest::addColumn<bool>("needs");
     QTest::newRow("eleven minutes left") << "q-sign-time=100;1660" << false;
     QTest::newRow("ten minutes left") << "q-sign-time=100;1600" << true;
+    QTest::newRow("nine minutes left") << "q-sign-time=100;1540" << true;
+    QTest::newRow("already past") << "q-sign-time=100;900" << true;
+    QTest::newRow("more parts than two") << "q-sign-time=100;1660;x" << false;
+    QTest::newRow("an end that is no integer") << "q-sign-time=100;16.5e2" << true;
+    QTest::newRow("an empty end") << "q-sign-time=100;" << true;
     QTest::newRow("the key window when no sign window") << "q-key-time=100;5000" << false;
     QTest::newRow("the sign window first") << "q-sign-time=100;1200&q-key-time=100;5000" << true;
     QTest::newRow("no window") << "x=1" << true;
@@ -367,6 +372,12 @@ class TestProblemEditor : public QObject {
     QFETCH(QString, query);
     QFETCH(bool, needs);
     QCOMPARE(signedMediaUrlNeedsRefresh(QStringLiteral("https://media.test/o/k?") + query, 1000), needs);
+  }
+
+  void addressesWithoutAReadableWindowNeedRenewal() {
+    for (const char* address : {"", "   ", "https://[::1/o?q-sign-time=0;99999999999", "not a url at all"})
+      QVERIFY2(signedMediaUrlNeedsRefresh(QString::fromUtf8(address), 1000), address);
+    QCOMPARE(signedUrlExpiry(QStringLiteral("https://m.test/k?q-key-time=5;7200")), qint64(7200));
   }
 
   void ownersAreReadFromCosSourcesOnly() {

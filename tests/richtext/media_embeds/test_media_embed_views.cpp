@@ -134,15 +134,26 @@ class MediaEmbedViewsTest : public QObject {
     QTRY_COMPARE(e.shown<MediaImageBox>()[1]->width(), 100);
   }
 
+  // Only http(s) addresses are played: a local file or path named by the content is never opened.
+  void aVideoRecordWithoutAddressSaysSo_data() {
+    QTest::addColumn<std::optional<QString>>("address");
+    QTest::newRow("none") << std::optional<QString>();
+    QTest::newRow("a file address") << std::optional<QString>("file:///etc/passwd");
+    QTest::newRow("a local path") << std::optional<QString>("/home/a/实验.mp4");
+  }
   void aVideoRecordWithoutAddressSaysSo() {
+    QFETCH(std::optional<QString>, address);
     const QString key = QStringLiteral("0d0d0d0d-2222-4000-8000-00000000000d");
     Json embed = Json::object();
     embed[key.toStdString()] = "{}";
-    Editor e(
-        Delta().insertEmbed(embed).insert(QStringLiteral("\n")),
-        {richtext::builders::mediaRecordEmbedBuilder({key, std::nullopt, QStringLiteral("video")}, 1, {})});
+    Editor e(Delta().insertEmbed(embed).insert(QStringLiteral("\n")),
+             {richtext::builders::mediaRecordEmbedBuilder({key, address, QStringLiteral("video")}, 1, {})});
     QTRY_COMPARE(e.shown<media::AppVideoPlaceholder>().size(), size_t(1));
     QCOMPARE(e.shown<media::AppVideoPlaceholder>()[0]->shownText(), QStringLiteral("视频地址不可用"));
+    // A "video" embed naming a local file is not played either.
+    Editor direct(Delta().insertEmbed(Json{{"video", "file:///home/a/x.mp4"}}).insert(QStringLiteral("\n")),
+                  {richtext::builders::videoEmbedBuilder([](const QString& source) { return source; })});
+    QTRY_COMPARE(direct.shown<media::AppVideoPlaceholder>().size(), size_t(1));
   }
 
   // Read-only views offer copy and zoom; zoom shows the image on a page of its own.
