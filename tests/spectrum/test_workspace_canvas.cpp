@@ -14,6 +14,7 @@
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/views/page_navigator.h"
 #include "spectrum/document/edit_lock.h"
+#include "spectrum/document/workflow_marks.h"
 #include "spectrum/workspace/edit_lock_views.h"
 #include "spectrum/workspace/mindmap_drawer.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
@@ -315,9 +316,11 @@ class TestWorkspaceCanvas : public QObject {
       QTRY_COMPARE(desk.log->fixIssues.size(), size_t(1));
       const auto& rows = desk.log->fixIssues.front();
       QCOMPARE(rows.size(), size_t(2));
-      QCOMPARE(rows[0].nodeTitle, u"运动"_qs);
-      // A finding of the whole spectrum still has its row.
-      QVERIFY(!rows[1].nodeId);
+      QCOMPARE(rows[0].title, u"节点：运动"_qs);
+      QVERIFY(rows[0].target && rows[0].target->nodeId);
+      // A finding of the whole spectrum still has its row, with nowhere to go.
+      QCOMPARE(rows[1].title, u"题谱级审核问题"_qs);
+      QVERIFY(rows[1].target && !rows[1].target->hasTarget());
     }
   }
 
@@ -456,8 +459,12 @@ class TestWorkspaceCanvas : public QObject {
       const auto idOf = [&](const QString& title) { return nodeTitled(desk.app->state(), title)->id; };
       const auto card = [&](const QString& title) { return page->tree()->layout().cardOf(idOf(title)); };
       const double plainHeight = card(u"运动"_qs)->rect.height();
-      desk.app->container->notifier(workspace::nodeWorkflowMarksProvider)
-          .set({.flaggedIds = {idOf(u"函数"_qs)}, .remarks = {{idOf(u"运动"_qs), u"先讲受力分析"_qs}}});
+      // The author's device-local marks, through their holders.
+      const qint64 spectrumId = *desk.app->state().spectrumId();
+      desk.app->container->notifier(spectrum::workflowFlagsProvider(spectrumId))
+          .toggle(idOf(u"函数"_qs).text());
+      desk.app->container->notifier(spectrum::workflowRemarksProvider(spectrumId))
+          .setRemark(idOf(u"运动"_qs).text(), u"先讲受力分析"_qs);
       QTRY_VERIFY_WITH_TIMEOUT(card(u"函数"_qs)->badges.flag, 3000);
       // The remark is a line under the title.
       QCOMPARE(card(u"运动"_qs)->text->remark.size(), size_t(1));

@@ -2,8 +2,8 @@
 
 namespace vorlen::feature_holders {
 
-const state::NotifierHolder<ModerationIssueLocateTargetNotifier> moderationIssueLocateTargetProvider(
-    QStringLiteral("moderationIssueLocateTargetProvider"));
+const state::NotifierHolder<IssueLocateTargetNotifier> issueLocateTargetProvider(
+    QStringLiteral("issueLocateTargetProvider"), state::Life::keepAlive);
 const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvider(
     QStringLiteral("problemEditorHelpAutoOpenProvider"), state::Life::keepAlive);
 const state::NotifierHolder<HelpAutoOpenNotifier> sectionEditorHelpAutoOpenProvider(

@@ -10,10 +10,10 @@
 
 namespace vorlen::feature_holders {
 
-// The moderation, violation or flow issue the spectrum editor should take the author to.
-class ModerationIssueLocateTargetNotifier
-    : public OptionalValueNotifier<values::ModerationIssueLocateTarget> {};
-extern const state::NotifierHolder<ModerationIssueLocateTargetNotifier> moderationIssueLocateTargetProvider;
+// The issue the spectrum editor should take the author to: the mailbox between the lists that set a
+// target and the view that locates it (and clears it). Kept alive: it is set before its reader shows.
+class IssueLocateTargetNotifier : public OptionalValueNotifier<values::ModerationIssueLocateTarget> {};
+extern const state::NotifierHolder<IssueLocateTargetNotifier> issueLocateTargetProvider;
 
 // A positive value asks the editor's help bubble to open itself. Kept alive: it is set before the editor
 // that reads it is shown.

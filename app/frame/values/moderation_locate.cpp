@@ -1,5 +1,6 @@
 #include "frame/values/moderation_locate.h"
 
+#include <QStringList>
 #include <utility>
 
 #include "frame/values/hash_values.h"
@@ -83,13 +84,90 @@ std::optional<QString> canonicalLocateField(const QString& fieldPath) {
   return path;
 }
 
-bool FlowLocateTarget::isMeaningful() const {
-  return segmentId.has_value() || detailId.has_value() || (fieldPath && !fieldPath->trimmed().isEmpty());
+std::optional<QString> solutionFlowSectionForFieldPath(const QString& fieldPath) {
+  const QString path = fieldPath.trimmed();
+  if (path.isEmpty()) return std::nullopt;
+  static const std::pair<const char*, const char*> kExact[] = {
+      {"narrativeDelta", "narrative"},
+      {"solutionFlow.narrative", "narrative"},
+      {"derivationDelta", "derivation"},
+      {"solutionFlow.derivation", "derivation"},
+      {"outputDelta", "output"},
+      {"solutionFlow.output", "output"},
+      {"solutionFlow.currentConditions", "matchClaims"},
+      {"currentConditionsDelta", "matchClaims"},
+      {"matchClaims", "matchClaims"},
+      {"propositionLedger.contentDelta", "propositions"},
+      {"propositionIds", "propositions"},
+      {"propositions", "propositions"},
+      {"solutionFlow.proposition", "propositions"},
+      {"solutionFlow.propositionContent", "propositions"},
+  };
+  for (const auto& [exact, section] : kExact) {
+    if (path == QLatin1String(exact)) return QString::fromLatin1(section);
+  }
+  if (path.startsWith(u"matchClaims.") || path.startsWith(u"solutionFlow.evidence."))
+    return QStringLiteral("matchClaims");
+  return std::nullopt;
+}
+
+bool isSolutionFlowFieldPath(const QString& fieldPath) {
+  const QString path = fieldPath.trimmed();
+  if (path.isEmpty()) return false;
+  return solutionFlowSectionForFieldPath(path) || path == u"solutionFlow" || path == u"refs" ||
+         path == u"edges";
+}
+
+bool SolutionFlowLocateFocus::isMeaningful() const {
+  return segmentId.has_value() || detail.has_value() || !fieldPath.trimmed().isEmpty();
+}
+
+QString ModerationHitLocator::signature() const {
+  const QStringList parts{
+      fieldPath,  quote,    QStringList(keywords.begin(), keywords.end()).join(QChar(0x1F)),
+      snippet,    assetKey, mediaType,
+      contentKind};
+  return parts.join(QChar(0x1E));
+}
+
+bool ModerationIssueLocateTarget::hasTarget() const {
+  return nodeId || problemContentId || (scopeKind && scopeRefId && !scopeRefId->trimmed().isEmpty());
+}
+
+QString ModerationIssueLocateTarget::dedupeKey() const {
+  const auto text = [](const std::optional<QString>& value) { return value ? *value : QStringLiteral("-"); };
+  const auto id = [](const std::optional<Uuid>& value) {
+    return value ? value->text() : QStringLiteral("-");
+  };
+  QString kind = QStringLiteral("-");
+  if (scopeKind) {
+    const std::string_view name = EnumTraits<SolutionFlowScopeKind>::kNames[size_t(*scopeKind)];
+    kind = QString::fromUtf8(name.data(), qsizetype(name.size()));
+  }
+  const QStringList parts{QString::number(spectrumId),
+                          id(nodeId),
+                          id(problemContentId),
+                          text(fieldPath),
+                          kind,
+                          text(scopeRefId),
+                          id(segmentId),
+                          text(detail),
+                          locator ? locator->signature() : QStringLiteral("-")};
+  return parts.join(u':');
+}
+
+std::optional<SolutionFlowLocateFocus> ModerationIssueLocateTarget::solutionFlowFocus() const {
+  const QString path = fieldPath ? fieldPath->trimmed() : QString();
+  const bool pointsInside = segmentId.has_value() || detail.has_value();
+  if (!path.isEmpty() && !isSolutionFlowFieldPath(path) && !pointsInside) return std::nullopt;
+  if (path.isEmpty() && !pointsInside && !scopeKind && (!scopeRefId || scopeRefId->trimmed().isEmpty()))
+    return std::nullopt;
+  return SolutionFlowLocateFocus{segmentId, detail, path.isEmpty() ? QStringLiteral("solutionFlow") : path};
 }
 
 size_t qHash(const ModerationIssueLocateTarget& target, size_t seed) {
-  return hashValues(seed, target.problemIndex, target.nodeId, target.problemContentId, target.fieldPath,
-                    target.field, target.label, target.flowRef, target.extra, target.locator);
+  return hashValues(seed, target.spectrumId, target.nodeId, target.problemContentId, target.fieldPath,
+                    target.scopeKind, target.scopeRefId, target.segmentId, target.detail, target.locator);
 }
 
 }  // namespace vorlen::values

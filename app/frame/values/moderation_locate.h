@@ -6,12 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "records.h"
 #include "runtime/uuid.h"
-
-namespace vorlen {
-struct PublishModerationViolation;
-struct ViolationMarker;
-}  // namespace vorlen
 
 namespace vorlen::values {
 
@@ -41,6 +37,9 @@ struct ModerationHitLocator final {
   // Only the field path; none for an absent or blank path.
   static std::optional<ModerationHitLocator> ofFieldPath(const std::optional<QString>& fieldPath);
 
+  // The seven values joined by the character 0x1E (keywords by 0x1F), absent ones empty.
+  QString signature() const;
+
   bool operator==(const ModerationHitLocator& other) const = default;
 };
 size_t qHash(const ModerationHitLocator& locator, size_t seed = 0);
@@ -53,37 +52,42 @@ inline std::optional<QString> canonicalLocateField(const ModerationHitLocator& l
   return canonicalLocateField(locator.fieldPath);
 }
 
-// A place inside a solution flow: a segment, one of its details, or a field of the flow.
-struct FlowLocateTarget final {
+// The section of a solution flow that a field path names ("narrative", "derivation", "output",
+// "matchClaims", "propositions"); none for an empty path or one of no section. The path is trimmed.
+std::optional<QString> solutionFlowSectionForFieldPath(const QString& fieldPath);
+// A path with a section, or "solutionFlow", "refs" or "edges".
+bool isSolutionFlowFieldPath(const QString& fieldPath);
+
+// A place inside a solution flow: a segment, one of its details, and a field of the flow (never empty).
+struct SolutionFlowLocateFocus final {
   std::optional<Uuid> segmentId;
-  std::optional<QString> detailId;
-  std::optional<QString> fieldPath;
+  std::optional<QString> detail;
+  QString fieldPath = QStringLiteral("solutionFlow");
 
   // Something to go to: a segment, a detail or a non-blank field path.
   bool isMeaningful() const;
-  bool operator==(const FlowLocateTarget&) const = default;
+  bool operator==(const SolutionFlowLocateFocus&) const = default;
 };
 
-// The part of a node that a target points into.
-enum class ModerationLocateField {
-  title,
-  problemContent,
-  problemAnswer,
-  sectionBody,
-  solutionFlow,
-};
-
+// What an issue points at: a node, a question, a field, a flow scope or segment, a passage.
 struct ModerationIssueLocateTarget final {
-  int problemIndex = 0;
-  std::optional<QString> nodeId;
-  std::optional<QString> problemContentId;
+  qint64 spectrumId = 0;
+  std::optional<Uuid> nodeId;
+  std::optional<Uuid> problemContentId;
   std::optional<QString> fieldPath;
-  ModerationLocateField field = ModerationLocateField::title;
-  std::optional<QString> label;
-  // The scope key of the solution flow the issue is in.
-  std::optional<QString> flowRef;
-  std::optional<QString> extra;
+  std::optional<SolutionFlowScopeKind> scopeKind;
+  // The raw id of a question for a problem scope, a node id for a section scope.
+  std::optional<QString> scopeRefId;
+  std::optional<Uuid> segmentId;
+  std::optional<QString> detail;
   std::optional<ModerationHitLocator> locator;
+
+  // A node, a question, or a scope with a non-blank reference.
+  bool hasTarget() const;
+  // The nine values joined by ":", each absent one written "-"; targets that differ anywhere differ here.
+  QString dedupeKey() const;
+  // Where in the node's solution flow the issue lies; none when it lies outside the flow.
+  std::optional<SolutionFlowLocateFocus> solutionFlowFocus() const;
 
   bool operator==(const ModerationIssueLocateTarget&) const = default;
 };

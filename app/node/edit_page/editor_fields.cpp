@@ -38,6 +38,7 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onImportDocx = actions.onImportDocx;
         }
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
+        if (in.locateEvent) field->setLocateEvent(in.locateEvent);
         *view = field;
         return BuiltField{field, field->editor()};
       },

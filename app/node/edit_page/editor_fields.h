@@ -33,6 +33,7 @@ struct BodyFieldInputs {
   // The node's media records, shared with the body's save payload.
   std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
   bool active = true;
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 struct QuestionSectionInputs {
@@ -41,8 +42,10 @@ struct QuestionSectionInputs {
   QString editorScopeId;
   std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
   std::function<void()> onQuestionsChanged;
-  std::function<void(int serial)> onLocateHandled;
+  std::function<void(qint64 serial)> onLocateHandled;
   bool active = true;
+  // The issue to reveal: its question (problemIndex) and field.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 // The question section as the body places it.

@@ -68,6 +68,7 @@ NodeEditPage::NodeEditPage(state::StateContainer& container, NodeEditPageInputs 
   bodyInputs.onSave = inputs_.onSave;
   bodyInputs.parentRequest = inputs_.parentRequest;
   bodyInputs.closeAfterConfirm = inputs_.closeAfterConfirm;
+  bodyInputs.locateEvent = inputs_.locateEvent;
   QPointer<NodeEditPage> self(this);
   bodyInputs.close = [self] {
     if (self) self->closeNodeEditPage();

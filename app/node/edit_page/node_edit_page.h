@@ -33,6 +33,8 @@ struct NodeEditPageInputs {
   NodeSaveCallback onSave;
   std::optional<NodeEditParentRequest> parentRequest;
   bool closeAfterConfirm = true;
+  // Opened for an issue: the body takes the event to the question and field it names.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 struct NodeEditPageTexts {
@@ -49,6 +51,7 @@ class NodeEditPage : public QWidget, public views::PopAware {
   ~NodeEditPage() override;
 
   NodeEditorBody* body() const { return body_; }
+  const NodeEditPageInputs& inputs() const { return inputs_; }
   const NodeEditPageTexts& texts() const { return texts_; }
   shell::HelpPopoverButton* helpButton() const { return help_; }
   QScrollArea* scrollArea() const { return scroll_; }

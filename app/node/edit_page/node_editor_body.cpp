@@ -12,6 +12,7 @@
 #include "frame/views/themed_label.h"
 #include "node/edit_page/edit_page_style.h"
 #include "node/edit_page/editor_fields.h"
+#include "node/fields/title_locate.h"
 #include "node/sessions/edit_content.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
@@ -278,7 +279,8 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .editorScopeId = editorScopeId_,
                                                  .controller = editors_->bodyController,
                                                  .mediaIndexes = editors_->mediaIndexes,
-                                                 .active = inputs_.active});
+                                                 .active = inputs_.active,
+                                                 .locateEvent = inputs_.locateEvent});
     bodyFocus_ = body.focus;
     bodyField_ = body.widget;
     layout->addWidget(padded(body.widget), 1);
@@ -295,13 +297,16 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                   self->refreshConfirm();
                                                 },
                                             .onLocateHandled =
-                                                [self](int serial) {
+                                                [self](qint64 serial) {
                                                   if (self) emit self->questionLocateHandled(serial);
                                                 },
-                                            .active = inputs_.active});
+                                            .active = inputs_.active,
+                                            .locateEvent = inputs_.locateEvent});
     if (questions_.widget) {
       layout->addWidget(questions_.widget, 1);
-      if (questions_.setLocateEvent) questions_.setLocateEvent(questionLocate_);
+      // The page's own event until the body is handed a newer one.
+      if (questions_.setLocateEvent)
+        questions_.setLocateEvent(questionLocate_ ? questionLocate_ : inputs_.locateEvent);
     }
   }
   confirmRow_ = new QWidget;
@@ -331,6 +336,10 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
 
   dirty_->onBuild(content.node.id);
   refreshConfirm();
+  if (inputs_.locateEvent) {
+    if (!titleLocate_) titleLocate_ = new node_fields::TitleLocateReaction(*outer_, {}, this);
+    titleLocate_->update(inputs_.active, inputs_.locateEvent, editors_->titleController.get(), titleFocus_);
+  }
   // The baseline is taken after this frame (its callback was queued first): show its decision.
   frame::addPostFrameCallback([self = QPointer<NodeEditorBody>(this)] {
     if (self) self->refreshConfirm();

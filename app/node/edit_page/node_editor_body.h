@@ -12,6 +12,7 @@
 #include "frame/state/state.h"
 #include "node/edit_page/editor_fields.h"
 #include "node/edit_page/node_save_flow.h"
+#include "node/fields/issue_locate.h"
 #include "node/sessions/draft_scope.h"
 #include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_embed_context.h"
@@ -20,6 +21,10 @@
 #include "node/sessions/title_delta.h"
 
 class QPushButton;
+
+namespace vorlen::node_fields {
+class TitleLocateReaction;
+}
 
 namespace vorlen::node_edit {
 
@@ -41,6 +46,8 @@ struct NodeEditorBodyInputs {
   std::function<void()> close;
   // The container the fields are built with (an overlay host's scope); the outer one when null.
   QPointer<state::StateContainer> fieldContainer;
+  // The issue to reveal: the title reacts itself, the body field and the question section get it.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
 };
 
 // Asks the help bubble that watches the counter to open itself: |value| + 1.
@@ -74,7 +81,7 @@ class NodeEditorBody : public QWidget {
 
  signals:
   void fieldsBuilt();
-  void questionLocateHandled(int serial);
+  void questionLocateHandled(qint64 serial);
   void savingChanged(bool saving);
 
  private:
@@ -97,6 +104,7 @@ class NodeEditorBody : public QWidget {
   std::shared_ptr<node_sessions::TitleDelta> titleDelta_;
   std::unique_ptr<node_sessions::NodeEditorDirtyController> dirty_;
   std::unique_ptr<node_sessions::ProblemEditorRetention> retention_;
+  node_fields::TitleLocateReaction* titleLocate_ = nullptr;
   QWidget* current_ = nullptr;
   QWidget* fields_ = nullptr;
   QWidget* confirmRow_ = nullptr;

@@ -39,7 +39,7 @@ struct ProblemEditorViewInputs {
   std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
   std::function<void(const QString& toolbarKey)> reportToolbarKey;
   std::function<void()> onChanged;
-  std::function<void(int serial)> onLocateHandled;
+  std::function<void(qint64 serial)> onLocateHandled;
   // The content's insert actions; absent ones are not offered (never on the answer).
   std::function<void(richtext::editor::RichTextController*)> onInsertImage;
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
@@ -124,7 +124,7 @@ class ProblemEditorView : public QWidget {
   ProblemEditorTarget lastTarget_ = ProblemEditorTarget::content;
   bool childDialogOpen_ = false;
   std::optional<node_fields::IssueLocateEvent> locateEvent_;
-  std::optional<int> lastLocated_;
+  std::optional<qint64> lastLocated_;
 };
 
 // The question's flow section: the notice for a question never saved, else its solution flow (the draft

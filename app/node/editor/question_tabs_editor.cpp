@@ -295,7 +295,7 @@ void QuestionTabsEditor::setActive(bool active) {
   if (inputs_.active == active) return;
   inputs_.active = active;
   if (!active && waitingSerial_) {
-    const int serial = *waitingSerial_;
+    const qint64 serial = *waitingSerial_;
     waitingSerial_.reset();
     QPointer<QuestionTabsEditor> self(this);
     frame::addPostFrameCallback([self, serial] {
@@ -346,7 +346,7 @@ void QuestionTabsEditor::reactToLocate() {
   content().selectProblem(target);
 }
 
-void QuestionTabsEditor::openNameDialogFor(int serial) {
+void QuestionTabsEditor::openNameDialogFor(qint64 serial) {
   QPointer<QuestionTabsEditor> self(this);
   frame::addPostFrameCallback([self, serial] {
     if (!self || *self->busy_ || self->handledSerial_ == serial) return;

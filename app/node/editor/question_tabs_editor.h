@@ -33,7 +33,7 @@ struct QuestionTabsEditorInputs {
   std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
   bool active = true;
   std::function<void()> onChanged;
-  std::function<void(int serial)> onLocateHandled;
+  std::function<void(qint64 serial)> onLocateHandled;
   // Handed to every problem editor; absent ones are not offered.
   std::function<void(richtext::editor::RichTextController*)> onInsertImage;
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
@@ -75,7 +75,7 @@ class QuestionTabsEditor : public QWidget {
   void rebuildToolbar(int count, bool mayChange, bool anyDirty);
   void syncEditors(const node_sessions::NodeContentState& state);
   void reactToLocate();
-  void openNameDialogFor(int serial);
+  void openNameDialogFor(qint64 serial);
   bool hasDirtyReference(const Problem& problem) const;
   node_sessions::EditContent& content() const;
   int selectedIndex() const;
@@ -95,8 +95,8 @@ class QuestionTabsEditor : public QWidget {
   std::optional<std::tuple<int, bool, bool>> toolbarShape_;
   std::shared_ptr<bool> busy_ = std::make_shared<bool>(false);
   std::optional<node_fields::IssueLocateEvent> locateEvent_;
-  std::optional<int> handledSerial_;
-  std::optional<int> waitingSerial_;
+  std::optional<qint64> handledSerial_;
+  std::optional<qint64> waitingSerial_;
 };
 
 }  // namespace vorlen::node_editor

@@ -54,7 +54,7 @@ struct IntroBodyEditorInputs {
   node_sessions::NodeEditorOwner context;
   // Fresh signed addresses of the media; by default cos.getSectionContentSignedUrl through the run's client.
   SectionMediaFetch fetchMediaUrls;
-  std::function<void(int serial)> onLocateHandled;
+  std::function<void(qint64 serial)> onLocateHandled;
 };
 
 class IntroBodyEditor : public QWidget {
@@ -77,7 +77,7 @@ class IntroBodyEditor : public QWidget {
   void setChildDialogOpen(bool open);
   // The body's locate event (none clears); handled once per serial while active.
   void setLocateEvent(const std::optional<IssueLocateEvent>& event);
-  std::optional<int> lastLocatedSerial() const { return lastSerial_; }
+  std::optional<qint64> lastLocatedSerial() const { return lastSerial_; }
 
   void openTodoDialog();
   // The media removals of the body's embeds.
@@ -116,7 +116,7 @@ class IntroBodyEditor : public QWidget {
   QPointer<NodeEditorOverlayHostState> boundHost_;
   bool childDialogOpen_ = false;
   std::optional<IssueLocateEvent> locateEvent_;
-  std::optional<int> lastSerial_;
+  std::optional<qint64> lastSerial_;
   std::vector<media::PendingMediaUpload> pending_;
   // Removed pending uploads with their entries, for an undo that brings their embeds back.
   QHash<QString, std::pair<media::PendingMediaUpload, std::optional<CosIndex>>> removedPending_;

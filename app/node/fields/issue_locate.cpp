@@ -1,7 +1,10 @@
 #include "node/fields/issue_locate.h"
 
+#include <algorithm>
+
 #include "richtext/editor/rich_text_controller.h"
 #include "runtime/json.h"
+#include "runtime/timestamp.h"
 
 namespace vorlen::node_fields {
 
@@ -41,6 +44,13 @@ bool referencesKey(const Json& value, const QString& key) {
 }
 
 }  // namespace
+
+qint64 newIssueLocateSerial() {
+  static qint64 last = 0;
+  const qint64 now = Timestamp::now().microsecondsSinceEpoch();
+  last = std::max(now, last + 1);
+  return last;
+}
 
 std::optional<ModerationHitLocator> locatorForFieldPath(const IssueLocateEvent& event) {
   if (event.locator) return event.locator;

@@ -17,19 +17,22 @@ class RichTextController;
 
 namespace vorlen::node_fields {
 
-using values::FlowLocateTarget;
 using values::ModerationHitLocator;
+using values::SolutionFlowLocateFocus;
 
-// A request to reveal a place in a node's fields; every new request has a new serial.
+// A request to reveal a place in a node's fields. The serial is the request's time in microseconds
+// since the epoch, and a new request always differs from the one before (newIssueLocateSerial).
 struct IssueLocateEvent {
-  int serial = 0;
+  qint64 serial = 0;
   int problemIndex = 0;
   std::optional<QString> fieldPath;
-  std::optional<FlowLocateTarget> flowFocus;
+  std::optional<SolutionFlowLocateFocus> flowFocus;
   std::optional<ModerationHitLocator> locator;
 
   bool operator==(const IssueLocateEvent&) const = default;
 };
+
+qint64 newIssueLocateSerial();
 
 // The event's locator, else one made of its field path alone; none without either.
 std::optional<ModerationHitLocator> locatorForFieldPath(const IssueLocateEvent& event);

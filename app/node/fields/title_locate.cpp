@@ -8,7 +8,7 @@
 namespace vorlen::node_fields {
 
 TitleLocateReaction::TitleLocateReaction(state::StateContainer& container,
-                                         std::function<void(int serial)> onLocateHandled, QObject* parent)
+                                         std::function<void(qint64 serial)> onLocateHandled, QObject* parent)
     : QObject(parent), container_(&container), onLocateHandled_(std::move(onLocateHandled)) {}
 
 void TitleLocateReaction::update(bool active, const std::optional<IssueLocateEvent>& event,

@@ -16,17 +16,17 @@ class TitleLocateReaction : public QObject {
   Q_OBJECT
  public:
   // The toasts go through the container's toast presenter.
-  TitleLocateReaction(state::StateContainer& container, std::function<void(int serial)> onLocateHandled = {},
-                      QObject* parent = nullptr);
+  TitleLocateReaction(state::StateContainer& container,
+                      std::function<void(qint64 serial)> onLocateHandled = {}, QObject* parent = nullptr);
 
   void update(bool active, const std::optional<IssueLocateEvent>& event,
               richtext::editor::RichTextController* titleController, QWidget* titleFocus);
-  std::optional<int> lastHandledSerial() const { return lastSerial_; }
+  std::optional<qint64> lastHandledSerial() const { return lastSerial_; }
 
  private:
   QPointer<state::StateContainer> container_;
-  std::function<void(int)> onLocateHandled_;
-  std::optional<int> lastSerial_;
+  std::function<void(qint64)> onLocateHandled_;
+  std::optional<qint64> lastSerial_;
 };
 
 }  // namespace vorlen::node_fields

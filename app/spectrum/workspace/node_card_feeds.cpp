@@ -8,6 +8,9 @@
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_mindmap.h"
 
+#include "spectrum/document/editor_route.h"
+#include "spectrum/document/workflow_marks.h"
+
 namespace vorlen::workspace {
 
 NodeDiffStatus RollbackCompareMarks::statusOf(const Uuid& id) const {
@@ -61,6 +64,21 @@ bool nodeChangedSinceSync(const spectrum::EditMindmapState& state, const ServerN
     return true;
   return std::any_of(node.problems.begin(), node.problems.end(),
                      [](const Problem& problem) { return !problem.contentId; });
+}
+
+NodeWorkflowMarks NodeWorkflowMarksNotifier::build(state::Ref ref) {
+  if (!ref.watch(spectrum::mindmapEditorCapabilitiesProvider).showsWorkflowMarks) return {};
+  const std::optional<qint64> spectrumId = ref.watch(spectrum::routeSpectrumIdProvider);
+  if (!spectrumId) return {};
+  NodeWorkflowMarks marks;
+  for (const QString& id : ref.watch(spectrum::workflowFlagsProvider(*spectrumId))) {
+    if (const auto uuid = Uuid::parse(id)) marks.flaggedIds.insert(*uuid);
+  }
+  for (const auto& [id, remark] : ref.watch(spectrum::workflowRemarksProvider(*spectrumId))) {
+    const auto uuid = Uuid::parse(id);
+    if (uuid && !remark.trimmed().isEmpty()) marks.remarks.emplace(*uuid, remark);
+  }
+  return marks;
 }
 
 const state::NotifierHolder<NodeWorkflowMarksNotifier> nodeWorkflowMarksProvider(

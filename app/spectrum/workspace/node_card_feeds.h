@@ -47,9 +47,11 @@ struct NodeWorkflowMarks {
   std::unordered_map<Uuid, QString> remarks;
   bool operator==(const NodeWorkflowMarks&) const = default;
 };
+// The route's spectrum's device-local marks while the editor shows them (never in errata); a remark of
+// blanks counts as none.
 class NodeWorkflowMarksNotifier : public state::Notifier<NodeWorkflowMarks> {
  public:
-  NodeWorkflowMarks build(state::Ref) override { return {}; }
+  NodeWorkflowMarks build(state::Ref ref) override;
   void set(NodeWorkflowMarks marks) { setState(std::move(marks)); }
 };
 extern const state::NotifierHolder<NodeWorkflowMarksNotifier> nodeWorkflowMarksProvider;

@@ -13,6 +13,7 @@
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/mindmap_tree_layout.h"
 #include "spectrum/workspace/node_actions.h"
+#include "spectrum/workspace/node_editor_top_bar.h"
 #include "spectrum/workspace/node_order_select.h"
 
 namespace vorlen::workspace {
@@ -70,9 +71,10 @@ void NodeEditorPanel::refresh() {
   order_->setTarget(canMove
                         ? std::optional<NodeTarget>(NodeTarget{(*selection)->nodeId, (*selection)->parentId})
                         : std::nullopt);
+  const bool preview = node && container_->read(feature_holders::workspaceRightPaneModeProvider) ==
+                                   WorkspaceRightPaneMode::preview;
+  refreshTopBar(node && !preview ? node : nullptr, state ? state->spectrumId().value_or(0) : 0);
   if (!node) return;
-  const bool preview =
-      container_->read(feature_holders::workspaceRightPaneModeProvider) == WorkspaceRightPaneMode::preview;
   const QString title = plainTitleOf(*node);
   // A title being typed is not overwritten by an unrelated change of the document.
   if (!title_->hasFocus() || title_->property("nodeId").toString() != node->id.text()) title_->setText(title);
@@ -80,6 +82,40 @@ void NodeEditorPanel::refresh() {
   title_->setReadOnly(preview || state->isSyncing);
   save_->setVisible(!preview);
   save_->setEnabled(!state->isSyncing);
+}
+
+void NodeEditorPanel::refreshTopBar(const ServerNode* node, qint64 spectrumId) {
+  const bool marks = spectrum::readMindmapEditorCapabilities(*container_).showsWorkflowMarks;
+  // A new title builds the bar anew: the bar fits its title once.
+  const QString key = node ? QStringLiteral("%1:%2:%3:%4")
+                                 .arg(node->id.text())
+                                 .arg(spectrumId)
+                                 .arg(marks)
+                                 .arg(plainTitleOf(*node))
+                           : QString();
+  if (key == topBarKey_) return;
+  topBarKey_ = key;
+  if (topBar_) topBar_->deleteLater();
+  topBar_ = nullptr;
+  if (!node) return;
+  auto* title =
+      new views::ThemedLabel(plainTitleOf(*node), views::TextRole::foreground, views::TextSize::large16);
+  title->setObjectName(QStringLiteral("nodeEditorTopBarTitle"));
+  title->setWeight(600);
+  QPointer<state::StateContainer> held = container_;
+  topBar_ = new NodeEditorTopBar(
+      *container_,
+      {.showLocalMarks = marks,
+       .spectrumId = spectrumId,
+       .nodeId = node->id.text(),
+       .onReturnToPreview =
+           [held] {
+             if (held && !held->isDisposed())
+               held->notifier(feature_holders::workspaceRightPaneModeProvider).showPreview();
+           },
+       .title = title},
+      editor_);
+  static_cast<QVBoxLayout*>(editor_->layout())->insertWidget(0, topBar_);
 }
 
 void NodeEditorPanel::commit() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame/state/state.h"
+#include "records.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,7 @@ namespace vorlen::workspace {
 
 class NodeActions;
 class NodeOrderSelect;
+class NodeEditorTopBar;
 
 class NodeEditorPanel : public QWidget {
   Q_OBJECT
@@ -27,9 +29,12 @@ class NodeEditorPanel : public QWidget {
                   QWidget* parent = nullptr);
   QLineEdit* titleField() const { return title_; }
   NodeOrderSelect* orderSelect() const { return order_; }
+  // The editor's top bar of the selected node (edit mode only); null otherwise.
+  NodeEditorTopBar* topBar() const { return topBar_; }
 
  private:
   void refresh();
+  void refreshTopBar(const ServerNode* node, qint64 spectrumId);
   void commit();
   QPointer<state::StateContainer> container_;
   std::shared_ptr<NodeActions> actions_;
@@ -39,6 +44,9 @@ class NodeEditorPanel : public QWidget {
   QLineEdit* title_;
   views::KitButton* save_;
   NodeOrderSelect* order_;
+  NodeEditorTopBar* topBar_ = nullptr;
+  // The node, spectrum and marks setting the top bar was built for.
+  QString topBarKey_;
 };
 
 }  // namespace vorlen::workspace

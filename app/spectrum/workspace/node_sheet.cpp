@@ -14,6 +14,7 @@
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/document/structure_ops.h"
+#include "spectrum/workspace/local_marks.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/paste_board_add_sheet.h"
@@ -55,6 +56,14 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
   headerRow->addWidget(syncLabel);
   headerRow->addWidget(nodeTitleLink(container, node, page, header), 1, Qt::AlignLeft | Qt::AlignVCenter);
   column->addWidget(header);
+
+  if (caps.showsWorkflowMarks && state->spectrumId()) {
+    auto* marks = new QWidget(sheet);
+    auto* marksRow = new QVBoxLayout(marks);
+    marksRow->setContentsMargins(s::kRowPadding, 0, s::kRowPadding, 0);
+    marksRow->addWidget(new LocalMarksBlock(container, *state->spectrumId(), node.id.text(), marks));
+    column->addWidget(marks);
+  }
 
   const NodeTarget target{node.id, parent ? std::optional(parent->id) : std::nullopt};
   if (caps.canEditStructure && actions) {

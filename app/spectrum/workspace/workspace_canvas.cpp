@@ -25,15 +25,6 @@ namespace vorlen::workspace {
 
 namespace {
 
-int problemIndexForContentId(const ServerNode& node, const std::optional<Uuid>& contentId) {
-  if (!contentId) return 0;
-  for (size_t i = 0; i < node.problems.size(); ++i) {
-    const Problem& p = node.problems[i];
-    if (p.contentId == contentId || (p.content && p.content->id == contentId)) return int(i);
-  }
-  return 0;
-}
-
 // A triangle with an exclamation mark, in the colour given.
 QPixmap warningIcon(int size, const QColor& color, qreal dpr) {
   return views::drawLineIcon(size, color, dpr, [](QPainter& p, qreal s) {
@@ -51,27 +42,7 @@ QPixmap warningIcon(int size, const QColor& color, qreal dpr) {
 }  // namespace
 
 std::vector<ModerationIssueRow> moderationIssueRows(const spectrum::MindmapEditorStatus& status) {
-  std::vector<ModerationIssueRow> rows;
-  for (const ViolationMarker& marker : status.violationMarkers()) {
-    if (marker.field == u"tags") continue;
-    ModerationIssueRow row{.marker = marker};
-    const ServerNode* node = nullptr;
-    if (marker.nodeId) {
-      node = status.nodeById(*marker.nodeId);
-      if (node) row.problemIndex = problemIndexForContentId(*node, marker.problemContentId);
-    } else if (marker.problemContentId) {
-      if (const auto location = status.problemLocation(*marker.problemContentId)) {
-        node = location->first;
-        row.problemIndex = location->second;
-      }
-    }
-    if (node) {
-      row.nodeId = node->id;
-      row.nodeTitle = plainTitleOf(*node);
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
+  return library::buildModerationIssueRows(status.state());
 }
 
 ModerationIssueCard::ModerationIssueCard(state::StateContainer& container, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "frame/node_preview/overlay_notice.h"
 #include "frame/state/state_error.h"
 #include "frame/state/state_scope.h"
+#include "library/fix_issues_dialog.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/workspace/author_todo_list.h"
@@ -27,8 +28,10 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
     co_await notAvailable(context, QStringLiteral("发布题谱"));
     co_return false;
   };
-  n.showFixIssues = [](QPointer<QWidget> context, std::vector<ModerationIssueRow>) -> QCoro::Task<void> {
-    co_await notAvailable(context, QStringLiteral("查看问题并定位"));
+  n.showFixIssues = [](QPointer<QWidget> context, std::vector<ModerationIssueRow> rows) -> QCoro::Task<void> {
+    state::StateContainer* container = context ? state::StateScope::containerOf(context) : nullptr;
+    if (!container) co_return;
+    co_await library::showFixIssuesDialog(*container, context, std::move(rows));
   };
   n.showPathPreview = [](QPointer<QWidget> context) -> QCoro::Task<void> {
     state::StateContainer* container = context ? state::StateScope::containerOf(context) : nullptr;

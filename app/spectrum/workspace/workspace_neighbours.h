@@ -1,6 +1,6 @@
 #pragma once
 // What the workspace hands to its neighbours, each a replaceable function: the publish dialog, the
-// errata dialog, the staging library's copies, the fix-issues list of moderation findings, the
+// errata dialog, the staging library's copies, the moderation issue list, the
 // understanding path preview, the to-do dialog, the node preview page, the author subscription offer,
 // the help video of a topic and the guard against leaving with media still uploading. The defaults of
 // those not built yet say what a user would hear from an absent feature; the path preview and the to-do
@@ -13,17 +13,12 @@
 #include <memory>
 
 #include "frame/state/state.h"
+#include "library/moderation_issue_rows.h"
 #include "records.h"
 
 namespace vorlen::workspace {
 
-// One finding of the moderation card: the marker and where it points.
-struct ModerationIssueRow {
-  ViolationMarker marker;
-  std::optional<Uuid> nodeId;
-  QString nodeTitle;
-  int problemIndex = 0;
-};
+using library::ModerationIssueRow;
 
 struct WorkspaceNeighbours {
   // True when the spectrum was published.

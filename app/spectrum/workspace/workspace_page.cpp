@@ -40,6 +40,7 @@
 #include "spectrum/workspace/errata_readiness.h"
 #include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/first_tree_guide.h"
+#include "spectrum/workspace/issue_locate.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_command_target.h"
@@ -166,6 +167,7 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
           tellCacheNotice);
   QTimer::singleShot(0, this, tellCacheNotice);
   tree_->installEventFilter(this);
+  issueLocate_ = new IssueLocateScheduler(container, this);
   chooseBody();
   refreshChrome();
   refreshTree();
@@ -529,6 +531,7 @@ void WorkspacePage::showEvent(QShowEvent* event) {
 void WorkspacePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   chooseBody();
+  if (issueLocate_) issueLocate_->reconsider();
 }
 
 bool WorkspacePage::handleNodeKey(QKeyEvent* event) {

@@ -27,6 +27,7 @@ class EditLockCheckingHint;
 class ErrataPublishReadiness;
 class PublishInModerationBanner;
 class EditLockConflictListener;
+class IssueLocateScheduler;
 class NodeActions;
 class NodeEditorPanel;
 class SaveSyncBar;
@@ -55,6 +56,7 @@ class WorkspacePage : public QWidget {
   ErrataPublishReadiness* errataReadiness() const { return errata_; }
   PublishInModerationBanner* moderationBanner() const { return banner_; }
   SaveSyncBar* saveBar() const { return saveBar_; }
+  IssueLocateScheduler* issueLocate() const { return issueLocate_; }
   // In a rollback compare the tree shows the diff index with its fills and ghosts; a tap opens the node's
   // compare page and there is no menu.
   bool inRollback() const;
@@ -112,6 +114,7 @@ class WorkspacePage : public QWidget {
   QStackedLayout* bodies_;
   EditLockConflictListener* lockConflicts_;
   VersionConflictWatcher* conflicts_;
+  IssueLocateScheduler* issueLocate_ = nullptr;
   bool compact_ = false;
   bool bodyChosen_ = false;
   int chromeBuilds_ = 0;

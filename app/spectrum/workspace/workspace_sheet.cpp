@@ -15,6 +15,7 @@ QCoro::Task<void> showWorkspaceSheet(state::StateContainer& container, QPointer<
   inputs.onSave = std::move(onSave);
   inputs.parentRequest = std::move(options.parentRequest);
   inputs.closeAfterConfirm = options.closeAfterConfirm;
+  inputs.locateEvent = std::move(options.locateEvent);
   auto* page = new node_edit::NodeEditPage(container, std::move(inputs));
   frame::Completion closed = page->whenClosed();
   if (!views::pushOverlayPage(context, page)) co_return;

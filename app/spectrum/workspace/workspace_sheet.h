@@ -16,6 +16,8 @@ namespace vorlen::workspace {
 struct WorkspaceSheetOptions {
   std::optional<node_edit::NodeEditParentRequest> parentRequest;
   bool closeAfterConfirm = true;
+  // The issue the page opens at.
+  std::optional<node_fields::IssueLocateEvent> locateEvent;
   // Told the page once it is shown.
   std::function<void(node_edit::NodeEditPage*)> onShown;
 };

@@ -55,7 +55,7 @@ class TestFeatureHolders : public QObject {
     QVERIFY(!container.read(phonePasswordResetControllerProvider).busy);
     QVERIFY(!container.read(phonePasswordResetControllerProvider).phone);
     QVERIFY(!container.read(phonePasswordSetupControllerProvider).busy);
-    QVERIFY(!container.read(moderationIssueLocateTargetProvider));
+    QVERIFY(!container.read(issueLocateTargetProvider));
     QCOMPARE(container.read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
     QCOMPARE(container.read(problemEditorHelpAutoOpenProvider), 0);
     QCOMPARE(container.read(sectionEditorHelpAutoOpenProvider), 0);
@@ -137,11 +137,10 @@ class TestFeatureHolders : public QObject {
     StateContainer* first = root.container();
     auto* view = new QObject(first);
     first->watch(workspaceRightPaneModeProvider, view);
-    first->watch(moderationIssueLocateTargetProvider, view);
+    first->watch(issueLocateTargetProvider, view);
     first->notifier(problemEditorHelpAutoOpenProvider).set(2);
-    first->notifier(moderationIssueLocateTargetProvider)
-        .set(values::ModerationIssueLocateTarget{.problemIndex = 3});
-    QCOMPARE(first->read(moderationIssueLocateTargetProvider)->problemIndex, 3);
+    first->notifier(issueLocateTargetProvider).set(values::ModerationIssueLocateTarget{.spectrumId = 3});
+    QCOMPARE(first->read(issueLocateTargetProvider)->spectrumId, 3);
 
     QSignalSpy changed(&root, &state::RootContainerHolder::containerChanged);
     root.reset();
@@ -149,7 +148,7 @@ class TestFeatureHolders : public QObject {
     StateContainer* next = root.container();
     QVERIFY(next != first);
     QCOMPARE(next->read(problemEditorHelpAutoOpenProvider), 0);
-    QVERIFY(!next->read(moderationIssueLocateTargetProvider));
+    QVERIFY(!next->read(issueLocateTargetProvider));
     QCOMPARE(next->read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
     drainEvents();
   }

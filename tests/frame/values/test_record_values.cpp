@@ -47,15 +47,18 @@ Contact contact(qint64 id, const Uuid& by, const Uuid& contacted) {
                  .contacted = {}};
 }
 
+const Uuid kNode = Uuid::fromText(u"33333333-3333-4333-8333-333333333333");
+const Uuid kContent = Uuid::fromText(u"44444444-4444-4444-8444-444444444444");
+
 ModerationIssueLocateTarget baseTarget() {
-  return {.problemIndex = 1,
-          .nodeId = QStringLiteral("n1"),
-          .problemContentId = QStringLiteral("c1"),
+  return {.spectrumId = 7,
+          .nodeId = kNode,
+          .problemContentId = kContent,
           .fieldPath = QStringLiteral("content"),
-          .field = ModerationLocateField::problemContent,
-          .label = QStringLiteral("题目 1"),
-          .flowRef = std::nullopt,
-          .extra = std::nullopt,
+          .scopeKind = std::nullopt,
+          .scopeRefId = std::nullopt,
+          .segmentId = std::nullopt,
+          .detail = std::nullopt,
           .locator = ModerationHitLocator{.keywords = {QStringLiteral("坏词")}}};
 }
 
@@ -180,14 +183,14 @@ class TestRecordValues : public QObject {
       change(t);
       return t;
     };
-    QTest::newRow("problem index") << with([](auto& t) { t.problemIndex = 2; });
-    QTest::newRow("node id") << with([](auto& t) { t.nodeId = QStringLiteral("n2"); });
+    QTest::newRow("spectrum") << with([](auto& t) { t.spectrumId = 8; });
+    QTest::newRow("node id") << with([](auto& t) { t.nodeId = kContent; });
     QTest::newRow("content id") << with([](auto& t) { t.problemContentId.reset(); });
     QTest::newRow("field path") << with([](auto& t) { t.fieldPath = QStringLiteral("answer"); });
-    QTest::newRow("field") << with([](auto& t) { t.field = ModerationLocateField::problemAnswer; });
-    QTest::newRow("label") << with([](auto& t) { t.label = QStringLiteral("题目 2"); });
-    QTest::newRow("flow ref") << with([](auto& t) { t.flowRef = QStringLiteral("problem:1"); });
-    QTest::newRow("extra") << with([](auto& t) { t.extra = QStringLiteral("x"); });
+    QTest::newRow("scope kind") << with([](auto& t) { t.scopeKind = SolutionFlowScopeKind::section; });
+    QTest::newRow("scope ref") << with([](auto& t) { t.scopeRefId = QStringLiteral("p1"); });
+    QTest::newRow("segment") << with([](auto& t) { t.segmentId = kNode; });
+    QTest::newRow("detail") << with([](auto& t) { t.detail = QStringLiteral("x"); });
     QTest::newRow("locator keywords") << with([](auto& t) {
       t.locator = ModerationHitLocator{.keywords = {QStringLiteral("坏词"), QStringLiteral("另")}};
     });
@@ -199,6 +202,78 @@ class TestRecordValues : public QObject {
     QVERIFY(baseTarget() != other);
     // As set members: the equal one merges, the different one stays.
     QCOMPARE(QSet<ModerationIssueLocateTarget>({baseTarget(), baseTarget(), other}).size(), 2);
+    // The key a list locates once by tells them apart as well.
+    QCOMPARE(baseTarget().dedupeKey(), baseTarget().dedupeKey());
+    QVERIFY(baseTarget().dedupeKey() != other.dedupeKey());
+  }
+
+  void moderationTargetKeyWritesAbsentValuesAsDash() {
+    ModerationIssueLocateTarget bare{.spectrumId = 12};
+    QCOMPARE(bare.dedupeKey(), u"12:-:-:-:-:-:-:-:-"_qs);
+    QVERIFY(!bare.hasTarget());
+    ModerationIssueLocateTarget scoped{
+        .spectrumId = 12,
+        .fieldPath = QStringLiteral("solutionFlow.derivation"),
+        .scopeKind = SolutionFlowScopeKind::problem,
+        .scopeRefId = QStringLiteral("temp-1"),
+        .locator = ModerationHitLocator::of(QStringLiteral("content"), QStringLiteral("q"),
+                                            {QStringLiteral("a"), QStringLiteral("b")})};
+    QVERIFY(scoped.hasTarget());
+    const QChar rs(0x1E), us(0x1F);
+    const QString sig = u"content"_qs + rs + u"q"_qs + rs + u"a"_qs + us + u"b"_qs + rs + rs + rs + rs;
+    QCOMPARE(scoped.locator->signature(), sig);
+    QCOMPARE(scoped.dedupeKey(), u"12:-:-:solutionFlow.derivation:problem:temp-1:-:-:"_qs + sig);
+    // A blank scope reference points nowhere.
+    scoped.scopeRefId = QStringLiteral("  ");
+    QVERIFY(!scoped.hasTarget());
+  }
+
+  void solutionFlowSectionsOfFieldPaths_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("section");  // empty: none
+    QTest::addColumn<bool>("flowPath");
+    QTest::newRow("trimmed delta") << u" narrativeDelta "_qs << u"narrative"_qs << true;
+    QTest::newRow("derivation") << u"solutionFlow.derivation"_qs << u"derivation"_qs << true;
+    QTest::newRow("output") << u"outputDelta"_qs << u"output"_qs << true;
+    QTest::newRow("conditions") << u"currentConditionsDelta"_qs << u"matchClaims"_qs << true;
+    QTest::newRow("evidence prefix") << u"solutionFlow.evidence.3"_qs << u"matchClaims"_qs << true;
+    QTest::newRow("claim prefix") << u"matchClaims.0.text"_qs << u"matchClaims"_qs << true;
+    QTest::newRow("propositions") << u"propositionLedger.contentDelta"_qs << u"propositions"_qs << true;
+    QTest::newRow("refs without section") << u"refs"_qs << QString() << true;
+    QTest::newRow("whole flow") << u"solutionFlow"_qs << QString() << true;
+    QTest::newRow("question content") << u"content"_qs << QString() << false;
+    QTest::newRow("prefix needs its dot") << u"matchClaimsX"_qs << QString() << false;
+    QTest::newRow("empty") << QString() << QString() << false;
+  }
+  void solutionFlowSectionsOfFieldPaths() {
+    QFETCH(QString, path);
+    QFETCH(QString, section);
+    QFETCH(bool, flowPath);
+    QCOMPARE(solutionFlowSectionForFieldPath(path).value_or(QString()), section);
+    QCOMPARE(isSolutionFlowFieldPath(path), flowPath);
+  }
+
+  void solutionFlowFocusOfTargets() {
+    // A question field with nothing inside a flow: no focus.
+    QVERIFY(!baseTarget().solutionFlowFocus());
+    // No path, a section scope: the whole flow.
+    ModerationIssueLocateTarget section{
+        .spectrumId = 1, .scopeKind = SolutionFlowScopeKind::section, .scopeRefId = kNode.text()};
+    QCOMPARE(section.solutionFlowFocus(), std::optional(SolutionFlowLocateFocus{}));
+    QCOMPARE(section.solutionFlowFocus()->fieldPath, u"solutionFlow"_qs);
+    // No path and no scope: nothing.
+    const ModerationIssueLocateTarget nodeOnly{.spectrumId = 1, .nodeId = kNode};
+    QVERIFY(!nodeOnly.solutionFlowFocus());
+    // Any path with a segment: the segment in that field.
+    ModerationIssueLocateTarget segment = baseTarget();
+    segment.segmentId = kContent;
+    segment.fieldPath = QStringLiteral(" content ");
+    QCOMPARE(segment.solutionFlowFocus(),
+             std::optional(SolutionFlowLocateFocus{kContent, std::nullopt, QStringLiteral("content")}));
+    // A flow path keeps its (trimmed) path.
+    ModerationIssueLocateTarget flow = baseTarget();
+    flow.fieldPath = QStringLiteral("solutionFlow.evidence.2");
+    QCOMPARE(flow.solutionFlowFocus()->fieldPath, u"solutionFlow.evidence.2"_qs);
   }
 
   void listElementsEqualNeedsSameLengthAndOrder_data() {

@@ -337,7 +337,7 @@ class TestQuestionSection : public QObject {
     QVERIFY(page);
     std::vector<int> handled;
     connect(page->body(), &node_edit::NodeEditorBody::questionLocateHandled, this,
-            [&handled](int serial) { handled.push_back(serial); });
+            [&handled](qint64 serial) { handled.push_back(serial); });
     node_fields::IssueLocateEvent event{
         .serial = 7, .problemIndex = 1, .fieldPath = QStringLiteral("problem.name")};
     page->body()->setQuestionLocateEvent(event);

@@ -7,6 +7,7 @@
 #include "frame/phase/frame_phase.h"
 #include "math_embed.h"
 #include "node/fields/issue_locate.h"
+#include "node/fields/pending_issue_row.h"
 #include "node/fields/title_locate.h"
 #include "records.h"
 #include "richtext/editor/rich_text_controller.h"
@@ -201,10 +202,10 @@ class IssueLocateTest : public QObject {
     QTest::newRow("spectrum description") << atPath("spectrum.description") << false;
     QTest::newRow("nothing") << IssueLocateEvent{} << false;
     IssueLocateEvent flow;
-    flow.flowFocus = values::FlowLocateTarget{.detailId = QStringLiteral("d1")};
+    flow.flowFocus = values::SolutionFlowLocateFocus{.detail = QStringLiteral("d1")};
     QTest::newRow("flow detail") << flow << true;
     IssueLocateEvent blankFlow = atPath("themeImage");
-    blankFlow.flowFocus = values::FlowLocateTarget{.fieldPath = QStringLiteral(" ")};
+    blankFlow.flowFocus = values::SolutionFlowLocateFocus{.fieldPath = QStringLiteral(" ")};
     QTest::newRow("blank flow target") << blankFlow << false;
     IssueLocateEvent ready = atPath("spectrum.description");
     ready.locator = ModerationHitLocator::of(QStringLiteral("answer"), {}, {});
@@ -214,6 +215,49 @@ class IssueLocateTest : public QObject {
     QFETCH(IssueLocateEvent, event);
     QFETCH(bool, locatable);
     QCOMPARE(isLocatableInNodeEditor(event), locatable);
+  }
+
+  void pendingRowsSpeakTheirLabelCutAt120_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("spoken");
+    QTest::addColumn<bool>("ellipsis");
+    QTest::newRow("short") << 5 << 5 << false;
+    QTest::newRow("120") << 120 << 120 << false;
+    QTest::newRow("121") << 121 << 120 << true;
+  }
+  void pendingRowsSpeakTheirLabelCutAt120() {
+    QFETCH(int, length);
+    QFETCH(int, spoken);
+    QFETCH(bool, ellipsis);
+    const QString label(length, u'题');
+    QCOMPARE(pendingIssueAccessibleLabel(label), QStringLiteral("前往待补充位置，") + QString(spoken, u'题') +
+                                                     (ellipsis ? QStringLiteral("…") : QString()));
+  }
+
+  void pendingRowsLocateByClickAndEnterOnlyWhenReachable() {
+    const values::ModerationIssueLocateTarget target{.spectrumId = 3, .fieldPath = QStringLiteral("title")};
+    std::vector<qint64> located;
+    const auto onLocate = [&](const values::ModerationIssueLocateTarget& t) {
+      located.push_back(t.spectrumId);
+    };
+    PendingIssueRow reachable(
+        QStringLiteral("标题缺少公式"), target, [](const auto&) { return true; }, onLocate);
+    reachable.resize(300, 40);
+    reachable.show();
+    QCOMPARE(reachable.focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(reachable.accessibleName(), QStringLiteral("前往待补充位置，标题缺少公式"));
+    QTest::keyClick(&reachable, Qt::Key_Return);
+    QTest::mouseClick(&reachable, Qt::LeftButton);
+    QCOMPARE(located, (std::vector<qint64>{3, 3}));
+    // A target the editor cannot reach: inert.
+    PendingIssueRow inert(
+        QStringLiteral("别处的问题"), target, [](const auto&) { return false; }, onLocate);
+    inert.resize(300, 40);
+    inert.show();
+    QVERIFY(!inert.locatable());
+    QCOMPARE(inert.focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(&inert, Qt::Key_Return);
+    QCOMPARE(located.size(), size_t(2));
   }
 
   void theTitleRevealsOncePerSerialAndSaysWhenNothingIsFound() {
