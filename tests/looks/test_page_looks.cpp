@@ -222,11 +222,12 @@ class TestPageLooks : public QObject {
     waitForDialog(QStringLiteral("nodePlacementSheet"));
     check(QStringLiteral("mindmap-placement-sheet"));
     closeDialogs();
-    const workspace::CardItem& card = page->tree()->layout().cards.back();
+    // The id, not the card: the tree lays itself out anew when the edit page opens and closes.
+    const Uuid cardNode = page->tree()->layout().cards.back().nodeId;
     // A narrow page: a tap opens the node's sheet, whose tiles lead on.
     const auto openNodeSheet = [&] {
       QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
-                        *page->tree()->viewportCentreOf(card.nodeId));
+                        *page->tree()->viewportCentreOf(cardNode));
       waitForDialog(QStringLiteral("nodeButtomSheet"));
     };
     openNodeSheet();

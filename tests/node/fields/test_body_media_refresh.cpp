@@ -3,6 +3,7 @@
 // retry, finished uploads renewed alone, answers for another node dropped, failures logged without the
 // signed address.
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QDateTime>
 #include <QTimer>
 #include <QtTest>
@@ -55,10 +56,9 @@ class Server : public QObject {
 QCoro::Task<std::vector<CosIndex>> answer(QPointer<Server> server, std::vector<CosIndex> entries, Uuid node) {
   server->askedFor.push_back(node);
   // Never answered at once, as over the network.
-  QTimer tick;
-  tick.setSingleShot(true);
-  tick.start(0);
-  co_await qCoro(&tick, &QTimer::timeout);
+  // A timer's private timeout signal trips UBSan when awaited through qCoro.
+  auto tick = QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await std::move(tick);
   if (!server->opened) co_await qCoro(server.data(), &Server::released);
   if (server->fail)
     throw std::runtime_error("cos failed for " + signedFor(QStringLiteral("k1"), 3600).toStdString());
