@@ -6,6 +6,7 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
 #include "learning/node_preview_page.h"
+#include "richtext/editors/views/inline_delta_text.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/workspace/branch_pages.h"
 #include "spectrum/workspace/mindmap_node_card.h"
@@ -263,8 +264,11 @@ class TestBranchHandling : public QObject {
     learning::NodePreviewPage* preview = editFromPreview(w, tree, lecture, QStringLiteral("单调性"));
     QVERIFY(preview);
     QTRY_VERIFY(app.state().nodeById(lecture)->title.contains(QStringLiteral("单调性")));
-    QTRY_COMPARE(preview->findChild<QLabel*>(QStringLiteral("node-preview-title"))->text(),
-                 QStringLiteral("单调性"));
+    const auto shownTitle = [preview] {
+      auto* title = preview->findChild<editor_views::InlineDeltaText*>(QStringLiteral("preview-title"));
+      return title ? title->shownText() : QString();
+    };
+    QTRY_COMPARE(shownTitle(), QStringLiteral("单调性"));
   }
 };
 
