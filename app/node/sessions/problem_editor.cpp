@@ -327,14 +327,6 @@ QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
                  publish(now->copyWith(now->content, editableEmbedBuilders(now->content)));
                  return;
                }
-               // A sent upload's embed stops drawing from the local bytes.
-               if (!before) return;
-               for (const auto& [key, upload] : *before) {
-                 if (after.contains(key) || upload.spectrumId != *spectrumId()) continue;
-                 if (!pendingUploadBelongsToContent(upload, now->content)) continue;
-                 publish(now->copyWith(now->content, editableEmbedBuilders(now->content)));
-                 return;
-               }
              });
   co_return state;
 }

@@ -355,7 +355,7 @@ class TestNodeEditPage : public QObject {
 
   // An image over a backwards selection of a question's content: a pending upload of that question,
   // its entry without address and the embed the caret follows; "确定", a restart draws it from the local
-  // file, and a sync sends it once, after which the content draws it from its signed address.
+  // file, and a sync sends it once.
   void mediaInAQuestionContentWaitForTheSync() {
     MediaPageWorld world(questionSeed());
     const auto editorOf = [](NodeEditPage* page) -> node_editor::ProblemEditorView* {
@@ -420,7 +420,6 @@ class TestNodeEditPage : public QObject {
     QVERIFY(standin::objectStoreOf(world.host.server)
                 .objects.contains(standin::ObjectStore::objectId(1, upload.embedUuid)));
     QCOMPARE(world.host.server.callCount("cos", "putSpectrumContentSignedUrl"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(pendingShown(), qsizetype(0), 5000);
   }
 
   // Back on a clean node closes without a dialog; on a changed node it asks, and 取消 keeps the page;
