@@ -50,7 +50,25 @@ NodeEditorFields& nodeEditorFields() {
         inputs.active = in.active;
         inputs.onChanged = in.onQuestionsChanged;
         inputs.onLocateHandled = in.onLocateHandled;
+        // The actions serve the selected question once the section is built; read-only ones offer none.
+        auto section = std::make_shared<QPointer<node_editor::QuestionTabsEditor>>();
+        if (in.context && !in.context->readOnly) {
+          const auto selected = [section]() -> node_editor::ProblemEditorView* {
+            return *section ? (*section)->selectedEditor() : nullptr;
+          };
+          const node_editor::BodyMediaActions actions = node_editor::questionContentMediaActions(
+              in.container,
+              [selected]() -> std::optional<node_sessions::ProblemEditorArgs> {
+                if (auto* editor = selected()) return editor->args();
+                return std::nullopt;
+              },
+              [selected]() -> QWidget* { return selected(); });
+          inputs.onInsertImage = actions.onInsertImage;
+          inputs.onInsertVideo = actions.onInsertVideo;
+          inputs.onImportDocx = actions.onImportDocx;
+        }
         auto* editor = new node_editor::QuestionTabsEditor(*in.container, std::move(inputs));
+        *section = editor;
         QPointer<node_editor::QuestionTabsEditor> held(editor);
         return BuiltQuestionSection{editor,
                                     [held](const std::optional<node_fields::IssueLocateEvent>& event) {

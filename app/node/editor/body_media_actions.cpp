@@ -7,6 +7,7 @@
 #include "frame/shell/guarded_action.h"
 #include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
+#include "node/editor/question_docx_import.h"
 #include "node/fields/body_media_index.h"
 #include "richtext/docx_import/docx_import_flow.h"
 #include "spectrum/document/edit_mindmap.h"
@@ -120,6 +121,38 @@ BodyMediaActions bodyMediaActions(BodyMediaTarget target,
           auto running = docx_import::pickAndImportDocx(screen, importing, *scope);
           co_await std::move(running);
         });
+  };
+  return actions;
+}
+
+BodyMediaActions questionContentMediaActions(
+    QPointer<state::StateContainer> scope,
+    std::function<std::optional<node_sessions::ProblemEditorArgs>()> question,
+    std::function<QWidget*()> view) {
+  BodyMediaActions actions;
+  const auto insert = [scope, question, view](bool isVideo) {
+    return [scope, question, view, isVideo](richtext::editor::RichTextController* field) {
+      QPointer<QWidget> screen(view ? view() : nullptr);
+      const auto args = question ? question() : std::nullopt;
+      if (!screen || !args || !field || !scope || scope->isDisposed()) return;
+      const GatedMediaPick pick = scope->read(gatedMediaPickProvider)(screen, *scope);
+      startPendingMediaInsertion(screen, {scope, *args, field, MediaTargetField::content}, pick, isVideo);
+    };
+  };
+  actions.onInsertImage = insert(false);
+  actions.onInsertVideo = insert(true);
+  actions.onImportDocx = [scope, question, view] {
+    QPointer<QWidget> screen(view ? view() : nullptr);
+    const auto args = question ? question() : std::nullopt;
+    if (!screen || !args || !scope || scope->isDisposed()) return;
+    std::optional<docx_import::DocxImportTarget> target = questionContentImportTarget(*scope, *args);
+    if (!target) return;
+    shell::startGuarded(QStringLiteral("QuestionContent.importDocx"), screen,
+                        [screen, scope, importing = std::move(*target)]() -> QCoro::Task<void> {
+                          if (!screen || !scope) co_return;
+                          auto running = docx_import::pickAndImportDocx(screen, importing, *scope);
+                          co_await std::move(running);
+                        });
   };
   return actions;
 }

@@ -55,4 +55,11 @@ BodyMediaActions bodyMediaActions(BodyMediaTarget target,
                                   std::shared_ptr<richtext::editor::RichTextController> controller,
                                   QString fieldLabel, std::function<QWidget*()> view);
 
+// The same actions for the content of the question `question()` gives (none: nothing happens): the pick
+// goes through the question's insertion, the Word document replaces its content.
+BodyMediaActions questionContentMediaActions(
+    QPointer<state::StateContainer> scope,
+    std::function<std::optional<node_sessions::ProblemEditorArgs>()> question,
+    std::function<QWidget*()> view);
+
 }  // namespace vorlen::node_editor

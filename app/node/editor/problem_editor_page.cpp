@@ -133,12 +133,7 @@ void ProblemEditorPage::insertMedia(bool isVideo) {
   if (!args_ || owner_->readOnly || !contentEditor_) return;
   if (!mediaPick_) mediaPick_ = appGatedMediaPick(this, container_);
   ProblemMediaTarget target{&container_, *args_, contentEditor_->controller(), MediaTargetField::content};
-  shell::startGuarded(
-      QStringLiteral("ProblemEditorPage.insertPickedMediaForProblem"), this,
-      [page = QPointer<QWidget>(this), target, pick = mediaPick_, isVideo]() -> QCoro::Task<void> {
-        auto inserting = insertPendingMediaFromPick(page, target, pick, isVideo);
-        co_await std::move(inserting);
-      });
+  startPendingMediaInsertion(this, target, mediaPick_, isVideo);
 }
 
 void ProblemEditorPage::refreshMediaAddresses() {

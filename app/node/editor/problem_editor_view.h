@@ -67,6 +67,7 @@ class ProblemEditorView : public QWidget {
   bool isActive() const { return inputs_.hostActive && inputs_.selectedTab; }
   const QString& toolbarSlotKey() const { return toolbarSlotKey_; }
   const ProblemEditorViewInputs& inputs() const { return inputs_; }
+  const node_sessions::ProblemEditorArgs& args() const { return args_; }
   // The widget the floating toolbar would serve now (the content editor, or none).
   QWidget* toolbarField() const;
 

@@ -5,6 +5,7 @@
 #include "embed_forms.h"
 #include "frame/errors/error_views.h"
 #include "frame/helpers/app_log.h"
+#include "frame/shell/guarded_action.h"
 #include "frame/views/error_message_view.h"
 #include "insertion_range.h"
 #include "media/pending_media.h"
@@ -137,6 +138,15 @@ QCoro::Task<bool> insertPendingMediaFromPick(QPointer<QWidget> page, ProblemMedi
     errors::showToastWhileShown(page, QStringLiteral("未知错误"), text);
   }
   co_return false;
+}
+
+void startPendingMediaInsertion(QPointer<QWidget> page, ProblemMediaTarget target, GatedMediaPick pick,
+                                bool isVideo) {
+  shell::startGuarded(QStringLiteral("ProblemEditorPage.insertPickedMediaForProblem"), page,
+                      [page, target, pick = std::move(pick), isVideo]() -> QCoro::Task<void> {
+                        auto inserting = insertPendingMediaFromPick(page, target, pick, isVideo);
+                        co_await std::move(inserting);
+                      });
 }
 
 }  // namespace vorlen::node_editor

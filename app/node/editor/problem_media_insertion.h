@@ -54,4 +54,8 @@ struct ProblemMediaTarget {
 QCoro::Task<bool> insertPendingMediaFromPick(QPointer<QWidget> page, ProblemMediaTarget target,
                                              GatedMediaPick pick, bool isVideo);
 
+// Runs the insertion guarded over `page`.
+void startPendingMediaInsertion(QPointer<QWidget> page, ProblemMediaTarget target, GatedMediaPick pick,
+                                bool isVideo);
+
 }  // namespace vorlen::node_editor

@@ -15,10 +15,10 @@
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_fields_style.h"
-#include "node/fields/pending_media_builders.h"
 #include "node/sessions/edit_content.h"
 #include "node/sessions/problem_content.h"
 #include "richtext/builders/embed_builder_lists.h"
+#include "richtext/builders/pending_media_builders.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
@@ -187,9 +187,10 @@ richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
   taps.todo = todo::editTodoOnTap();
   auto out = richtext::builders::editableProblemEmbedBuilders(leading, media, records, taps);
   out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
-  return withPendingMediaSources(std::move(out), pending_, [self](const QString& embedUuid) {
-    if (self) self->removePendingMedia(embedUuid);
-  });
+  return richtext::builders::withPendingMediaSources(std::move(out), pending_,
+                                                     [self](const QString& embedUuid) {
+                                                       if (self) self->removePendingMedia(embedUuid);
+                                                     });
 }
 
 void IntroBodyEditor::rebuildBuilders() {

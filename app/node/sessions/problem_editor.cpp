@@ -10,6 +10,7 @@
 #include "node/sessions/signed_media_addresses.h"
 #include "normalisation.h"
 #include "richtext/builders/embed_builder_lists.h"
+#include "richtext/builders/pending_media_builders.h"
 #include "richtext/clipboard/paste_pipeline.h"
 #include "richtext/editors/formula/math_input_dialog.h"
 
@@ -134,6 +135,7 @@ EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) 
     };
   };
   EmbedBuilders pending;
+  std::vector<media::PendingMediaUpload> uploads;
   if (const std::optional<qint64> spectrum = spectrumId(); spectrum && buildRef_) {
     const media::PendingMediaMap& entries = buildRef_->read(media::pendingMediaProvider);
     for (const auto& [key, upload] : entries) {
@@ -141,6 +143,7 @@ EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) 
       if (upload.deltaType == DeltaType::problemAnswer) continue;
       pending.push_back(richtext::builders::pendingUploadEmbedBuilder(
           upload, onEditor(&ProblemEditor::removePendingUpload)));
+      uploads.push_back(upload);
     }
   }
   const std::vector<richtext::MediaRecord> records = mediaRecordsOf(content.cosIndexes);
@@ -158,7 +161,10 @@ EmbedBuilders ProblemEditor::editableEmbedBuilders(const ProblemContent& given) 
                           co_await std::move(editing);
                         });
   };
-  return richtext::builders::editableProblemEmbedBuilders(pending, media, records, taps);
+  // A saved content keeps a waiting upload as a cos:// embed: drawn from its bytes until it is sent.
+  return richtext::builders::withPendingMediaSources(
+      richtext::builders::editableProblemEmbedBuilders(pending, media, records, taps), uploads,
+      onEditor(&ProblemEditor::removePendingUpload));
 }
 
 const ProblemEditorState* ProblemEditor::current() const {

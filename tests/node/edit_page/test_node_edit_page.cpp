@@ -22,6 +22,8 @@
 #include "media/pending_media_cache_file.h"
 #include "node/edit_page/node_edit_page.h"
 #include "node/editor/body_media_actions.h"
+#include "node/editor/problem_editor_view.h"
+#include "node/editor/question_tabs_editor.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/node_title_field.h"
@@ -45,6 +47,22 @@ using node_sessions::NodeEditorConfirmPressSemantics;
 using richtext::editor::RichTextController;
 
 namespace {
+
+// The seed with one stored question in "运动".
+Json questionSeed() {
+  Json seed = parseJson(R"({
+    "users": [{"authUserId": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d", "scopeNames": ["author"]}],
+    "spectra": [{"id": 1, "spectrumVersion": 3, "owner": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d",
+                 "spectrumName": "测试题谱",
+                 "tree": [{"title": "运动", "kind": "problem", "contents": ["7a1b2c3d-0000-4000-8000-000000000001"]}]}]})");
+  Json content = Json::object();
+  content["id"] = "7a1b2c3d-0000-4000-8000-000000000001";
+  content["spectrumId"] = 1;
+  content["content"] = R"([{"insert":"小车加速\n"}])";
+  content["answer"] = R"([{"insert":"3 m/s\n"}])";
+  seed["problemContents"] = Json::array({content});
+  return seed;
+}
 
 Json pageSeed() {
   return parseJson(R"({
@@ -134,14 +152,14 @@ media::MediaGateOutcome picked(media::PendingMediaKind kind, QByteArray bytes, Q
 // The page world with the pending media of a real run: a cache folder of its own, the store behind the
 // working copy, and the picks the test hands out in place of the file dialog.
 struct MediaPageWorld {
-  StandInHost host{pageSeed()};
+  StandInHost host;
   QTemporaryDir pendingFolder;
   AuthorApp app{host.server, host.folder.path()};
   std::shared_ptr<std::vector<media::MediaGateOutcome>> picks =
       std::make_shared<std::vector<media::MediaGateOutcome>>();
   std::unique_ptr<WorkspaceWindow> w;
 
-  MediaPageWorld() { restart(); }
+  explicit MediaPageWorld(Json seed = pageSeed()) : host(std::move(seed)) { restart(); }
   void restart() {
     w.reset();
     app.stop();
@@ -333,6 +351,75 @@ class TestNodeEditPage : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().isEmpty(),
                              5000);
     QTRY_VERIFY_WITH_TIMEOUT(!body->findChildren<richtext::media_embeds::MediaImageBox*>().isEmpty(), 5000);
+  }
+
+  // An image over a backwards selection of a question's content: a pending upload of that question,
+  // its entry without address and the embed the caret follows; "确定", a restart draws it from the local
+  // file, and a sync sends it once.
+  void mediaInAQuestionContentWaitForTheSync() {
+    MediaPageWorld world(questionSeed());
+    const auto editorOf = [](NodeEditPage* page) -> node_editor::ProblemEditorView* {
+      if (!page) return nullptr;
+      auto* tabs = page->findChild<node_editor::QuestionTabsEditor*>();
+      auto* editor = tabs ? tabs->selectedEditor() : nullptr;
+      return editor && editor->contentEditor() ? editor : nullptr;
+    };
+    NodeEditPage* page = world.open(QStringLiteral("运动"));
+    QVERIFY(page && waitFor([&] { return editorOf(page) != nullptr; }));
+    node_editor::ProblemEditorView* editor = editorOf(page);
+    RichTextController* controller = editor->contentEditor()->controller();
+    QCOMPARE(editor->contentEditor()->toPlainText().trimmed(), QStringLiteral("小车加速"));
+    editor->contentEditor()->setFocus();
+    QVERIFY(waitFor([editor] { return editor->richToolbar() != nullptr; }));
+    controller->updateSelection({3, 1});
+    world.picks->push_back(picked(media::PendingMediaKind::image,
+                                  test::pngBytes({64, 40}, QColor(40, 120, 200)), "image/png", "小车.png"));
+    auto* image =
+        editor->richToolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"));
+    QVERIFY(image);
+    image->click();
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    const media::PendingMediaUpload upload = world.media().state().begin()->second;
+    QCOMPARE(upload.status, media::PendingMediaStatus::awaitingSync);
+    QCOMPARE(upload.problemContentId, Uuid::parse(u"7a1b2c3d-0000-4000-8000-000000000001"));
+    QCOMPARE(controller->selection().base, 2);
+    QCOMPARE(controller->selection().extent, 2);
+    QCOMPARE(plainOf(controller->document().toJsonText()), QStringLiteral("小[embed]速"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        editor->contentEditor()->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+        qsizetype(1), 5000);
+    QVERIFY(waitFor([page] {
+      return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave &&
+             page->body()->confirmButton()->isEnabled();
+    }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    const ServerNode* saved = nodeTitled(world.app.state(), QStringLiteral("运动"));
+    QVERIFY(saved && saved->problems.size() == 1 && saved->problems[0].content);
+    QVERIFY2(saved->problems[0].content->content.contains(upload.embedUuid),
+             qPrintable(saved->problems[0].content->content + " " + upload.embedUuid));
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+    runTask(world.media().whenWritten());
+
+    world.restart();
+    page = world.open(QStringLiteral("运动"));
+    QVERIFY(page && waitFor([&] { return editorOf(page) != nullptr; }));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    const auto pendingShown = [&] {
+      auto* now = editorOf(page);
+      return now ? now->contentEditor()
+                       ->findChildren<richtext::media_embeds::PendingUploadEmbedView*>()
+                       .size()
+                 : qsizetype(-1);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pendingShown(), qsizetype(1), 5000);
+    QCOMPARE(world.host.server.callCount("cos", "putSpectrumContentSignedUrl"), 0);
+
+    runTask(world.app.service().sync(nullptr));
+    QVERIFY(waitFor([&] { return world.media().state().empty(); }, 15000));
+    QVERIFY(standin::objectStoreOf(world.host.server)
+                .objects.contains(standin::ObjectStore::objectId(1, upload.embedUuid)));
+    QCOMPARE(world.host.server.callCount("cos", "putSpectrumContentSignedUrl"), 1);
   }
 
   // Back on a clean node closes without a dialog; on a changed node it asks, and 取消 keeps the page;

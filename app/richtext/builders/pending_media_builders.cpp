@@ -1,12 +1,12 @@
-#include "node/fields/pending_media_builders.h"
+#include "richtext/builders/pending_media_builders.h"
 
 #include <QHash>
 
 #include "embed_forms.h"
-#include "node/fields/body_media_index.h"
 #include "richtext/builders/keyed_embed_builders.h"
+#include "richtext/embed_conversion.h"
 
-namespace vorlen::node_fields {
+namespace vorlen::richtext::builders {
 
 namespace {
 
@@ -28,8 +28,8 @@ class PendingSourceBuilder : public richtext::editor::EmbedBuilder {
  private:
   const richtext::editor::EmbedBuilder& builderOf(const richtext::editor::EmbedNode& node) const {
     if (node.data.is_string()) {
-      if (const auto key = storedObjectKey(toQString(node.data.get<std::string>()))) {
-        if (const auto found = pending_.constFind(*key); found != pending_.constEnd()) return **found;
+      if (const auto key = splitCosKey(toQString(node.data.get<std::string>()))) {
+        if (const auto found = pending_.constFind(key->second); found != pending_.constEnd()) return **found;
       }
     }
     return *stored_;
@@ -47,7 +47,7 @@ richtext::editor::EmbedBuilders withPendingMediaSources(
   if (pending.empty()) return builders;
   QHash<QString, EmbedBuilderPtr> byKey;
   for (const media::PendingMediaUpload& upload : pending)
-    byKey.insert(upload.embedUuid, richtext::builders::pendingUploadEmbedBuilder(upload, onRemove));
+    byKey.insert(upload.embedUuid, pendingUploadEmbedBuilder(upload, onRemove));
   for (EmbedBuilderPtr& builder : builders) {
     const QString key = builder->key();
     if (key == QLatin1String(richtext::embed_key::kImage) ||
@@ -57,4 +57,4 @@ richtext::editor::EmbedBuilders withPendingMediaSources(
   return builders;
 }
 
-}  // namespace vorlen::node_fields
+}  // namespace vorlen::richtext::builders
