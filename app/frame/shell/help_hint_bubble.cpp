@@ -1,5 +1,6 @@
 #include "frame/shell/help_hint_bubble.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -10,18 +11,25 @@
 
 namespace vorlen::shell {
 
-HelpHintBubble::HelpHintBubble(const QString& text, QWidget* window) : QLabel(text, window) {
+HelpHintBubble::HelpHintBubble(const QString& text, QWidget* window, QWidget* anchor)
+    : QLabel(text, window), anchor_(anchor) {
   setObjectName(QStringLiteral("help-hint"));
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
   setMaximumWidth(style::kHintMaxWidth);
   setMargin(style::kHintPadding);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  anchor->installEventFilter(this);
+}
+
+bool HelpHintBubble::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == anchor_ && event->type() == QEvent::Hide) deleteLater();
+  return false;
 }
 
 HelpHintBubble* HelpHintBubble::show(QWidget* anchor, const QString& text) {
   QWidget* window = anchor->window();
-  auto* bubble = new HelpHintBubble(text, window);
+  auto* bubble = new HelpHintBubble(text, window, anchor);
   bubble->adjustSize();
   const QPoint below = anchor->mapTo(window, QPoint(anchor->width() / 2, anchor->height() + style::kHintGap));
   const int x =
@@ -35,7 +43,7 @@ HelpHintBubble* HelpHintBubble::show(QWidget* anchor, const QString& text) {
 
 void HelpHintBubble::paintEvent(QPaintEvent*) {
   // Inverted colours, the way tooltips stand out from the page.
-  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(anchor_ ? anchor_.data() : this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;

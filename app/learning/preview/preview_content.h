@@ -10,6 +10,10 @@ class PreviewContent : public node_sessions::EditContent {
  public:
   explicit PreviewContent(const node_sessions::NodeEmbedContext& context)
       : EditContent(node_sessions::makeNodeEditorOwner(context)) {}
+
+  // Shows another version of the node in this holder, keeping the selected question where it still
+  // exists; questions without a content are left out. Nothing while the holder has no value.
+  void reloadWithNode(const ServerNode& node);
 };
 
 extern const state::Family<node_sessions::NodeEmbedContext, state::AsyncNotifierHolder<PreviewContent>>

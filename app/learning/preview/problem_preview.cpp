@@ -1,6 +1,7 @@
 #include "learning/preview/problem_preview.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -19,6 +20,33 @@ namespace {
 constexpr int kTextSize = 15;
 constexpr int kGap = 8;
 constexpr int kSkeletonHeight = 120;
+// The editor is made before it joins the page, so the theme found then may not be the page's: its text
+// colour and font follow the theme it is shown in.
+void applyReadonlyTheme(RichTextEditor* editor) {
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(editor);
+  QFont font = theme.font(theme.typography.body);
+  font.setPixelSize(kTextSize);
+  if (editor->font() != font) editor->setFont(font);
+  QPalette palette = editor->palette();
+  if (palette.color(QPalette::Text) == theme.colors.foreground &&
+      palette.color(QPalette::Base) == Qt::transparent)
+    return;
+  palette.setColor(QPalette::Base, Qt::transparent);
+  palette.setColor(QPalette::Text, theme.colors.foreground);
+  editor->setPalette(palette);
+}
+
+class ReadonlyThemeFollower : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::ParentChange || type == QEvent::PaletteChange)
+      applyReadonlyTheme(static_cast<RichTextEditor*>(watched));
+    return false;
+  }
+};
+
 }  // namespace
 
 RichTextEditor* fittedReadonlyEditor(richtext::editor::RichTextController* controller,
@@ -33,14 +61,8 @@ RichTextEditor* fittedReadonlyEditor(richtext::editor::RichTextController* contr
   editor->viewport()->setAutoFillBackground(false);
   editor->setAutoFillBackground(false);
   editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  const theme::AppTheme& theme = theme::ThemeScope::themeOf(parent ? parent : editor);
-  QFont font = theme.font(theme.typography.body);
-  font.setPixelSize(kTextSize);
-  editor->setFont(font);
-  QPalette palette = editor->palette();
-  palette.setColor(QPalette::Base, Qt::transparent);
-  palette.setColor(QPalette::Text, theme.colors.foreground);
-  editor->setPalette(palette);
+  applyReadonlyTheme(editor);
+  editor->installEventFilter(new ReadonlyThemeFollower(editor));
   const auto fit = [editor] {
     const int height = int(std::ceil(editor->document()->documentLayout()->documentSize().height()));
     if (editor->height() != height) editor->setFixedHeight(std::max(height, 1));

@@ -16,8 +16,11 @@ inline constexpr int kConfirmWidth = 88;
 inline constexpr int kConfirmPadding = 8;
 inline constexpr int kConfirmBottom = 24;
 inline constexpr int kToastLines = 2;
+// The edit-node button of a node preview.
+inline constexpr int kEditNodeIconSize = 18;
 
 inline constexpr char kConfirm[] = "确定";
+inline constexpr char kEditNodeTooltip[] = "编辑节点";
 inline constexpr char kTitleSkeletonLabel[] = "标题";
 inline constexpr char kBodySkeletonKey[] = "node-editor-quill-skeleton";
 

@@ -74,7 +74,7 @@ NodeEditPage::NodeEditPage(state::StateContainer& container, NodeEditPageInputs 
     if (self) self->closeNodeEditPage();
   };
   // The floating toolbar of the field the author works in; the fields see it through its scope.
-  overlayHost_ = new node_fields::NodeEditorOverlayHost(container, true);
+  overlayHost_ = new node_fields::NodeEditorOverlayHost(container, true, nullptr, inputs_.fieldOverrides);
   bodyInputs.fieldContainer = &overlayHost_->container();
   body_ = new NodeEditorBody(container, std::move(bodyInputs));
   scroll_->setWidget(body_);

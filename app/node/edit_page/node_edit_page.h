@@ -35,6 +35,8 @@ struct NodeEditPageInputs {
   bool closeAfterConfirm = true;
   // Opened for an issue: the body takes the event to the question and field it names.
   std::optional<node_fields::IssueLocateEvent> locateEvent;
+  // What the opener puts into the editors' scope (the node edit host of the working copy).
+  std::vector<state::Override> fieldOverrides;
 };
 
 struct NodeEditPageTexts {

@@ -61,17 +61,16 @@ class ToolbarCardFrame : public QWidget {
 }  // namespace
 
 NodeEditorOverlayHost::NodeEditorOverlayHost(state::StateContainer& container, bool toolbarEnabled,
-                                             QWidget* parent)
+                                             QWidget* parent, std::vector<state::Override> scopeOverrides)
     : QWidget(parent),
       state_(std::make_unique<NodeEditorOverlayHostState>()),
       toolbarEnabled_(toolbarEnabled) {
   setObjectName(QStringLiteral("NodeEditorOverlayHost"));
-  scope_ = std::make_unique<state::StateContainer>(
-      std::vector<state::Override>{
-          nodeEditorOverlayBridge.overrideWithValue(QPointer<NodeEditorOverlayHostState>(state_.get())),
-          nodeEditorOverlayFeatureFlags.overrideWithValue(
-              {.toolbarEnabled = toolbarEnabled, .reserved = false})},
-      &container);
+  scopeOverrides.push_back(
+      nodeEditorOverlayBridge.overrideWithValue(QPointer<NodeEditorOverlayHostState>(state_.get())));
+  scopeOverrides.push_back(
+      nodeEditorOverlayFeatureFlags.overrideWithValue({.toolbarEnabled = toolbarEnabled, .reserved = false}));
+  scope_ = std::make_unique<state::StateContainer>(std::move(scopeOverrides), &container);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 

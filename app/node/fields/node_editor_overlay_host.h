@@ -32,7 +32,9 @@ class NodeEditorOverlayHost : public QWidget {
   static constexpr int kSlideMs = 240;
   static constexpr int kFadeMs = 160;
 
-  NodeEditorOverlayHost(state::StateContainer& container, bool toolbarEnabled, QWidget* parent = nullptr);
+  // The host's scope also takes the opener's overrides for the editors below.
+  NodeEditorOverlayHost(state::StateContainer& container, bool toolbarEnabled, QWidget* parent = nullptr,
+                        std::vector<state::Override> scopeOverrides = {});
   ~NodeEditorOverlayHost() override;
 
   // The container the editors below are built with.

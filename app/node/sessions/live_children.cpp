@@ -53,6 +53,14 @@ IndexPtr watchLiveMindMapIndex(const Ref& ref, IndexPtr given) {
                           binding.mode, binding.routeSpectrumId);
 }
 
+IndexPtr readLiveMindMapIndex(state::StateContainer& container, IndexPtr given) {
+  const std::optional<qint64> route = container.read(spectrum::routeSpectrumIdProvider);
+  const MindmapEditorMode mode = container.read(spectrum::routeMindmapEditorModeProvider);
+  const auto [editId, loaded] = container.read(loadedEditSpectrumProvider);
+  IndexPtr live = loaded ? container.read(liveMindMapIndexProvider) : nullptr;
+  return pickMindMapIndex(loaded, editId, std::move(given), std::move(live), mode, route);
+}
+
 bool sessionDraftMatchesRoute(std::optional<qint64> spectrumId, const Ref& ref) {
   const std::optional<qint64> route = ref.watch(spectrum::routeSpectrumIdProvider);
   const MindmapEditorMode mode = ref.watch(spectrum::routeMindmapEditorModeProvider);

@@ -36,6 +36,8 @@ MindmapRouteBinding readMindmapRouteBinding(const state::Ref& ref);
 IndexPtr pickMindMapIndex(bool loaded, std::optional<qint64> editSpectrumId, IndexPtr given, IndexPtr live,
                           MindmapEditorMode mode, std::optional<qint64> routeSpectrumId);
 IndexPtr watchLiveMindMapIndex(const state::Ref& ref, IndexPtr given);
+// The same choice read once, for actions outside a computation.
+IndexPtr readLiveMindMapIndex(state::StateContainer& container, IndexPtr given);
 
 // Whether the open editors' drafts belong to the route's working copy (the given id stands in for a
 // route without one).

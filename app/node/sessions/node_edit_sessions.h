@@ -159,7 +159,7 @@ inline constexpr char kMissingNodeTitle[] = "节点不存在或已被删除";
 // What a nested editor shows: its node, the index it was resolved in and the owner editor's entry.
 struct EditedNodeResolution {
   ServerNode node;
-  const MindMapIndex* index = nullptr;
+  std::shared_ptr<const MindMapIndex> index;
   SessionPtr ownerSession;
 };
 

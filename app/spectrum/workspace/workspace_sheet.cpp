@@ -3,6 +3,7 @@
 #include "frame/views/page_navigator.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/workspace/working_copy_edit_host.h"
 
 namespace vorlen::workspace {
 
@@ -16,6 +17,7 @@ QCoro::Task<void> showWorkspaceSheet(state::StateContainer& container, QPointer<
   inputs.parentRequest = std::move(options.parentRequest);
   inputs.closeAfterConfirm = options.closeAfterConfirm;
   inputs.locateEvent = std::move(options.locateEvent);
+  inputs.fieldOverrides.push_back(workingCopyNodeEditHostOverride());
   auto* page = new node_edit::NodeEditPage(container, std::move(inputs));
   frame::Completion closed = page->whenClosed();
   if (!views::pushOverlayPage(context, page)) co_return;
