@@ -107,8 +107,8 @@ struct NestedWorld {
   // The nested editor once it took its baseline.
   NodeEditPage* nestedPage() {
     NodeEditPage* page = nullptr;
-    QTest::qWaitFor([&] { return (page = w->editPage(200)) && page != ownerPage; }, 5000);
-    return page != ownerPage ? page : nullptr;
+    const bool opened = QTest::qWaitFor([&] { return (page = w->editPage(200)) && page != ownerPage; }, 5000);
+    return opened ? page : nullptr;
   }
   QString previewTitle(const node_sessions::NodeEmbedContext& context) {
     const auto* value = app.container->peek(learning::previewContentProvider(context));
