@@ -95,6 +95,11 @@ class TestNodePreview : public QObject {
                  ->toPlainText()
                  .trimmed(),
              QStringLiteral("小车从静止开始加速，求 3 s 末的速度。"));
+    // The content is made before it joins the page: its text still takes the page's theme.
+    QCOMPARE(preview->findChild<richtext::editor::RichTextEditor*>(QStringLiteral("problem-preview-content"))
+                 ->palette()
+                 .color(QPalette::Text),
+             theme::ThemeScope::themeOf(preview).colors.foreground);
     VORLEN_CHECK_VIEW(&w.scope,
                       dark ? QStringLiteral("node-preview-dark") : QStringLiteral("node-preview-light"));
 
