@@ -543,6 +543,20 @@ class TestShellWidgets : public QObject {
     if (shown > 0) QCOMPARE(button->lastReplay(), *std::max_element(counters.begin(), counters.end()));
   }
 
+  void theHintGoesWithItsButtonsPage() {
+    auto* page = new QWidget;
+    auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, page);
+    Window w(page);
+    QVERIFY(w.exposed);
+    button->setReplayCounter(1);
+    flushFrames();
+    QPointer<QLabel> hint(button->hint());
+    QVERIFY(hint && hint->isVisible());
+    // Another page covers the button's: the hint, a child of the window, must not stay above it.
+    page->hide();
+    QTRY_VERIFY(!hint);
+  }
+
   void quickRaisesHintOnceForTheLatestValue() {
     int shown = 0;
     auto* button = new HelpPopoverButton(helpContent(), {0, {}, [&shown] { ++shown; }});
