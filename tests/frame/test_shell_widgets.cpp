@@ -18,6 +18,7 @@
 #include "frame/shell/media_player.h"
 #include "frame/shell/orientation_guard_overlay.h"
 #include "frame/shell/seek_slider.h"
+#include "frame/shell/shell_style.h"
 #include "frame/shell/video_control_buttons.h"
 #include "frame/shell/video_controls_overlay.h"
 #include "frame/views/icon_tap_target.h"
@@ -554,7 +555,8 @@ class TestShellWidgets : public QObject {
     QVERIFY(hint && hint->isVisible());
     // Another page covers the button's: the hint, a child of the window, must not stay above it.
     page->hide();
-    QTRY_VERIFY(!hint);
+    // Well before the hint's own time is up.
+    QTRY_VERIFY_WITH_TIMEOUT(!hint, vorlen::shell::style::kHintDurationMs / 4);
   }
 
   void quickRaisesHintOnceForTheLatestValue() {
