@@ -38,9 +38,14 @@ QCoro::Task<void> WorkingCopyNodeEditHost::openNodeEditor(state::StateContainer&
                                                           QPointer<QWidget> view,
                                                           node_edit::NodeSaveCallback onSave,
                                                           node_edit::NodeEditParentRequest parentRequest) {
+  // The page is built on the container of the page beneath, not on that page's field scope (the one
+  // holding this host), which goes with the page beneath.
+  state::StateContainer* pageContainer = &container;
+  if (container.contains(node_edit::nodeEditHostProvider) && container.parentContainer())
+    pageContainer = container.parentContainer();
   WorkspaceSheetOptions options;
   options.parentRequest = std::move(parentRequest);
-  co_await showWorkspaceSheet(container, std::move(view), std::move(node), std::move(onSave),
+  co_await showWorkspaceSheet(*pageContainer, std::move(view), std::move(node), std::move(onSave),
                               std::move(options));
 }
 
