@@ -16,6 +16,7 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
+#include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_editor_style.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
@@ -181,6 +182,8 @@ ProblemEditorView::ProblemEditorView(state::StateContainer& container, ProblemEd
   auto* todoRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(todoRequest, &state::Subscription::changed, this, &ProblemEditorView::takeTodoLocateRequest);
 
+  mediaRefresh_ = new ProblemMediaRefresh(container_, this);
+  mediaRefresh_->follow(args_);
   stateSubscription_ = container_.watch(node_sessions::problemEditorProvider(args_), this);
   connect(stateSubscription_, &state::Subscription::changed, this, &ProblemEditorView::onState);
   onState();

@@ -28,6 +28,8 @@
 
 namespace vorlen::node_editor {
 
+class ProblemMediaRefresh;
+
 struct ProblemEditorViewInputs {
   node_sessions::NodeEditorOwner owner;
   Problem problem;
@@ -121,6 +123,8 @@ class ProblemEditorView : public QWidget {
   node_fields::AnswerDocumentReplacer* answerReplacer_ = nullptr;
   QPointer<node_fields::NodeEditorOverlayHostState> boundHost_;
   QPointer<state::Subscription> stateSubscription_;
+  // Renews the question's media addresses while it is shown.
+  ProblemMediaRefresh* mediaRefresh_ = nullptr;
   ProblemEditorTarget target_ = ProblemEditorTarget::none;
   ProblemEditorTarget lastTarget_ = ProblemEditorTarget::content;
   bool childDialogOpen_ = false;
