@@ -12,6 +12,7 @@
 #include "learning/section_media_urls.h"
 #include "media/pending_media.h"
 #include "node/fields/body_media_index.h"
+#include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_fields_style.h"
@@ -288,21 +289,10 @@ void IntroBodyEditor::registerBinding() {
     boundHost_->unregisterToolbarBinding(kScope, inputs_.editorScopeId);
   boundHost_ = host;
   if (!host) return;
-  QPointer<RichTextController> controller(inputs_.controller.get());
-  ToolbarBinding binding;
-  binding.controller = controller;
-  binding.editorKey = editorKey_;
-  if (inputs_.onInsertImage)
-    binding.onInsertImage = [pick = inputs_.onInsertImage, controller] {
-      if (controller) pick(controller);
-    };
-  if (inputs_.onInsertVideo)
-    binding.onInsertVideo = [pick = inputs_.onInsertVideo, controller] {
-      if (controller) pick(controller);
-    };
-  binding.onImportDocx = inputs_.onImportDocx;
-  binding.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
-  host->registerToolbarBinding(std::move(binding), kScope, inputs_.editorScopeId);
+  host->registerToolbarBinding(fieldToolbarBinding(inputs_.controller.get(), editorKey_,
+                                                   {inputs_.onInsertImage, inputs_.onInsertVideo,
+                                                    inputs_.onImportDocx, inputs_.onIntroduceChildNodes}),
+                               kScope, inputs_.editorScopeId);
 }
 
 void IntroBodyEditor::setActive(bool active) {
@@ -386,15 +376,7 @@ void IntroBodyEditor::reactToLocate() {
 }
 
 void IntroBodyEditor::openTodoDialog() {
-  QPointer<RichTextController> target(inputs_.controller.get());
-  if (!target || target->isReadOnly()) return;
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("IntroBodyEditor.insertTodo"), this,
-                      [context, target]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        auto showing = todo::openTodoEmbedDialog(context, target.data());
-                        co_await std::move(showing);
-                      });
+  openTodoDialogAt(this, inputs_.controller.get(), QStringLiteral("IntroBodyEditor.insertTodo"));
 }
 
 void IntroBodyEditor::removeMediaKey(const QString& key) {
