@@ -18,6 +18,7 @@
 #include "frame/views/themed_label.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_editor_style.h"
+#include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/overlay_host_state.h"
@@ -425,21 +426,11 @@ void ProblemEditorView::registerBinding() {
   boundHost_ = host;
   // The questions of one body share its entry: the selected question's content holds the binding.
   if (!host || !content_ || !isActive()) return;
-  QPointer<RichTextController> controller(content_->controller());
-  node_fields::ToolbarBinding binding;
-  binding.controller = controller;
-  binding.editorKey = contentEditorKey_;
-  if (inputs_.onInsertImage)
-    binding.onInsertImage = [pick = inputs_.onInsertImage, controller] {
-      if (controller) pick(controller);
-    };
-  if (inputs_.onInsertVideo)
-    binding.onInsertVideo = [pick = inputs_.onInsertVideo, controller] {
-      if (controller) pick(controller);
-    };
-  binding.onImportDocx = inputs_.onImportDocx;
-  binding.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
-  host->registerToolbarBinding(std::move(binding), kContent, inputs_.editorScopeId);
+  host->registerToolbarBinding(
+      node_fields::fieldToolbarBinding(content_->controller(), contentEditorKey_,
+                                       {inputs_.onInsertImage, inputs_.onInsertVideo, inputs_.onImportDocx,
+                                        inputs_.onIntroduceChildNodes}),
+      kContent, inputs_.editorScopeId);
 }
 
 void ProblemEditorView::markEdited(QWidget* focus) {
@@ -521,36 +512,13 @@ void ProblemEditorView::setChildDialogOpen(bool open) {
 }
 
 void ProblemEditorView::openTodoDialog() {
-  QPointer<RichTextController> target(content_ ? content_->controller() : nullptr);
-  if (!target || target->isReadOnly()) return;
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("ProblemEditorView.insertTodo"), this,
-                      [context, target]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        auto showing = todo::openTodoEmbedDialog(context, target.data());
-                        co_await std::move(showing);
-                      });
+  node_fields::openTodoDialogAt(this, content_ ? content_->controller() : nullptr,
+                                QStringLiteral("ProblemEditorView.insertTodo"));
 }
 
 void ProblemEditorView::openAnswerFormula() {
-  RichTextController* controller = answer_ ? answer_->controller() : nullptr;
-  if (!controller || controller->isReadOnly()) return;
-  const qint64 caret =
-      std::clamp<qint64>(controller->selection().base, 0, std::max<qint64>(0, controller->length() - 1));
-  const auto formula = node_fields::mathEmbedAt(*controller, caret);
-  QPointer<RichTextController> target(controller);
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("ProblemEditorView.answerFormula"), this,
-                      [context, target, formula]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        if (formula) {
-                          auto editing = formula::showMathInputDialogFor(context, target.data(), *formula);
-                          co_await std::move(editing);
-                        } else {
-                          auto inserting = formula::showMathInputDialog(context, target.data());
-                          co_await std::move(inserting);
-                        }
-                      });
+  node_fields::openFormulaDialogAt(this, answer_ ? answer_->controller() : nullptr,
+                                   QStringLiteral("ProblemEditorView.answerFormula"));
 }
 
 void ProblemEditorView::takeTodoLocateRequest() {
