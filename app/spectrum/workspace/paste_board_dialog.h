@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "frame/state/state.h"
-#include "spectrum/workspace/hashed_body_slot.h"
 #include "spectrum/document/edit_mindmap_state.h"
+#include "spectrum/workspace/hashed_body_slot.h"
 
 class QVBoxLayout;
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "frame/state/state.h"
-#include "spectrum/workspace/hashed_body_slot.h"
 #include "spectrum/document/recycle_bin.h"
+#include "spectrum/workspace/hashed_body_slot.h"
 
 class QVBoxLayout;
 
