@@ -21,6 +21,7 @@
 #include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
 #include "media/pending_media.h"
+#include "media/views/busy_spinner.h"
 #include "node/editor/problem_editor_style.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_docx_import.h"
@@ -141,6 +142,7 @@ void ProblemEditorPage::importDocx() {
 
 void ProblemEditorPage::setImportingDocx(bool importing) {
   importingDocx_ = importing;
+  if (importSpinner_) importSpinner_->setVisible(importing);
   // One run at a time: the toolbar's import waits for the run to end.
   if (!contentToolbar_) return;
   if (auto* action = contentToolbar_->findChild<QWidget*>(QString::fromLatin1(style::kImportDocxKey)))
@@ -380,7 +382,12 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
     contentLayout->addWidget(contentToolbar_);
   }
   contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
-  layout->addWidget(labelledField(style::kContentLabel, contentBox), style::kContentStretch);
+  // While a Word import runs, a spinner at the end of the content's label row.
+  importSpinner_ = new media::BusySpinner(style::kImportSpinnerSize);
+  importSpinner_->setObjectName(QString::fromLatin1(style::kImportSpinnerKey));
+  importSpinner_->setVisible(importingDocx_);
+  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, importSpinner_),
+                    style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),
                     style::kAnswerCaption),

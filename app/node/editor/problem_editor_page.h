@@ -74,6 +74,7 @@ class ProblemEditorPage : public QWidget {
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
   QPointer<QWidget> flowPreview_;
   QPointer<QWidget> contentToolbar_;
+  QPointer<QWidget> importSpinner_;
   GatedMediaPick mediaPick_;
   bool importingDocx_ = false;
   // Renews the shown question's media addresses.

@@ -167,12 +167,15 @@ class QuestionDocxImportTest : public QObject {
     QVERIFY(preview);
     QVERIFY(s.window->page->isImportingDocx());
     QVERIFY(!button->isEnabled());
+    auto* spinner = s.window->window.findChild<QWidget*>(u"question-editor-import-spinner"_qs);
+    QVERIFY(spinner && spinner->isVisible());
     s.window->page->importDocx();
     QTest::qWait(0);
     for (QFileDialog* dialog : s.window->window.findChildren<QFileDialog*>()) QVERIFY(!dialog->isVisible());
     Shown::press(preview, u"取消"_qs);
     QCOMPARE(s.finished(), std::optional<bool>(false));
     QVERIFY(button->isEnabled());
+    QVERIFY(!spinner->isVisible());
     QCOMPARE(s.data().requests.size(), size_t(1));
   }
 
