@@ -1,0 +1,386 @@
+#include "node/editor/solution_flow_launch.h"
+
+#include "frame/errors/error_views.h"
+#include "frame/helpers/app_log.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/views/error_message_view.h"
+#include "media/pending_media.h"
+#include "node/editor/body_media_actions.h"
+#include "node/sessions/node_edit_sessions.h"
+#include "richtext/builders/keyed_embed_builders.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
+#include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/plain_text.h"
+#include "spectrum/document/document_seams.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/mindmap_toasts.h"
+#include "spectrum_ops.h"
+
+namespace vorlen::node_editor {
+
+using node_sessions::HostContextPtr;
+using node_sessions::SolutionFlowDraftBridge;
+using richtext::editor::RichTextController;
+
+spectrum::ResolvedProblemContent resolvedProblemContent(const Problem& problem,
+                                                        const spectrum::ProblemIdMapping& mapping) {
+  spectrum::ResolvedProblemContent resolved;
+  resolved.primaryId = problemStableId(problem).value_or(QString()).trimmed();
+  const auto add = [&resolved](const QString& id) {
+    const QString trimmed = id.trimmed();
+    if (trimmed.isEmpty() || trimmed == resolved.primaryId) return;
+    if (std::find(resolved.furtherIds.begin(), resolved.furtherIds.end(), trimmed) == resolved.furtherIds.end())
+      resolved.furtherIds.push_back(trimmed);
+  };
+  for (const QString& key : spectrum::problemKeySet(problem)) {
+    add(key);
+    for (const QString& alias : problemRefAliases(mapping, key)) add(alias);
+  }
+  return resolved;
+}
+
+std::shared_ptr<node_sessions::PendingChildLinks> launchDraftScope(
+    state::StateContainer& container, const Uuid& nodeId, std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
+  const auto& stack = container.read(node_sessions::nodeEditSessionStackProvider);
+  if (const node_sessions::NodeEditSession* session = stack.sessionFor(nodeId); session && session->links)
+    return session->links;
+  return editorScope ? editorScope : node_sessions::PendingChildLinks::create();
+}
+
+std::optional<std::vector<SolutionFlow>> workingCopyFlows(state::StateContainer& container) {
+  const auto current = container.notifier(spectrum::editMindmapProvider).current();
+  if (!current || !current->document) return std::nullopt;
+  return current->document->solutionFlows;
+}
+
+namespace {
+
+// Replaces records of the same key, keeping the order of first appearance.
+std::vector<CosIndex> mergedRecords(std::vector<CosIndex> records, const std::vector<CosIndex>& added) {
+  for (const CosIndex& record : added) {
+    auto it = std::find_if(records.begin(), records.end(),
+                           [&record](const CosIndex& r) { return r.stringUuidKey == record.stringUuidKey; });
+    if (it != records.end()) *it = record;
+    else records.push_back(record);
+  }
+  return records;
+}
+
+// A picked image or video for a flow field: tracked by the session, not yet in the pending-media store.
+QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchSpec spec, HostContextPtr context,
+                                      std::shared_ptr<std::function<void()>> refresh,
+                                      QPointer<RichTextController> controller, QPointer<QWidget> field,
+                                      bool isVideo) {
+  if (!spec.container || spec.container->isDisposed() || !field) co_return;
+  const GatedMediaPick pick = spec.container->read(gatedMediaPickProvider)(field, *spec.container);
+  std::optional<QString> tracked;
+  try {
+    auto picking = pick(isVideo);
+    const media::MediaGateOutcome outcome = co_await std::move(picking);
+    if (!checkMediaPickResult([field]() -> QWidget* { return field; }, outcome)) co_return;
+    if (!controller) throw std::runtime_error("媒体无法插入当前内容");
+    std::optional<ProblemContent> content = spec.content;
+    const media::PendingMediaUpload upload = pendingUploadForPick(
+        *outcome.media, spec.nodeId, spec.spectrumId, content ? &*content : nullptr, spec.mediaField);
+    CosIndex record;
+    record.stringUuidKey = upload.embedUuid;
+    record.contentType = upload.contentType;
+    context->tracker->track(upload, record);
+    tracked = upload.embedUuid;
+    if (refresh && *refresh) (*refresh)();
+    if (!controller || !insertPendingMediaEmbed(*controller, upload.embedUuid, upload.kind))
+      throw std::runtime_error("媒体无法插入当前内容");
+    if (isVideo)
+      errors::showToastWhileShown(field, QStringLiteral("视频已插入"), QStringLiteral("已插入视频，待同步后上传"));
+    else
+      errors::showToastWhileShown(field, QStringLiteral("图片已插入"), QStringLiteral("已插入图片，待同步后上传"));
+  } catch (...) {
+    const QString text = views::ErrorMessageView::textOf(std::current_exception());
+    appLog(QStringLiteral("未知错误: ") + text);
+    if (tracked) context->tracker->forget(*tracked);
+    errors::showToastWhileShown(field, QStringLiteral("未知错误"), text);
+  }
+}
+
+// The session's uploads first (a removed one leaves the session), then the editor's builders.
+richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchSpec& spec, const HostContextPtr& context) {
+  richtext::editor::EmbedBuilders builders;
+  std::weak_ptr<node_sessions::PendingMediaTracker> tracker = context->tracker;
+  for (const media::PendingMediaUpload& upload : context->tracker->uploads()) {
+    builders.push_back(richtext::builders::pendingUploadEmbedBuilder(upload, [tracker](const QString& uuid) {
+      if (auto held = tracker.lock()) held->forget(uuid);
+    }));
+  }
+  if (spec.fieldBuilders)
+    for (auto& builder : spec.fieldBuilders()) builders.push_back(std::move(builder));
+  return builders;
+}
+
+// The flow of the launch's scope in the draft scope, by its ids.
+std::optional<SolutionFlow> draftFlowOf(const SolutionFlowLaunchSpec& spec) {
+  if (!spec.draftScope) return std::nullopt;
+  const auto& flows = spec.draftScope->pendingSolutionFlowDrafts;
+  if (spec.resolvedContent) {
+    for (const QString& id : spectrum::nonEmptyTexts(*spec.resolvedContent))
+      if (const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, id)) return *found;
+    return std::nullopt;
+  }
+  const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, spec.scopeRefId);
+  return found ? std::optional<SolutionFlow>(*found) : std::nullopt;
+}
+
+}  // namespace
+
+QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchSpec spec) {
+  if (!spec.container || spec.container->isDisposed() || !spec.view) co_return SolutionFlowLaunchOutcome{};
+  const std::vector<SolutionFlow> scopeFlows =
+      spec.draftScope ? spec.draftScope->flowsView() : std::vector<SolutionFlow>{};
+  const ProblemEditorFlowState flowState =
+      makeFlowState(spec.uploadRecords, spec.launchPendingEmbeds, spec.request, scopeFlows);
+  const std::optional<SolutionFlow> entryFlow = flowOf(spec.request);
+  flow_editor::FlowLocateRequest locate =
+      makeLocateRequest(spec.uploadRecords, flowState.flow, spec.locator, spec.target,
+                        spec.problemContentId ? std::optional<QString>(spec.problemContentId->text()) : std::nullopt);
+
+  auto context = std::make_shared<node_sessions::SolutionFlowHostContext>();
+  context->scope = spec.draftScope;
+  context->nodeId = spec.nodeId;
+  context->scopeKind = spec.scopeKind;
+  context->scopeRefId = spec.scopeRefId;
+  context->problemContentId = spec.problemContentId;
+  context->launchPendingEmbeds = spec.launchPendingEmbeds;
+  context->launchUploadRecords = spec.uploadRecords;
+  context->resolvedContent = spec.resolvedContent;
+  QPointer<state::StateContainer> scope = spec.container;
+  context->onDraftChanged = [scope, onChanged = spec.onDraftChanged](const std::vector<SolutionFlow>&) {
+    if (!scope || scope->isDisposed()) return;
+    auto& stack = scope->notifier(node_sessions::nodeEditSessionStackProvider);
+    if (!stack.state().sessions.empty()) stack.refreshTop();
+    if (onChanged) onChanged();
+  };
+  context->commitMedia = spec.commitMedia;
+  context->removePendingUpload = [scope](const QString& uuid) {
+    if (scope && !scope->isDisposed()) scope->notifier(media::pendingMediaProvider).remove(uuid);
+  };
+  context->removeUploadRecords = spec.removeUploadRecords;
+  context->currentUploadRecords = spec.currentUploadRecords;
+
+  const QString key = node_sessions::solutionFlowDraftKey(spec.nodeId, spec.scopeKind, spec.scopeRefId);
+  const node_sessions::FlowEntrySnapshot entry{flowState.hasDraft, flowState.hasDraft ? flowState.flow : entryFlow};
+  // The bridge as long as the run's container lives.
+  const auto bridgeOf = [scope]() -> SolutionFlowDraftBridge* {
+    if (!scope || scope->isDisposed()) return nullptr;
+    return &scope->notifier(node_sessions::solutionFlowDraftBridgeProvider);
+  };
+  flow_editor::SolutionFlowEditorLaunch launch;
+  launch.callbacks.changed = [bridgeOf, key, context](const SolutionFlow& flow) {
+    if (SolutionFlowDraftBridge* bridge = bridgeOf()) bridge->changed(key, context, flow);
+  };
+  launch.callbacks.saveNow = [bridgeOf, key, context](SolutionFlow flow) -> QCoro::Task<void> {
+    if (SolutionFlowDraftBridge* bridge = bridgeOf()) co_await bridge->saveNow(key, context, std::move(flow));
+  };
+  launch.callbacks.discard = [bridgeOf, key, context, entry]() -> QCoro::Task<void> {
+    if (SolutionFlowDraftBridge* bridge = bridgeOf()) co_await bridge->discardToEntrySnapshot(key, context, entry);
+  };
+  launch.callbacks.clearSessionTracker = [context] { context->tracker->clearTracked(); };
+  launch.locate = std::move(locate);
+  launch.scopeKind = spec.scopeKind;
+  launch.scopeRefId = spec.scopeRefId;
+  launch.services.nodeId = spec.nodeId;
+  launch.services.embedBuilders = [spec, context] { return flowFieldBuilders(spec, context); };
+  const auto refresh = launch.services.refreshBuilders;
+  for (const bool isVideo : {false, true}) {
+    auto insert = [spec, context, refresh, isVideo](RichTextController* controller, QWidget* field) {
+      QPointer<RichTextController> target(controller);
+      QPointer<QWidget> where(field);
+      shell::startGuarded(QStringLiteral("SolutionFlowEditor.insertPickedMedia"), field,
+                          [spec, context, refresh, target, where, isVideo]() -> QCoro::Task<void> {
+                            co_await insertIntoFlowField(spec, context, refresh, target, where, isVideo);
+                          });
+    };
+    (isVideo ? launch.services.insertVideo : launch.services.insertImage) = insert;
+  }
+  launch.toolbarFactory = [insertImage = launch.services.insertImage, insertVideo = launch.services.insertVideo](
+                              RichTextController* controller, QWidget* field) -> QWidget* {
+    toolbar::NodeRichToolbarSettings settings;
+    settings.controller = controller;
+    settings.sizeChoices = toolbar::nodeEditorSizeChoices();
+    settings.fontChoices = toolbar::nodeEditorFontChoices();
+    settings.variant = toolbar::NodeRichToolbarVariant::content;
+    settings.focusScope = views::AppFocusScope::solutionFlowEditor;
+    settings.compactMediaButtons = true;
+    settings.dense = true;
+    settings.compactInsertButtons = true;
+    QPointer<QWidget> where(field);
+    settings.onPickImage = [insertImage, where](RichTextController* c) {
+      if (where) insertImage(c, where);
+    };
+    settings.onPickVideo = [insertVideo, where](RichTextController* c) {
+      if (where) insertVideo(c, where);
+    };
+    auto* bar = new toolbar::NodeRichToolbar(std::move(settings));
+    bar->setObjectName(QStringLiteral("flow-field-toolbar"));
+    return bar;
+  };
+
+  auto opening = flow_editor::openSolutionFlowEditorPage(spec.view, std::move(launch));
+  const flow_editor::SolutionFlowEditorResult result = co_await std::move(opening);
+  SolutionFlowLaunchOutcome outcome;
+  // The editor gone by now: not closed, nothing handed over.
+  if (!spec.view || !spec.container || spec.container->isDisposed()) co_return outcome;
+  outcome.result = result;
+  if (!result.closed || result.discarded) co_return outcome;
+  if (const std::optional<SolutionFlow> flow = draftFlowOf(spec)) {
+    const media::PendingMediaCommit commit = context->tracker->collectReferenced(*flow);
+    if (!node_sessions::isEmpty(commit)) {
+      if (context->commitMedia) context->commitMedia(commit);
+      std::vector<QString> uuids;
+      for (const auto& upload : commit.uploads) uuids.push_back(upload.embedUuid);
+      context->tracker->markHandedOver(uuids);
+    }
+  }
+  spec.container->notifier(spectrum::editMindmapProvider).markNodeEdited(spec.nodeId);
+  outcome.accepted = true;
+  co_return outcome;
+}
+
+std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(state::StateContainer& container, QWidget* view,
+                                                            const node_sessions::ProblemEditorArgs& args,
+                                                            const Problem& problem,
+                                                            std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
+  const std::optional<QString> stable = problemStableId(problem);
+  if (!stable || stable->trimmed().isEmpty() || !args.owner || !args.owner->node) {
+    spectrum::showMindmapToast(container, view, QString::fromUtf8(kFlowMissingIdsTitle),
+                               QString::fromUtf8(kFlowMissingIdsText));
+    return std::nullopt;
+  }
+  const auto* value = container.peek(node_sessions::problemEditorProvider(args));
+  const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
+  ProblemContent content = state ? state->content : (problem.content ? ProblemContent(*problem.content) : ProblemContent{});
+
+  SolutionFlowLaunchSpec spec;
+  spec.container = &container;
+  spec.view = view;
+  spec.nodeId = args.owner->node->id;
+  spec.spectrumId = args.spectrumId.value_or(args.owner->spectrumId);
+  spec.scopeKind = SolutionFlowScopeKind::problem;
+  spec.scopeRefId = stable->trimmed();
+  const auto& stack = container.read(node_sessions::nodeEditSessionStackProvider);
+  const node_sessions::NodeEditSession* session = stack.sessionFor(spec.nodeId);
+  spec.draftScope = launchDraftScope(container, spec.nodeId, editorScope);
+  const spectrum::ProblemIdMapping mapping = container.read(spectrum::problemIdMappingProvider);
+  spec.request.scopeKind = spec.scopeKind;
+  spec.request.scopeRefId = spec.scopeRefId;
+  if (session && session->links) spec.request.sessionDrafts = session->links->flowsView();
+  spec.request.fallbackDrafts = spec.draftScope->flowsView();
+  spec.request.globalFlows = workingCopyFlows(container);
+  spec.request.idMapping = mapping;
+  spec.problemContentId = problem.contentId ? problem.contentId : content.id;
+  spec.resolvedContent = resolvedProblemContent(problem, mapping);
+  spec.uploadRecords = content.cosIndexes;
+  for (const auto& [uuid, upload] : container.read(media::pendingMediaProvider))
+    if (node_sessions::pendingUploadBelongsToContent(upload, content)) spec.launchPendingEmbeds.insert(uuid);
+  spec.content = content;
+  spec.mediaField = media::MediaDeltaTarget::content;
+
+  QPointer<state::StateContainer> scope(&container);
+  const auto editorOf = [scope, args]() -> node_sessions::ProblemEditor* {
+    if (!scope || scope->isDisposed()) return nullptr;
+    return &scope->notifier(node_sessions::problemEditorProvider(args));
+  };
+  spec.commitMedia = [scope, editorOf](const media::PendingMediaCommit& commit) {
+    if (!scope || scope->isDisposed()) return;
+    scope->notifier(media::pendingMediaProvider).registerCommit(commit, [editorOf](const std::vector<CosIndex>& records) {
+      node_sessions::ProblemEditor* editor = editorOf();
+      const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
+      if (!state) return;
+      ProblemContent next = state->content;
+      next.cosIndexes = mergedRecords(next.cosIndexes, records);
+      editor->publish(state->copyWith(next, editor->editableEmbedBuilders(next)));
+    });
+  };
+  spec.removeUploadRecords = [editorOf](const QSet<QString>& keys) {
+    if (keys.isEmpty()) return;
+    node_sessions::ProblemEditor* editor = editorOf();
+    const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
+    if (!state) return;
+    ProblemContent next = state->content;
+    std::erase_if(next.cosIndexes, [&keys](const CosIndex& r) { return keys.contains(r.stringUuidKey); });
+    if (next.cosIndexes.size() == state->content.cosIndexes.size()) return;
+    editor->publish(state->copyWith(next, editor->editableEmbedBuilders(next)));
+  };
+  spec.currentUploadRecords = [editorOf]() -> std::vector<CosIndex> {
+    node_sessions::ProblemEditor* editor = editorOf();
+    const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
+    return state ? state->content.cosIndexes : std::vector<CosIndex>{};
+  };
+  // The builders captured now serve once the question's state is gone.
+  richtext::editor::EmbedBuilders captured = state ? state->embedBuilders : richtext::editor::EmbedBuilders{};
+  spec.fieldBuilders = [editorOf, captured]() -> richtext::editor::EmbedBuilders {
+    node_sessions::ProblemEditor* editor = editorOf();
+    const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
+    return state ? state->embedBuilders : captured;
+  };
+  return spec;
+}
+
+namespace {
+
+QCoro::Task<void> openLectureFlow(QPointer<state::StateContainer> container, Uuid nodeId, qint64 spectrumId,
+                                  std::shared_ptr<node_sessions::PendingChildLinks> editorScope,
+                                  std::shared_ptr<std::vector<CosIndex>> mediaIndexes, QPointer<QWidget> view,
+                                  std::function<void()> onChanged,
+                                  std::optional<values::SolutionFlowLocateFocus> target,
+                                  std::optional<values::ModerationHitLocator> locator,
+                                  std::function<richtext::editor::EmbedBuilders()> builders) {
+  if (!container || container->isDisposed() || !view) co_return;
+  SolutionFlowLaunchSpec spec;
+  spec.container = container;
+  spec.view = view;
+  spec.nodeId = nodeId;
+  spec.spectrumId = spectrumId;
+  spec.scopeKind = SolutionFlowScopeKind::section;
+  spec.scopeRefId = nodeId.text();
+  const auto& stack = container->read(node_sessions::nodeEditSessionStackProvider);
+  const node_sessions::NodeEditSession* session = stack.sessionFor(nodeId);
+  spec.draftScope = launchDraftScope(*container, nodeId, editorScope);
+  spec.request.scopeKind = spec.scopeKind;
+  spec.request.scopeRefId = spec.scopeRefId;
+  if (session && session->links) spec.request.sessionDrafts = session->links->flowsView();
+  spec.request.fallbackDrafts = spec.draftScope->flowsView();
+  spec.request.globalFlows = workingCopyFlows(*container);
+  spec.uploadRecords = *mediaIndexes;
+  for (const auto& [uuid, upload] : container->read(media::pendingMediaProvider))
+    if (upload.node == nodeId && upload.deltaType == DeltaType::introBody) spec.launchPendingEmbeds.insert(uuid);
+  spec.mediaField = media::MediaDeltaTarget::introBody;
+  spec.target = std::move(target);
+  spec.locator = std::move(locator);
+  spec.onDraftChanged = onChanged;
+  spec.commitMedia = [container, mediaIndexes](const media::PendingMediaCommit& commit) {
+    if (!container || container->isDisposed()) return;
+    container->notifier(media::pendingMediaProvider).registerCommit(commit, [mediaIndexes](const std::vector<CosIndex>& records) {
+      *mediaIndexes = mergedRecords(*mediaIndexes, records);
+    });
+  };
+  spec.removeUploadRecords = [mediaIndexes](const QSet<QString>& keys) {
+    std::erase_if(*mediaIndexes, [&keys](const CosIndex& r) { return keys.contains(r.stringUuidKey); });
+  };
+  spec.currentUploadRecords = [mediaIndexes] { return *mediaIndexes; };
+  spec.fieldBuilders = std::move(builders);
+  co_await launchSolutionFlowEditor(std::move(spec));
+}
+
+}  // namespace
+
+LectureFlowOpener lectureFlowOpener(QPointer<state::StateContainer> container, Uuid nodeId, qint64 spectrumId,
+                                    std::shared_ptr<node_sessions::PendingChildLinks> editorScope,
+                                    std::shared_ptr<std::vector<CosIndex>> mediaIndexes,
+                                    std::function<QWidget*()> view, std::function<void()> onChanged) {
+  return [=](std::optional<values::SolutionFlowLocateFocus> target, std::optional<values::ModerationHitLocator> locator,
+             std::function<richtext::editor::EmbedBuilders()> builders) {
+    return openLectureFlow(container, nodeId, spectrumId, editorScope, mediaIndexes, QPointer<QWidget>(view ? view() : nullptr),
+                           onChanged, std::move(target), std::move(locator), std::move(builders));
+  };
+}
+
+}  // namespace vorlen::node_editor
