@@ -37,9 +37,9 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onInsertImage = actions.onInsertImage;
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;
-          inputs.openSolutionFlow =
-              node_editor::lectureFlowOpener(in.container, in.nodeId, *inputs.spectrumId, in.draftScope,
-                                             inputs.mediaIndexes, [view] { return view->data(); }, in.onFlowChanged);
+          inputs.openSolutionFlow = node_editor::lectureFlowOpener(
+              in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
+              [view] { return view->data(); }, in.onFlowChanged);
         }
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
         if (in.locateEvent) field->setLocateEvent(in.locateEvent);

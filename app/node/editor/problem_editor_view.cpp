@@ -455,8 +455,8 @@ void ProblemEditorView::rebuildFlowSection() {
     flowSection_->hide();
     flowSection_->deleteLater();
   }
-  const auto scope = node_editor::launchDraftScope(container_, inputs_.owner->node ? inputs_.owner->node->id : Uuid(),
-                                                   inputs_.draftScope);
+  const auto scope = node_editor::launchDraftScope(
+      container_, inputs_.owner->node ? inputs_.owner->node->id : Uuid(), inputs_.draftScope);
   QPointer<ProblemEditorView> self(this);
   std::function<void()> onEdit;
   if (!inputs_.owner->readOnly)
@@ -473,7 +473,8 @@ void ProblemEditorView::rebuildFlowSection() {
 }
 
 QCoro::Task<void> ProblemEditorView::openProblemSolutionFlowEditor(
-    std::optional<node_fields::SolutionFlowLocateFocus> target, std::optional<node_fields::ModerationHitLocator> locator) {
+    std::optional<node_fields::SolutionFlowLocateFocus> target,
+    std::optional<node_fields::ModerationHitLocator> locator) {
   if (container_.isDisposed() || !inputs_.owner || !inputs_.owner->node) co_return;
   std::optional<SolutionFlowLaunchSpec> spec =
       problemFlowLaunchSpec(container_, this, args_, inputs_.problem, inputs_.draftScope);
@@ -631,11 +632,14 @@ void ProblemEditorView::reactToLocate() {
     lastLocated_ = event.serial;
     frame::addPostFrameCallback([self, event] {
       if (!self) return;
-      shell::startGuarded(QStringLiteral("ProblemEditorView.locateInFlow"), self, [self, event]() -> QCoro::Task<void> {
-        if (!self) co_return;
-        co_await self->openProblemSolutionFlowEditor(event.flowFocus, node_fields::locatorForFieldPath(event));
-        if (self && self->inputs_.onLocateHandled) self->inputs_.onLocateHandled(event.serial);
-      });
+      shell::startGuarded(QStringLiteral("ProblemEditorView.locateInFlow"), self,
+                          [self, event]() -> QCoro::Task<void> {
+                            if (!self) co_return;
+                            co_await self->openProblemSolutionFlowEditor(
+                                event.flowFocus, node_fields::locatorForFieldPath(event));
+                            if (self && self->inputs_.onLocateHandled)
+                              self->inputs_.onLocateHandled(event.serial);
+                          });
     });
     return;
   }

@@ -82,8 +82,9 @@ class ProblemEditorView : public QWidget {
   void openAnswerFormula();
   // Edits the question's solution flow in the flow editor page (at the target when given); completes
   // once the page is gone and its result applied.
-  QCoro::Task<void> openProblemSolutionFlowEditor(std::optional<node_fields::SolutionFlowLocateFocus> target = {},
-                                                  std::optional<node_fields::ModerationHitLocator> locator = {});
+  QCoro::Task<void> openProblemSolutionFlowEditor(
+      std::optional<node_fields::SolutionFlowLocateFocus> target = {},
+      std::optional<node_fields::ModerationHitLocator> locator = {});
   // Bumped by every draft change of the flow editor; the flow section is named "flow-draft-<n>".
   int flowSectionRevision() const { return flowRevision_; }
 

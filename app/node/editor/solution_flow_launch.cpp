@@ -29,7 +29,8 @@ spectrum::ResolvedProblemContent resolvedProblemContent(const Problem& problem,
   const auto add = [&resolved](const QString& id) {
     const QString trimmed = id.trimmed();
     if (trimmed.isEmpty() || trimmed == resolved.primaryId) return;
-    if (std::find(resolved.furtherIds.begin(), resolved.furtherIds.end(), trimmed) == resolved.furtherIds.end())
+    if (std::find(resolved.furtherIds.begin(), resolved.furtherIds.end(), trimmed) ==
+        resolved.furtherIds.end())
       resolved.furtherIds.push_back(trimmed);
   };
   for (const QString& key : spectrum::problemKeySet(problem)) {
@@ -40,7 +41,8 @@ spectrum::ResolvedProblemContent resolvedProblemContent(const Problem& problem,
 }
 
 std::shared_ptr<node_sessions::PendingChildLinks> launchDraftScope(
-    state::StateContainer& container, const Uuid& nodeId, std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
+    state::StateContainer& container, const Uuid& nodeId,
+    std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
   const auto& stack = container.read(node_sessions::nodeEditSessionStackProvider);
   if (const node_sessions::NodeEditSession* session = stack.sessionFor(nodeId); session && session->links)
     return session->links;
@@ -60,8 +62,10 @@ std::vector<CosIndex> mergedRecords(std::vector<CosIndex> records, const std::ve
   for (const CosIndex& record : added) {
     auto it = std::find_if(records.begin(), records.end(),
                            [&record](const CosIndex& r) { return r.stringUuidKey == record.stringUuidKey; });
-    if (it != records.end()) *it = record;
-    else records.push_back(record);
+    if (it != records.end())
+      *it = record;
+    else
+      records.push_back(record);
   }
   return records;
 }
@@ -91,9 +95,11 @@ QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchSpec spec, HostContextPt
     if (!controller || !insertPendingMediaEmbed(*controller, upload.embedUuid, upload.kind))
       throw std::runtime_error("媒体无法插入当前内容");
     if (isVideo)
-      errors::showToastWhileShown(field, QStringLiteral("视频已插入"), QStringLiteral("已插入视频，待同步后上传"));
+      errors::showToastWhileShown(field, QStringLiteral("视频已插入"),
+                                  QStringLiteral("已插入视频，待同步后上传"));
     else
-      errors::showToastWhileShown(field, QStringLiteral("图片已插入"), QStringLiteral("已插入图片，待同步后上传"));
+      errors::showToastWhileShown(field, QStringLiteral("图片已插入"),
+                                  QStringLiteral("已插入图片，待同步后上传"));
   } catch (...) {
     const QString text = views::ErrorMessageView::textOf(std::current_exception());
     appLog(QStringLiteral("未知错误: ") + text);
@@ -103,7 +109,8 @@ QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchSpec spec, HostContextPt
 }
 
 // The session's uploads first (a removed one leaves the session), then the editor's builders.
-richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchSpec& spec, const HostContextPtr& context) {
+richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchSpec& spec,
+                                                  const HostContextPtr& context) {
   richtext::editor::EmbedBuilders builders;
   std::weak_ptr<node_sessions::PendingMediaTracker> tracker = context->tracker;
   for (const media::PendingMediaUpload& upload : context->tracker->uploads()) {
@@ -122,7 +129,8 @@ std::optional<SolutionFlow> draftFlowOf(const SolutionFlowLaunchSpec& spec) {
   const auto& flows = spec.draftScope->pendingSolutionFlowDrafts;
   if (spec.resolvedContent) {
     for (const QString& id : spectrum::nonEmptyTexts(*spec.resolvedContent))
-      if (const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, id)) return *found;
+      if (const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, id))
+        return *found;
     return std::nullopt;
   }
   const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, spec.scopeRefId);
@@ -138,9 +146,9 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   const ProblemEditorFlowState flowState =
       makeFlowState(spec.uploadRecords, spec.launchPendingEmbeds, spec.request, scopeFlows);
   const std::optional<SolutionFlow> entryFlow = flowOf(spec.request);
-  flow_editor::FlowLocateRequest locate =
-      makeLocateRequest(spec.uploadRecords, flowState.flow, spec.locator, spec.target,
-                        spec.problemContentId ? std::optional<QString>(spec.problemContentId->text()) : std::nullopt);
+  flow_editor::FlowLocateRequest locate = makeLocateRequest(
+      spec.uploadRecords, flowState.flow, spec.locator, spec.target,
+      spec.problemContentId ? std::optional<QString>(spec.problemContentId->text()) : std::nullopt);
 
   auto context = std::make_shared<node_sessions::SolutionFlowHostContext>();
   context->scope = spec.draftScope;
@@ -166,7 +174,8 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   context->currentUploadRecords = spec.currentUploadRecords;
 
   const QString key = node_sessions::solutionFlowDraftKey(spec.nodeId, spec.scopeKind, spec.scopeRefId);
-  const node_sessions::FlowEntrySnapshot entry{flowState.hasDraft, flowState.hasDraft ? flowState.flow : entryFlow};
+  const node_sessions::FlowEntrySnapshot entry{flowState.hasDraft,
+                                               flowState.hasDraft ? flowState.flow : entryFlow};
   // The bridge as long as the run's container lives.
   const auto bridgeOf = [scope]() -> SolutionFlowDraftBridge* {
     if (!scope || scope->isDisposed()) return nullptr;
@@ -180,7 +189,8 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     if (SolutionFlowDraftBridge* bridge = bridgeOf()) co_await bridge->saveNow(key, context, std::move(flow));
   };
   launch.callbacks.discard = [bridgeOf, key, context, entry]() -> QCoro::Task<void> {
-    if (SolutionFlowDraftBridge* bridge = bridgeOf()) co_await bridge->discardToEntrySnapshot(key, context, entry);
+    if (SolutionFlowDraftBridge* bridge = bridgeOf())
+      co_await bridge->discardToEntrySnapshot(key, context, entry);
   };
   launch.callbacks.clearSessionTracker = [context] { context->tracker->clearTracked(); };
   launch.locate = std::move(locate);
@@ -200,8 +210,9 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     };
     (isVideo ? launch.services.insertVideo : launch.services.insertImage) = insert;
   }
-  launch.toolbarFactory = [insertImage = launch.services.insertImage, insertVideo = launch.services.insertVideo](
-                              RichTextController* controller, QWidget* field) -> QWidget* {
+  launch.toolbarFactory = [insertImage = launch.services.insertImage,
+                           insertVideo = launch.services.insertVideo](RichTextController* controller,
+                                                                      QWidget* field) -> QWidget* {
     toolbar::NodeRichToolbarSettings settings;
     settings.controller = controller;
     settings.sizeChoices = toolbar::nodeEditorSizeChoices();
@@ -226,6 +237,9 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   auto opening = flow_editor::openSolutionFlowEditorPage(spec.view, std::move(launch));
   const flow_editor::SolutionFlowEditorResult result = co_await std::move(opening);
   SolutionFlowLaunchOutcome outcome;
+  // Off the page without its leave action: a change still waiting for its write is dropped.
+  if (!result.closed)
+    if (SolutionFlowDraftBridge* bridge = bridgeOf()) bridge->cancelPending(key);
   // The editor gone by now: not closed, nothing handed over.
   if (!spec.view || !spec.container || spec.container->isDisposed()) co_return outcome;
   outcome.result = result;
@@ -244,10 +258,9 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   co_return outcome;
 }
 
-std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(state::StateContainer& container, QWidget* view,
-                                                            const node_sessions::ProblemEditorArgs& args,
-                                                            const Problem& problem,
-                                                            std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
+std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
+    state::StateContainer& container, QWidget* view, const node_sessions::ProblemEditorArgs& args,
+    const Problem& problem, std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
   const std::optional<QString> stable = problemStableId(problem);
   if (!stable || stable->trimmed().isEmpty() || !args.owner || !args.owner->node) {
     spectrum::showMindmapToast(container, view, QString::fromUtf8(kFlowMissingIdsTitle),
@@ -256,7 +269,8 @@ std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(state::StateContaine
   }
   const auto* value = container.peek(node_sessions::problemEditorProvider(args));
   const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
-  ProblemContent content = state ? state->content : (problem.content ? ProblemContent(*problem.content) : ProblemContent{});
+  ProblemContent content =
+      state ? state->content : (problem.content ? ProblemContent(*problem.content) : ProblemContent{});
 
   SolutionFlowLaunchSpec spec;
   spec.container = &container;
@@ -290,14 +304,15 @@ std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(state::StateContaine
   };
   spec.commitMedia = [scope, editorOf](const media::PendingMediaCommit& commit) {
     if (!scope || scope->isDisposed()) return;
-    scope->notifier(media::pendingMediaProvider).registerCommit(commit, [editorOf](const std::vector<CosIndex>& records) {
-      node_sessions::ProblemEditor* editor = editorOf();
-      const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
-      if (!state) return;
-      ProblemContent next = state->content;
-      next.cosIndexes = mergedRecords(next.cosIndexes, records);
-      editor->publish(state->copyWith(next, editor->editableEmbedBuilders(next)));
-    });
+    scope->notifier(media::pendingMediaProvider)
+        .registerCommit(commit, [editorOf](const std::vector<CosIndex>& records) {
+          node_sessions::ProblemEditor* editor = editorOf();
+          const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
+          if (!state) return;
+          ProblemContent next = state->content;
+          next.cosIndexes = mergedRecords(next.cosIndexes, records);
+          editor->publish(state->copyWith(next, editor->editableEmbedBuilders(next)));
+        });
   };
   spec.removeUploadRecords = [editorOf](const QSet<QString>& keys) {
     if (keys.isEmpty()) return;
@@ -351,16 +366,18 @@ QCoro::Task<void> openLectureFlow(QPointer<state::StateContainer> container, Uui
   spec.request.globalFlows = workingCopyFlows(*container);
   spec.uploadRecords = *mediaIndexes;
   for (const auto& [uuid, upload] : container->read(media::pendingMediaProvider))
-    if (upload.node == nodeId && upload.deltaType == DeltaType::introBody) spec.launchPendingEmbeds.insert(uuid);
+    if (upload.node == nodeId && upload.deltaType == DeltaType::introBody)
+      spec.launchPendingEmbeds.insert(uuid);
   spec.mediaField = media::MediaDeltaTarget::introBody;
   spec.target = std::move(target);
   spec.locator = std::move(locator);
   spec.onDraftChanged = onChanged;
   spec.commitMedia = [container, mediaIndexes](const media::PendingMediaCommit& commit) {
     if (!container || container->isDisposed()) return;
-    container->notifier(media::pendingMediaProvider).registerCommit(commit, [mediaIndexes](const std::vector<CosIndex>& records) {
-      *mediaIndexes = mergedRecords(*mediaIndexes, records);
-    });
+    container->notifier(media::pendingMediaProvider)
+        .registerCommit(commit, [mediaIndexes](const std::vector<CosIndex>& records) {
+          *mediaIndexes = mergedRecords(*mediaIndexes, records);
+        });
   };
   spec.removeUploadRecords = [mediaIndexes](const QSet<QString>& keys) {
     std::erase_if(*mediaIndexes, [&keys](const CosIndex& r) { return keys.contains(r.stringUuidKey); });
@@ -376,10 +393,12 @@ LectureFlowOpener lectureFlowOpener(QPointer<state::StateContainer> container, U
                                     std::shared_ptr<node_sessions::PendingChildLinks> editorScope,
                                     std::shared_ptr<std::vector<CosIndex>> mediaIndexes,
                                     std::function<QWidget*()> view, std::function<void()> onChanged) {
-  return [=](std::optional<values::SolutionFlowLocateFocus> target, std::optional<values::ModerationHitLocator> locator,
+  return [=](std::optional<values::SolutionFlowLocateFocus> target,
+             std::optional<values::ModerationHitLocator> locator,
              std::function<richtext::editor::EmbedBuilders()> builders) {
-    return openLectureFlow(container, nodeId, spectrumId, editorScope, mediaIndexes, QPointer<QWidget>(view ? view() : nullptr),
-                           onChanged, std::move(target), std::move(locator), std::move(builders));
+    return openLectureFlow(container, nodeId, spectrumId, editorScope, mediaIndexes,
+                           QPointer<QWidget>(view ? view() : nullptr), onChanged, std::move(target),
+                           std::move(locator), std::move(builders));
   };
 }
 

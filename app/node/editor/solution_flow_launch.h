@@ -70,17 +70,15 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
 
 // The question's spec from the problem editor's state, or none (the toast "无法插入" shown) for a question
 // without any id.
-std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(state::StateContainer& container, QWidget* view,
-                                                            const node_sessions::ProblemEditorArgs& args,
-                                                            const Problem& problem,
-                                                            std::shared_ptr<node_sessions::PendingChildLinks> editorScope);
+std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
+    state::StateContainer& container, QWidget* view, const node_sessions::ProblemEditorArgs& args,
+    const Problem& problem, std::shared_ptr<node_sessions::PendingChildLinks> editorScope);
 
 // The opener of a lecture's (or guide's) flow, scoped by the node id: the body's media index list holds
 // its records, the node's pending body uploads at launch stay on discard; `view()` is the body editor.
-using LectureFlowOpener =
-    std::function<QCoro::Task<void>(std::optional<values::SolutionFlowLocateFocus>,
-                                    std::optional<values::ModerationHitLocator>,
-                                    std::function<richtext::editor::EmbedBuilders()>)>;
+using LectureFlowOpener = std::function<QCoro::Task<void>(std::optional<values::SolutionFlowLocateFocus>,
+                                                          std::optional<values::ModerationHitLocator>,
+                                                          std::function<richtext::editor::EmbedBuilders()>)>;
 LectureFlowOpener lectureFlowOpener(QPointer<state::StateContainer> container, Uuid nodeId, qint64 spectrumId,
                                     std::shared_ptr<node_sessions::PendingChildLinks> editorScope,
                                     std::shared_ptr<std::vector<CosIndex>> mediaIndexes,
@@ -92,7 +90,8 @@ spectrum::ResolvedProblemContent resolvedProblemContent(const Problem& problem,
 
 // The draft scope of a launch: the node's session's, else the editor's.
 std::shared_ptr<node_sessions::PendingChildLinks> launchDraftScope(
-    state::StateContainer& container, const Uuid& nodeId, std::shared_ptr<node_sessions::PendingChildLinks> editorScope);
+    state::StateContainer& container, const Uuid& nodeId,
+    std::shared_ptr<node_sessions::PendingChildLinks> editorScope);
 
 // The flows of the working copy, none before it loaded.
 std::optional<std::vector<SolutionFlow>> workingCopyFlows(state::StateContainer& container);

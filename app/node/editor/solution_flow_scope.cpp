@@ -17,7 +17,8 @@ const SolutionFlow* plainLookup(const std::vector<SolutionFlow>& flows, Solution
 
 const SolutionFlow* aliasLookup(const std::vector<SolutionFlow>& flows, SolutionFlowScopeKind kind,
                                 const QString& id, const std::optional<spectrum::ProblemIdMapping>& mapping) {
-  if (kind != SolutionFlowScopeKind::problem || !mapping || mapping->empty()) return plainLookup(flows, kind, id);
+  if (kind != SolutionFlowScopeKind::problem || !mapping || mapping->empty())
+    return plainLookup(flows, kind, id);
   const SolutionFlow* best = nullptr;
   for (const QString& alias : problemRefAliases(*mapping, id)) {
     const SolutionFlow* found = plainLookup(flows, kind, alias);
@@ -39,8 +40,9 @@ const SolutionFlow* nodeLookup(const std::vector<SolutionFlow>& flows, SolutionF
 }  // namespace
 
 SolutionFlowDraftSource resolveSolutionFlowDraftSource(
-    const std::vector<SolutionFlow>& fallbackDrafts, const std::optional<std::vector<SolutionFlow>>& globalFlows,
-    const ServerNode* node, const std::optional<std::vector<SolutionFlow>>& previewFlows,
+    const std::vector<SolutionFlow>& fallbackDrafts,
+    const std::optional<std::vector<SolutionFlow>>& globalFlows, const ServerNode* node,
+    const std::optional<std::vector<SolutionFlow>>& previewFlows,
     const std::optional<spectrum::ProblemIdMapping>& idMapping, SolutionFlowScopeKind scopeKind,
     const QString& scopeRefId, const std::optional<std::vector<SolutionFlow>>& sessionDrafts) {
   const std::pair<const std::vector<SolutionFlow>*, SolutionFlowDraftSourceKind> lists[] = {
@@ -116,7 +118,8 @@ std::optional<Uuid> segmentWithEvidence(const SolutionFlow& flow, const values::
       if (!ops) continue;
       const std::optional<richtext::Delta> document = richtext::Delta::fromJson(*ops);
       if (!document) continue;
-      if (node_fields::locateInDocument(*document, locator).match != node_fields::IssueEvidenceLocateMatch::fieldOnly)
+      if (node_fields::locateInDocument(*document, locator).match !=
+          node_fields::IssueEvidenceLocateMatch::fieldOnly)
         return segment.id;
     }
   }
@@ -131,7 +134,8 @@ flow_editor::FlowLocateRequest makeLocateRequest(const std::vector<CosIndex>& up
                                                  std::optional<values::SolutionFlowLocateFocus> target,
                                                  const std::optional<QString>& contentId) {
   flow_editor::FlowLocateRequest request;
-  if (flow && contentId) flow = spectrum::normalizeFlowMediaEmbeds(std::move(*flow), uploadRecords, *contentId);
+  if (flow && contentId)
+    flow = spectrum::normalizeFlowMediaEmbeds(std::move(*flow), uploadRecords, *contentId);
   request.flow = flow;
   QString fieldPath;
   if (target) {

@@ -14,7 +14,13 @@
 
 namespace vorlen::node_editor {
 
-enum class SolutionFlowDraftSourceKind { none, sessionDrafts, fallbackDrafts, previewFlowSource, globalFlows };
+enum class SolutionFlowDraftSourceKind {
+  none,
+  sessionDrafts,
+  fallbackDrafts,
+  previewFlowSource,
+  globalFlows
+};
 
 struct SolutionFlowDraftSource {
   SolutionFlowDraftSourceKind kind = SolutionFlowDraftSourceKind::none;
@@ -36,8 +42,9 @@ struct SolutionFlowScopeRequest {
 // question's aliases first (the alias flow with the most segments, the earlier alias on a tie), then a
 // flow kept under the node's id for a node whose only question has no flow of its own.
 SolutionFlowDraftSource resolveSolutionFlowDraftSource(
-    const std::vector<SolutionFlow>& fallbackDrafts, const std::optional<std::vector<SolutionFlow>>& globalFlows,
-    const ServerNode* node, const std::optional<std::vector<SolutionFlow>>& previewFlows,
+    const std::vector<SolutionFlow>& fallbackDrafts,
+    const std::optional<std::vector<SolutionFlow>>& globalFlows, const ServerNode* node,
+    const std::optional<std::vector<SolutionFlow>>& previewFlows,
     const std::optional<spectrum::ProblemIdMapping>& idMapping, SolutionFlowScopeKind scopeKind,
     const QString& scopeRefId, const std::optional<std::vector<SolutionFlow>>& sessionDrafts);
 

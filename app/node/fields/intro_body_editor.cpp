@@ -378,7 +378,8 @@ void IntroBodyEditor::reactToLocate() {
       shell::startGuarded(QStringLiteral("IntroBodyEditor.locateInFlow"), self,
                           [self, event, handled]() -> QCoro::Task<void> {
                             if (!self) co_return;
-                            co_await self->openSolutionFlowEditor(event.flowFocus, locatorForFieldPath(event));
+                            co_await self->openSolutionFlowEditor(event.flowFocus,
+                                                                  locatorForFieldPath(event));
                             if (self) handled();
                           });
     });

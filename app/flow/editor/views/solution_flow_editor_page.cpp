@@ -54,7 +54,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   flow_ = launch_.locate.flow ? *launch_.locate.flow
                               : flow::newSolutionFlow(launch_.scopeKind, launch_.scopeRefId);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding, style::kPagePadding);
+  layout->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding,
+                             style::kPagePadding);
   layout->setSpacing(style::kHeaderGap);
 
   auto* header = new QWidget;
@@ -109,7 +110,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   layout->addWidget(scroll, 1);
   buildFields();
   for (const auto& field : fields_) {
-    auto* caption = new views::ThemedLabel(field->label, views::TextRole::foreground, views::TextSize::body14);
+    auto* caption =
+        new views::ThemedLabel(field->label, views::TextRole::foreground, views::TextSize::body14);
     caption->setWeight(600);
     columnLayout->addWidget(caption);
     columnLayout->addSpacing(style::kLabelGap - style::kFieldGap);
@@ -119,7 +121,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   if (launch_.services.refreshBuilders)
     *launch_.services.refreshBuilders = [self] {
       if (!self || !self->launch_.services.embedBuilders) return;
-      for (const auto& field : self->fields_) field->editor->setBuilders(self->launch_.services.embedBuilders());
+      for (const auto& field : self->fields_)
+        field->editor->setBuilders(self->launch_.services.embedBuilders());
     };
   openAtTarget();
 }
@@ -129,7 +132,8 @@ SolutionFlowEditorPage::~SolutionFlowEditorPage() {
     if (field->editor) field->editor->removeEventFilter(this);
   }
   if (launch_.services.refreshBuilders) *launch_.services.refreshBuilders = nullptr;
-  if (state::StateContainer* container = state::StateScope::containerOf(this); container && !container->isDisposed())
+  if (state::StateContainer* container = state::StateScope::containerOf(this);
+      container && !container->isDisposed())
     views::releaseAppFocusScope(*container, this);
   outcome_->gone.complete();
 }
@@ -149,8 +153,9 @@ void SolutionFlowEditorPage::buildFields() {
         std::make_unique<RichTextController>(richtext::deltaFromJsonLenient(text.value_or(QString())));
     richtext::editor::EmbedBuilders builders =
         launch_.services.embedBuilders ? launch_.services.embedBuilders() : richtext::editor::EmbedBuilders{};
-    field->editor = new RichTextEditor(field->controller.get(),
-                                       {std::move(builders), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
+    field->editor =
+        new RichTextEditor(field->controller.get(),
+                           {std::move(builders), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
     field->editor->setObjectName(QStringLiteral("flow-field-") + segment.id.text());
     field->editor->setFrameShape(QFrame::NoFrame);
     field->editor->setMinimumHeight(style::kFieldMinHeight);
@@ -261,7 +266,8 @@ QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* contex
   const std::shared_ptr<SolutionFlowEditorPage::Outcome> outcome = page->outcome();
   if (!views::pushOverlayPage(context, page)) co_return SolutionFlowEditorResult{};
   if (container && !container->isDisposed())
-    container->notifier(views::activeScopeProvider).enter(views::AppFocusScope::solutionFlowEditor, nullptr, page);
+    container->notifier(views::activeScopeProvider)
+        .enter(views::AppFocusScope::solutionFlowEditor, nullptr, page);
   frame::Completion gone = outcome->gone;
   co_await gone;
   co_return outcome->result;

@@ -112,6 +112,7 @@ class SolutionFlowEditorPage : public QWidget {
 // Claims the flow editor's keyboard scope, pushes the page on the navigator of `context` and completes
 // once it is gone: closed with the author's choice from its leave action, else not closed. A context on
 // no navigator opens nothing and answers not closed.
-QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context, SolutionFlowEditorLaunch launch);
+QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context,
+                                                                 SolutionFlowEditorLaunch launch);
 
 }  // namespace vorlen::flow_editor
