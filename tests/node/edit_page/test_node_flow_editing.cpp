@@ -3,6 +3,7 @@
 // back to the entry state; the media of a flow session; leaving the page without its leave action;
 // locate events into a question's and a lecture's flow.
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,12 +16,14 @@
 #include "node/editor/body_media_actions.h"
 #include "node/editor/problem_editor_view.h"
 #include "node/editor/question_tabs_editor.h"
+#include "node/editor/solution_flow_launch.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/pending_media_port.h"
 #include "node/sessions/solution_flow_draft_bridge.h"
 #include "richtext/plain_text.h"
 #include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/mindmap_toasts.h"
 #include "stand_in_spectrum.h"
 #include "workspace_fixture.h"
 
@@ -78,7 +81,15 @@ QString plainOf(const std::optional<QString>& deltaJson) {
   return deltaJson ? richtext::deltaPlainTextWithPlaceholders(*deltaJson).trimmed() : QString();
 }
 
+struct RecordedToasts : spectrum::MindmapToasts {
+  QStringList texts;
+  void show(const QPointer<QWidget>&, const QString& title, const QString& description) override {
+    texts << title + u'/' + description;
+  }
+};
+
 struct FlowWorld {
+  std::shared_ptr<RecordedToasts> toasts = std::make_shared<RecordedToasts>();
   StandInHost host{seed()};
   QTemporaryDir pendingFolder;
   AuthorApp app{host.server, host.folder.path()};
@@ -101,7 +112,8 @@ struct FlowWorld {
     app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
                media::pendingMediaCacheFileProvider.overrideWithValue(
                    std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),
-               node_sessions::pendingMediaStoreOverride()});
+               node_sessions::pendingMediaStoreOverride(),
+               spectrum::mindmapToastsProvider.overrideWithValue(std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
     w = std::make_unique<WorkspaceWindow>(app);
   }
   NodeEditPage* open(const QString& title) {
@@ -185,8 +197,11 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-1"));
 
     typeInto(page->fields()[0], QStringLiteral("。"));
+    auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
+    mindmap.editedNodeIds.clear();
     QVERIFY(world.leave(page, "flow-editor-save"));
     QVERIFY(!bridge.hasPending(key));
+    QVERIFY(mindmap.editedNodeIds.contains(node.id));
     QCOMPARE(
         plainOf(
             world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
@@ -216,6 +231,32 @@ class TestNodeFlowEditing : public QObject {
     };
     QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
     QCOMPARE(plainOf(serverFlow()->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+  }
+
+  // A question known by no id cannot open a flow; an editor gone when the page returns takes nothing
+  // from it: no media handed over at the close, the node not marked edited.
+  void badLaunchesAndReturns() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    const ServerNode node = world.node(QStringLiteral("运动"));
+    const Problem stored = editor->inputs().problem;
+    Problem anonymous;
+    anonymous.content = ProblemContent{};
+    editor->setProblem(anonymous, 0);
+    runTask(editor->openProblemSolutionFlowEditor());
+    QVERIFY(!world.flowPage());
+    QCOMPARE(world.toasts->texts, QStringList{QStringLiteral("无法插入/当前题目缺少必要标识，请保存后重试")});
+    editor->setProblem(stored, 0);
+
+    auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
+    mindmap.editedNodeIds.clear();
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    typeInto(page->fields()[0], QStringLiteral("走了"));
+    delete editor;
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(!mindmap.editedNodeIds.contains(node.id));
   }
 
   // Discarding puts the entry draft back (with a draft at entry) or removes the scope's flow (without),
