@@ -113,7 +113,8 @@ struct FlowWorld {
                media::pendingMediaCacheFileProvider.overrideWithValue(
                    std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),
                node_sessions::pendingMediaStoreOverride(),
-               spectrum::mindmapToastsProvider.overrideWithValue(std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
+               spectrum::mindmapToastsProvider.overrideWithValue(
+                   std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
     w = std::make_unique<WorkspaceWindow>(app);
   }
   NodeEditPage* open(const QString& title) {

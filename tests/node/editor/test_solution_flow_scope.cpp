@@ -14,14 +14,15 @@ namespace {
 const QString kServerId = QStringLiteral("7a1b2c3d-0000-4000-8000-000000000001");
 const QString kTempId = QStringLiteral("temp-q1");
 
-SolutionFlow flowOf(const QString& ref, int segments, SolutionFlowScopeKind kind = SolutionFlowScopeKind::problem,
-                    const QString& text = {}) {
+SolutionFlow flowOf(const QString& ref, int segments,
+                    SolutionFlowScopeKind kind = SolutionFlowScopeKind::problem, const QString& text = {}) {
   SolutionFlow flow;
   flow.scopeKind = kind;
   flow.scopeRefId = ref;
   for (int i = 0; i < segments; ++i) {
     SolutionSegment segment;
-    segment.derivationDelta = richtext::plainTextToDeltaJson(text.isEmpty() ? QStringLiteral("步骤%1").arg(i) : text);
+    segment.derivationDelta =
+        richtext::plainTextToDeltaJson(text.isEmpty() ? QStringLiteral("步骤%1").arg(i) : text);
     flow.segments.push_back(segment);
   }
   return flow;
@@ -54,21 +55,25 @@ class TestSolutionFlowScope : public QObject {
     QTest::addColumn<int>("segments");
     const Flows none;
     QTest::newRow("a session draft beats the saved flow")
-        << OptionalFlows(Flows{flowOf(kServerId, 1)}) << none << OptionalFlows() << OptionalFlows(Flows{flowOf(kServerId, 3)})
-        << false << int(SolutionFlowDraftSourceKind::sessionDrafts) << 1;
+        << OptionalFlows(Flows{flowOf(kServerId, 1)}) << none << OptionalFlows()
+        << OptionalFlows(Flows{flowOf(kServerId, 3)}) << false
+        << int(SolutionFlowDraftSourceKind::sessionDrafts) << 1;
     QTest::newRow("the draft scope before a preview")
-        << OptionalFlows() << Flows{flowOf(kServerId, 2)} << OptionalFlows(Flows{flowOf(kServerId, 4)}) << OptionalFlows()
-        << false << int(SolutionFlowDraftSourceKind::fallbackDrafts) << 2;
+        << OptionalFlows() << Flows{flowOf(kServerId, 2)} << OptionalFlows(Flows{flowOf(kServerId, 4)})
+        << OptionalFlows() << false << int(SolutionFlowDraftSourceKind::fallbackDrafts) << 2;
     QTest::newRow("a preview before the working copy")
         << OptionalFlows(Flows{}) << none << OptionalFlows(Flows{flowOf(kServerId, 4)})
-        << OptionalFlows(Flows{flowOf(kServerId, 1)}) << false << int(SolutionFlowDraftSourceKind::previewFlowSource) << 4;
+        << OptionalFlows(Flows{flowOf(kServerId, 1)}) << false
+        << int(SolutionFlowDraftSourceKind::previewFlowSource) << 4;
     QTest::newRow("the alias with more segments")
-        << OptionalFlows() << Flows{flowOf(kServerId, 1), flowOf(kTempId, 2)} << OptionalFlows() << OptionalFlows() << true
-        << int(SolutionFlowDraftSourceKind::fallbackDrafts) << 2;
+        << OptionalFlows() << Flows{flowOf(kServerId, 1), flowOf(kTempId, 2)} << OptionalFlows()
+        << OptionalFlows() << true << int(SolutionFlowDraftSourceKind::fallbackDrafts) << 2;
     QTest::newRow("equal counts: the first alias")
-        << OptionalFlows() << Flows{flowOf(kTempId, 2, SolutionFlowScopeKind::problem, QStringLiteral("临时")),
-                                    flowOf(kServerId, 2)}
-        << OptionalFlows() << OptionalFlows() << true << int(SolutionFlowDraftSourceKind::fallbackDrafts) << 2;
+        << OptionalFlows()
+        << Flows{flowOf(kTempId, 2, SolutionFlowScopeKind::problem, QStringLiteral("临时")),
+                 flowOf(kServerId, 2)}
+        << OptionalFlows() << OptionalFlows() << true << int(SolutionFlowDraftSourceKind::fallbackDrafts)
+        << 2;
     QTest::newRow("an alias needs the mapping")
         << OptionalFlows() << Flows{flowOf(kTempId, 2)} << OptionalFlows() << OptionalFlows() << false
         << int(SolutionFlowDraftSourceKind::none) << 0;
@@ -85,8 +90,8 @@ class TestSolutionFlowScope : public QObject {
     QFETCH(int, kind);
     QFETCH(int, segments);
     const auto mapping = mapped ? std::optional(tempToServer()) : std::nullopt;
-    const auto source = node_editor::resolveSolutionFlowDraftSource(fallback, global, nullptr, preview, mapping,
-                                                                    SolutionFlowScopeKind::problem, kServerId, session);
+    const auto source = node_editor::resolveSolutionFlowDraftSource(
+        fallback, global, nullptr, preview, mapping, SolutionFlowScopeKind::problem, kServerId, session);
     QCOMPARE(int(source.kind), kind);
     QCOMPARE(source.flow.has_value(), kind != int(SolutionFlowDraftSourceKind::none));
     if (source.flow) QCOMPARE(int(source.flow->segments.size()), segments);
@@ -101,13 +106,14 @@ class TestSolutionFlowScope : public QObject {
     question.contentId = Uuid::parse(kServerId);
     node.problems = {question};
     const Flows flows{flowOf(node.id.text(), 3)};
-    const auto found = node_editor::resolveSolutionFlowDraftSource(flows, std::nullopt, &node, std::nullopt, std::nullopt,
-                                                                   SolutionFlowScopeKind::problem, kServerId, std::nullopt);
+    const auto found =
+        node_editor::resolveSolutionFlowDraftSource(flows, std::nullopt, &node, std::nullopt, std::nullopt,
+                                                    SolutionFlowScopeKind::problem, kServerId, std::nullopt);
     QCOMPARE(found.kind, SolutionFlowDraftSourceKind::fallbackDrafts);
     QCOMPARE(found.flow->scopeRefId, node.id.text());
-    const auto without = node_editor::resolveSolutionFlowDraftSource(flows, std::nullopt, nullptr, std::nullopt,
-                                                                     std::nullopt, SolutionFlowScopeKind::problem,
-                                                                     kServerId, std::nullopt);
+    const auto without =
+        node_editor::resolveSolutionFlowDraftSource(flows, std::nullopt, nullptr, std::nullopt, std::nullopt,
+                                                    SolutionFlowScopeKind::problem, kServerId, std::nullopt);
     QCOMPARE(without.kind, SolutionFlowDraftSourceKind::none);
   }
 
@@ -129,7 +135,8 @@ class TestSolutionFlowScope : public QObject {
 
   void theLocateTarget() {
     SolutionFlow flow = flowOf(kServerId, 3);
-    flow.segments[1].derivationDelta = richtext::plainTextToDeltaJson(QStringLiteral("由牛顿第二定律得加速度"));
+    flow.segments[1].derivationDelta =
+        richtext::plainTextToDeltaJson(QStringLiteral("由牛顿第二定律得加速度"));
     flow.segments[2].narrativeDelta = richtext::plainTextToDeltaJson(QStringLiteral("加速度的方向"));
     flow.segments[0].outputDelta = QStringLiteral("not a delta");
     const auto quote = [](const QString& field, const QString& text) {
@@ -138,8 +145,8 @@ class TestSolutionFlowScope : public QObject {
     using Focus = values::SolutionFlowLocateFocus;
 
     // The quote found in the section the path names.
-    auto found = node_editor::makeLocateRequest({}, flow, quote(QStringLiteral("solutionFlow.derivation"), "加速度"),
-                                                std::nullopt, std::nullopt);
+    auto found = node_editor::makeLocateRequest(
+        {}, flow, quote(QStringLiteral("solutionFlow.derivation"), "加速度"), std::nullopt, std::nullopt);
     QCOMPARE(found.target->segmentId, std::optional(flow.segments[1].id));
     QCOMPARE(found.target->fieldPath, QStringLiteral("solutionFlow.derivation"));
     QVERIFY(found.locator);
@@ -153,13 +160,13 @@ class TestSolutionFlowScope : public QObject {
                                                std::nullopt);
     QCOMPARE(kept.target->segmentId, std::optional(flow.segments[0].id));
     // Not found: the field path alone; "media" is the question's media.
-    auto media = node_editor::makeLocateRequest({}, flow, quote(QStringLiteral("media"), "没有的话"), std::nullopt,
-                                                std::nullopt);
+    auto media = node_editor::makeLocateRequest({}, flow, quote(QStringLiteral("media"), "没有的话"),
+                                                std::nullopt, std::nullopt);
     QVERIFY(!media.target->segmentId);
     QCOMPARE(media.target->fieldPath, QStringLiteral("problem.media"));
     // No evidence and a blank path: no target, and the locator goes too.
-    auto nothing = node_editor::makeLocateRequest({}, flow, values::ModerationHitLocator::of(QStringLiteral(" "), {}, {}),
-                                                  std::nullopt, std::nullopt);
+    auto nothing = node_editor::makeLocateRequest(
+        {}, flow, values::ModerationHitLocator::of(QStringLiteral(" "), {}, {}), std::nullopt, std::nullopt);
     QVERIFY(!nothing.target);
     QVERIFY(!nothing.locator);
     QVERIFY(nothing.flow);
@@ -167,12 +174,14 @@ class TestSolutionFlowScope : public QObject {
 
   // A flow whose scope kind the protocol does not know is refused as a whole.
   void anUnknownScopeKindFailsTheRead() {
-    const Json json = parseJson(R"({"scopeKind": "chapter", "scopeRefId": "x", "segments": [], "edges": [], "refs": []})");
+    const Json json =
+        parseJson(R"({"scopeKind": "chapter", "scopeRefId": "x", "segments": [], "edges": [], "refs": []})");
     try {
       SolutionFlow::fromJson(json);
       QFAIL("read");
     } catch (const ArgumentError& error) {
-      QCOMPARE(error.message(), QStringLiteral("Value \"chapter\" cannot be converted to \"SolutionFlowScopeKind\""));
+      QCOMPARE(error.message(),
+               QStringLiteral("Value \"chapter\" cannot be converted to \"SolutionFlowScopeKind\""));
     }
   }
 };
