@@ -25,6 +25,7 @@
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "stand_in_spectrum.h"
+#include "view_checks.h"
 #include "workspace_fixture.h"
 
 using namespace vorlen;
@@ -97,7 +98,7 @@ struct FlowWorld {
       std::make_shared<std::vector<media::MediaGateOutcome>>();
   std::unique_ptr<WorkspaceWindow> w;
 
-  FlowWorld() {
+  explicit FlowWorld(bool dark = false) {
     const auto queue = picks;
     node_editor::GatedMediaPickFactory pick = [queue](QPointer<QWidget>, state::StateContainer&) {
       return [queue](bool) {
@@ -115,7 +116,7 @@ struct FlowWorld {
                node_sessions::pendingMediaStoreOverride(),
                spectrum::mindmapToastsProvider.overrideWithValue(
                    std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
-    w = std::make_unique<WorkspaceWindow>(app);
+    w = std::make_unique<WorkspaceWindow>(app, dark);
   }
   NodeEditPage* open(const QString& title) {
     if (!w->page()) return nullptr;
@@ -405,6 +406,30 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(world.draftOf(world.node(QStringLiteral("单调")), SolutionFlowScopeKind::section,
                           world.node(QStringLiteral("单调")).id.text()));
     QCOMPARE(body->lastLocatedSerial(), std::optional<qint64>(flowEvent.serial));
+  }
+
+  // The flow editor page with a written step, its field's toolbar and an inserted image, light and dark.
+  void theFlowEditorLooks() {
+    for (const bool dark : {false, true}) {
+      FlowWorld world(dark);
+      node_editor::ProblemEditorView* editor = world.openQuestion();
+      QVERIFY(editor);
+      SolutionFlowEditorPage* page = world.editFlow(editor);
+      QVERIFY(page);
+      typeInto(page->fields()[0], QStringLiteral("由牛顿第二定律 F = ma 得小车的加速度"));
+      page->fields()[0]->setFocus();
+      QVERIFY(waitFor([&] { return page->toolbar() != nullptr; }));
+      world.picks->push_back(pickedImage());
+      page->toolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"))->click();
+      QVERIFY(waitFor([&] {
+        return plainOf(page->fields()[0]->controller()->document().toJsonText()).contains("[embed]");
+      }));
+      QTest::qWait(50);
+      VORLEN_CHECK_VIEW(
+          &world.w->window,
+          QStringLiteral("flow-editor-page-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+      QVERIFY(world.leave(page, "flow-editor-save"));
+    }
   }
 };
 

@@ -25,6 +25,11 @@ using richtext::editor::RichTextController;
 using richtext::editor::RichTextEditor;
 namespace style = page_style;
 
+FlowSidePanelFactory& flowEditorSidePanelFactory() {
+  static FlowSidePanelFactory factory;
+  return factory;
+}
+
 struct SolutionFlowEditorPage::Outcome {
   SolutionFlowEditorResult result;
   frame::Completion gone;
@@ -107,7 +112,10 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   columnLayout->setContentsMargins(0, 0, 0, 0);
   columnLayout->setSpacing(style::kFieldGap);
   scroll->setWidget(column);
-  layout->addWidget(scroll, 1);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(style::kFieldGap);
+  row->addWidget(scroll, 1);
+  layout->addLayout(row, 1);
   buildFields();
   for (const auto& field : fields_) {
     auto* caption =
@@ -118,6 +126,9 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
     columnLayout->addWidget(field->box);
   }
   columnLayout->addStretch(1);
+  if (const FlowSidePanelFactory& side = flowEditorSidePanelFactory();
+      side && (sidePanel_ = side(*this, launch_)))
+    row->addWidget(sidePanel_);
   if (launch_.services.refreshBuilders)
     *launch_.services.refreshBuilders = [self] {
       if (!self || !self->launch_.services.embedBuilders) return;

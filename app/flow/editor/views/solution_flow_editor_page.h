@@ -64,6 +64,15 @@ struct SolutionFlowEditorLaunch {
   FlowRichToolbarFactory toolbarFactory;
 };
 
+class SolutionFlowEditorPage;
+
+// A panel beside the steps (the child-node panel in its flow mode once it exists); null: none. The page
+// owns what it answers.
+using FlowSidePanelFactory =
+    std::function<QWidget*(SolutionFlowEditorPage& page, const SolutionFlowEditorLaunch&)>;
+// The factory in use; empty by default.
+FlowSidePanelFactory& flowEditorSidePanelFactory();
+
 class SolutionFlowEditorPage : public QWidget {
   Q_OBJECT
  public:
@@ -78,6 +87,7 @@ class SolutionFlowEditorPage : public QWidget {
   // The segment the page opened at (the locate target's), none without one.
   const std::optional<Uuid>& locatedSegment() const { return located_; }
   QWidget* toolbar() const { return toolbar_; }
+  QWidget* sidePanel() const { return sidePanel_; }
   bool isLeaving() const { return leaving_; }
 
   // The leave action: with discard the launch's media are dropped and the entry draft returns; else the
@@ -103,6 +113,7 @@ class SolutionFlowEditorPage : public QWidget {
   std::vector<std::unique_ptr<Field>> fields_;
   QWidget* toolbarSlot_ = nullptr;
   QPointer<QWidget> toolbar_;
+  QWidget* sidePanel_ = nullptr;
   const Field* toolbarField_ = nullptr;
   std::optional<Uuid> located_;
   bool leaving_ = false;
