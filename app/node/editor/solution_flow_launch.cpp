@@ -6,6 +6,7 @@
 #include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
 #include "node/editor/body_media_actions.h"
+#include "node/fields/issue_locate.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "richtext/builders/keyed_embed_builders.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
@@ -198,6 +199,10 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   launch.scopeRefId = spec.scopeRefId;
   launch.services.nodeId = spec.nodeId;
   launch.services.embedBuilders = [spec, context] { return flowFieldBuilders(spec, context); };
+  launch.services.revealLocate = [](RichTextController* controller, QWidget* field,
+                                    const values::ModerationHitLocator& locator) {
+    if (controller) node_fields::revealLocateMatch(*controller, locator, field);
+  };
   const auto refresh = launch.services.refreshBuilders;
   for (const bool isVideo : {false, true}) {
     auto insert = [spec, context, refresh, isVideo](RichTextController* controller, QWidget* field) {

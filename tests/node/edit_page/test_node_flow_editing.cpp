@@ -377,9 +377,14 @@ class TestNodeFlowEditing : public QObject {
     event.serial = node_fields::newIssueLocateSerial();
     event.flowFocus =
         values::SolutionFlowLocateFocus{segment, std::nullopt, QStringLiteral("solutionFlow.derivation")};
+    event.locator = values::ModerationHitLocator::of(QStringLiteral("solutionFlow.derivation"),
+                                                     QStringLiteral("分析"), {});
     editor->setLocateEvent(event);
     QVERIFY(waitFor([&] { return world.flowPage() != nullptr; }));
     QCOMPARE(world.flowPage()->locatedSegment(), std::optional<Uuid>(segment));
+    // The quoted passage is selected in the segment's field.
+    const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
+    QCOMPARE(std::pair(selection.base, selection.extent), std::pair(qint64(2), qint64(4)));
     QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
     // The same serial is taken once.
     editor->setLocateEvent(event);

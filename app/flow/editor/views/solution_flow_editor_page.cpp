@@ -243,6 +243,8 @@ void SolutionFlowEditorPage::openAtTarget() {
   if (RichTextEditor* editor = fieldOf(*target->segmentId)) {
     located_ = target->segmentId;
     editor->setFocus(Qt::OtherFocusReason);
+    if (launch_.locate.locator && launch_.services.revealLocate)
+      launch_.services.revealLocate(editor->controller(), editor, *launch_.locate.locator);
   }
 }
 

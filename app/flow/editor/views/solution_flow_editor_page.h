@@ -48,6 +48,10 @@ struct SolutionFlowEditorHostServices {
   // Media picked into a flow field (its controller and its editor); absent ones are not offered.
   std::function<void(richtext::editor::RichTextController*, QWidget* field)> insertImage;
   std::function<void(richtext::editor::RichTextController*, QWidget* field)> insertVideo;
+  // Selects what the locator finds in a field (the page opened at it) and focuses it; absent: focus only.
+  std::function<void(richtext::editor::RichTextController*, QWidget* field,
+                     const values::ModerationHitLocator&)>
+      revealLocate;
   // Filled by the page: builds every field's builders again (a tracked upload came or went).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
 };
