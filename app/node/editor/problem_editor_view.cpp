@@ -476,19 +476,19 @@ QCoro::Task<void> ProblemEditorView::openProblemSolutionFlowEditor(
     std::optional<node_fields::SolutionFlowLocateFocus> target,
     std::optional<node_fields::ModerationHitLocator> locator) {
   if (container_.isDisposed() || !inputs_.owner || !inputs_.owner->node) co_return;
-  std::optional<SolutionFlowLaunchSpec> spec =
-      problemFlowLaunchSpec(container_, this, args_, inputs_.problem, inputs_.draftScope);
-  if (!spec) co_return;
+  std::optional<SolutionFlowLaunchInputs> in =
+      problemFlowLaunchInputs(container_, this, args_, inputs_.problem, inputs_.draftScope);
+  if (!in) co_return;
   QPointer<ProblemEditorView> self(this);
-  spec->target = std::move(target);
-  spec->locator = std::move(locator);
-  spec->onDraftChanged = [self] {
+  in->target = std::move(target);
+  in->locator = std::move(locator);
+  in->onDraftChanged = [self] {
     if (!self) return;
     ++self->flowRevision_;
     self->rebuildFlowSection();
     if (self->inputs_.onChanged) self->inputs_.onChanged();
   };
-  const SolutionFlowLaunchOutcome outcome = co_await launchSolutionFlowEditor(std::move(*spec));
+  const SolutionFlowLaunchOutcome outcome = co_await launchSolutionFlowEditor(std::move(*in));
   if (!self || !outcome.accepted) co_return;
   self->firstChange_->mark(self->content_);
   if (self->inputs_.onChanged) self->inputs_.onChanged();

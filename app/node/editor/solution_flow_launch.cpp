@@ -72,21 +72,21 @@ std::vector<CosIndex> mergedRecords(std::vector<CosIndex> records, const std::ve
 }
 
 // A picked image or video for a flow field: tracked by the session, not yet in the pending-media store.
-QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchSpec spec, HostContextPtr context,
+QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchInputs in, HostContextPtr context,
                                       std::shared_ptr<std::function<void()>> refresh,
                                       QPointer<RichTextController> controller, QPointer<QWidget> field,
                                       bool isVideo) {
-  if (!spec.container || spec.container->isDisposed() || !field) co_return;
-  const GatedMediaPick pick = spec.container->read(gatedMediaPickProvider)(field, *spec.container);
+  if (!in.container || in.container->isDisposed() || !field) co_return;
+  const GatedMediaPick pick = in.container->read(gatedMediaPickProvider)(field, *in.container);
   std::optional<QString> tracked;
   try {
     auto picking = pick(isVideo);
     const media::MediaGateOutcome outcome = co_await std::move(picking);
     if (!checkMediaPickResult([field]() -> QWidget* { return field; }, outcome)) co_return;
     if (!controller) throw std::runtime_error("媒体无法插入当前内容");
-    std::optional<ProblemContent> content = spec.content;
+    std::optional<ProblemContent> content = in.content;
     const media::PendingMediaUpload upload = pendingUploadForPick(
-        *outcome.media, spec.nodeId, spec.spectrumId, content ? &*content : nullptr, spec.mediaField);
+        *outcome.media, in.nodeId, in.spectrumId, content ? &*content : nullptr, in.mediaField);
     CosIndex record;
     record.stringUuidKey = upload.embedUuid;
     record.contentType = upload.contentType;
@@ -110,7 +110,7 @@ QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchSpec spec, HostContextPt
 }
 
 // The session's uploads first (a removed one leaves the session), then the editor's builders.
-richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchSpec& spec,
+richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchInputs& in,
                                                   const HostContextPtr& context) {
   richtext::editor::EmbedBuilders builders;
   std::weak_ptr<node_sessions::PendingMediaTracker> tracker = context->tracker;
@@ -119,62 +119,62 @@ richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchSpec& 
       if (auto held = tracker.lock()) held->forget(uuid);
     }));
   }
-  if (spec.fieldBuilders)
-    for (auto& builder : spec.fieldBuilders()) builders.push_back(std::move(builder));
+  if (in.fieldBuilders)
+    for (auto& builder : in.fieldBuilders()) builders.push_back(std::move(builder));
   return builders;
 }
 
 // The flow of the launch's scope in the draft scope, by its ids.
-std::optional<SolutionFlow> draftFlowOf(const SolutionFlowLaunchSpec& spec) {
-  if (!spec.draftScope) return std::nullopt;
-  const auto& flows = spec.draftScope->pendingSolutionFlowDrafts;
-  if (spec.resolvedContent) {
-    for (const QString& id : spectrum::nonEmptyTexts(*spec.resolvedContent))
-      if (const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, id))
+std::optional<SolutionFlow> draftFlowOf(const SolutionFlowLaunchInputs& in) {
+  if (!in.draftScope) return std::nullopt;
+  const auto& flows = in.draftScope->pendingSolutionFlowDrafts;
+  if (in.resolvedContent) {
+    for (const QString& id : spectrum::nonEmptyTexts(*in.resolvedContent))
+      if (const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, in.scopeKind, id))
         return *found;
     return std::nullopt;
   }
-  const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, spec.scopeKind, spec.scopeRefId);
+  const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, in.scopeKind, in.scopeRefId);
   return found ? std::optional<SolutionFlow>(*found) : std::nullopt;
 }
 
 }  // namespace
 
-QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchSpec spec) {
-  if (!spec.container || spec.container->isDisposed() || !spec.view) co_return SolutionFlowLaunchOutcome{};
+QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchInputs in) {
+  if (!in.container || in.container->isDisposed() || !in.view) co_return SolutionFlowLaunchOutcome{};
   const std::vector<SolutionFlow> scopeFlows =
-      spec.draftScope ? spec.draftScope->flowsView() : std::vector<SolutionFlow>{};
+      in.draftScope ? in.draftScope->flowsView() : std::vector<SolutionFlow>{};
   const ProblemEditorFlowState flowState =
-      makeFlowState(spec.uploadRecords, spec.launchPendingEmbeds, spec.request, scopeFlows);
-  const std::optional<SolutionFlow> entryFlow = flowOf(spec.request);
+      makeFlowState(in.uploadRecords, in.launchPendingEmbeds, in.request, scopeFlows);
+  const std::optional<SolutionFlow> entryFlow = flowOf(in.request);
   flow_editor::FlowLocateRequest locate = makeLocateRequest(
-      spec.uploadRecords, flowState.flow, spec.locator, spec.target,
-      spec.problemContentId ? std::optional<QString>(spec.problemContentId->text()) : std::nullopt);
+      in.uploadRecords, flowState.flow, in.locator, in.target,
+      in.problemContentId ? std::optional<QString>(in.problemContentId->text()) : std::nullopt);
 
   auto context = std::make_shared<node_sessions::SolutionFlowHostContext>();
-  context->scope = spec.draftScope;
-  context->nodeId = spec.nodeId;
-  context->scopeKind = spec.scopeKind;
-  context->scopeRefId = spec.scopeRefId;
-  context->problemContentId = spec.problemContentId;
-  context->launchPendingEmbeds = spec.launchPendingEmbeds;
-  context->launchUploadRecords = spec.uploadRecords;
-  context->resolvedContent = spec.resolvedContent;
-  QPointer<state::StateContainer> scope = spec.container;
-  context->onDraftChanged = [scope, onChanged = spec.onDraftChanged](const std::vector<SolutionFlow>&) {
+  context->scope = in.draftScope;
+  context->nodeId = in.nodeId;
+  context->scopeKind = in.scopeKind;
+  context->scopeRefId = in.scopeRefId;
+  context->problemContentId = in.problemContentId;
+  context->launchPendingEmbeds = in.launchPendingEmbeds;
+  context->launchUploadRecords = in.uploadRecords;
+  context->resolvedContent = in.resolvedContent;
+  QPointer<state::StateContainer> scope = in.container;
+  context->onDraftChanged = [scope, onChanged = in.onDraftChanged](const std::vector<SolutionFlow>&) {
     if (!scope || scope->isDisposed()) return;
     auto& stack = scope->notifier(node_sessions::nodeEditSessionStackProvider);
     if (!stack.state().sessions.empty()) stack.refreshTop();
     if (onChanged) onChanged();
   };
-  context->commitMedia = spec.commitMedia;
+  context->commitMedia = in.commitMedia;
   context->removePendingUpload = [scope](const QString& uuid) {
     if (scope && !scope->isDisposed()) scope->notifier(media::pendingMediaProvider).remove(uuid);
   };
-  context->removeUploadRecords = spec.removeUploadRecords;
-  context->currentUploadRecords = spec.currentUploadRecords;
+  context->removeUploadRecords = in.removeUploadRecords;
+  context->currentUploadRecords = in.currentUploadRecords;
 
-  const QString key = node_sessions::solutionFlowDraftKey(spec.nodeId, spec.scopeKind, spec.scopeRefId);
+  const QString key = node_sessions::solutionFlowDraftKey(in.nodeId, in.scopeKind, in.scopeRefId);
   const node_sessions::FlowEntrySnapshot entry{flowState.hasDraft,
                                                flowState.hasDraft ? flowState.flow : entryFlow};
   // The bridge as long as the run's container lives.
@@ -195,22 +195,22 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   };
   launch.callbacks.clearSessionTracker = [context] { context->tracker->clearTracked(); };
   launch.locate = std::move(locate);
-  launch.scopeKind = spec.scopeKind;
-  launch.scopeRefId = spec.scopeRefId;
-  launch.services.nodeId = spec.nodeId;
-  launch.services.embedBuilders = [spec, context] { return flowFieldBuilders(spec, context); };
+  launch.scopeKind = in.scopeKind;
+  launch.scopeRefId = in.scopeRefId;
+  launch.services.nodeId = in.nodeId;
+  launch.services.embedBuilders = [in, context] { return flowFieldBuilders(in, context); };
   launch.services.revealLocate = [](RichTextController* controller, QWidget* field,
                                     const values::ModerationHitLocator& locator) {
     if (controller) node_fields::revealLocateMatch(*controller, locator, field);
   };
   const auto refresh = launch.services.refreshBuilders;
   for (const bool isVideo : {false, true}) {
-    auto insert = [spec, context, refresh, isVideo](RichTextController* controller, QWidget* field) {
+    auto insert = [in, context, refresh, isVideo](RichTextController* controller, QWidget* field) {
       QPointer<RichTextController> target(controller);
       QPointer<QWidget> where(field);
       shell::startGuarded(QStringLiteral("SolutionFlowEditor.insertPickedMedia"), field,
-                          [spec, context, refresh, target, where, isVideo]() -> QCoro::Task<void> {
-                            co_await insertIntoFlowField(spec, context, refresh, target, where, isVideo);
+                          [in, context, refresh, target, where, isVideo]() -> QCoro::Task<void> {
+                            co_await insertIntoFlowField(in, context, refresh, target, where, isVideo);
                           });
     };
     (isVideo ? launch.services.insertVideo : launch.services.insertImage) = insert;
@@ -239,17 +239,17 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     return bar;
   };
 
-  auto opening = flow_editor::openSolutionFlowEditorPage(spec.view, std::move(launch));
+  auto opening = flow_editor::openSolutionFlowEditorPage(in.view, std::move(launch));
   const flow_editor::SolutionFlowEditorResult result = co_await std::move(opening);
   SolutionFlowLaunchOutcome outcome;
   // Off the page without its leave action: a change still waiting for its write is dropped.
   if (!result.closed)
     if (SolutionFlowDraftBridge* bridge = bridgeOf()) bridge->cancelPending(key);
   // The editor gone by now: not closed, nothing handed over.
-  if (!spec.view || !spec.container || spec.container->isDisposed()) co_return outcome;
+  if (!in.view || !in.container || in.container->isDisposed()) co_return outcome;
   outcome.result = result;
   if (!result.closed || result.discarded) co_return outcome;
-  if (const std::optional<SolutionFlow> flow = draftFlowOf(spec)) {
+  if (const std::optional<SolutionFlow> flow = draftFlowOf(in)) {
     const media::PendingMediaCommit commit = context->tracker->collectReferenced(*flow);
     if (!node_sessions::isEmpty(commit)) {
       if (context->commitMedia) context->commitMedia(commit);
@@ -258,12 +258,12 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
       context->tracker->markHandedOver(uuids);
     }
   }
-  spec.container->notifier(spectrum::editMindmapProvider).markNodeEdited(spec.nodeId);
+  in.container->notifier(spectrum::editMindmapProvider).markNodeEdited(in.nodeId);
   outcome.accepted = true;
   co_return outcome;
 }
 
-std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
+std::optional<SolutionFlowLaunchInputs> problemFlowLaunchInputs(
     state::StateContainer& container, QWidget* view, const node_sessions::ProblemEditorArgs& args,
     const Problem& problem, std::shared_ptr<node_sessions::PendingChildLinks> editorScope) {
   const std::optional<QString> stable = problemStableId(problem);
@@ -277,37 +277,37 @@ std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
   ProblemContent content =
       state ? state->content : (problem.content ? ProblemContent(*problem.content) : ProblemContent{});
 
-  SolutionFlowLaunchSpec spec;
-  spec.container = &container;
-  spec.view = view;
-  spec.nodeId = args.owner->node->id;
-  spec.spectrumId = args.spectrumId.value_or(args.owner->spectrumId);
-  spec.scopeKind = SolutionFlowScopeKind::problem;
-  spec.scopeRefId = stable->trimmed();
+  SolutionFlowLaunchInputs in;
+  in.container = &container;
+  in.view = view;
+  in.nodeId = args.owner->node->id;
+  in.spectrumId = args.spectrumId.value_or(args.owner->spectrumId);
+  in.scopeKind = SolutionFlowScopeKind::problem;
+  in.scopeRefId = stable->trimmed();
   const auto& stack = container.read(node_sessions::nodeEditSessionStackProvider);
-  const node_sessions::NodeEditSession* session = stack.sessionFor(spec.nodeId);
-  spec.draftScope = launchDraftScope(container, spec.nodeId, editorScope);
+  const node_sessions::NodeEditSession* session = stack.sessionFor(in.nodeId);
+  in.draftScope = launchDraftScope(container, in.nodeId, editorScope);
   const spectrum::ProblemIdMapping mapping = container.read(spectrum::problemIdMappingProvider);
-  spec.request.scopeKind = spec.scopeKind;
-  spec.request.scopeRefId = spec.scopeRefId;
-  if (session && session->links) spec.request.sessionDrafts = session->links->flowsView();
-  spec.request.fallbackDrafts = spec.draftScope->flowsView();
-  spec.request.globalFlows = workingCopyFlows(container);
-  spec.request.idMapping = mapping;
-  spec.problemContentId = problem.contentId ? problem.contentId : content.id;
-  spec.resolvedContent = resolvedProblemContent(problem, mapping);
-  spec.uploadRecords = content.cosIndexes;
+  in.request.scopeKind = in.scopeKind;
+  in.request.scopeRefId = in.scopeRefId;
+  if (session && session->links) in.request.sessionDrafts = session->links->flowsView();
+  in.request.fallbackDrafts = in.draftScope->flowsView();
+  in.request.globalFlows = workingCopyFlows(container);
+  in.request.idMapping = mapping;
+  in.problemContentId = problem.contentId ? problem.contentId : content.id;
+  in.resolvedContent = resolvedProblemContent(problem, mapping);
+  in.uploadRecords = content.cosIndexes;
   for (const auto& [uuid, upload] : container.read(media::pendingMediaProvider))
-    if (node_sessions::pendingUploadBelongsToContent(upload, content)) spec.launchPendingEmbeds.insert(uuid);
-  spec.content = content;
-  spec.mediaField = media::MediaDeltaTarget::content;
+    if (node_sessions::pendingUploadBelongsToContent(upload, content)) in.launchPendingEmbeds.insert(uuid);
+  in.content = content;
+  in.mediaField = media::MediaDeltaTarget::content;
 
   QPointer<state::StateContainer> scope(&container);
   const auto editorOf = [scope, args]() -> node_sessions::ProblemEditor* {
     if (!scope || scope->isDisposed()) return nullptr;
     return &scope->notifier(node_sessions::problemEditorProvider(args));
   };
-  spec.commitMedia = [scope, editorOf](const media::PendingMediaCommit& commit) {
+  in.commitMedia = [scope, editorOf](const media::PendingMediaCommit& commit) {
     if (!scope || scope->isDisposed()) return;
     scope->notifier(media::pendingMediaProvider)
         .registerCommit(commit, [editorOf](const std::vector<CosIndex>& records) {
@@ -319,7 +319,7 @@ std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
           editor->publish(state->copyWith(next, editor->editableEmbedBuilders(next)));
         });
   };
-  spec.removeUploadRecords = [editorOf](const QSet<QString>& keys) {
+  in.removeUploadRecords = [editorOf](const QSet<QString>& keys) {
     if (keys.isEmpty()) return;
     node_sessions::ProblemEditor* editor = editorOf();
     const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
@@ -329,19 +329,19 @@ std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
     if (next.cosIndexes.size() == state->content.cosIndexes.size()) return;
     editor->publish(state->copyWith(next, editor->editableEmbedBuilders(next)));
   };
-  spec.currentUploadRecords = [editorOf]() -> std::vector<CosIndex> {
+  in.currentUploadRecords = [editorOf]() -> std::vector<CosIndex> {
     node_sessions::ProblemEditor* editor = editorOf();
     const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
     return state ? state->content.cosIndexes : std::vector<CosIndex>{};
   };
   // The builders captured now serve once the question's state is gone.
   richtext::editor::EmbedBuilders captured = state ? state->embedBuilders : richtext::editor::EmbedBuilders{};
-  spec.fieldBuilders = [editorOf, captured]() -> richtext::editor::EmbedBuilders {
+  in.fieldBuilders = [editorOf, captured]() -> richtext::editor::EmbedBuilders {
     node_sessions::ProblemEditor* editor = editorOf();
     const node_sessions::ProblemEditorState* state = editor ? editor->state().valueOrNull() : nullptr;
     return state ? state->embedBuilders : captured;
   };
-  return spec;
+  return in;
 }
 
 namespace {
@@ -354,42 +354,42 @@ QCoro::Task<void> openLectureFlow(QPointer<state::StateContainer> container, Uui
                                   std::optional<values::ModerationHitLocator> locator,
                                   std::function<richtext::editor::EmbedBuilders()> builders) {
   if (!container || container->isDisposed() || !view) co_return;
-  SolutionFlowLaunchSpec spec;
-  spec.container = container;
-  spec.view = view;
-  spec.nodeId = nodeId;
-  spec.spectrumId = spectrumId;
-  spec.scopeKind = SolutionFlowScopeKind::section;
-  spec.scopeRefId = nodeId.text();
+  SolutionFlowLaunchInputs in;
+  in.container = container;
+  in.view = view;
+  in.nodeId = nodeId;
+  in.spectrumId = spectrumId;
+  in.scopeKind = SolutionFlowScopeKind::section;
+  in.scopeRefId = nodeId.text();
   const auto& stack = container->read(node_sessions::nodeEditSessionStackProvider);
   const node_sessions::NodeEditSession* session = stack.sessionFor(nodeId);
-  spec.draftScope = launchDraftScope(*container, nodeId, editorScope);
-  spec.request.scopeKind = spec.scopeKind;
-  spec.request.scopeRefId = spec.scopeRefId;
-  if (session && session->links) spec.request.sessionDrafts = session->links->flowsView();
-  spec.request.fallbackDrafts = spec.draftScope->flowsView();
-  spec.request.globalFlows = workingCopyFlows(*container);
-  spec.uploadRecords = *mediaIndexes;
+  in.draftScope = launchDraftScope(*container, nodeId, editorScope);
+  in.request.scopeKind = in.scopeKind;
+  in.request.scopeRefId = in.scopeRefId;
+  if (session && session->links) in.request.sessionDrafts = session->links->flowsView();
+  in.request.fallbackDrafts = in.draftScope->flowsView();
+  in.request.globalFlows = workingCopyFlows(*container);
+  in.uploadRecords = *mediaIndexes;
   for (const auto& [uuid, upload] : container->read(media::pendingMediaProvider))
     if (upload.node == nodeId && upload.deltaType == DeltaType::introBody)
-      spec.launchPendingEmbeds.insert(uuid);
-  spec.mediaField = media::MediaDeltaTarget::introBody;
-  spec.target = std::move(target);
-  spec.locator = std::move(locator);
-  spec.onDraftChanged = onChanged;
-  spec.commitMedia = [container, mediaIndexes](const media::PendingMediaCommit& commit) {
+      in.launchPendingEmbeds.insert(uuid);
+  in.mediaField = media::MediaDeltaTarget::introBody;
+  in.target = std::move(target);
+  in.locator = std::move(locator);
+  in.onDraftChanged = onChanged;
+  in.commitMedia = [container, mediaIndexes](const media::PendingMediaCommit& commit) {
     if (!container || container->isDisposed()) return;
     container->notifier(media::pendingMediaProvider)
         .registerCommit(commit, [mediaIndexes](const std::vector<CosIndex>& records) {
           *mediaIndexes = mergedRecords(*mediaIndexes, records);
         });
   };
-  spec.removeUploadRecords = [mediaIndexes](const QSet<QString>& keys) {
+  in.removeUploadRecords = [mediaIndexes](const QSet<QString>& keys) {
     std::erase_if(*mediaIndexes, [&keys](const CosIndex& r) { return keys.contains(r.stringUuidKey); });
   };
-  spec.currentUploadRecords = [mediaIndexes] { return *mediaIndexes; };
-  spec.fieldBuilders = std::move(builders);
-  co_await launchSolutionFlowEditor(std::move(spec));
+  in.currentUploadRecords = [mediaIndexes] { return *mediaIndexes; };
+  in.fieldBuilders = std::move(builders);
+  co_await launchSolutionFlowEditor(std::move(in));
 }
 
 }  // namespace

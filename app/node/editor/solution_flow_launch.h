@@ -27,7 +27,7 @@ inline constexpr char kFlowMissingIdsTitle[] = "无法插入";
 inline constexpr char kFlowMissingIdsText[] = "当前题目缺少必要标识，请保存后重试";
 
 // One launch: what the node editor gives.
-struct SolutionFlowLaunchSpec {
+struct SolutionFlowLaunchInputs {
   QPointer<state::StateContainer> container;
   // The view the page is pushed from; gone on return means nothing is handed over or marked.
   QPointer<QWidget> view;
@@ -66,11 +66,11 @@ struct SolutionFlowLaunchOutcome {
 
 // Opens the page and, after a normal close, hands over the referenced media. Marking the node edited
 // and telling the host are the caller's (accepted).
-QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchSpec spec);
+QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchInputs in);
 
-// The question's spec from the problem editor's state, or none (the toast "无法插入" shown) for a question
-// without any id.
-std::optional<SolutionFlowLaunchSpec> problemFlowLaunchSpec(
+// The question's launch inputs from the problem editor's state, or none (the toast "无法插入" shown) for a
+// question without any id.
+std::optional<SolutionFlowLaunchInputs> problemFlowLaunchInputs(
     state::StateContainer& container, QWidget* view, const node_sessions::ProblemEditorArgs& args,
     const Problem& problem, std::shared_ptr<node_sessions::PendingChildLinks> editorScope);
 
