@@ -166,7 +166,7 @@ IntroBodyEditor::~IntroBodyEditor() {
     });
 }
 
-richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
+richtext::editor::EmbedBuilders IntroBodyEditor::builders(bool withChildReferences) {
   const std::vector<richtext::MediaRecord> records = node_sessions::mediaRecordsOf(*inputs_.mediaIndexes);
   QPointer<IntroBodyEditor> self(this);
   richtext::editor::EmbedBuilders leading;
@@ -187,7 +187,7 @@ richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
   taps.formula = editFormulaOnTap();
   taps.todo = todo::editTodoOnTap();
   auto out = richtext::builders::editableProblemEmbedBuilders(leading, media, records, taps);
-  out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
+  if (withChildReferences) out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
   return richtext::builders::withPendingMediaSources(std::move(out), pending_,
                                                      [self](const QString& embedUuid) {
                                                        if (self) self->removePendingMedia(embedUuid);
@@ -360,8 +360,21 @@ void IntroBodyEditor::reactToLocate() {
     frame::addPostFrameCallback(handled);
     return;
   }
-  // A target inside the lecture's solution flow is the flow editor's.
-  if (event.flowFocus && event.flowFocus->isMeaningful()) return;
+  if (event.flowFocus && event.flowFocus->isMeaningful()) {
+    if (!inputs_.openSolutionFlow) return;
+    lastSerial_ = event.serial;
+    frame::addPostFrameCallback([self, event, handled] {
+      if (!self) return;
+      shell::startGuarded(QStringLiteral("IntroBodyEditor.locateInFlow"), self,
+                          [self, event, handled]() -> QCoro::Task<void> {
+                            if (!self) co_return;
+                            co_await self->openSolutionFlowEditor(event.flowFocus,
+                                                                  locatorForFieldPath(event));
+                            if (self) handled();
+                          });
+    });
+    return;
+  }
   const auto locator = locatorForFieldPath(event);
   if (!locator || values::canonicalLocateField(*locator) != QStringLiteral("node.intro")) return;
   lastSerial_ = event.serial;
@@ -373,6 +386,21 @@ void IntroBodyEditor::reactToLocate() {
     }
     handled();
   });
+}
+
+QCoro::Task<void> IntroBodyEditor::openSolutionFlowEditor(std::optional<SolutionFlowLocateFocus> target,
+                                                          std::optional<ModerationHitLocator> locator) {
+  if (!inputs_.openSolutionFlow) co_return;
+  QPointer<IntroBodyEditor> self(this);
+  // The builders of the body's last build serve once the editor is gone.
+  auto cached = std::make_shared<richtext::editor::EmbedBuilders>(builders(false));
+  auto builders = [self, cached]() -> richtext::editor::EmbedBuilders {
+    if (self) *cached = self->builders(false);
+    return *cached;
+  };
+  // A copy in this frame: the opener's captures must outlive the editor.
+  const auto open = inputs_.openSolutionFlow;
+  co_await open(std::move(target), std::move(locator), std::move(builders));
 }
 
 void IntroBodyEditor::openTodoDialog() {
