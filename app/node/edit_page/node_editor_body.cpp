@@ -280,7 +280,13 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .controller = editors_->bodyController,
                                                  .mediaIndexes = editors_->mediaIndexes,
                                                  .active = inputs_.active,
-                                                 .locateEvent = inputs_.locateEvent});
+                                                 .locateEvent = inputs_.locateEvent,
+                                                 .draftScope = scope_,
+                                                 .onFlowChanged = [self = QPointer<NodeEditorBody>(this)] {
+                                                   if (!self) return;
+                                                   self->dirty_->onQuestionsChanged();
+                                                   self->refreshConfirm();
+                                                 }});
     bodyFocus_ = body.focus;
     bodyField_ = body.widget;
     layout->addWidget(padded(body.widget), 1);
