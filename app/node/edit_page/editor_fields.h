@@ -34,6 +34,8 @@ struct BodyFieldInputs {
   std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
   bool active = true;
   std::optional<node_fields::IssueLocateEvent> locateEvent;
+  // The node editor's draft scope, for the children the body introduces.
+  std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
 };
 
 struct QuestionSectionInputs {

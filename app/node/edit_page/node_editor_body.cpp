@@ -280,7 +280,8 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .controller = editors_->bodyController,
                                                  .mediaIndexes = editors_->mediaIndexes,
                                                  .active = inputs_.active,
-                                                 .locateEvent = inputs_.locateEvent});
+                                                 .locateEvent = inputs_.locateEvent,
+                                                 .draftScope = scope_});
     bodyFocus_ = body.focus;
     bodyField_ = body.widget;
     layout->addWidget(padded(body.widget), 1);
