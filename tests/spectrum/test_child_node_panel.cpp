@@ -76,6 +76,8 @@ struct PanelWorld {
   AuthorApp app{host.server, host.folder.path()};
   std::unique_ptr<WorkspaceWindow> w;
   QPointer<ChildNodeSection> panel;
+  // The menu entries that opened editors; each ends when its page is gone.
+  std::vector<QCoro::Task<void>> menuRuns;
 
   explicit PanelWorld(int width = 900, bool dark = false) {
     workspace::installChildNodeSection();
@@ -112,8 +114,7 @@ struct PanelWorld {
   node_edit::NodeEditPage* openEditor(const Uuid& id) {
     workspace::NodeContextMenu* menu = w->openNodeMenu(id);
     if (!menu) return nullptr;
-    auto running = menu->runEntry(QStringLiteral("node.edit"));
-    Q_UNUSED(running);
+    menuRuns.push_back(menu->runEntry(QStringLiteral("node.edit")));
     node_edit::NodeEditPage* page = w->editPage();
     // A popup menu that closed leaves no active window on the offscreen platform; focus needs one.
     QApplication::setActiveWindow(&w->window);

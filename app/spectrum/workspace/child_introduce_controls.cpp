@@ -34,7 +34,10 @@ void ChildIntroduceControls::rebuild() {
   if (shown_ == introduced_) return;
   shown_ = introduced_;
   while (QLayoutItem* item = row_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   const QString id = child_.id.text();

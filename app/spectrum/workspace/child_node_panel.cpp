@@ -183,27 +183,21 @@ void ChildNodeSection::start(Action action, ServerNode child, QPoint at) {
   QPointer<ChildNodeSection> self(this);
   // Built outside the coroutine: string literals inside it trip the compiler.
   const QSet<QString> suppressed{QStringLiteral("node.edit")};
-  shell::startGuarded(
-      QStringLiteral("ChildNodeSection"), this, [self, action, child, at, suppressed]() -> QCoro::Task<void> {
-        if (!self || !self->container_) co_return;
-        switch (action) {
-          case Action::add:
-            co_await self->openAddSheet();
-            break;
-          case Action::edit:
-            co_await self->editChild(child);
-            break;
-          case Action::remove:
-            co_await self->deleteChild(child);
-            break;
-          case Action::menu: {
-            QPointer<state::StateContainer> container = self->container_;
-            co_await showNodeCommandMenu(self, at, NodeTarget{child.id, self->inputs_.node.id}, *container,
-                                         suppressed);
-            break;
-          }
-        }
-      });
+  shell::startGuarded(QStringLiteral("ChildNodeSection"), this,
+                      [self, action, child, at, suppressed]() -> QCoro::Task<void> {
+                        if (!self || !self->container_) co_return;
+                        QPointer<state::StateContainer> container = self->container_;
+                        // Each call is made apart from its await: temporaries inside an await trip the
+                        // compiler.
+                        QCoro::Task<void> running =
+                            action == Action::add    ? self->openAddSheet()
+                            : action == Action::edit ? self->editChild(child)
+                            : action == Action::remove
+                                ? self->deleteChild(child)
+                                : showNodeCommandMenu(self, at, NodeTarget{child.id, self->inputs_.node.id},
+                                                      *container, suppressed);
+                        co_await std::move(running);
+                      });
 }
 
 void ChildNodeSection::rebuild() {
@@ -218,12 +212,8 @@ void ChildNodeSection::rebuild() {
   column->setSpacing(0);
   const int count = int(model_.children.size());
   if (!inputs_.expanded) {
-    auto* scroll = new QScrollArea(content_);
-    scroll->setObjectName(QStringLiteral("childNodeList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
+    auto* list = new QWidget(content_);
+    list->setObjectName(QStringLiteral("childNodeList"));
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, s::kListPadding, 0, s::kListPadding);
     rows->setSpacing(s::kRowGap);
@@ -233,13 +223,18 @@ void ChildNodeSection::rebuild() {
       for (int i = 0; i < count; ++i) rows->addWidget(buildRow(i, list));
     }
     rows->addWidget(addTile(list));
-    rows->addStretch(1);
-    scroll->setWidget(list);
-    // Sized to its content within the height limit.
-    const int wanted = list->sizeHint().height() + 2;
-    scroll->setMaximumHeight(inputs_.maxHeight ? std::min(*inputs_.maxHeight, wanted) : wanted);
-    if (inputs_.maxHeight) scroll->setMinimumHeight(std::min(*inputs_.maxHeight, wanted));
-    column->addWidget(scroll);
+    // Sized to its content; scrolled only beyond the height limit.
+    if (inputs_.maxHeight && list->sizeHint().height() > *inputs_.maxHeight) {
+      auto* scroll = new QScrollArea(content_);
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setWidgetResizable(true);
+      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      scroll->setWidget(list);
+      scroll->setFixedHeight(*inputs_.maxHeight);
+      column->addWidget(scroll);
+    } else {
+      column->addWidget(list);
+    }
     column->addStretch(1);
   } else {
     if (count == 0) column->addWidget(emptyView(content_));
@@ -422,7 +417,8 @@ QCoro::Task<void> ChildNodeSection::editChild(ServerNode child) {
     co_return;
   }
   const int problemIndex = inputs_.context ? inputs_.context->problemIndex : 0;
-  co_await openChildEditor(std::move(child), problemIndex, false);
+  auto editing = openChildEditor(std::move(child), problemIndex, false);
+  co_await std::move(editing);
 }
 
 QCoro::Task<void> ChildNodeSection::openChildEditor(ServerNode child, int problemIndex,
@@ -436,8 +432,9 @@ QCoro::Task<void> ChildNodeSection::openChildEditor(ServerNode child, int proble
   WorkspaceSheetOptions options;
   options.parentRequest = node_edit::NodeEditParentRequest{scope, inputs_.node, {}};
   QPointer<QWidget> where(this);
-  co_await showWorkspaceSheet(*container, where, context, commitNodeEditCallback(*container, where),
-                              std::move(options));
+  auto showing = showWorkspaceSheet(*container, where, context, commitNodeEditCallback(*container, where),
+                                    std::move(options));
+  co_await std::move(showing);
 }
 
 QCoro::Task<void> ChildNodeSection::addNewChild(std::optional<ServerNode> given) {
@@ -453,7 +450,8 @@ QCoro::Task<void> ChildNodeSection::addNewChild(std::optional<ServerNode> given)
   if (!lecture) {
     auto& mindmap = container->notifier(spectrum::editMindmapProvider);
     mindmap.insertChildNode(nextChildOrder(), node, parent.id);
-    co_await container->read(spectrum::mindmapSaveServiceProvider)->saveLocal(true, self.data());
+    auto saving = container->read(spectrum::mindmapSaveServiceProvider)->saveLocal(true, self.data());
+    co_await std::move(saving);
     if (!self) co_return;
     notifyChildStructureRecorded(ChildStructureToastKind::add);
     if (const auto state = mindmap.current())
@@ -474,8 +472,9 @@ QCoro::Task<void> ChildNodeSection::addNewChild(std::optional<ServerNode> given)
     if (!container || container->isDisposed()) co_return;
     if (!lecture) {
       std::vector<SolutionFlow> flows = scope ? scope->flowsView() : std::vector<SolutionFlow>{};
-      co_await container->read(spectrum::mindmapSaveServiceProvider)
-          ->commitNodeEdit(std::move(savedNode), std::move(flows), where);
+      auto committing = container->read(spectrum::mindmapSaveServiceProvider)
+                            ->commitNodeEdit(std::move(savedNode), std::move(flows), where);
+      co_await std::move(committing);
     }
     if (scope && scope != panelScope && scope->hasPending() && panelScope && container &&
         validateFlowsForSave(*container, *scope, where))
@@ -483,8 +482,9 @@ QCoro::Task<void> ChildNodeSection::addNewChild(std::optional<ServerNode> given)
   };
   WorkspaceSheetOptions options;
   options.parentRequest = node_edit::NodeEditParentRequest{childScope, parent, {}};
-  co_await showWorkspaceSheet(*container, where, childContext(node, 0), std::move(onSave),
-                              std::move(options));
+  auto showing =
+      showWorkspaceSheet(*container, where, childContext(node, 0), std::move(onSave), std::move(options));
+  co_await std::move(showing);
   if (!self || !container || container->isDisposed() || !*saved) co_return;
   insertChildNodeReference(**saved);
   container->notifier(node_sessions::nodeEditSessionStackProvider).refreshTop();
@@ -500,12 +500,14 @@ QCoro::Task<void> ChildNodeSection::takeFromStagingLibrary() {
                                QString::fromUtf8(s::kStagingEmptyText));
     co_return;
   }
-  const std::optional<ServerNode> picked = co_await pickStagedNode(*container, this, std::move(staged));
+  auto picking = pickStagedNode(*container, this, std::move(staged));
+  const std::optional<ServerNode> picked = co_await std::move(picking);
   if (!self || !container || !picked) co_return;
   if (inputs_.node.kind != ServerNodeKind::section) {
     auto& mindmap = container->notifier(spectrum::editMindmapProvider);
     if (mindmap.placeNode(inputs_.node.id, *picked, nextChildOrder(), self.data())) co_return;
-    co_await container->read(spectrum::mindmapSaveServiceProvider)->saveLocal(true, self.data());
+    auto saving = container->read(spectrum::mindmapSaveServiceProvider)->saveLocal(true, self.data());
+    co_await std::move(saving);
     if (!self) co_return;
     notifyChildStructureRecorded(ChildStructureToastKind::add);
   }
@@ -521,11 +523,13 @@ QCoro::Task<void> ChildNodeSection::deleteChild(ServerNode child) {
       container->notifier(spectrum::editMindmapProvider).current();
   const bool needsSave = state && state->document->pendingNodeIds.contains(child.id);
   if (!needsSave && !state) {
-    co_await showMapNotReady(this);
+    auto showing = showMapNotReady(this);
+    co_await std::move(showing);
     co_return;
   }
   auto actions = std::make_shared<NodeActions>(*container, this);
-  co_await actions->deleteBranch(NodeTarget{child.id, inputs_.node.id});
+  auto deleting = actions->deleteBranch(NodeTarget{child.id, inputs_.node.id});
+  co_await std::move(deleting);
   if (!self || !container || !inputs_.flowMode) co_return;
   // The list as it is now, not as the last rebuild saw it.
   refresh();
@@ -552,26 +556,17 @@ QCoro::Task<void> ChildNodeSection::openAddSheet() {
   QPointer<ChildNodeSection> self(this);
   if (!container_) co_return;
   const bool empty = pasteBoardNodes(*container_).empty();
-  const std::optional<ChildAddChoice> choice = co_await chooseChildToAdd(this, inputs_.node.kind, empty);
+  auto choosing = chooseChildToAdd(this, inputs_.node.kind, empty);
+  const std::optional<ChildAddChoice> choice = co_await std::move(choosing);
   // Every tile closed the sheet; the action runs only while the panel is there.
   if (!self || !choice || !container_) co_return;
-  switch (*choice) {
-    case ChildAddChoice::question:
-      co_await addNewChild(
-          newNodeOfKind(ServerNodeKind::problem, spectrum::readEditSpectrumOwnerId(*container_)));
-      break;
-    case ChildAddChoice::lecture: {
-      ServerNode lecture = newNodeOfKind(ServerNodeKind::section, Uuid());
-      co_await addNewChild(std::move(lecture));
-      break;
-    }
-    case ChildAddChoice::guide:
-      co_await addNewChild(newNodeOfKind(ServerNodeKind::directory, Uuid()));
-      break;
-    case ChildAddChoice::staging:
-      co_await takeFromStagingLibrary();
-      break;
-  }
+  std::optional<ServerNode> fresh;
+  if (*choice == ChildAddChoice::question)
+    fresh = newNodeOfKind(ServerNodeKind::problem, spectrum::readEditSpectrumOwnerId(*container_));
+  if (*choice == ChildAddChoice::lecture) fresh = newNodeOfKind(ServerNodeKind::section, Uuid());
+  if (*choice == ChildAddChoice::guide) fresh = newNodeOfKind(ServerNodeKind::directory, Uuid());
+  QCoro::Task<void> running = fresh ? addNewChild(std::move(fresh)) : takeFromStagingLibrary();
+  co_await std::move(running);
 }
 
 void installChildNodeSection() {
