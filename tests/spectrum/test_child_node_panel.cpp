@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include "flow/model/flow_save_check.h"
+#include "flow_fixtures.h"
 #include "frame/views/kit_button.h"
 #include "node/editor/problem_editor_view.h"
 #include "node/editor/question_tabs_editor.h"
@@ -25,6 +27,8 @@
 
 using namespace vorlen;
 using namespace vorlen::test;
+using flow_fixtures::clueDelta;
+using flow_fixtures::flowFrom;
 using node_fields::childReferenceInsertRange;
 using node_fields::childReferenceOffsets;
 using richtext::Delta;
@@ -314,6 +318,61 @@ class TestChildNodePanel : public QObject {
     QVERIFY(texts.contains(text("思维导图数据未就绪，请稍后再试")));
     QVERIFY(click(window, QStringLiteral("childNodeCannotDeleteConfirm")));
     runTask(std::move(deleting));
+  }
+
+  // From a width of 1100 "编辑" selects the child in the workspace beside its editor; narrower windows
+  // open the child's edit page.
+  void wideWindowsEditChildrenInTheWorkspace_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("inWorkspace");
+    QTest::newRow("1100") << 1100 << true;
+    QTest::newRow("1099") << 1099 << false;
+  }
+  void wideWindowsEditChildrenInTheWorkspace() {
+    QFETCH(int, width);
+    QFETCH(bool, inWorkspace);
+    PanelWorld world(width);
+    ChildNodeSection* panel = world.show(QStringLiteral("函数"), false);
+    QVERIFY(panel);
+    QCOMPARE(panel->isWidePanel(), inWorkspace);
+    const ServerNode child = world.node(QStringLiteral("单调"));
+    QVERIFY(click(world.w->window, QStringLiteral("child-node-edit-") + child.id.text()));
+    if (!inWorkspace) {
+      QVERIFY(waitFor([&] {
+        for (auto* p : world.w->window.findChildren<node_edit::NodeEditPage*>())
+          if (p->isVisible() && p->body()->nodeId() == child.id) return true;
+        return false;
+      }));
+      return;
+    }
+    const auto& selected = world.app.container->read(feature_holders::workspaceSelectedNodeProvider);
+    QVERIFY(selected);
+    QCOMPARE(selected->nodeId, child.id);
+    QCOMPARE(selected->parentId, std::optional(world.node(QStringLiteral("函数")).id));
+    QCOMPARE(world.app.container->read(feature_holders::workspaceRightPaneModeProvider),
+             feature_holders::WorkspaceRightPaneMode::edit);
+    panel->previewChild(child);
+    QCOMPARE(world.app.container->read(feature_holders::workspaceRightPaneModeProvider),
+             feature_holders::WorkspaceRightPaneMode::preview);
+  }
+
+  // A sheet's scope whose flows block is not merged: "Vorlen存在须修复项，无法保存：" and the first message.
+  void blockedFlowsOfASheetScope() {
+    StandInHost host;
+    AuthorApp app{host.server, host.folder.path()};
+    auto empty = node_sessions::PendingChildLinks::create();
+    QVERIFY(workspace::validateFlowsForSave(*app.container, *empty, nullptr));
+    SolutionFlow flow = flowFrom(QStringLiteral("A"), {}, SolutionFlowScopeKind::section);
+    // A step that cites a clue it never introduced.
+    flow.segments[0].derivationDelta = clueDelta(QStringLiteral("#x"));
+    flow.propositionLedger = {flow_fixtures::clueFrom('x')};
+    const flow::FlowSaveCheckResult expected = flow::checkFlowsForSave({}, {flow});
+    QVERIFY(expected.blocks());
+    auto scope = node_sessions::PendingChildLinks::create();
+    scope->replaceFlowDrafts({flow});
+    QVERIFY(!workspace::validateFlowsForSave(*app.container, *scope, nullptr));
+    QCOMPARE(app.toasts->last(), text("Vorlen存在须修复项，无法保存：") + expected.blockingMessages.front());
+    QCOMPARE(scope->flowsView(), std::vector<SolutionFlow>{flow});
   }
 
   // The flow form: "子节点结构已记入题谱" for the first added child of a parent, not the second; the first

@@ -3,11 +3,13 @@
 #include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "frame/helpers/value_helpers.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
@@ -130,6 +132,22 @@ QCoro::Task<std::optional<std::any>> showMapNotReady(QWidget* context) {
       QString::fromLatin1(s::kCannotDeleteName));
 }
 
+// A child's tile in the expanded list: its row in a bordered box.
+class ChildTile : public QFrame {
+ public:
+  explicit ChildTile(QWidget* parent) : QFrame(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme.colors.border, 1));
+    p.setBrush(theme.colors.card);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme.radius, theme.radius);
+  }
+};
+
 views::IconButton* rowButton(views::AppIcon icon, views::IconRole role, const QString& tip,
                              const QString& name, QWidget* parent) {
   auto* button = new views::IconButton(icon, s::kIconSize, role, parent);
@@ -251,9 +269,10 @@ void ChildNodeSection::rebuild() {
     for (int i = 0; i <= count; ++i) {
       QWidget* tile = i < count ? buildTile(i, group) : addTile(group);
       tile->setFixedWidth(s::kTileWidth);
-      grid->addWidget(tile, i / columns, i % columns, Qt::AlignTop);
+      grid->addWidget(tile, i / columns, i % columns, Qt::AlignTop | Qt::AlignLeft);
     }
     grid->setRowStretch(count / columns + 1, 1);
+    grid->setColumnStretch(columns, 1);
     scroll->setWidget(group);
     column->addWidget(scroll, 1);
   }
@@ -339,11 +358,11 @@ QWidget* ChildNodeSection::buildRow(int i, QWidget* parent) {
 }
 
 QWidget* ChildNodeSection::buildTile(int i, QWidget* parent) {
-  auto* tile = new QFrame(parent);
+  auto* tile = new ChildTile(parent);
   tile->setObjectName(QStringLiteral("child-node-tile"));
   tile->setFixedWidth(s::kTileWidth);
   auto* box = new QVBoxLayout(tile);
-  box->setContentsMargins(0, 0, 0, 0);
+  box->setContentsMargins(s::kTilePadding, s::kTilePadding, s::kTilePadding, s::kTilePadding);
   box->addWidget(buildRow(i, tile));
   return tile;
 }

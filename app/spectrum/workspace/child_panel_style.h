@@ -9,6 +9,7 @@ inline constexpr int kRowSpacing = 6;
 inline constexpr int kIconSize = 16;
 inline constexpr int kTileWidth = 280;
 inline constexpr int kTileGap = 8;
+inline constexpr int kTilePadding = 8;
 inline constexpr int kSheetPadding = 16;
 inline constexpr int kSheetWidth = 420;
 inline constexpr int kBadgePaddingX = 8;
