@@ -433,6 +433,19 @@ class TestChildNodePanel : public QObject {
     QVERIFY(!host.richToolbarRequest().has_value());
     QCOMPARE(closed, 1);
 
+    // Another editor that asked for the toolbar meanwhile keeps its request.
+    auto again = node_fields::showIntroduceChildDialog(*world.app.container, args);
+    QVERIFY(
+        waitForNamed<QWidget>(world.w->window, QString::fromLatin1(node_fields::kIntroduceChildDialogName)));
+    const std::optional<int> other =
+        host.requestRichToolbar(views::AppFocusScope::contentEditor, QStringLiteral("q-2"));
+    QVERIFY(click(world.w->window, QStringLiteral("introduceChildClose")));
+    runTask(std::move(again));
+    QVERIFY(host.richToolbarRequest().has_value());
+    QCOMPARE(host.richToolbarRequest()->editorScopeId, QStringLiteral("q-2"));
+    host.releaseRichToolbar(*other);
+    QCOMPARE(closed, 2);
+
     // A panel that cannot be built: the failure reaches the caller after the clean-up.
     const node_fields::ChildNodeSectionFactory installed = node_fields::childNodeSectionFactory();
     node_fields::childNodeSectionFactory() = [](state::StateContainer&, node_fields::ChildNodeSectionInputs,
@@ -446,14 +459,14 @@ class TestChildNodePanel : public QObject {
     node_fields::childNodeSectionFactory() = installed;
     QVERIFY(failed);
     QVERIFY(!host.richToolbarRequest().has_value());
-    QCOMPARE(closed, 2);
+    QCOMPARE(closed, 3);
 
     // Without a host nothing is requested; the dialog still opens and closes.
     args.overlayHost = nullptr;
     auto plain = node_fields::showIntroduceChildDialog(*world.app.container, args);
     QVERIFY(click(world.w->window, QStringLiteral("introduceChildClose")));
     runTask(std::move(plain));
-    QCOMPARE(closed, 3);
+    QCOMPARE(closed, 4);
   }
 
   // Through the app: the guide body of "函数" introduces its child "最值" from the toolbar ("引入", then
