@@ -116,6 +116,9 @@ struct PanelWorld {
   }
   // "编辑节点" from the node's menu.
   node_edit::NodeEditPage* openEditor(const Uuid& id) {
+    // No menu opens while an entry's command runs: the earlier pages' entries end first.
+    for (QCoro::Task<void>& running : menuRuns) runTask(std::move(running));
+    menuRuns.clear();
     workspace::NodeContextMenu* menu = w->openNodeMenu(id);
     if (!menu) return nullptr;
     menuRuns.push_back(menu->runEntry(QStringLiteral("node.edit")));
