@@ -3,6 +3,7 @@
 #include "frame/shell/guarded_action.h"
 #include "node/editor/body_media_actions.h"
 #include "node/editor/question_tabs_editor.h"
+#include "node/editor/solution_flow_launch.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/introduce_child_dialog.h"
 #include "node/fields/node_title_field.h"
@@ -110,6 +111,9 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onInsertImage = actions.onInsertImage;
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;
+          inputs.openSolutionFlow = node_editor::lectureFlowOpener(
+              in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
+              [view] { return view->data(); }, in.onFlowChanged);
         }
         inputs.onIntroduceChildNodes = introduceChildAction(
             in.container, in.context, in.editorScopeId, views::AppFocusScope::sectionEditor, in.draftScope,

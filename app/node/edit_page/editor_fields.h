@@ -34,8 +34,10 @@ struct BodyFieldInputs {
   std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
   bool active = true;
   std::optional<node_fields::IssueLocateEvent> locateEvent;
-  // The node editor's draft scope, for the children the body introduces.
+  // The node editor's draft scope (the lecture's flow drafts when the node has no session) and what a
+  // draft change of that flow tells the editor.
   std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
+  std::function<void()> onFlowChanged;
 };
 
 struct QuestionSectionInputs {

@@ -281,7 +281,12 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .mediaIndexes = editors_->mediaIndexes,
                                                  .active = inputs_.active,
                                                  .locateEvent = inputs_.locateEvent,
-                                                 .draftScope = scope_});
+                                                 .draftScope = scope_,
+                                                 .onFlowChanged = [self = QPointer<NodeEditorBody>(this)] {
+                                                   if (!self) return;
+                                                   self->dirty_->onQuestionsChanged();
+                                                   self->refreshConfirm();
+                                                 }});
     bodyFocus_ = body.focus;
     bodyField_ = body.widget;
     layout->addWidget(padded(body.widget), 1);
