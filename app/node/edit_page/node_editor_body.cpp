@@ -101,8 +101,7 @@ void NodeEditorBody::removeSessionKeepingOthers(QPointer<state::StateContainer> 
   node_sessions::removeSessionsQuietly(outer.data(), node);
   // A page and the panel may edit one node: the one that stays pushes its entry again.
   for (NodeEditorBody* body : liveBodies()) {
-    if (body != leaving && body->outer_ == outer && body->fields_ && body->nodeId() == node)
-      body->schedulePush();
+    if (body != leaving && body->outer_ && body->fields_ && body->nodeId() == node) body->schedulePush();
   }
 }
 
@@ -420,7 +419,10 @@ void NodeEditorBody::refreshConfirm() {
   const bool primary = decision.variant == NodeEditorConfirmButtonVariant::primaryEnabled;
   if (!confirm_ || !shownDecision_ ||
       (shownDecision_->variant == NodeEditorConfirmButtonVariant::primaryEnabled) != primary) {
-    if (confirm_) confirm_->deleteLater();
+    if (confirm_) {
+      confirm_->hide();
+      confirm_->deleteLater();
+    }
     auto* button =
         new views::KitButton(QString::fromUtf8(style::kConfirm),
                              primary ? views::ButtonVariant::primary : views::ButtonVariant::outline);

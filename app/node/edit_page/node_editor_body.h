@@ -93,8 +93,8 @@ class NodeEditorBody : public QWidget {
   void savingChanged(bool saving);
 
  private:
-  // Removes the node's session entries; another live body of the node in that container pushes its
-  // own entry again after the frame.
+  // Removes the node's session entries; another live body of the node (a page's opener scope may
+  // differ) pushes its own entry again after the frame.
   static void removeSessionKeepingOthers(QPointer<state::StateContainer> outer, const Uuid& node,
                                          const NodeEditorBody* leaving);
   void updateTitleLocate();

@@ -61,7 +61,7 @@ NodeEditorHeaderRow::NodeEditorHeaderRow(NodeEditorHeaderRowInputs inputs, QWidg
   setObjectName(QStringLiteral("node-editor-header-row"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  // The title and the help bubble share the bar's title place; the badge is its trailing action.
+  // The title and the help bubble share the bar's title place; the badge lies below the bar.
   auto* title = new QWidget;
   auto* row = new QHBoxLayout(title);
   row->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +82,7 @@ NodeEditorHeaderRow::NodeEditorHeaderRow(NodeEditorHeaderRowInputs inputs, QWidg
                                                       self, self->inputs_.returnToPreview);
                                 },
                             .title = title,
-                            .trailing = inputs_.badge},
+                            .extra = inputs_.badge},
                            this);
   column->addWidget(bar_);
 }

@@ -122,6 +122,8 @@ NodeEditorWorkspacePanel::NodeEditorWorkspacePanel(state::StateContainer& contai
 
 NodeEditorWorkspacePanel::~NodeEditorWorkspacePanel() {
   *alive_ = false;
+  if (container_ && !container_->isDisposed())
+    container_->notifier(feature_holders::workspacePaneEditorsProvider).set({});
   pool_.clear(true);
 }
 
@@ -248,6 +250,9 @@ void NodeEditorWorkspacePanel::showData(const spectrum::EditMindmapState& state)
     shown->refresh(state, structureEdits);
   }
   layers_->setVisible(shown != nullptr);
+  std::vector<Uuid> kept;
+  for (const EditorSessionPoolEntry& entry : pool_.entries()) kept.push_back(entry.nodeId);
+  container_->notifier(feature_holders::workspacePaneEditorsProvider).set(std::move(kept));
   // The selected node left the document (an undo removed it): its editor stays, locked.
   if (!docNode && !locked_) {
     locked_ = new NodeLockedOverlay(host_);

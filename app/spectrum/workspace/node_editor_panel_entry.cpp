@@ -1,11 +1,13 @@
 #include "spectrum/workspace/node_editor_panel_entry.h"
 
 #include <QFrame>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "frame/phase/frame_phase.h"
+#include "frame/theme/theme_scope.h"
 #include "node/checks/node_checks.h"
 #include "node/fields/toolbar_geometry_reporter.h"
 #include "node/sessions/node_session_editors.h"
@@ -23,14 +25,22 @@ namespace st = node_panel_style;
 
 namespace {
 
-// The 1-pixel line under the header.
+// The 1-pixel line under the header, in the theme's border colour.
+class Divider : public QWidget {
+ public:
+  Divider() {
+    setObjectName(QStringLiteral("node-editor-divider"));
+    setFixedHeight(1);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), theme::ThemeScope::themeOf(this).colors.border);
+  }
+};
+
 QWidget* divider() {
-  auto* line = new QFrame;
-  line->setObjectName(QStringLiteral("node-editor-divider"));
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Plain);
-  line->setFixedHeight(1);
-  return line;
+  return new Divider;
 }
 
 }  // namespace
@@ -117,7 +127,9 @@ void PanelEntryView::setSelected(bool selected) {
 }
 
 void PanelEntryView::setPreview(bool preview) {
+  const bool changed = preview_ != preview;
   preview_ = preview;
+  if (changed && selected_) rebuildHeader();
   const bool drawer = preview && selected_;
   if (drawer && !drawer_) {
     node_sessions::NodeEmbedContext context = inputs_.embed;
@@ -181,7 +193,9 @@ void PanelEntryView::rebuildHeader() {
   if (container.isDisposed()) return;
   const node_sessions::SessionView* view = container.peek(node_sessions::sessionForNodeProvider(nodeId_));
   node_sessions::SessionPtr session = view && *view ? view->session : nullptr;
-  auto key = std::make_tuple(static_cast<const void*>(session.get()), selected_, warnings_);
+  // The visible entry: selected and showing its editor (a previewing pane shows the drawer instead).
+  const bool visible = selected_ && !preview_;
+  auto key = std::make_tuple(static_cast<const void*>(session.get()), visible, warnings_);
   if (header_ && headerKey_ == key) return;
   headerKey_ = std::move(key);
   if (header_) {
@@ -220,9 +234,9 @@ void PanelEntryView::rebuildHeader() {
     in.badge = badge_;
   }
   const ServerNodeKind kind = inputs_.embed.node->kind;
-  in.isLecture = selected_ && kind == ServerNodeKind::section;
-  in.isQuestion = selected_ && kind == ServerNodeKind::problem;
-  in.isGuide = selected_ && kind == ServerNodeKind::directory;
+  in.isLecture = visible && kind == ServerNodeKind::section;
+  in.isQuestion = visible && kind == ServerNodeKind::problem;
+  in.isGuide = visible && kind == ServerNodeKind::directory;
   header_ = new NodeEditorHeader(container, std::move(in));
   column_->insertWidget(0, header_);
 }

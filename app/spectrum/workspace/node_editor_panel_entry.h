@@ -97,7 +97,7 @@ class PanelEntryView : public QWidget {
   node_fields::ToolbarGeometryReporter* reporter_ = nullptr;
   QPointer<state::Subscription> session_;
   std::vector<flow::SolutionFlowIssue> warnings_;
-  // What the header was built for: the session entry, the selection, the warnings.
+  // What the header was built for: the session entry, whether it is the visible entry, the warnings.
   std::optional<std::tuple<const void*, bool, std::vector<flow::SolutionFlowIssue>>> headerKey_;
 };
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icon_button.h"
@@ -162,12 +163,19 @@ NodeLockedOverlay::NodeLockedOverlay(QWidget* parent) : QWidget(parent) {
   outer->addWidget(card_, 0, Qt::AlignHCenter);
   outer->addStretch(1);
   parent->installEventFilter(this);
-  setGeometry(parent->rect());
+  fitParent();
   raise();
 }
 
+void NodeLockedOverlay::fitParent() {
+  setGeometry(parentWidget()->rect());
+  // The card is at most 420 wide and leaves 16 on each side; its text wraps within that.
+  const int cardWidth = std::max(0, std::min(st::kLockedCardMaxWidth, width() - 2 * st::kLockedCardMargin));
+  card_->setFixedSize(cardWidth, card_->heightForWidth(cardWidth));
+}
+
 bool NodeLockedOverlay::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  if (watched == parentWidget() && event->type() == QEvent::Resize) fitParent();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -74,6 +74,7 @@ class NodeLockedOverlay : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void fitParent();
   QWidget* card_ = nullptr;
 };
 
