@@ -68,8 +68,15 @@ NodeEditorWorkspacePanel::NodeEditorWorkspacePanel(state::StateContainer& contai
   pages_ = new QStackedLayout(this);
   pages_->setContentsMargins(0, 0, 0, 0);
 
-  prompt_ = new views::EmptyStateView(QStringLiteral("请选择一个节点开始编辑"));
+  // Centred in the pane.
+  prompt_ = new QWidget;
   prompt_->setObjectName(QStringLiteral("nodeEditorPrompt"));
+  auto* centred = new QVBoxLayout(prompt_);
+  centred->addStretch(1);
+  centred->addWidget(new views::EmptyStateView(QStringLiteral("请选择一个节点开始编辑"), std::nullopt,
+                                               nullptr, nullptr, true),
+                     0, Qt::AlignHCenter);
+  centred->addStretch(1);
   pages_->addWidget(prompt_);
   loading_ = new QWidget;
   loading_->setObjectName(QStringLiteral("node-editor-panel-loading-empty"));
