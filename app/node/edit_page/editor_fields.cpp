@@ -2,6 +2,7 @@
 
 #include "node/editor/body_media_actions.h"
 #include "node/editor/question_tabs_editor.h"
+#include "node/editor/solution_flow_launch.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/node_title_field.h"
 #include "node/sessions/problem_content.h"
@@ -40,6 +41,9 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onInsertImage = actions.onInsertImage;
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;
+          inputs.openSolutionFlow = node_editor::lectureFlowOpener(
+              in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
+              [view] { return view->data(); }, in.onFlowChanged);
         }
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
         if (in.locateEvent) field->setLocateEvent(in.locateEvent);

@@ -35,6 +35,10 @@ struct BodyFieldInputs {
   bool active = true;
   std::optional<node_fields::IssueLocateEvent> locateEvent;
   std::function<void(qint64 serial)> onLocateHandled;
+  // The node editor's draft scope (the lecture's flow drafts when the node has no session) and what a
+  // draft change of that flow tells the editor.
+  std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
+  std::function<void()> onFlowChanged;
 };
 
 struct QuestionSectionInputs {

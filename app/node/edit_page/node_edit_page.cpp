@@ -102,6 +102,8 @@ NodeEditPage::NodeEditPage(state::StateContainer& container, NodeEditPageInputs 
 }
 
 NodeEditPage::~NodeEditPage() {
+  // Fields that lose the focus while the children go must not reach the page that is half gone.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   closed_.complete();
 }
 

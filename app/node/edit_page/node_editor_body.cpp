@@ -345,7 +345,13 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .mediaIndexes = editors_->mediaIndexes,
                                                  .active = inputs_.active,
                                                  .locateEvent = inputs_.locateEvent,
-                                                 .onLocateHandled = handled});
+                                                 .onLocateHandled = handled,
+                                                 .draftScope = scope_,
+                                                 .onFlowChanged = [self] {
+                                                   if (!self) return;
+                                                   self->dirty_->onQuestionsChanged();
+                                                   self->refreshConfirm();
+                                                 }});
     body_ = body;
     bodyFocus_ = body.focus;
     bodyField_ = body.widget;

@@ -21,12 +21,14 @@
 #include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
 #include "media/pending_media.h"
+#include "media/views/busy_spinner.h"
 #include "node/editor/problem_editor_style.h"
+#include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_docx_import.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
-#include "richtext/docx_import/docx_import_button.h"
+#include "richtext/docx_import/docx_import_flow.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
@@ -104,19 +106,6 @@ richtext::editor::EmbedBuilders withTodoEditing(richtext::editor::EmbedBuilders 
   return builders;
 }
 
-std::chrono::milliseconds& mediaRefreshInterval() {
-  static std::chrono::milliseconds interval{style::kMediaRefreshIntervalMs};
-  return interval;
-}
-
-QCoro::Task<void> refreshMediaOf(QPointer<state::StateContainer> scope, node_sessions::ProblemEditorArgs args,
-                                 std::optional<Uuid> mappedId) {
-  if (!scope) co_return;
-  auto& editor = scope->notifier(node_sessions::problemEditorProvider(args));
-  auto refreshing = editor.refreshSignedMediaUrls(mappedId ? mappedId : args.problem.contentId);
-  co_await std::move(refreshing);
-}
-
 QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qint64 spectrumId) {
   if (!scope) co_return;
   auto restoring = media::restoreAndFlushPendingMedia(*scope, spectrumId);
@@ -125,8 +114,43 @@ QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qin
 
 }  // namespace
 
+void ProblemEditorPage::importDocx() {
+  if (importingDocx_ || !args_) return;
+  std::optional<docx_import::DocxImportTarget> target = questionContentImportTarget(container_, *args_);
+  if (!target) return;
+  setImportingDocx(true);
+  QPointer<ProblemEditorPage> self(this);
+  QPointer<state::StateContainer> scope(&container_);
+  shell::startGuarded(QStringLiteral("ProblemEditorPage.importDocx"), this,
+                      [self, scope, target = std::move(*target)]() -> QCoro::Task<void> {
+                        bool written = false;
+                        // Ends the run on every way out, also a failure.
+                        struct Done {
+                          QPointer<ProblemEditorPage> self;
+                          bool* written;
+                          ~Done() {
+                            if (!self) return;
+                            self->setImportingDocx(false);
+                            emit self->docxImportFinished(*written);
+                          }
+                        } done{self, &written};
+                        if (!self || !scope) co_return;
+                        auto importing = docx_import::pickAndImportDocx(self, target, *scope);
+                        written = co_await std::move(importing);
+                      });
+}
+
+void ProblemEditorPage::setImportingDocx(bool importing) {
+  importingDocx_ = importing;
+  if (importSpinner_) importSpinner_->setVisible(importing);
+  // One run at a time: the toolbar's import waits for the run to end.
+  if (!contentToolbar_) return;
+  if (auto* action = contentToolbar_->findChild<QWidget*>(QString::fromLatin1(style::kImportDocxKey)))
+    action->setEnabled(!importing);
+}
+
 void ProblemEditorPage::setMediaRefreshInterval(std::chrono::milliseconds interval) {
-  mediaRefreshInterval() = interval;
+  ProblemMediaRefresh::setInterval(interval);
 }
 
 void ProblemEditorPage::insertMedia(bool isVideo) {
@@ -134,43 +158,6 @@ void ProblemEditorPage::insertMedia(bool isVideo) {
   if (!mediaPick_) mediaPick_ = appGatedMediaPick(this, container_);
   ProblemMediaTarget target{&container_, *args_, contentEditor_->controller(), MediaTargetField::content};
   startPendingMediaInsertion(this, target, mediaPick_, isVideo);
-}
-
-void ProblemEditorPage::refreshMediaAddresses() {
-  if (!args_ || owner_->readOnly) return;
-  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
-  if (!value || !value->hasValue()) return;
-  QPointer<state::StateContainer> scope(&container_);
-  const std::optional<Uuid> mapped = refreshKey_ ? refreshKey_->mappedId : std::nullopt;
-  shell::startGuarded(
-      QStringLiteral("ProblemEditor.refreshSignedMediaUrls"), this,
-      [scope, args = *args_, mapped] { return refreshMediaOf(scope, args, mapped); },
-      errors::ErrorDisplayMode::silent);
-}
-
-void ProblemEditorPage::followMediaRefreshKey() {
-  if (!args_ || owner_->readOnly || container_.isDisposed()) return;
-  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
-  const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
-  node_sessions::ProblemMediaRefreshKey key;
-  key.contentId = args_->problem.contentId;
-  key.tempId = state ? state->content.tempId
-                     : (args_->problem.content ? args_->problem.content->tempId : std::nullopt);
-  if (key.tempId && !key.tempId->isEmpty()) {
-    if (const auto* mapping = container_.peek(spectrum::problemIdMappingProvider))
-      if (const Uuid* mapped = mapping->find(*key.tempId)) key.mappedId = *mapped;
-  }
-  if (const auto* pending = container_.peek(media::pendingMediaProvider))
-    key.pendingSignature = node_sessions::contentPendingSignature(
-        *pending, state && state->content.id ? state->content.id : key.contentId, key.tempId);
-  key.loaded = state != nullptr;
-  if (refreshKey_ == key) return;
-  refreshKey_ = key;
-  if (!key.loaded) return;
-  QPointer<ProblemEditorPage> self(this);
-  frame::scheduleMicrotask([self] {
-    if (self) self->refreshMediaAddresses();
-  });
 }
 
 QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId) {
@@ -245,17 +232,9 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
         errors::ErrorDisplayMode::silent);
   }
   // While the question stays open its media addresses are renewed before they expire.
-  mediaRefresh_ = new QTimer(this);
-  mediaRefresh_->setInterval(mediaRefreshInterval());
-  connect(mediaRefresh_, &QTimer::timeout, this, &ProblemEditorPage::refreshMediaAddresses);
+  mediaRefresh_ = new ProblemMediaRefresh(container_, this);
   auto* focusRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoLocateRequest);
-  if (!owner_->readOnly) {
-    auto* pending = container_.watch(media::pendingMediaProvider, this);
-    connect(pending, &state::Subscription::changed, this, &ProblemEditorPage::followMediaRefreshKey);
-    auto* mapping = container_.watch(spectrum::problemIdMappingProvider, this);
-    connect(mapping, &state::Subscription::changed, this, &ProblemEditorPage::followMediaRefreshKey);
-  }
   onNodeContent();
 }
 
@@ -317,6 +296,7 @@ void ProblemEditorPage::onNodeContent() {
   const auto args = node_sessions::ProblemEditorArgs::of(owner_, content->problems[index]);
   if (args_ && *args_ == args) return;
   args_ = args;
+  mediaRefresh_->follow(args_);
   delete problemSubscription_;
   problemSubscription_ = container_.watch(node_sessions::problemEditorProvider(args), this);
   connect(problemSubscription_, &state::Subscription::changed, this, &ProblemEditorPage::onProblemState);
@@ -325,7 +305,6 @@ void ProblemEditorPage::onNodeContent() {
 
 void ProblemEditorPage::onProblemState() {
   if (!args_) return;
-  followMediaRefreshKey();
   const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
   if (value && value->hasError() && !value->hasValue()) {
     show(new views::ErrorMessageView(value->error()));
@@ -349,7 +328,6 @@ void ProblemEditorPage::onProblemState() {
   }
   shownController_ = state->contentController;
   shownBuilders_ = state->embedBuilders;
-  mediaRefresh_->start();
   show(fields(*state));
   emit editorsReady();
   takeTodoLocateRequest();
@@ -384,13 +362,6 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(style::kFieldGap);
-  QWidget* importButton = nullptr;
-  if (!owner_->readOnly) {
-    importButton = new docx_import::DocxImportButton(container_, [this] {
-      return args_ ? questionContentImportTarget(container_, *args_) : std::nullopt;
-    });
-    importButton->setObjectName(QString::fromLatin1(style::kImportDocxKey));
-  }
   // The content field's toolbar: formatting, then formula, symbol, table, image and video.
   auto* contentBox = new QWidget;
   auto* contentLayout = new QVBoxLayout(contentBox);
@@ -405,12 +376,17 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
     settings.editorKey = QStringLiteral("content-editor");
     settings.onPickImage = [this](RichTextController*) { insertMedia(false); };
     settings.onPickVideo = [this](RichTextController*) { insertMedia(true); };
+    settings.onImportDocx = [this] { importDocx(); };
     contentToolbar_ = new toolbar::NodeRichToolbar(std::move(settings));
     contentToolbar_->setObjectName(QStringLiteral("content-toolbar"));
     contentLayout->addWidget(contentToolbar_);
   }
   contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
-  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, importButton),
+  // While a Word import runs, a spinner at the end of the content's label row.
+  importSpinner_ = new media::BusySpinner(style::kImportSpinnerSize);
+  importSpinner_->setObjectName(QString::fromLatin1(style::kImportSpinnerKey));
+  importSpinner_->setVisible(importingDocx_);
+  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, importSpinner_),
                     style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),

@@ -10,10 +10,10 @@
 #include "frame/router/route.h"
 #include "frame/state/state.h"
 #include "node/editor/problem_media_insertion.h"
+#include "node/editor/problem_media_refresh.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_editor_retention.h"
-#include "node/sessions/signed_media_addresses.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::node_editor {
@@ -37,23 +37,24 @@ class ProblemEditorPage : public QWidget {
   void setMediaPick(GatedMediaPick pick) { mediaPick_ = std::move(pick); }
   // The image or video button: the pick, then a pending upload at the content's caret.
   void insertMedia(bool isVideo);
+  // The toolbar's Word import into the content, one run at a time.
+  void importDocx();
+  bool isImportingDocx() const { return importingDocx_; }
   // The question shown, once the node's content is there.
   const std::optional<node_sessions::ProblemEditorArgs>& args() const { return args_; }
 
  signals:
   // The editors were built for a new state.
   void editorsReady();
+  // A Word import ended; `written` when the content took the document.
+  void docxImportFinished(bool written);
 
  private:
   void onNodeContent();
   void onProblemState();
   // Puts the caret on the to-do the jump from the to-do list asked for, when this question holds it.
   void takeTodoLocateRequest();
-  // Renews the media addresses of the question shown (one run at a time, failures only logged), with the
-  // server id the mapping holds for an unsynced question.
-  void refreshMediaAddresses();
-  // Renews them in a microtask once the question's ids, its pending uploads or its loading changed.
-  void followMediaRefreshKey();
+  void setImportingDocx(bool importing);
   void show(QWidget* body);
   QWidget* loadingView();
   QWidget* fields(const node_sessions::ProblemEditorState& state);
@@ -73,9 +74,11 @@ class ProblemEditorPage : public QWidget {
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
   QPointer<QWidget> flowPreview_;
   QPointer<QWidget> contentToolbar_;
+  QPointer<QWidget> importSpinner_;
   GatedMediaPick mediaPick_;
-  QTimer* mediaRefresh_ = nullptr;
-  std::optional<node_sessions::ProblemMediaRefreshKey> refreshKey_;
+  bool importingDocx_ = false;
+  // Renews the shown question's media addresses.
+  ProblemMediaRefresh* mediaRefresh_ = nullptr;
 };
 
 // Where a question of a spectrum is edited.

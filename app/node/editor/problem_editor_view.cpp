@@ -16,7 +16,10 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
+#include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_editor_style.h"
+#include "node/editor/solution_flow_launch.h"
+#include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/overlay_host_state.h"
@@ -106,7 +109,7 @@ void clearSlot(QWidget* slot) {
 
 QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem& problem,
                                  const std::shared_ptr<node_sessions::PendingChildLinks>& draftScope,
-                                 bool readOnly) {
+                                 bool readOnly, std::function<void()> onEdit) {
   const std::optional<QString> stable = problemStableId(problem);
   const bool saved = problem.contentId || (problem.content && problem.content->id);
   if (!stable || stable->isEmpty() || !saved) {
@@ -125,8 +128,8 @@ QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem
   inputs.scopeKind = SolutionFlowScopeKind::problem;
   inputs.scopeRefId = *stable;
   inputs.readOnly = readOnly;
-  // Opening the flow editor from here comes with the flow editor's entry.
-  inputs.allowEdit = false;
+  inputs.allowEdit = bool(onEdit);
+  if (onEdit) inputs.onEdit = [onEdit](QWidget*, const QString&) { onEdit(); };
   if (draftScope) {
     for (const SolutionFlow& flow : draftScope->pendingSolutionFlowDrafts) {
       if (flow.scopeKind == SolutionFlowScopeKind::problem && flow.scopeRefId.trimmed() == *stable)
@@ -181,6 +184,8 @@ ProblemEditorView::ProblemEditorView(state::StateContainer& container, ProblemEd
   auto* todoRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(todoRequest, &state::Subscription::changed, this, &ProblemEditorView::takeTodoLocateRequest);
 
+  mediaRefresh_ = new ProblemMediaRefresh(container_, this);
+  mediaRefresh_->follow(args_);
   stateSubscription_ = container_.watch(node_sessions::problemEditorProvider(args_), this);
   connect(stateSubscription_, &state::Subscription::changed, this, &ProblemEditorView::onState);
   onState();
@@ -294,9 +299,11 @@ void ProblemEditorView::buildFields(const node_sessions::ProblemEditorState& sta
                                          views::TextRole::mutedForeground, views::TextSize::small12);
   layout->addWidget(labelled(style::kQuestionAnswerLabel, new node_fields::FocusOutlinedBox(answer, answer),
                              caption, answerToolbarSlot_));
-  flowSection_ =
-      buildProblemFlowSection(container_, inputs_.problem, inputs_.draftScope, inputs_.owner->readOnly);
-  layout->addWidget(labelled(style::kQuestionSolutionLabel, flowSection_));
+  flowField_ = new QWidget;
+  auto* flowLayout = new QVBoxLayout(flowField_);
+  flowLayout->setContentsMargins(0, 0, 0, 0);
+  rebuildFlowSection();
+  layout->addWidget(labelled(style::kQuestionSolutionLabel, flowField_));
   showBody(column);
   richToolbar_ = nullptr;
   answerToolbar_ = nullptr;
@@ -422,21 +429,11 @@ void ProblemEditorView::registerBinding() {
   boundHost_ = host;
   // The questions of one body share its entry: the selected question's content holds the binding.
   if (!host || !content_ || !isActive()) return;
-  QPointer<RichTextController> controller(content_->controller());
-  node_fields::ToolbarBinding binding;
-  binding.controller = controller;
-  binding.editorKey = contentEditorKey_;
-  if (inputs_.onInsertImage)
-    binding.onInsertImage = [pick = inputs_.onInsertImage, controller] {
-      if (controller) pick(controller);
-    };
-  if (inputs_.onInsertVideo)
-    binding.onInsertVideo = [pick = inputs_.onInsertVideo, controller] {
-      if (controller) pick(controller);
-    };
-  binding.onImportDocx = inputs_.onImportDocx;
-  binding.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
-  host->registerToolbarBinding(std::move(binding), kContent, inputs_.editorScopeId);
+  host->registerToolbarBinding(
+      node_fields::fieldToolbarBinding(content_->controller(), contentEditorKey_,
+                                       {inputs_.onInsertImage, inputs_.onInsertVideo, inputs_.onImportDocx,
+                                        inputs_.onIntroduceChildNodes}),
+      kContent, inputs_.editorScopeId);
 }
 
 void ProblemEditorView::markEdited(QWidget* focus) {
@@ -444,6 +441,51 @@ void ProblemEditorView::markEdited(QWidget* focus) {
   if (inputs_.owner && inputs_.owner->node)
     container_.notifier(spectrum::editMindmapProvider).markNodeEdited(inputs_.owner->node->id);
   firstChange_->mark(focus);
+}
+
+void ProblemEditorView::rebuildFlowSection() {
+  if (!flowField_ || container_.isDisposed()) return;
+  if (flowSection_) {
+    flowSection_->hide();
+    flowSection_->deleteLater();
+  }
+  const auto scope = node_editor::launchDraftScope(
+      container_, inputs_.owner->node ? inputs_.owner->node->id : Uuid(), inputs_.draftScope);
+  QPointer<ProblemEditorView> self(this);
+  std::function<void()> onEdit;
+  if (!inputs_.owner->readOnly)
+    onEdit = [self] {
+      if (!self) return;
+      shell::startGuarded(QStringLiteral("ProblemEditorView.openSolutionFlow"), self,
+                          [self]() -> QCoro::Task<void> {
+                            if (self) co_await self->openProblemSolutionFlowEditor();
+                          });
+    };
+  flowSection_ = buildProblemFlowSection(container_, inputs_.problem, scope, inputs_.owner->readOnly, onEdit);
+  flowSection_->setProperty("flowSectionKey", QStringLiteral("flow-draft-%1").arg(flowRevision_));
+  flowField_->layout()->addWidget(flowSection_);
+}
+
+QCoro::Task<void> ProblemEditorView::openProblemSolutionFlowEditor(
+    std::optional<node_fields::SolutionFlowLocateFocus> target,
+    std::optional<node_fields::ModerationHitLocator> locator) {
+  if (container_.isDisposed() || !inputs_.owner || !inputs_.owner->node) co_return;
+  std::optional<SolutionFlowLaunchInputs> in =
+      problemFlowLaunchInputs(container_, this, args_, inputs_.problem, inputs_.draftScope);
+  if (!in) co_return;
+  QPointer<ProblemEditorView> self(this);
+  in->target = std::move(target);
+  in->locator = std::move(locator);
+  in->onDraftChanged = [self] {
+    if (!self) return;
+    ++self->flowRevision_;
+    self->rebuildFlowSection();
+    if (self->inputs_.onChanged) self->inputs_.onChanged();
+  };
+  const SolutionFlowLaunchOutcome outcome = co_await launchSolutionFlowEditor(std::move(*in));
+  if (!self || !outcome.accepted) co_return;
+  self->firstChange_->mark(self->content_);
+  if (self->inputs_.onChanged) self->inputs_.onChanged();
 }
 
 void ProblemEditorView::onContentChanged() {
@@ -518,36 +560,13 @@ void ProblemEditorView::setChildDialogOpen(bool open) {
 }
 
 void ProblemEditorView::openTodoDialog() {
-  QPointer<RichTextController> target(content_ ? content_->controller() : nullptr);
-  if (!target || target->isReadOnly()) return;
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("ProblemEditorView.insertTodo"), this,
-                      [context, target]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        auto showing = todo::openTodoEmbedDialog(context, target.data());
-                        co_await std::move(showing);
-                      });
+  node_fields::openTodoDialogAt(this, content_ ? content_->controller() : nullptr,
+                                QStringLiteral("ProblemEditorView.insertTodo"));
 }
 
 void ProblemEditorView::openAnswerFormula() {
-  RichTextController* controller = answer_ ? answer_->controller() : nullptr;
-  if (!controller || controller->isReadOnly()) return;
-  const qint64 caret =
-      std::clamp<qint64>(controller->selection().base, 0, std::max<qint64>(0, controller->length() - 1));
-  const auto formula = node_fields::mathEmbedAt(*controller, caret);
-  QPointer<RichTextController> target(controller);
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("ProblemEditorView.answerFormula"), this,
-                      [context, target, formula]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        if (formula) {
-                          auto editing = formula::showMathInputDialogFor(context, target.data(), *formula);
-                          co_await std::move(editing);
-                        } else {
-                          auto inserting = formula::showMathInputDialog(context, target.data());
-                          co_await std::move(inserting);
-                        }
-                      });
+  node_fields::openFormulaDialogAt(this, answer_ ? answer_->controller() : nullptr,
+                                   QStringLiteral("ProblemEditorView.answerFormula"));
 }
 
 void ProblemEditorView::takeTodoLocateRequest() {
@@ -579,8 +598,22 @@ void ProblemEditorView::setLocateEvent(const std::optional<node_fields::IssueLoc
 void ProblemEditorView::reactToLocate() {
   if (!isActive() || !locateEvent_ || !content_ || lastLocated_ == locateEvent_->serial) return;
   const node_fields::IssueLocateEvent event = *locateEvent_;
-  // A target inside the question's solution flow is the flow editor's.
-  if (event.flowFocus && event.flowFocus->isMeaningful()) return;
+  QPointer<ProblemEditorView> self(this);
+  if (event.flowFocus && event.flowFocus->isMeaningful()) {
+    lastLocated_ = event.serial;
+    frame::addPostFrameCallback([self, event] {
+      if (!self) return;
+      shell::startGuarded(QStringLiteral("ProblemEditorView.locateInFlow"), self,
+                          [self, event]() -> QCoro::Task<void> {
+                            if (!self) co_return;
+                            co_await self->openProblemSolutionFlowEditor(
+                                event.flowFocus, node_fields::locatorForFieldPath(event));
+                            if (self && self->inputs_.onLocateHandled)
+                              self->inputs_.onLocateHandled(event.serial);
+                          });
+    });
+    return;
+  }
   const auto locator = node_fields::locatorForFieldPath(event);
   if (!locator) return;
   const QString field = values::canonicalLocateField(*locator).value_or(QString());
@@ -589,7 +622,6 @@ void ProblemEditorView::reactToLocate() {
   const bool inAnswer = media || field == QStringLiteral("problem.answer");
   if (!inContent && !inAnswer) return;
   lastLocated_ = event.serial;
-  QPointer<ProblemEditorView> self(this);
   frame::addPostFrameCallback([self, found = *locator, inContent, inAnswer, serial = event.serial] {
     if (!self || !self->content_ || !self->answer_ || self->container_.isDisposed()) return;
     bool matched = false;

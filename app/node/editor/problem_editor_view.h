@@ -9,6 +9,7 @@
 // The toolbar target: the answer when it is engaged (focus, a pending press or its toolbar in use) and
 // holds the app's scope; else the content when engaged (or its child dialog is open); else the answer
 // when engaged; else none, and no toolbar shows.
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -27,6 +28,8 @@
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
 
 namespace vorlen::node_editor {
+
+class ProblemMediaRefresh;
 
 struct ProblemEditorViewInputs {
   node_sessions::NodeEditorOwner owner;
@@ -79,6 +82,13 @@ class ProblemEditorView : public QWidget {
   void openTodoDialog();
   // Ctrl+M in the answer: edits the formula at the caret, else inserts one.
   void openAnswerFormula();
+  // Edits the question's solution flow in the flow editor page (at the target when given); completes
+  // once the page is gone and its result applied.
+  QCoro::Task<void> openProblemSolutionFlowEditor(
+      std::optional<node_fields::SolutionFlowLocateFocus> target = {},
+      std::optional<node_fields::ModerationHitLocator> locator = {});
+  // Bumped by every draft change of the flow editor; the flow section is named "flow-draft-<n>".
+  int flowSectionRevision() const { return flowRevision_; }
 
  signals:
   void editorsReady();
@@ -100,6 +110,7 @@ class ProblemEditorView : public QWidget {
   void afterActivityChange(bool wasActive);
   QString storedAnswer() const;
   void markEdited(QWidget* focus);
+  void rebuildFlowSection();
 
   state::StateContainer& container_;
   ProblemEditorViewInputs inputs_;
@@ -115,12 +126,16 @@ class ProblemEditorView : public QWidget {
   QPointer<toolbar::NodeRichToolbar> richToolbar_;
   QPointer<toolbar::InlineFormatToolbar> answerToolbar_;
   QPointer<QWidget> flowSection_;
+  QPointer<QWidget> flowField_;
+  int flowRevision_ = 0;
   node_fields::EditorFocusHandoff* handoff_ = nullptr;
   node_fields::SlashTodoTrigger* slashTodo_ = nullptr;
   node_fields::FirstChangeMarker* firstChange_ = nullptr;
   node_fields::AnswerDocumentReplacer* answerReplacer_ = nullptr;
   QPointer<node_fields::NodeEditorOverlayHostState> boundHost_;
   QPointer<state::Subscription> stateSubscription_;
+  // Renews the question's media addresses while it is shown.
+  ProblemMediaRefresh* mediaRefresh_ = nullptr;
   ProblemEditorTarget target_ = ProblemEditorTarget::none;
   ProblemEditorTarget lastTarget_ = ProblemEditorTarget::content;
   bool childDialogOpen_ = false;
@@ -129,9 +144,9 @@ class ProblemEditorView : public QWidget {
 };
 
 // The question's flow section: the notice for a question never saved, else its solution flow (the draft
-// scope's, else the working copy's) in the scoped flow view.
+// scope's, else the working copy's) in the scoped flow view, whose edit button calls onEdit.
 QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem& problem,
                                  const std::shared_ptr<node_sessions::PendingChildLinks>& draftScope,
-                                 bool readOnly);
+                                 bool readOnly, std::function<void()> onEdit = {});
 
 }  // namespace vorlen::node_editor

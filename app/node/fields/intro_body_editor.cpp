@@ -12,6 +12,7 @@
 #include "learning/section_media_urls.h"
 #include "media/pending_media.h"
 #include "node/fields/body_media_index.h"
+#include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_fields_style.h"
@@ -165,7 +166,7 @@ IntroBodyEditor::~IntroBodyEditor() {
     });
 }
 
-richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
+richtext::editor::EmbedBuilders IntroBodyEditor::builders(bool withChildReferences) {
   const std::vector<richtext::MediaRecord> records = node_sessions::mediaRecordsOf(*inputs_.mediaIndexes);
   QPointer<IntroBodyEditor> self(this);
   richtext::editor::EmbedBuilders leading;
@@ -186,7 +187,7 @@ richtext::editor::EmbedBuilders IntroBodyEditor::builders() {
   taps.formula = editFormulaOnTap();
   taps.todo = todo::editTodoOnTap();
   auto out = richtext::builders::editableProblemEmbedBuilders(leading, media, records, taps);
-  out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
+  if (withChildReferences) out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
   return richtext::builders::withPendingMediaSources(std::move(out), pending_,
                                                      [self](const QString& embedUuid) {
                                                        if (self) self->removePendingMedia(embedUuid);
@@ -288,21 +289,10 @@ void IntroBodyEditor::registerBinding() {
     boundHost_->unregisterToolbarBinding(kScope, inputs_.editorScopeId);
   boundHost_ = host;
   if (!host) return;
-  QPointer<RichTextController> controller(inputs_.controller.get());
-  ToolbarBinding binding;
-  binding.controller = controller;
-  binding.editorKey = editorKey_;
-  if (inputs_.onInsertImage)
-    binding.onInsertImage = [pick = inputs_.onInsertImage, controller] {
-      if (controller) pick(controller);
-    };
-  if (inputs_.onInsertVideo)
-    binding.onInsertVideo = [pick = inputs_.onInsertVideo, controller] {
-      if (controller) pick(controller);
-    };
-  binding.onImportDocx = inputs_.onImportDocx;
-  binding.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
-  host->registerToolbarBinding(std::move(binding), kScope, inputs_.editorScopeId);
+  host->registerToolbarBinding(fieldToolbarBinding(inputs_.controller.get(), editorKey_,
+                                                   {inputs_.onInsertImage, inputs_.onInsertVideo,
+                                                    inputs_.onImportDocx, inputs_.onIntroduceChildNodes}),
+                               kScope, inputs_.editorScopeId);
 }
 
 void IntroBodyEditor::setActive(bool active) {
@@ -370,8 +360,21 @@ void IntroBodyEditor::reactToLocate() {
     frame::addPostFrameCallback(handled);
     return;
   }
-  // A target inside the lecture's solution flow is the flow editor's.
-  if (event.flowFocus && event.flowFocus->isMeaningful()) return;
+  if (event.flowFocus && event.flowFocus->isMeaningful()) {
+    if (!inputs_.openSolutionFlow) return;
+    lastSerial_ = event.serial;
+    frame::addPostFrameCallback([self, event, handled] {
+      if (!self) return;
+      shell::startGuarded(QStringLiteral("IntroBodyEditor.locateInFlow"), self,
+                          [self, event, handled]() -> QCoro::Task<void> {
+                            if (!self) co_return;
+                            co_await self->openSolutionFlowEditor(event.flowFocus,
+                                                                  locatorForFieldPath(event));
+                            if (self) handled();
+                          });
+    });
+    return;
+  }
   const auto locator = locatorForFieldPath(event);
   if (!locator || values::canonicalLocateField(*locator) != QStringLiteral("node.intro")) return;
   lastSerial_ = event.serial;
@@ -385,16 +388,23 @@ void IntroBodyEditor::reactToLocate() {
   });
 }
 
+QCoro::Task<void> IntroBodyEditor::openSolutionFlowEditor(std::optional<SolutionFlowLocateFocus> target,
+                                                          std::optional<ModerationHitLocator> locator) {
+  if (!inputs_.openSolutionFlow) co_return;
+  QPointer<IntroBodyEditor> self(this);
+  // The builders of the body's last build serve once the editor is gone.
+  auto cached = std::make_shared<richtext::editor::EmbedBuilders>(builders(false));
+  auto builders = [self, cached]() -> richtext::editor::EmbedBuilders {
+    if (self) *cached = self->builders(false);
+    return *cached;
+  };
+  // A copy in this frame: the opener's captures must outlive the editor.
+  const auto open = inputs_.openSolutionFlow;
+  co_await open(std::move(target), std::move(locator), std::move(builders));
+}
+
 void IntroBodyEditor::openTodoDialog() {
-  QPointer<RichTextController> target(inputs_.controller.get());
-  if (!target || target->isReadOnly()) return;
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("IntroBodyEditor.insertTodo"), this,
-                      [context, target]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        auto showing = todo::openTodoEmbedDialog(context, target.data());
-                        co_await std::move(showing);
-                      });
+  openTodoDialogAt(this, inputs_.controller.get(), QStringLiteral("IntroBodyEditor.insertTodo"));
 }
 
 void IntroBodyEditor::removeMediaKey(const QString& key) {

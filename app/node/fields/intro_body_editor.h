@@ -7,6 +7,7 @@
 //
 // The node editor body owns the controller and the media index list (it saves both) and gives the
 // media, Word import and child-node actions; removals by key and by address update the index list.
+#include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -55,6 +56,11 @@ struct IntroBodyEditorInputs {
   // Fresh signed addresses of the media; by default cos.getSectionContentSignedUrl through the run's client.
   SectionMediaFetch fetchMediaUrls;
   std::function<void(qint64 serial)> onLocateHandled;
+  // Edits the lecture's solution flow (at the target when given) with the body's builders for the flow's
+  // fields; completes once the flow editor is gone. Absent: a flow event stays unhandled.
+  std::function<QCoro::Task<void>(std::optional<SolutionFlowLocateFocus>, std::optional<ModerationHitLocator>,
+                                  std::function<richtext::editor::EmbedBuilders()>)>
+      openSolutionFlow;
 };
 
 class IntroBodyEditor : public QWidget {
@@ -78,6 +84,9 @@ class IntroBodyEditor : public QWidget {
   // The body's locate event (none clears); handled once per serial while active.
   void setLocateEvent(const std::optional<IssueLocateEvent>& event);
   std::optional<qint64> lastLocatedSerial() const { return lastSerial_; }
+  // The lecture's solution flow in the flow editor; nothing without the opener.
+  QCoro::Task<void> openSolutionFlowEditor(std::optional<SolutionFlowLocateFocus> target = {},
+                                           std::optional<ModerationHitLocator> locator = {});
 
   void openTodoDialog();
   // The media removals of the body's embeds.
@@ -93,7 +102,8 @@ class IntroBodyEditor : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  richtext::editor::EmbedBuilders builders();
+  // With the child-node builder for the body itself, without it for the flow's fields.
+  richtext::editor::EmbedBuilders builders(bool withChildReferences = true);
   void rebuildBuilders();
   void onPendingMedia();
   void syncMedia();

@@ -11,6 +11,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/active_scope.h"
 #include "frame/views/themed_label.h"
+#include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_fields_style.h"
@@ -205,36 +206,11 @@ void NodeTitleField::fitHeight() {
 }
 
 void NodeTitleField::openFormulaDialog() {
-  RichTextController* controller = inputs_.controller.get();
-  if (!controller || controller->isReadOnly()) return;
-  const qint64 caret =
-      std::clamp<qint64>(controller->selection().base, 0, std::max<qint64>(0, controller->length() - 1));
-  const auto formula = mathEmbedAt(*controller, caret);
-  QPointer<RichTextController> target(controller);
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("NodeTitleField.openFormula"), this,
-                      [context, target, formula]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        if (formula) {
-                          auto editing = formula::showMathInputDialogFor(context, target.data(), *formula);
-                          co_await std::move(editing);
-                        } else {
-                          auto inserting = formula::showMathInputDialog(context, target.data());
-                          co_await std::move(inserting);
-                        }
-                      });
+  openFormulaDialogAt(this, inputs_.controller.get(), QStringLiteral("NodeTitleField.openFormula"));
 }
 
 void NodeTitleField::openTodoDialog() {
-  QPointer<RichTextController> target(inputs_.controller.get());
-  if (!target || target->isReadOnly()) return;
-  QPointer<QWidget> context(this);
-  shell::startGuarded(QStringLiteral("NodeTitleField.insertTodo"), this,
-                      [context, target]() -> QCoro::Task<void> {
-                        if (!target || !context) co_return;
-                        auto showing = todo::openTodoEmbedDialog(context, target.data());
-                        co_await std::move(showing);
-                      });
+  openTodoDialogAt(this, inputs_.controller.get(), QStringLiteral("NodeTitleField.insertTodo"));
 }
 
 }  // namespace vorlen::node_fields

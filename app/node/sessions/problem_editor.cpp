@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include "embed_conversion.h"
 #include "embed_forms.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
 #include "media/pending_media.h"
 #include "node/sessions/problem_content.h"
@@ -278,6 +279,21 @@ void ProblemEditor::addUploadRecord(const CosIndex& record) {
   publish(state->copyWith(std::move(content), std::move(builders)));
 }
 
+void ProblemEditor::rebuildBuildersLater() {
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  // Not from inside the change: the upload may leave through its own embed's removal, whose view goes
+  // with the old builders.
+  frame::scheduleMicrotask([self = std::weak_ptr<ProblemEditor*>(self_)] {
+    const auto editor = self.lock();
+    if (!editor || !*editor) return;
+    ProblemEditor& me = **editor;
+    me.rebuildQueued_ = false;
+    if (const ProblemEditorState* now = me.current())
+      me.publish(now->copyWith(now->content, me.editableEmbedBuilders(now->content)));
+  });
+}
+
 QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
   buildRef_ = ref;
   // Disposers end with each computation; only the holder's own disposal releases the live state.
@@ -325,6 +341,14 @@ QCoro::Task<ProblemEditorState> ProblemEditor::build(Ref ref) {
                  if ((before && before->contains(key)) || upload.spectrumId != *spectrumId()) continue;
                  if (!pendingUploadBelongsToContent(upload, now->content)) continue;
                  publish(now->copyWith(now->content, editableEmbedBuilders(now->content)));
+                 return;
+               }
+               // A sent upload's embed stops drawing from the local bytes.
+               if (!before) return;
+               for (const auto& [key, upload] : *before) {
+                 if (after.contains(key) || upload.spectrumId != *spectrumId()) continue;
+                 if (!pendingUploadBelongsToContent(upload, now->content)) continue;
+                 rebuildBuildersLater();
                  return;
                }
              });

@@ -93,6 +93,8 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
   // Undo brought back an embed whose media the user removed: its entry (and pending upload) return.
   void restoreRemovedMediaOf(const richtext::Delta& change);
   void watchForRestoredMedia(RichTextController* controller);
+  // Publishes the current content with builders made afresh, once, after the current work.
+  void rebuildBuildersLater();
 
   ProblemEditorArgs args_;
   bool disposed_ = false;
@@ -104,6 +106,7 @@ class ProblemEditor : public state::AsyncNotifier<ProblemEditorState> {
   QHash<QString, CosIndex> removedEntries_;
   QHash<QString, media::PendingMediaUpload> removedUploads_;
   bool refreshingMedia_ = false;
+  bool rebuildQueued_ = false;
   // The builders' removal handlers hold this weakly: they do nothing once the editor is gone.
   std::shared_ptr<ProblemEditor*> self_ = std::make_shared<ProblemEditor*>(this);
 };

@@ -439,118 +439,93 @@ void PasteBoardView::paintEvent(QPaintEvent*) {
 void PasteBoardView::rebuild() {
   if (!container_) return;
   const auto* value = container_->peek(spectrum::editMindmapProvider);
+  if (body_.showUnloaded(column_, value)) return;
+  const spectrum::EditMindmapState state = *value->valueOrNull();
+  const spectrum::IdList ids = stagedIds(*container_);
+  std::vector<std::pair<Uuid, std::optional<ServerNode>>> entries;
+  quint64 hash = ::qHash(quint64(ids.size())) | 4;
+  for (const Uuid& id : ids) {
+    const ServerNode* node = state.nodeById(id);
+    entries.emplace_back(id, node ? std::optional<ServerNode>(*node) : std::nullopt);
+    hash = hash * 1099511628211ull ^ ::qHash(id.text());
+    if (!node) continue;
+    hash = hash * 1099511628211ull ^ ::qHash(node->title);
+    hash = hash * 1099511628211ull ^ ::qHash(int(node->kind));
+    hash = hash * 1099511628211ull ^ ::qHash(node->todoCount.value_or(0));
+    hash = hash * 1099511628211ull ^ ::qHash(int(nodeCardSyncState(state, *node)));
+    hash = hash * 1099511628211ull ^ (destructiveIn(state, id) ? 0x51u : 0x17u);
+    hash = hash * 1099511628211ull ^ (isOnlyStaged(state, id) ? 0x3u : 0x5u);
+  }
+  hash = hash * 1099511628211ull ^ (state.syncedToCloud ? 0x9e37u : 0u);
+  if (body_.shows(hash)) return;
   QWidget* next = nullptr;
-  quint64 hash = 0;
-  if (!value || (value->isLoading() && !value->valueOrNull())) {
-    next = new views::ThemedLabel(QStringLiteral("加载中…"), views::TextRole::mutedForeground,
-                                  views::TextSize::body14);
-    hash = 1;
-  } else if (!value->valueOrNull()) {
-    next = new views::ErrorMessageView(value->error());
-    hash = 2;
+  if (entries.empty()) {
+    next =
+        emptyListView(QStringLiteral("暂存库为空"),
+                      QStringLiteral("从图谱中点击节点选择「加入暂存库」，\n或点击右上角\"+\"新增节点至此。"),
+                      s::kEmptyIconSize, QStringLiteral("pasteBoardEmpty"));
   } else {
-    const spectrum::EditMindmapState state = *value->valueOrNull();
-    const spectrum::IdList ids = stagedIds(*container_);
-    std::vector<std::pair<Uuid, std::optional<ServerNode>>> entries;
-    hash = ::qHash(quint64(ids.size())) | 4;
-    for (const Uuid& id : ids) {
-      const ServerNode* node = state.nodeById(id);
-      entries.emplace_back(id, node ? std::optional<ServerNode>(*node) : std::nullopt);
-      hash = hash * 1099511628211ull ^ ::qHash(id.text());
-      if (!node) continue;
-      hash = hash * 1099511628211ull ^ ::qHash(node->title);
-      hash = hash * 1099511628211ull ^ ::qHash(int(node->kind));
-      hash = hash * 1099511628211ull ^ ::qHash(node->todoCount.value_or(0));
-      hash = hash * 1099511628211ull ^ ::qHash(int(nodeCardSyncState(state, *node)));
-      hash = hash * 1099511628211ull ^ (destructiveIn(state, id) ? 0x51u : 0x17u);
-      hash = hash * 1099511628211ull ^ (isOnlyStaged(state, id) ? 0x3u : 0x5u);
-    }
-    hash = hash * 1099511628211ull ^ (state.syncedToCloud ? 0x9e37u : 0u);
-    if (shown_ && hash == shownHash_) return;
-    if (entries.empty()) {
-      auto* icon =
-          new views::IconView(views::AppIcon::inbox, s::kEmptyIconSize, views::IconRole::mutedForeground);
-      next = new views::EmptyStateView(
-          QStringLiteral("暂存库为空"),
-          QStringLiteral("从图谱中点击节点选择「加入暂存库」，\n或点击右上角\"+\"新增节点至此。"), icon);
-      next->setObjectName(QStringLiteral("pasteBoardEmpty"));
-    } else {
-      auto* list = new NodeLabelColumn;
-      list->setObjectName(QStringLiteral("pasteBoardList"));
-      QPointer<PasteBoardView> self(this);
-      const qint64 spectrumId = state.spectrumId().value_or(0);
-      list->setConfig(NodeLabelColumnConfig{
-          .rowCount = int(entries.size()),
-          .contentHash = hash,
-          .nodeOf = [entries](int i) { return entries[size_t(i)].second; },
-          .onTap =
-              [self, spectrumId](const ServerNode& node) {
-                if (!self || !self->container_) return;
-                std::shared_ptr<const PasteBoardPages> pages =
-                    self->container_->read(pasteBoardPagesProvider);
-                QPointer<QWidget> context(self.data());
-                QPointer<state::StateContainer> owner = self->container_;
-                launch(
-                    self.data(),
-                    [pages, owner, context, node, spectrumId] {
-                      return pages->openBranchPreview(owner, context, node, spectrumId);
-                    },
-                    "PasteBoardView.preview");
-              },
-          .syncStateOf = [entries, state](int i) -> std::optional<spectrum::NodeSyncVisualState> {
-            if (!entries[size_t(i)].second) return std::nullopt;
-            return nodeCardSyncState(state, *entries[size_t(i)].second);
-          },
-          .destructiveOf = [entries, state](int i) { return destructiveIn(state, entries[size_t(i)].first); },
-          .suffixOf = [entries, state, self](int i) -> QWidget* {
-            if (!entries[size_t(i)].second) return nullptr;
-            const ServerNode node = *entries[size_t(i)].second;
-            const bool onlyStaged = isOnlyStaged(state, node.id);
-            auto* remove = new views::KitButton(
-                QString(), onlyStaged ? views::ButtonVariant::destructive : views::ButtonVariant::ghost);
-            remove->setObjectName(QStringLiteral("pasteBoardRemove"));
-            remove->setAppIcon(views::AppIcon::trash, s::kIconSize);
-            remove->setToolTip(onlyStaged ? QStringLiteral("该节点仅存在于暂存库，删除后可能无法找回")
-                                          : QStringLiteral("从暂存库移除，不影响题谱中的原节点"));
-            QObject::connect(remove, &QPushButton::clicked, remove, [self, node] {
-              if (!self) return;
+    auto* list = new NodeLabelColumn;
+    list->setObjectName(QStringLiteral("pasteBoardList"));
+    QPointer<PasteBoardView> self(this);
+    const qint64 spectrumId = state.spectrumId().value_or(0);
+    list->setConfig(NodeLabelColumnConfig{
+        .rowCount = int(entries.size()),
+        .contentHash = hash,
+        .nodeOf = [entries](int i) { return entries[size_t(i)].second; },
+        .onTap =
+            [self, spectrumId](const ServerNode& node) {
+              if (!self || !self->container_) return;
+              std::shared_ptr<const PasteBoardPages> pages = self->container_->read(pasteBoardPagesProvider);
+              QPointer<QWidget> context(self.data());
+              QPointer<state::StateContainer> owner = self->container_;
               launch(
-                  self.data(), [self, node] { return self->remove(node); }, "PasteBoardView.remove");
-            });
-            return remove;
-          },
-          .trailingOf = {},
-          .missingRowOf = [entries](int i) -> QWidget* {
-            auto* box = new QWidget;
-            box->setObjectName(QStringLiteral("pasteBoardMissing"));
-            auto* column = new QVBoxLayout(box);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(2);
-            column->addWidget(new views::ThemedLabel(
-                QStringLiteral("节点缺失 (") + entries[size_t(i)].first.text().left(6) + u')',
-                views::TextRole::foreground, views::TextSize::body14, box));
-            column->addWidget(new views::ThemedLabel(QStringLiteral("该节点已被永久移除"),
-                                                     views::TextRole::mutedForeground,
-                                                     views::TextSize::small12, box));
-            return box;
-          }});
-      next = list;
-    }
+                  self.data(),
+                  [pages, owner, context, node, spectrumId] {
+                    return pages->openBranchPreview(owner, context, node, spectrumId);
+                  },
+                  "PasteBoardView.preview");
+            },
+        .syncStateOf = [entries, state](int i) -> std::optional<spectrum::NodeSyncVisualState> {
+          if (!entries[size_t(i)].second) return std::nullopt;
+          return nodeCardSyncState(state, *entries[size_t(i)].second);
+        },
+        .destructiveOf = [entries, state](int i) { return destructiveIn(state, entries[size_t(i)].first); },
+        .suffixOf = [entries, state, self](int i) -> QWidget* {
+          if (!entries[size_t(i)].second) return nullptr;
+          const ServerNode node = *entries[size_t(i)].second;
+          const bool onlyStaged = isOnlyStaged(state, node.id);
+          auto* remove = new views::KitButton(
+              QString(), onlyStaged ? views::ButtonVariant::destructive : views::ButtonVariant::ghost);
+          remove->setObjectName(QStringLiteral("pasteBoardRemove"));
+          remove->setAppIcon(views::AppIcon::trash, s::kIconSize);
+          remove->setToolTip(onlyStaged ? QStringLiteral("该节点仅存在于暂存库，删除后可能无法找回")
+                                        : QStringLiteral("从暂存库移除，不影响题谱中的原节点"));
+          QObject::connect(remove, &QPushButton::clicked, remove, [self, node] {
+            if (!self) return;
+            launch(
+                self.data(), [self, node] { return self->remove(node); }, "PasteBoardView.remove");
+          });
+          return remove;
+        },
+        .trailingOf = {},
+        .missingRowOf = [entries](int i) -> QWidget* {
+          auto* box = new QWidget;
+          box->setObjectName(QStringLiteral("pasteBoardMissing"));
+          auto* column = new QVBoxLayout(box);
+          column->setContentsMargins(0, 0, 0, 0);
+          column->setSpacing(2);
+          column->addWidget(new views::ThemedLabel(
+              QStringLiteral("节点缺失 (") + entries[size_t(i)].first.text().left(6) + u')',
+              views::TextRole::foreground, views::TextSize::body14, box));
+          column->addWidget(new views::ThemedLabel(QStringLiteral("该节点已被永久移除"),
+                                                   views::TextRole::mutedForeground, views::TextSize::small12,
+                                                   box));
+          return box;
+        }});
+    next = list;
   }
-  if (shown_ && hash == shownHash_) {
-    delete next;
-    return;
-  }
-  shown_ = true;
-  shownHash_ = hash;
-  if (body_) {
-    // Out of the dialog at once; its buttons must not be found or pressed any more.
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
-  body_ = next;
-  column_->addWidget(body_, 1);
+  body_.show(column_, next, hash);
 }
 
 QCoro::Task<void> PasteBoardView::remove(ServerNode node) {

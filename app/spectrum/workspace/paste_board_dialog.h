@@ -12,6 +12,7 @@
 
 #include "frame/state/state.h"
 #include "spectrum/document/edit_mindmap_state.h"
+#include "spectrum/workspace/hashed_body_slot.h"
 
 class QVBoxLayout;
 
@@ -83,11 +84,9 @@ class PasteBoardView : public QWidget {
   void rebuild();
   QPointer<state::StateContainer> container_;
   shell::HelpPopoverButton* help_;
-  QWidget* body_ = nullptr;
   QVBoxLayout* column_;
   QPointer<QWidget> page_;
-  quint64 shownHash_ = 0;
-  bool shown_ = false;
+  HashedBodySlot body_;
   int helpReplay_ = 0;
 };
 

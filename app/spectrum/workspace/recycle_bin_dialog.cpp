@@ -20,6 +20,7 @@
 #include "spectrum/document/structure_edges.h"
 #include "spectrum/workspace/branch_pages.h"
 #include "spectrum/workspace/detached_task.h"
+#include "spectrum/workspace/hashed_body_slot.h"
 #include "spectrum/workspace/node_card_text.h"
 #include "spectrum/workspace/node_labels.h"
 #include "spectrum/workspace/recycle_bin_style.h"
@@ -272,104 +273,81 @@ void RecycleBinView::paintEvent(QPaintEvent*) {
 void RecycleBinView::rebuild() {
   if (!container_) return;
   const auto* value = container_->peek(spectrum::editMindmapProvider);
+  const spectrum::EditMindmapState* loaded = value ? value->valueOrNull() : nullptr;
+  sync_->setEnabled(loaded && !loaded->syncedToCloud);
+  if (body_.showUnloaded(column_, value)) return;
+  const spectrum::EditMindmapState state = *loaded;
+  const std::vector<spectrum::RecycleBinGroup> groups = spectrum::recycleBinGroupsOf(state);
+  const auto destructive = destructiveMarkerOf(*container_, state);
+  const quint64 hash = groupsHash(state, groups, destructive) | 4;
+  if (body_.shows(hash)) return;
   QWidget* next = nullptr;
-  quint64 hash = 0;
-  if (!value || (value->isLoading() && !value->valueOrNull())) {
-    sync_->setEnabled(false);
-    next = new views::ThemedLabel(QStringLiteral("加载中…"), views::TextRole::mutedForeground,
-                                  views::TextSize::body14);
-    hash = 1;
-  } else if (!value->valueOrNull()) {
-    sync_->setEnabled(false);
-    next = new views::ErrorMessageView(value->error());
-    hash = 2;
+  if (groups.empty()) {
+    next = emptyListView(QStringLiteral("回收站为空"),
+                         QStringLiteral("删除的节点和分支会出现在这里，\n可以从此处恢复或彻底删除。"),
+                         s::kEmptyIconSize, QStringLiteral("recycleBinEmpty"));
   } else {
-    const spectrum::EditMindmapState state = *value->valueOrNull();
-    sync_->setEnabled(!state.syncedToCloud);
-    const std::vector<spectrum::RecycleBinGroup> groups = spectrum::recycleBinGroupsOf(state);
-    const auto destructive = destructiveMarkerOf(*container_, state);
-    hash = groupsHash(state, groups, destructive) | 4;
-    if (shown_ && hash == shownHash_) return;
-    if (groups.empty()) {
-      auto* icon =
-          new views::IconView(views::AppIcon::inbox, s::kEmptyIconSize, views::IconRole::mutedForeground);
-      next = new views::EmptyStateView(
-          QStringLiteral("回收站为空"),
-          QStringLiteral("删除的节点和分支会出现在这里，\n可以从此处恢复或彻底删除。"), icon);
-      next->setObjectName(QStringLiteral("recycleBinEmpty"));
-    } else {
-      auto* list = new NodeLabelColumn;
-      list->setObjectName(QStringLiteral("recycleBinList"));
-      QPointer<RecycleBinView> self(this);
-      list->setConfig(NodeLabelColumnConfig{
-          .rowCount = int(groups.size()),
-          .contentHash = hash,
-          .nodeOf = [groups](int i) { return std::optional<ServerNode>(*groups[i].root); },
-          .onTap =
-              [self](const ServerNode& root) {
-                if (self && self->container_)
-                  openBranchPage(*self->container_, self, BranchPageKind::preview, root);
-              },
-          .syncStateOf =
-              [groups, state](int i) {
-                return std::optional<spectrum::NodeSyncVisualState>(
-                    nodeCardSyncState(state, *groups[i].root));
-              },
-          .destructiveOf = [groups, destructive](int i) { return destructive(*groups[i].root); },
-          .suffixOf =
-              [](int) {
-                return new views::IconView(views::AppIcon::chevronRight, s::kIconSize,
-                                           views::IconRole::mutedForeground);
-              },
-          .trailingOf =
-              [groups, self](int i) {
-                auto* area = new QWidget;
-                auto* row = new QHBoxLayout(area);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->setSpacing(s::kActionGap);
-                const spectrum::RecycleBinGroup& group = groups[i];
-                if (group.nodes.size() >= 2) {
-                  auto* size =
-                      new views::ThemedLabel(QStringLiteral("分支节点 %1").arg(group.nodes.size()),
-                                             views::TextRole::mutedForeground, views::TextSize::body14, area);
-                  size->setObjectName(QStringLiteral("recycleBinBranchSize"));
-                  row->addWidget(size);
-                }
-                const ServerNode root = *group.root;
-                auto* restore = rowButton(QStringLiteral("恢复"), views::ButtonVariant::ghost,
-                                          QStringLiteral("recycleBinRestore"),
-                                          QStringLiteral("恢复到暂存库，随后可自行贴回图谱"), area);
-                auto* remove = rowButton(QStringLiteral("永久删除"), views::ButtonVariant::destructive,
-                                         QStringLiteral("recycleBinDelete"),
-                                         QStringLiteral("永久删除此节点，不可恢复"), area);
-                QObject::connect(restore, &QPushButton::clicked, area, [self, root] {
-                  if (!self) return;
-                  launchDetached(
-                      self.data(), [self, root] { return self->restore(root); }, "RecycleBinView.restore");
-                });
-                QObject::connect(remove, &QPushButton::clicked, area, [self, root] {
-                  if (!self) return;
-                  launchDetached(
-                      self.data(), [self, root] { return self->deleteForever(root); },
-                      "RecycleBinView.delete");
-                });
-                row->addWidget(restore);
-                row->addWidget(remove);
-                return area;
-              },
-          .missingRowOf = {}});
-      next = list;
-    }
+    auto* list = new NodeLabelColumn;
+    list->setObjectName(QStringLiteral("recycleBinList"));
+    QPointer<RecycleBinView> self(this);
+    list->setConfig(NodeLabelColumnConfig{
+        .rowCount = int(groups.size()),
+        .contentHash = hash,
+        .nodeOf = [groups](int i) { return std::optional<ServerNode>(*groups[i].root); },
+        .onTap =
+            [self](const ServerNode& root) {
+              if (self && self->container_)
+                openBranchPage(*self->container_, self, BranchPageKind::preview, root);
+            },
+        .syncStateOf =
+            [groups, state](int i) {
+              return std::optional<spectrum::NodeSyncVisualState>(nodeCardSyncState(state, *groups[i].root));
+            },
+        .destructiveOf = [groups, destructive](int i) { return destructive(*groups[i].root); },
+        .suffixOf =
+            [](int) {
+              return new views::IconView(views::AppIcon::chevronRight, s::kIconSize,
+                                         views::IconRole::mutedForeground);
+            },
+        .trailingOf =
+            [groups, self](int i) {
+              auto* area = new QWidget;
+              auto* row = new QHBoxLayout(area);
+              row->setContentsMargins(0, 0, 0, 0);
+              row->setSpacing(s::kActionGap);
+              const spectrum::RecycleBinGroup& group = groups[i];
+              if (group.nodes.size() >= 2) {
+                auto* size =
+                    new views::ThemedLabel(QStringLiteral("分支节点 %1").arg(group.nodes.size()),
+                                           views::TextRole::mutedForeground, views::TextSize::body14, area);
+                size->setObjectName(QStringLiteral("recycleBinBranchSize"));
+                row->addWidget(size);
+              }
+              const ServerNode root = *group.root;
+              auto* restore = rowButton(QStringLiteral("恢复"), views::ButtonVariant::ghost,
+                                        QStringLiteral("recycleBinRestore"),
+                                        QStringLiteral("恢复到暂存库，随后可自行贴回图谱"), area);
+              auto* remove = rowButton(QStringLiteral("永久删除"), views::ButtonVariant::destructive,
+                                       QStringLiteral("recycleBinDelete"),
+                                       QStringLiteral("永久删除此节点，不可恢复"), area);
+              QObject::connect(restore, &QPushButton::clicked, area, [self, root] {
+                if (!self) return;
+                launchDetached(
+                    self.data(), [self, root] { return self->restore(root); }, "RecycleBinView.restore");
+              });
+              QObject::connect(remove, &QPushButton::clicked, area, [self, root] {
+                if (!self) return;
+                launchDetached(
+                    self.data(), [self, root] { return self->deleteForever(root); }, "RecycleBinView.delete");
+              });
+              row->addWidget(restore);
+              row->addWidget(remove);
+              return area;
+            },
+        .missingRowOf = {}});
+    next = list;
   }
-  if (shown_ && hash == shownHash_) {
-    delete next;
-    return;
-  }
-  shown_ = true;
-  shownHash_ = hash;
-  if (body_) body_->deleteLater();
-  body_ = next;
-  column_->addWidget(body_, 1);
+  body_.show(column_, next, hash);
 }
 
 // True when the action has to wait: the spectrum is not synced (the warning was shown) or gone.

@@ -7,6 +7,7 @@
 
 #include "frame/state/state.h"
 #include "spectrum/document/recycle_bin.h"
+#include "spectrum/workspace/hashed_body_slot.h"
 
 class QVBoxLayout;
 
@@ -44,10 +45,8 @@ class RecycleBinView : public QWidget {
 
   QPointer<state::StateContainer> container_;
   views::KitButton* sync_;
-  QWidget* body_ = nullptr;
   QVBoxLayout* column_;
-  quint64 shownHash_ = 0;
-  bool shown_ = false;
+  HashedBodySlot body_;
 };
 
 QCoro::Task<void> openRecycleBin(QPointer<state::StateContainer> container, QPointer<QWidget> context);

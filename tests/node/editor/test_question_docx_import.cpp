@@ -14,7 +14,6 @@
 #include "json_util.h"
 #include "media/pending_media.h"
 #include "question_page_window.h"
-#include "richtext/docx_import/docx_import_button.h"
 #include "richtext/docx_import/docx_import_flow.h"
 #include "richtext/media_embeds/media_embeds_installation.h"
 #include "screenshots.h"
@@ -22,7 +21,7 @@
 #include "view_checks.h"
 
 using namespace vorlen;
-using docx_import::DocxImportButton;
+using node_editor::ProblemEditorPage;
 using test::PageWindow;
 using test::SignedInWorld;
 
@@ -78,7 +77,11 @@ struct Shown {
   }
 
   standin::DocImportData& data() { return standin::docImportDataOf(world.server); }
-  DocxImportButton* importButton() const { return window->window.findChild<DocxImportButton*>(); }
+  // The content toolbar's Word import.
+  QAbstractButton* importButton() const {
+    auto* toolbar = window->page->contentToolbar();
+    return toolbar ? toolbar->findChild<QAbstractButton*>(u"node-rich-toolbar-docx"_qs) : nullptr;
+  }
 
   // A copy of a fixture under another name (the stand-in answers by name).
   QString fileNamed(const QString& name, const QString& fixture = u"sample-question.docx"_qs) {
@@ -99,8 +102,8 @@ struct Shown {
 
   // Presses the import button and picks the file (none cancels the pick).
   bool importFile(const std::optional<QString>& path) {
-    endedSpy = std::make_unique<QSignalSpy>(importButton(), &DocxImportButton::finished);
-    importButton()->button()->click();
+    endedSpy = std::make_unique<QSignalSpy>(window->page, &ProblemEditorPage::docxImportFinished);
+    importButton()->click();
     QFileDialog* dialog = fileDialog();
     if (!dialog) return false;
     if (!path) {
@@ -152,13 +155,28 @@ struct Shown {
 class QuestionDocxImportTest : public QObject {
   Q_OBJECT
  private slots:
-  void theButtonSitsOnTheContentField() {
+  // The import is the content toolbar's; while a run goes a second press starts nothing.
+  void theToolbarImportsOneRunAtATime() {
     Shown s;
     QVERIFY(s.content);
-    DocxImportButton* button = s.importButton();
+    QAbstractButton* button = s.importButton();
     QVERIFY(button);
-    QCOMPARE(button->button()->text(), u"导入 docx"_qs);
-    QCOMPARE(button->button()->toolTip(), u"导入 Word（docx）"_qs);
+    QCOMPARE(button->toolTip(), u"导入 Word（docx）"_qs);
+    QVERIFY(s.importFile(s.fileNamed(u"oracle.docx"_qs)));
+    views::KitDialog* preview = s.dialog("docx-import-preview-dialog");
+    QVERIFY(preview);
+    QVERIFY(s.window->page->isImportingDocx());
+    QVERIFY(!button->isEnabled());
+    auto* spinner = s.window->window.findChild<QWidget*>(u"question-editor-import-spinner"_qs);
+    QVERIFY(spinner && spinner->isVisible());
+    s.window->page->importDocx();
+    QTest::qWait(0);
+    for (QFileDialog* dialog : s.window->window.findChildren<QFileDialog*>()) QVERIFY(!dialog->isVisible());
+    Shown::press(preview, u"取消"_qs);
+    QCOMPARE(s.finished(), std::optional<bool>(false));
+    QVERIFY(button->isEnabled());
+    QVERIFY(!spinner->isVisible());
+    QCOMPARE(s.data().requests.size(), size_t(1));
   }
 
   void theRequestIsADryRunOfTheBytes() {
@@ -353,7 +371,7 @@ class QuestionDocxImportTest : public QObject {
     QCOMPARE(s.finished(), std::optional<bool>(false));
     QVERIFY(!s.window->window.findChild<views::KitDialog*>());
     QVERIFY(s.data().requests.empty());
-    QVERIFY(s.importButton()->button()->isEnabled());
+    QVERIFY(s.importButton()->isEnabled());
   }
 
   // The screen goes while the server converts: no dialog, no write, no crash.

@@ -13,6 +13,7 @@
 #include "frame/views/modal_overlay.h"
 #include "media/network_image_loader.h"
 #include "media/pending_media.h"
+#include "media/pending_media_cache_file.h"
 #include "media/views/pending_media_status_badge.h"
 #include "question_page_window.h"
 #include "richtext/editors/views/image_size_dialog.h"
@@ -97,6 +98,9 @@ media::PendingMediaUpload pendingOf(const QString& embedUuid, media::PendingMedi
 
 struct Shown {
   QTemporaryDir cache;
+  // Each page keeps its pending media in a folder of its own: none comes back into the next one (and is
+  // sent from there).
+  QTemporaryDir pending;
   std::unique_ptr<media::NetworkImageLoader> images;
   SignedInWorld world;
   std::unique_ptr<PageWindow> window;
@@ -107,6 +111,12 @@ struct Shown {
                  std::function<void(standin::Server&)> prepare = {}) {
     images = std::make_unique<media::NetworkImageLoader>(cache.path());
     richtext::media_embeds::installMediaEmbeds(images.get());
+    User me;
+    me.id = test::kMe;
+    me.authUserId = test::kMe;
+    me.authorId = test::kMe;
+    world.makeContainer(me, {media::pendingMediaCacheFileProvider.overrideWithValue(
+                                std::make_shared<media::PendingMediaCacheFile>(pending.path()))});
     if (prepare) prepare(world.server);
     test::seed(world);
     world.server.seed(mediaSeed());

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "frame/phase/frame_phase.h"
+#include "node/sessions/flow_editor_node.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "plain_text.h"
 #include "spectrum/document/mind_map_index.h"
@@ -55,6 +56,39 @@ int pins(state::StateContainer& c, Anchor anchor) {
 class TestSessionStack : public QObject {
   Q_OBJECT
  private slots:
+  // The flow editor's node: the open editor's live form, its entry's when that cannot be built, else the
+  // draft scope chain's, then the index's.
+  void theFlowEditorSeesTheOpenEditorsNode() {
+    state::StateContainer c;
+    QObject view;
+    c.watch(nodeEditSessionStackProvider, &view);
+    const ServerNode open = nodeNamed("entry"), broken = nodeNamed("broken"), linked = nodeNamed("linked"),
+                     indexed = nodeNamed("indexed");
+    NodeEditSession live = sessionOn(open);
+    live.buildCurrentNode = [open] {
+      ServerNode now = open;
+      now.title = "live";
+      return now;
+    };
+    NodeEditSession failing = sessionOn(broken);
+    failing.buildCurrentNode = []() -> ServerNode { throw std::runtime_error("controllers gone"); };
+    c.notifier(nodeEditSessionStackProvider).pushUnique(live);
+    c.notifier(nodeEditSessionStackProvider).pushUnique(failing);
+    const auto parent = PendingChildLinks::create();
+    parent->pendingChildLinkRecords.push_back({linked});
+    const auto scope = PendingChildLinks::create({}, parent);
+    const MindMapIndex index = MindMapIndex::build(std::vector<ServerNode>{indexed});
+    const auto title = [&](const Uuid& id) {
+      const auto node = lookupFlowEditorNode(c, id, scope.get(), &index);
+      return node ? node->title : QStringLiteral("none");
+    };
+    QCOMPARE(title(open.id), QStringLiteral("live"));
+    QCOMPARE(title(broken.id), QStringLiteral("broken"));
+    QCOMPARE(title(linked.id), QStringLiteral("linked"));
+    QCOMPARE(title(indexed.id), QStringLiteral("indexed"));
+    QCOMPARE(title(Uuid::generate()), QStringLiteral("none"));
+  }
+
   void pushUniqueMovesANodeToTheTop() {
     state::StateContainer c;
     QObject view;

@@ -1,0 +1,289 @@
+#include "flow/editor/views/solution_flow_editor_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "flow/editor/views/solution_flow_editor_page_style.h"
+#include "flow/model/flow_steps.h"
+#include "frame/helpers/app_log.h"
+#include "frame/phase/completion.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/state/state_scope.h"
+#include "frame/views/active_scope.h"
+#include "frame/views/back_header.h"
+#include "frame/views/kit_button.h"
+#include "frame/views/outlined_box.h"
+#include "frame/views/page_navigator.h"
+#include "frame/views/themed_label.h"
+#include "richtext/delta_json.h"
+
+namespace vorlen::flow_editor {
+
+using richtext::editor::RichTextController;
+using richtext::editor::RichTextEditor;
+namespace style = page_style;
+
+FlowSidePanelFactory& flowEditorSidePanelFactory() {
+  static FlowSidePanelFactory factory;
+  return factory;
+}
+
+struct SolutionFlowEditorPage::Outcome {
+  SolutionFlowEditorResult result;
+  frame::Completion gone;
+};
+
+struct SolutionFlowEditorPage::Field {
+  Uuid segmentId;
+  // Which text of the segment the field holds.
+  bool narrative = false;
+  QString label;
+  std::unique_ptr<RichTextController> controller;
+  RichTextEditor* editor = nullptr;
+  QWidget* box = nullptr;
+};
+
+namespace {
+
+bool isNarrative(const SolutionSegment& segment) {
+  return segment.type == SolutionSegmentType::narrative;
+}
+
+}  // namespace
+
+SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, QWidget* parent)
+    : QWidget(parent), launch_(std::move(launch)), outcome_(std::make_shared<Outcome>()) {
+  setObjectName(QStringLiteral("SolutionFlowEditorPage"));
+  flow_ = launch_.locate.flow ? *launch_.locate.flow
+                              : flow::newSolutionFlow(launch_.scopeKind, launch_.scopeRefId);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding,
+                             style::kPagePadding);
+  layout->setSpacing(style::kHeaderGap);
+
+  auto* header = new QWidget;
+  auto* headerLayout = new QHBoxLayout(header);
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  QPointer<SolutionFlowEditorPage> self(this);
+  // Back leaves this page only, without its leave action.
+  auto* back = new views::HeaderBackButton([self]() -> QCoro::Task<> {
+    if (!self) co_return;
+    if (views::PageNavigator* navigator = views::PageNavigator::of(self)) navigator->maybePop();
+  });
+  back->setObjectName(QStringLiteral("flow-editor-back"));
+  headerLayout->addWidget(back);
+  auto* title = new views::ThemedLabel(QString::fromUtf8(style::kTitle), views::TextRole::foreground,
+                                       views::TextSize::large16);
+  title->setWeight(600);
+  headerLayout->addWidget(title, 1);
+  auto* discard = new views::KitButton(QString::fromUtf8(style::kDiscard), views::ButtonVariant::outline);
+  discard->setObjectName(QStringLiteral("flow-editor-discard"));
+  auto* save = new views::KitButton(QString::fromUtf8(style::kSave), views::ButtonVariant::primary);
+  save->setObjectName(QStringLiteral("flow-editor-save"));
+  headerLayout->addWidget(discard);
+  headerLayout->addWidget(save);
+  for (auto [button, discarding] : {std::pair{discard, true}, std::pair{save, false}}) {
+    connect(button, &QPushButton::clicked, this, [self, discarding] {
+      if (!self || self->leaving_) return;
+      shell::startGuarded(QStringLiteral("SolutionFlowEditorPage.leave"), self,
+                          [self, discarding]() -> QCoro::Task<void> {
+                            if (!self) co_return;
+                            co_await self->leave(discarding);
+                          });
+    });
+  }
+  layout->addWidget(header);
+
+  toolbarSlot_ = new QWidget;
+  toolbarSlot_->setObjectName(QStringLiteral("flow-editor-toolbar-slot"));
+  auto* slotLayout = new QVBoxLayout(toolbarSlot_);
+  slotLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(toolbarSlot_);
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("flow-editor-scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* column = new QWidget;
+  column->setMaximumWidth(style::kContentMaxWidth);
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(0, 0, 0, 0);
+  columnLayout->setSpacing(style::kFieldGap);
+  scroll->setWidget(column);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(style::kFieldGap);
+  row->addWidget(scroll, 1);
+  layout->addLayout(row, 1);
+  buildFields();
+  for (const auto& field : fields_) {
+    auto* caption =
+        new views::ThemedLabel(field->label, views::TextRole::foreground, views::TextSize::body14);
+    caption->setWeight(600);
+    columnLayout->addWidget(caption);
+    columnLayout->addSpacing(style::kLabelGap - style::kFieldGap);
+    columnLayout->addWidget(field->box);
+  }
+  columnLayout->addStretch(1);
+  if (const FlowSidePanelFactory& side = flowEditorSidePanelFactory();
+      side && (sidePanel_ = side(*this, launch_)))
+    row->addWidget(sidePanel_);
+  if (launch_.services.refreshBuilders)
+    *launch_.services.refreshBuilders = [self] {
+      if (!self || !self->launch_.services.embedBuilders) return;
+      for (const auto& field : self->fields_)
+        field->editor->setBuilders(self->launch_.services.embedBuilders());
+    };
+  openAtTarget();
+}
+
+SolutionFlowEditorPage::~SolutionFlowEditorPage() {
+  for (auto& field : fields_) {
+    if (field->editor) field->editor->removeEventFilter(this);
+  }
+  if (launch_.services.refreshBuilders) *launch_.services.refreshBuilders = nullptr;
+  if (state::StateContainer* container = state::StateScope::containerOf(this);
+      container && !container->isDisposed())
+    views::releaseAppFocusScope(*container, this);
+  outcome_->gone.complete();
+}
+
+void SolutionFlowEditorPage::buildFields() {
+  const auto order = flow::labelledSegments(flow_);
+  QPointer<SolutionFlowEditorPage> self(this);
+  for (const auto& labelled : order) {
+    if (!labelled.segment) continue;
+    const SolutionSegment& segment = *labelled.segment;
+    auto field = std::make_unique<Field>();
+    field->segmentId = segment.id;
+    field->narrative = isNarrative(segment);
+    field->label = labelled.label;
+    const std::optional<QString>& text = field->narrative ? segment.narrativeDelta : segment.derivationDelta;
+    field->controller =
+        std::make_unique<RichTextController>(richtext::deltaFromJsonLenient(text.value_or(QString())));
+    richtext::editor::EmbedBuilders builders =
+        launch_.services.embedBuilders ? launch_.services.embedBuilders() : richtext::editor::EmbedBuilders{};
+    field->editor =
+        new RichTextEditor(field->controller.get(),
+                           {std::move(builders), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
+    field->editor->setObjectName(QStringLiteral("flow-field-") + segment.id.text());
+    field->editor->setFrameShape(QFrame::NoFrame);
+    field->editor->setMinimumHeight(style::kFieldMinHeight);
+    field->editor->installEventFilter(this);
+    auto* box = new views::OutlinedBox(style::kFieldRadius);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(style::kFieldPadding, style::kFieldPadding, style::kFieldPadding,
+                                  style::kFieldPadding);
+    boxLayout->addWidget(field->editor);
+    field->box = box;
+    connect(field->controller.get(), &RichTextController::changed, this, [self] {
+      if (self) self->fieldChanged();
+    });
+    fields_.push_back(std::move(field));
+  }
+}
+
+SolutionFlow SolutionFlowEditorPage::currentFlow() const {
+  SolutionFlow flow = flow_;
+  for (const auto& field : fields_) {
+    for (SolutionSegment& segment : flow.segments) {
+      if (segment.id != field->segmentId) continue;
+      const QString text = field->controller->document().toJsonText();
+      (field->narrative ? segment.narrativeDelta : segment.derivationDelta) = text;
+    }
+  }
+  return flow;
+}
+
+void SolutionFlowEditorPage::fieldChanged() {
+  if (leaving_ || !launch_.callbacks.changed) return;
+  launch_.callbacks.changed(currentFlow());
+}
+
+RichTextEditor* SolutionFlowEditorPage::fieldOf(const Uuid& segmentId) const {
+  for (const auto& field : fields_)
+    if (field->segmentId == segmentId) return field->editor;
+  return nullptr;
+}
+
+std::vector<RichTextEditor*> SolutionFlowEditorPage::fields() const {
+  std::vector<RichTextEditor*> out;
+  for (const auto& field : fields_) out.push_back(field->editor);
+  return out;
+}
+
+void SolutionFlowEditorPage::showToolbarFor(const Field& field) {
+  if (toolbarField_ == &field || !launch_.toolbarFactory) return;
+  if (toolbar_) {
+    toolbar_->hide();
+    toolbar_->deleteLater();
+  }
+  toolbarField_ = &field;
+  toolbar_ = launch_.toolbarFactory(field.controller.get(), field.editor);
+  if (toolbar_) toolbarSlot_->layout()->addWidget(toolbar_);
+}
+
+bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (const auto& field : fields_) {
+      if (field->editor != watched) continue;
+      showToolbarFor(*field);
+      if (state::StateContainer* container = state::StateScope::containerOf(this))
+        container->notifier(views::activeScopeProvider)
+            .enter(views::AppFocusScope::solutionFlowEditor, field->controller.get(), this);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SolutionFlowEditorPage::openAtTarget() {
+  const auto& target = launch_.locate.target;
+  if (!target || !target->segmentId) return;
+  if (RichTextEditor* editor = fieldOf(*target->segmentId)) {
+    located_ = target->segmentId;
+    editor->setFocus(Qt::OtherFocusReason);
+    if (launch_.locate.locator && launch_.services.revealLocate)
+      launch_.services.revealLocate(editor->controller(), editor, *launch_.locate.locator);
+  }
+}
+
+QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
+  if (leaving_) co_return;
+  leaving_ = true;
+  QPointer<SolutionFlowEditorPage> self(this);
+  const std::shared_ptr<Outcome> outcome = outcome_;
+  // Copies in this frame: the callbacks' captures must outlive the page.
+  const SolutionFlowDraftCallbacks callbacks = launch_.callbacks;
+  try {
+    if (discard) {
+      if (callbacks.clearSessionTracker) callbacks.clearSessionTracker();
+      if (callbacks.discard) co_await callbacks.discard();
+    } else if (callbacks.saveNow) {
+      co_await callbacks.saveNow(currentFlow());
+    }
+  } catch (...) {
+    if (self) self->leaving_ = false;
+    throw;
+  }
+  if (!self) co_return;
+  outcome->result = SolutionFlowEditorResult{true, discard};
+  if (views::PageNavigator* navigator = views::PageNavigator::of(self)) navigator->maybePop();
+}
+
+QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context,
+                                                                 SolutionFlowEditorLaunch launch) {
+  if (!context) co_return SolutionFlowEditorResult{};
+  state::StateContainer* container = state::StateScope::containerOf(context);
+  auto* page = new SolutionFlowEditorPage(std::move(launch));
+  const std::shared_ptr<SolutionFlowEditorPage::Outcome> outcome = page->outcome();
+  if (!views::pushOverlayPage(context, page)) co_return SolutionFlowEditorResult{};
+  if (container && !container->isDisposed())
+    container->notifier(views::activeScopeProvider)
+        .enter(views::AppFocusScope::solutionFlowEditor, nullptr, page);
+  frame::Completion gone = outcome->gone;
+  co_await gone;
+  co_return outcome->result;
+}
+
+}  // namespace vorlen::flow_editor

@@ -1,0 +1,246 @@
+// Media on the node edit page against the stand-in: images and videos in a lecture body and a question's
+// content wait as pending uploads across a restart and go up with the sync, then show from their signed
+// addresses; a Word document replaces a question's content with its images.
+#include "node_edit_page_world.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+using namespace vorlen::test::node_edit_page;
+
+class TestNodeEditMedia : public QObject {
+  Q_OBJECT
+ private slots:
+  // An image over the caret and a video over a backwards selection: pending uploads of the body with
+  // entries without address and embeds the caret follows; "确定", a restart shows both from the local
+  // files, and a sync sends each once, after which the body draws the image from its signed address.
+  void mediaInTheLectureBodyWaitForTheSync() {
+    MediaPageWorld world;
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    RichTextController* controller = bodyOf(page);
+    const Uuid node = *page->body()->nodeId();
+    controller->updateSelection(richtext::editor::TextSelection::collapsed(4));
+    world.picks->push_back(picked(media::PendingMediaKind::image,
+                                  test::pngBytes({64, 40}, QColor(40, 120, 200)), "image/png", "斜面.png"));
+    QVERIFY(world.press(body, "node-rich-toolbar-image"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    QCOMPARE(controller->selection().base, 5);
+    controller->updateSelection({9, 7});
+    world.picks->push_back(picked(media::PendingMediaKind::video, QByteArray(4096, 'v'),
+                                  "application/octet-stream", "实验.mov"));
+    QVERIFY(world.press(body, "node-rich-toolbar-video"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 2; }));
+    QCOMPARE(controller->selection().base, 8);
+    QCOMPARE(controller->selection().extent, 8);
+
+    QStringList keys;
+    for (const auto& [key, upload] : world.media().state()) {
+      keys << key;
+      QCOMPARE(upload.node, node);
+      QCOMPARE(upload.deltaType, DeltaType::introBody);
+      QCOMPARE(upload.status, media::PendingMediaStatus::awaitingSync);
+      QVERIFY(!upload.problemContentId && !upload.problemContentTempId);
+    }
+    QCOMPARE(world.media().entry(keys[1])->contentType, QStringLiteral("video/mp4"));
+    const auto& indexes = *page->body()->editors().mediaIndexes;
+    QCOMPARE(indexes.size(), size_t(2));
+    for (const CosIndex& index : indexes) {
+      QVERIFY(keys.contains(index.stringUuidKey));
+      QVERIFY(!index.stringUrl);
+    }
+    // The video replaced the two characters from the selection's lower end.
+    QCOMPARE(plainOf(controller->document().toJsonText()),
+             QStringLiteral("开口向上[embed]时在[embed]轴左侧递减。"));
+    QTRY_COMPARE_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+                              qsizetype(2), 5000);
+    QVERIFY(waitFor(
+        [page] { return page->body()->confirmButton() && page->body()->confirmButton()->isEnabled(); }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    const ServerNode* edited = world.app.state().nodeById(node);
+    QCOMPARE(edited->introBodyCosIndexes.value_or(std::vector<CosIndex>{}).size(), size_t(2));
+    QVERIFY(edited->introBody->contains(keys[0]) && edited->introBody->contains(keys[1]));
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+    runTask(world.media().whenWritten());
+
+    // A new start: the uploads come back with the spectrum and the body draws them from the local files.
+    world.restart();
+    page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    QVERIFY(waitFor([&] { return world.media().state().size() == 2; }));
+    body = page->findChild<node_fields::IntroBodyEditor*>();
+    QTRY_COMPARE_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+                              qsizetype(2), 5000);
+    QCOMPARE(world.host.server.callCount("cos", "putSectionContentSignedUrl"), 0);
+
+    // The sync sends each once; the finished uploads get their read addresses in the open body.
+    runTask(world.app.service().sync(nullptr));
+    QVERIFY(waitFor([&] { return world.media().state().empty(); }, 15000));
+    standin::ObjectStore& store = standin::objectStoreOf(world.host.server);
+    for (const QString& key : keys) QVERIFY(store.objects.contains(standin::ObjectStore::objectId(1, key)));
+    QCOMPARE(world.host.server.callCount("cos", "putSectionContentSignedUrl"), 2);
+    QCOMPARE(world.host.server.callCount("cos", "confirmSectionUpload"), 2);
+    QVERIFY(waitFor([&] {
+      const auto& now = *page->body()->editors().mediaIndexes;
+      return std::all_of(now.begin(), now.end(), [](const CosIndex& index) {
+        return index.stringUrl && index.stringUrl->contains(QStringLiteral("q-sign-time"));
+      });
+    }));
+    QTRY_VERIFY_WITH_TIMEOUT(body->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().isEmpty(),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!body->findChildren<richtext::media_embeds::MediaImageBox*>().isEmpty(), 5000);
+  }
+
+  // An image over a backwards selection of a question's content: a pending upload of that question,
+  // its entry without address and the embed the caret follows; "确定", a restart draws it from the local
+  // file, and a sync sends it once, after which the open content draws it from its signed address.
+  void mediaInAQuestionContentWaitForTheSync() {
+    MediaPageWorld world(questionSeed());
+    NodeEditPage* page = world.open(QStringLiteral("运动"));
+    QVERIFY(page && waitFor([&] { return editorOf(page) != nullptr; }));
+    node_editor::ProblemEditorView* editor = editorOf(page);
+    RichTextController* controller = editor->contentEditor()->controller();
+    QCOMPARE(editor->contentEditor()->toPlainText().trimmed(), QStringLiteral("小车加速"));
+    editor->contentEditor()->setFocus();
+    QVERIFY(waitFor([editor] { return editor->richToolbar() != nullptr; }));
+    controller->updateSelection({3, 1});
+    world.picks->push_back(picked(media::PendingMediaKind::image,
+                                  test::pngBytes({64, 40}, QColor(40, 120, 200)), "image/png", "小车.png"));
+    auto* image =
+        editor->richToolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"));
+    QVERIFY(image);
+    image->click();
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    const media::PendingMediaUpload upload = world.media().state().begin()->second;
+    QCOMPARE(upload.status, media::PendingMediaStatus::awaitingSync);
+    QCOMPARE(upload.problemContentId, Uuid::parse(u"7a1b2c3d-0000-4000-8000-000000000001"));
+    QCOMPARE(controller->selection().base, 2);
+    QCOMPARE(controller->selection().extent, 2);
+    QCOMPARE(plainOf(controller->document().toJsonText()), QStringLiteral("小[embed]速"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        editor->contentEditor()->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+        qsizetype(1), 5000);
+    QVERIFY(waitFor([page] {
+      return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave &&
+             page->body()->confirmButton()->isEnabled();
+    }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    const ServerNode* saved = nodeTitled(world.app.state(), QStringLiteral("运动"));
+    QVERIFY(saved && saved->problems.size() == 1 && saved->problems[0].content);
+    QVERIFY2(saved->problems[0].content->content.contains(upload.embedUuid),
+             qPrintable(saved->problems[0].content->content + " " + upload.embedUuid));
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+    runTask(world.media().whenWritten());
+
+    world.restart();
+    page = world.open(QStringLiteral("运动"));
+    QVERIFY(page && waitFor([&] { return editorOf(page) != nullptr; }));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    const auto pendingShown = [&] {
+      auto* now = editorOf(page);
+      return now ? now->contentEditor()
+                       ->findChildren<richtext::media_embeds::PendingUploadEmbedView*>()
+                       .size()
+                 : qsizetype(-1);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pendingShown(), qsizetype(1), 5000);
+    QCOMPARE(world.host.server.callCount("cos", "putSpectrumContentSignedUrl"), 0);
+
+    runTask(world.app.service().sync(nullptr));
+    QVERIFY(waitFor([&] { return world.media().state().empty(); }, 15000));
+    QVERIFY(standin::objectStoreOf(world.host.server)
+                .objects.contains(standin::ObjectStore::objectId(1, upload.embedUuid)));
+    QCOMPARE(world.host.server.callCount("cos", "putSpectrumContentSignedUrl"), 1);
+    QVERIFY(waitFor([&] {
+      auto* now = editorOf(page);
+      const auto* value =
+          now ? world.app.container->peek(node_sessions::problemEditorProvider(now->args())) : nullptr;
+      const auto* state = value ? value->valueOrNull() : nullptr;
+      if (!state) return false;
+      for (const CosIndex& index : state->content.cosIndexes)
+        if (index.stringUuidKey == upload.embedUuid)
+          return index.stringUrl && index.stringUrl->contains(QStringLiteral("q-sign-time"));
+      return false;
+    }));
+    QTRY_COMPARE_WITH_TIMEOUT(pendingShown(), qsizetype(0), 5000);
+    QVERIFY(waitFor([&] {
+      const auto boxes =
+          editorOf(page)->contentEditor()->findChildren<richtext::media_embeds::MediaImageBox*>();
+      return boxes.size() == 1 && boxes[0]->shown() == richtext::media_embeds::MediaImageBox::Shown::image;
+    }));
+  }
+
+  // A Word document over a question's content that holds an inserted image: the document's text and
+  // image replace the content, the caret ends at the end, the earlier upload leaves with its record and
+  // the document's image becomes an upload of the question with its record.
+  void aWordDocumentReplacesAQuestionsContent() {
+    MediaPageWorld world(questionSeed());
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("小车.docx"));
+    {
+      // The end record of an empty archive: the stand-in answers the name's preview.
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    }
+    const QByteArray png = test::pngBytes({48, 30}, QColor(200, 80, 40));
+    DocImportPreviewResponse preview;
+    preview.status = DocImportPreviewStatus::success;
+    preview.dryRun = true;
+    preview.deltaJson = QString::fromUtf8(dumpJson(Json::array(
+        {Json{{"insert", "斜面上的小车"}},
+         Json{{"insert", Json{{"image", "data:image/png;base64," + png.toBase64().toStdString()}}}},
+         Json{{"insert", "\n"}}})));
+    standin::docImportDataOf(world.host.server).fixtures[QStringLiteral("小车.docx")] = preview;
+
+    NodeEditPage* page = world.open(QStringLiteral("运动"));
+    QVERIFY(page && waitFor([&] { return editorOf(page) != nullptr; }));
+    node_editor::ProblemEditorView* editor = editorOf(page);
+    RichTextController* controller = editor->contentEditor()->controller();
+    editor->contentEditor()->setFocus();
+    QVERIFY(waitFor([editor] { return editor->richToolbar() != nullptr; }));
+    world.picks->push_back(picked(media::PendingMediaKind::image,
+                                  test::pngBytes({64, 40}, QColor(40, 120, 200)), "image/png", "旧图.png"));
+    editor->richToolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"))->click();
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    const QString earlier = world.media().state().begin()->first;
+
+    auto* importButton =
+        editor->richToolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-docx"));
+    QVERIFY(importButton);
+    importButton->click();
+    auto* picker = shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog"));
+    QVERIFY(picker);
+    picker->selectFile(path);
+    static_cast<QDialog*>(picker)->accept();
+    auto* confirm = shownWidget<views::KitDialog>(QStringLiteral("docx-import-preview-dialog"));
+    QVERIFY(confirm);
+    for (auto* button : confirm->findChildren<views::KitButton*>())
+      if (button->text() == QStringLiteral("确认写入")) button->click();
+
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1 && !world.media().entry(earlier); }));
+    const media::PendingMediaUpload added = world.media().state().begin()->second;
+    QCOMPARE(added.deltaType, DeltaType::problemContent);
+    QCOMPARE(added.problemContentId, Uuid::parse(u"7a1b2c3d-0000-4000-8000-000000000001"));
+    QCOMPARE(added.status, media::PendingMediaStatus::awaitingSync);
+    QCOMPARE(added.bytes, png);
+    const auto* value =
+        world.app.container->peek(node_sessions::problemEditorProvider(editorOf(page)->args()));
+    QStringList records;
+    for (const CosIndex& index : value->valueOrNull()->content.cosIndexes) records << index.stringUuidKey;
+    QCOMPARE(records, QStringList{added.embedUuid});
+    QCOMPARE(plainOf(controller->document().toJsonText()), QStringLiteral("斜面上的小车[embed]"));
+    QCOMPARE(controller->selection(), richtext::editor::TextSelection::collapsed(controller->length() - 1));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        editor->contentEditor()->findChildren<richtext::media_embeds::PendingUploadEmbedView*>().size(),
+        qsizetype(1), 5000);
+    QVERIFY(waitFor([page] {
+      return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave;
+    }));
+  }
+};
+
+QTEST_MAIN(TestNodeEditMedia)
+#include "test_node_edit_media.moc"

@@ -1,0 +1,442 @@
+// Solution flows edited from the node edit page against the stand-in: a question's flow opened from its
+// section, written into the draft scope after the debounce, saved with the node and synced; discarding
+// back to the entry state; the media of a flow session; leaving the page without its leave action;
+// locate events into a question's and a lecture's flow.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../../richtext/media_embeds/media_embed_fixtures.h"
+#include "flow/editor/views/solution_flow_editor_page.h"
+#include "frame/views/page_navigator.h"
+#include "media/pending_media.h"
+#include "media/pending_media_cache_file.h"
+#include "node/edit_page/node_edit_page.h"
+#include "node/editor/body_media_actions.h"
+#include "node/editor/problem_editor_view.h"
+#include "node/editor/question_tabs_editor.h"
+#include "node/editor/solution_flow_launch.h"
+#include "node/fields/intro_body_editor.h"
+#include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/pending_media_port.h"
+#include "node/sessions/solution_flow_draft_bridge.h"
+#include "richtext/plain_text.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/mindmap_toasts.h"
+#include "stand_in_spectrum.h"
+#include "view_checks.h"
+#include "workspace_fixture.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+using flow_editor::SolutionFlowEditorPage;
+using node_edit::NodeEditPage;
+using node_sessions::NodeEditorConfirmPressSemantics;
+
+namespace {
+
+constexpr char kContentId[] = "7a1b2c3d-0000-4000-8000-000000000001";
+
+Json seed() {
+  Json seed = parseJson(R"({
+    "users": [{"authUserId": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d", "scopeNames": ["author"]}],
+    "spectra": [{"id": 1, "spectrumVersion": 3, "owner": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d",
+                 "spectrumName": "测试题谱",
+                 "tree": [{"title": "运动", "kind": "problem", "contents": ["7a1b2c3d-0000-4000-8000-000000000001"]},
+                          {"title": "单调", "kind": "section", "body": "开口向上时在对称轴左侧递减。"}]}]})");
+  Json content = Json::object();
+  content["id"] = kContentId;
+  content["spectrumId"] = 1;
+  content["content"] = R"([{"insert":"小车加速\n"}])";
+  content["answer"] = R"([{"insert":"3 m/s\n"}])";
+  seed["problemContents"] = Json::array({content});
+  return seed;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // A page popped from the test's own call (outside any event loop) goes with the deferred deletes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+QCoro::Task<media::MediaGateOutcome> pickedNow(media::MediaGateOutcome outcome) {
+  co_return outcome;
+}
+
+media::MediaGateOutcome pickedImage() {
+  media::MediaGateOutcome outcome;
+  outcome.kind = media::MediaGateOutcome::Kind::accepted;
+  outcome.media =
+      media::AcceptedMedia{media::PendingMediaKind::image, test::pngBytes({48, 32}, QColor(40, 120, 200)),
+                           "image/png", "受力.png", "/home/a/受力.png"};
+  return outcome;
+}
+
+QString plainOf(const std::optional<QString>& deltaJson) {
+  return deltaJson ? richtext::deltaPlainTextWithPlaceholders(*deltaJson).trimmed() : QString();
+}
+
+struct RecordedToasts : spectrum::MindmapToasts {
+  QStringList texts;
+  void show(const QPointer<QWidget>&, const QString& title, const QString& description) override {
+    texts << title + u'/' + description;
+  }
+};
+
+struct FlowWorld {
+  std::shared_ptr<RecordedToasts> toasts = std::make_shared<RecordedToasts>();
+  StandInHost host{seed()};
+  QTemporaryDir pendingFolder;
+  AuthorApp app{host.server, host.folder.path()};
+  std::shared_ptr<std::vector<media::MediaGateOutcome>> picks =
+      std::make_shared<std::vector<media::MediaGateOutcome>>();
+  std::unique_ptr<WorkspaceWindow> w;
+
+  explicit FlowWorld(bool dark = false) {
+    const auto queue = picks;
+    node_editor::GatedMediaPickFactory pick = [queue](QPointer<QWidget>, state::StateContainer&) {
+      return [queue](bool) {
+        media::MediaGateOutcome next;
+        if (!queue->empty()) {
+          next = queue->front();
+          queue->erase(queue->begin());
+        }
+        return pickedNow(next);
+      };
+    };
+    app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
+               media::pendingMediaCacheFileProvider.overrideWithValue(
+                   std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),
+               node_sessions::pendingMediaStoreOverride(),
+               spectrum::mindmapToastsProvider.overrideWithValue(
+                   std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
+    w = std::make_unique<WorkspaceWindow>(app, dark);
+  }
+  NodeEditPage* open(const QString& title) {
+    if (!w->page()) return nullptr;
+    const ServerNode* node = nodeTitled(app.state(), title);
+    if (!node || !w->clickNode(node->id, Qt::LeftButton, true)) return nullptr;
+    return w->editPage();
+  }
+  node_editor::ProblemEditorView* question(NodeEditPage* page) {
+    if (!page) return nullptr;
+    auto* tabs = page->findChild<node_editor::QuestionTabsEditor*>();
+    auto* editor = tabs ? tabs->selectedEditor() : nullptr;
+    return editor && editor->contentEditor() ? editor : nullptr;
+  }
+  node_editor::ProblemEditorView* openQuestion() {
+    NodeEditPage* page = open(QStringLiteral("运动"));
+    if (!page || !waitFor([&] { return question(page) != nullptr; })) return nullptr;
+    return question(page);
+  }
+  SolutionFlowEditorPage* flowPage() { return w->window.findChild<SolutionFlowEditorPage*>(); }
+  // Presses the flow section's edit button and waits for the flow editor page.
+  SolutionFlowEditorPage* editFlow(node_editor::ProblemEditorView* editor) {
+    auto* edit = editor->flowSection()->findChild<QAbstractButton*>(QStringLiteral("flow-preview-edit"));
+    if (!edit) return nullptr;
+    edit->click();
+    waitFor([&] { return flowPage() != nullptr; });
+    return flowPage();
+  }
+  bool leave(SolutionFlowEditorPage* page, const char* button) {
+    QPointer<SolutionFlowEditorPage> held(page);
+    page->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    return waitFor([&] { return held.isNull(); });
+  }
+  std::shared_ptr<node_sessions::PendingChildLinks> scopeOf(const ServerNode& node) {
+    const auto* session =
+        app.container->read(node_sessions::nodeEditSessionStackProvider).sessionFor(node.id);
+    return session ? session->links : nullptr;
+  }
+  const SolutionFlow* draftOf(const ServerNode& node, SolutionFlowScopeKind kind, const QString& ref) {
+    const auto scope = scopeOf(node);
+    return scope ? richtext::findSolutionFlowForScope(scope->pendingSolutionFlowDrafts, kind, ref) : nullptr;
+  }
+  media::PendingMedia& media() { return app.container->notifier(media::pendingMediaProvider); }
+  const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+};
+
+void typeInto(richtext::editor::RichTextEditor* field, const QString& text) {
+  auto* controller = field->controller();
+  controller->replaceText(controller->length() - 1, 0, text);
+}
+
+}  // namespace
+
+class TestNodeFlowEditing : public QObject {
+  Q_OBJECT
+ private slots:
+  // Typing reaches the draft scope 400 ms after the last change, the section rebuilds under its new key,
+  // "保存" writes at once, "确定" saves node and flow, and the sync brings the flow to the server.
+  void aQuestionFlowIsSavedWithTheNode() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-0"));
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    QCOMPARE(page->fields().size(), size_t(1));
+    const ServerNode node = world.node(QStringLiteral("运动"));
+    typeInto(page->fields()[0], QStringLiteral("受力分析"));
+    QTest::qWait(150);
+    typeInto(page->fields()[0], QStringLiteral("，列方程"));
+    auto& bridge = world.app.container->notifier(node_sessions::solutionFlowDraftBridgeProvider);
+    const QString key = node_sessions::solutionFlowDraftKey(node.id, SolutionFlowScopeKind::problem,
+                                                            QString::fromLatin1(kContentId));
+    QVERIFY(bridge.hasPending(key));
+    QVERIFY(!world.draftOf(node, SolutionFlowScopeKind::problem, kContentId));
+    QVERIFY(
+        waitFor([&] { return world.draftOf(node, SolutionFlowScopeKind::problem, kContentId) != nullptr; }));
+    const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
+    QCOMPARE(plainOf(draft->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程"));
+    QVERIFY(waitFor([&] { return editor->flowSectionRevision() == 1; }));
+    QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-1"));
+
+    typeInto(page->fields()[0], QStringLiteral("。"));
+    auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
+    mindmap.editedNodeIds.clear();
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(!bridge.hasPending(key));
+    QVERIFY(mindmap.editedNodeIds.contains(node.id));
+    QCOMPARE(
+        plainOf(
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+        QStringLiteral("受力分析，列方程。"));
+
+    NodeEditPage* nodePage = world.w->editPage();
+    QVERIFY(waitFor([&] {
+      return nodePage->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave &&
+             nodePage->body()->confirmButton()->isEnabled();
+    }));
+    nodePage->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    const auto flows =
+        world.app.container->notifier(spectrum::editMindmapProvider).current()->document->solutionFlows;
+    const SolutionFlow* saved =
+        richtext::findSolutionFlowForScope(flows, SolutionFlowScopeKind::problem, kContentId);
+    QVERIFY(saved);
+    QCOMPARE(plainOf(saved->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+
+    runTask(world.app.service().sync(nullptr));
+    const auto serverFlow = [&]() -> const SolutionFlow* {
+      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
+        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
+                                                               kContentId))
+          return f;
+      return nullptr;
+    };
+    QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
+    QCOMPARE(plainOf(serverFlow()->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+  }
+
+  // A question known by no id cannot open a flow; an editor gone when the page returns takes nothing
+  // from it: no media handed over at the close, the node not marked edited.
+  void badLaunchesAndReturns() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    const ServerNode node = world.node(QStringLiteral("运动"));
+    const Problem stored = editor->inputs().problem;
+    Problem anonymous;
+    anonymous.content = ProblemContent{};
+    editor->setProblem(anonymous, 0);
+    runTask(editor->openProblemSolutionFlowEditor());
+    QVERIFY(!world.flowPage());
+    QCOMPARE(world.toasts->texts, QStringList{QStringLiteral("无法插入/当前题目缺少必要标识，请保存后重试")});
+    editor->setProblem(stored, 0);
+
+    auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
+    mindmap.editedNodeIds.clear();
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    typeInto(page->fields()[0], QStringLiteral("走了"));
+    delete editor;
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(!mindmap.editedNodeIds.contains(node.id));
+  }
+
+  // Discarding puts the entry draft back (with a draft at entry) or removes the scope's flow (without),
+  // and popping the page by its back button changes nothing.
+  void discardAndPopLeaveTheEntryState() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    const ServerNode node = world.node(QStringLiteral("运动"));
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    typeInto(page->fields()[0], QStringLiteral("草稿"));
+    QVERIFY(
+        waitFor([&] { return world.draftOf(node, SolutionFlowScopeKind::problem, kContentId) != nullptr; }));
+    QVERIFY(world.leave(page, "flow-editor-discard"));
+    QVERIFY(!world.draftOf(node, SolutionFlowScopeKind::problem, kContentId));
+
+    page = world.editFlow(editor);
+    typeInto(page->fields()[0], QStringLiteral("入口"));
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    page = world.editFlow(editor);
+    QCOMPARE(page->fields()[0]->toPlainText().trimmed(), QStringLiteral("入口"));
+    typeInto(page->fields()[0], QStringLiteral("之后"));
+    QVERIFY(waitFor([&] {
+      const auto* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
+      return draft && plainOf(draft->segments.at(0).derivationDelta) == QStringLiteral("入口之后");
+    }));
+    QVERIFY(world.leave(page, "flow-editor-discard"));
+    QCOMPARE(
+        plainOf(
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+        QStringLiteral("入口"));
+
+    page = world.editFlow(editor);
+    typeInto(page->fields()[0], QStringLiteral("不留"));
+    QPointer<SolutionFlowEditorPage> held(page);
+    page->findChild<QAbstractButton*>(QStringLiteral("flow-editor-back"))->click();
+    QVERIFY(waitFor([&] { return held.isNull(); }));
+    QVERIFY(world.w->editPage());
+    // The change typed before the pop is never written.
+    QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
+    QCOMPARE(
+        plainOf(
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+        QStringLiteral("入口"));
+  }
+
+  // An image picked into a flow field stays with the session until a write hands it over; discarding
+  // takes it and its record back out, while an upload pending before the launch stays.
+  void mediaOfAFlowSession() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    const ServerNode node = world.node(QStringLiteral("运动"));
+    media::PendingMediaUpload before;
+    before.embedUuid = QStringLiteral("0f0f0f0f-0000-4000-8000-00000000beef");
+    before.node = node.id;
+    before.spectrumId = 1;
+    before.deltaType = DeltaType::problemContent;
+    before.problemContentId = Uuid::parse(QString::fromLatin1(kContentId));
+    before.status = media::PendingMediaStatus::awaitingSync;
+    world.media().registerUpload(before);
+
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    page->fields()[0]->setFocus();
+    QVERIFY(waitFor([&] { return page->toolbar() != nullptr; }));
+    world.picks->push_back(pickedImage());
+    page->toolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"))->click();
+    QVERIFY(waitFor([&] {
+      return plainOf(page->fields()[0]->controller()->document().toJsonText()).contains("[embed]");
+    }));
+    // Tracked only: nothing in the store beyond the earlier upload until a write.
+    QCOMPARE(world.media().state().size(), size_t(1));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 2; }));
+    QString inserted;
+    for (const auto& [uuid, upload] : world.media().state())
+      if (uuid != before.embedUuid) inserted = uuid;
+    const auto recordsOf = [&] {
+      QSet<QString> keys;
+      const auto* value = world.app.container->peek(node_sessions::problemEditorProvider(editor->args()));
+      if (const auto* state = value ? value->valueOrNull() : nullptr)
+        for (const CosIndex& record : state->content.cosIndexes) keys.insert(record.stringUuidKey);
+      return keys;
+    };
+    QVERIFY(recordsOf().contains(inserted));
+
+    QVERIFY(world.leave(page, "flow-editor-discard"));
+    QCOMPARE(world.media().state().size(), size_t(1));
+    QVERIFY(world.media().state().contains(before.embedUuid));
+    QVERIFY(!recordsOf().contains(inserted));
+
+    // Saved: the referenced image is handed over.
+    page = world.editFlow(editor);
+    page->fields()[0]->setFocus();
+    QVERIFY(waitFor([&] { return page->toolbar() != nullptr; }));
+    world.picks->push_back(pickedImage());
+    page->toolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"))->click();
+    QVERIFY(waitFor([&] {
+      return plainOf(page->fields()[0]->controller()->document().toJsonText()).contains("[embed]");
+    }));
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    QCOMPARE(world.media().state().size(), size_t(2));
+  }
+
+  // A locate event into the question's flow opens the flow editor at the segment it names, once per
+  // serial; a lecture body's flow event opens the lecture's own flow.
+  void aQuestionLocateEventOpensItsFlowAtTheSegment() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    const Uuid segment = page->currentFlow().segments.at(0).id;
+    typeInto(page->fields()[0], QStringLiteral("受力分析"));
+    QVERIFY(world.leave(page, "flow-editor-save"));
+
+    node_fields::IssueLocateEvent event;
+    event.serial = node_fields::newIssueLocateSerial();
+    event.flowFocus =
+        values::SolutionFlowLocateFocus{segment, std::nullopt, QStringLiteral("solutionFlow.derivation")};
+    event.locator = values::ModerationHitLocator::of(QStringLiteral("solutionFlow.derivation"),
+                                                     QStringLiteral("分析"), {});
+    editor->setLocateEvent(event);
+    QVERIFY(waitFor([&] { return world.flowPage() != nullptr; }));
+    QCOMPARE(world.flowPage()->locatedSegment(), std::optional<Uuid>(segment));
+    // The quoted passage is selected in the segment's field.
+    const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
+    QCOMPARE(std::pair(selection.base, selection.extent), std::pair(qint64(2), qint64(4)));
+    QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
+    // The same serial is taken once.
+    editor->setLocateEvent(event);
+    QTest::qWait(100);
+    QVERIFY(!world.flowPage());
+  }
+
+  void aLectureFlowEventOpensTheLecturesFlow() {
+    FlowWorld world;
+    NodeEditPage* lecture = world.open(QStringLiteral("单调"));
+    QVERIFY(lecture);
+    auto* body = lecture->findChild<node_fields::IntroBodyEditor*>();
+    QVERIFY(body);
+    node_fields::IssueLocateEvent flowEvent;
+    flowEvent.serial = node_fields::newIssueLocateSerial();
+    flowEvent.flowFocus = values::SolutionFlowLocateFocus{};
+    body->setLocateEvent(flowEvent);
+    QVERIFY(waitFor([&] { return world.flowPage() != nullptr; }));
+    const SolutionFlow flow = world.flowPage()->currentFlow();
+    QCOMPARE(flow.scopeKind, SolutionFlowScopeKind::section);
+    QCOMPARE(flow.scopeRefId, world.node(QStringLiteral("单调")).id.text());
+    typeInto(world.flowPage()->fields()[0], QStringLiteral("先看开口"));
+    QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
+    QVERIFY(world.draftOf(world.node(QStringLiteral("单调")), SolutionFlowScopeKind::section,
+                          world.node(QStringLiteral("单调")).id.text()));
+    QCOMPARE(body->lastLocatedSerial(), std::optional<qint64>(flowEvent.serial));
+  }
+
+  // The flow editor page with a written step, its field's toolbar and an inserted image, light and dark.
+  void theFlowEditorLooks() {
+    for (const bool dark : {false, true}) {
+      FlowWorld world(dark);
+      node_editor::ProblemEditorView* editor = world.openQuestion();
+      QVERIFY(editor);
+      SolutionFlowEditorPage* page = world.editFlow(editor);
+      QVERIFY(page);
+      typeInto(page->fields()[0], QStringLiteral("由牛顿第二定律 F = ma 得小车的加速度"));
+      page->fields()[0]->setFocus();
+      QVERIFY(waitFor([&] { return page->toolbar() != nullptr; }));
+      world.picks->push_back(pickedImage());
+      page->toolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"))->click();
+      QVERIFY(waitFor([&] {
+        return plainOf(page->fields()[0]->controller()->document().toJsonText()).contains("[embed]");
+      }));
+      QTest::qWait(50);
+      VORLEN_CHECK_VIEW(
+          &world.w->window,
+          QStringLiteral("flow-editor-page-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+      QVERIFY(world.leave(page, "flow-editor-save"));
+    }
+  }
+};
+
+QTEST_MAIN(TestNodeFlowEditing)
+#include "test_node_flow_editing.moc"
