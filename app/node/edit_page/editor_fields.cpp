@@ -90,7 +90,10 @@ NodeEditorFields& nodeEditorFields() {
   static NodeEditorFields fields{
       [](const TitleFieldInputs& in) {
         auto* field = new node_fields::NodeTitleField(*in.container, {in.controller, in.hint, in.active});
-        return BuiltField{field, field->editor()};
+        QPointer<node_fields::NodeTitleField> held(field);
+        return BuiltField{field, field->editor(), [held](bool active) {
+                            if (held) held->setActive(active);
+                          }};
       },
       [](const BodyFieldInputs& in) {
         node_fields::IntroBodyEditorInputs inputs;
@@ -102,6 +105,7 @@ NodeEditorFields& nodeEditorFields() {
         if (in.mediaIndexes) inputs.mediaIndexes = in.mediaIndexes;
         inputs.active = in.active;
         inputs.context = in.context;
+        inputs.onLocateHandled = in.onLocateHandled;
         // The actions find the field once it is built; read-only bodies offer none.
         auto view = std::make_shared<QPointer<QWidget>>();
         if (inputs.spectrumId && !(in.context && in.context->readOnly)) {
@@ -133,7 +137,14 @@ NodeEditorFields& nodeEditorFields() {
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
         if (in.locateEvent) field->setLocateEvent(in.locateEvent);
         *view = field;
-        return BuiltField{field, field->editor()};
+        QPointer<node_fields::IntroBodyEditor> held(field);
+        return BuiltField{field, field->editor(),
+                          [held](bool active) {
+                            if (held) held->setActive(active);
+                          },
+                          [held](const std::optional<node_fields::IssueLocateEvent>& event) {
+                            if (held) held->setLocateEvent(event);
+                          }};
       },
       [](const QuestionSectionInputs& in) {
         node_editor::QuestionTabsEditorInputs inputs;
