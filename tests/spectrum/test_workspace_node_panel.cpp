@@ -11,7 +11,9 @@
 #include "frame/views/back_header.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/tab_strip.h"
+#include "node/edit_page/node_edit_host.h"
 #include "node/editor/question_tabs_editor.h"
+#include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/pending_issue_row.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_save_payload.h"
@@ -194,6 +196,8 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(!lecture->isVisible());
     QVERIFY(desk.select(u"单调"_qs) == lecture);
     QCOMPARE(desk.panel()->pool().entries().size(), size_t(2));
+    // Nested edits from the pane's fields work on the working copy.
+    QVERIFY(desk.panel()->overlayHost()->container().read(node_edit::nodeEditHostProvider)->editsWorkingCopy());
     QVERIFY(textOf(body).endsWith(u"第29行"_qs));
     QCOMPARE(body->selection(), richtext::editor::TextSelection::collapsed(5));
     QCOMPARE(scroll->value(), offset);

@@ -476,14 +476,15 @@ void NodeEditorBody::confirm() {
   in.flushFlowDrafts = [outer = outer_, context = inputs_.context, scope = scope_, editors = editors_] {
     return flushEditorFlowDrafts(outer, context, scope, editors->content);
   };
-  in.childIds = [outer = outer_,
-                 key = ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}] {
-    if (!outer || outer->isDisposed()) return spectrum::IdSet{};
-    return spectrum::IdSet(outer->read(editorChildIdsProvider(key)));
-  };
+  in.childIds = [self] { return self ? self->effectiveChildIds() : spectrum::IdSet{}; };
   in.close = inputs_.close ? inputs_.close : [] {};
   shell::startGuarded(QStringLiteral("NodeEditorBody.confirm"), this,
                       [in]() { return confirmNodeEditorSave(in); });
+}
+
+std::set<Uuid> NodeEditorBody::effectiveChildIds() const {
+  if (!outer_ || outer_->isDisposed()) return {};
+  return outer_->read(editorChildIdsProvider(ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}));
 }
 
 void NodeEditorBody::schedulePush() {

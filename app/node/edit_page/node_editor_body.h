@@ -4,6 +4,7 @@
 // session entry and dirty tracking; the host (the node edit page) owns leaving.
 #include <QPointer>
 #include <QWidget>
+#include <set>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ class NodeEditorBody : public QWidget {
   bool saving() const { return saving_; }
   QPushButton* confirmButton() const;
   const std::shared_ptr<node_sessions::PendingChildLinks>& scope() const { return scope_; }
+  // The node's children as the author sees them now, pending links included.
+  std::set<Uuid> effectiveChildIds() const;
   node_sessions::NodeSessionEditors editors() const { return *editors_; }
   node_sessions::NodeEditorConfirmDecision confirmDecision() const;
   // Runs the confirm button's action, as a press does when it is enabled.

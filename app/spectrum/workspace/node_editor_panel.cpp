@@ -25,6 +25,7 @@
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_editor_panel_entry.h"
 #include "spectrum/workspace/node_panel_views.h"
+#include "spectrum/workspace/working_copy_edit_host.h"
 #include "spectrum/workspace/workspace_sheet.h"
 
 namespace vorlen::workspace {
@@ -88,8 +89,9 @@ NodeEditorWorkspacePanel::NodeEditorWorkspacePanel(state::StateContainer& contai
   missing_ = missing;
   pages_->addWidget(missing_);
 
-  // The floating toolbar of the field the author works in, over every pooled editor.
-  host_ = new node_fields::NodeEditorOverlayHost(container, true);
+  // The floating toolbar of the field the author works in, over every pooled editor; the fields' nested
+  // edits work on the working copy, as on the node edit page.
+  host_ = new node_fields::NodeEditorOverlayHost(container, true, nullptr, {workingCopyNodeEditHostOverride()});
   layers_ = new QWidget;
   layers_->setObjectName(QStringLiteral("node-editor-panel-layers"));
   layerStack_ = new QStackedLayout(layers_);

@@ -168,8 +168,12 @@ std::vector<flow::SolutionFlowIssue> PanelEntryView::checkIssues(
   if (!node) node = &*inputs_.embed.node;
   const std::vector<SolutionFlow> flows = node_sessions::mergeSessionSolutionFlows(container, nodeId_);
   const spectrum::ProblemIdMapping mapping = container.read(spectrum::problemIdMappingProvider);
+  // The editor's children, pending links included: the session's node keeps the ids it opened with.
+  flow::IdSet childIds;
+  for (const Uuid& id : body_->effectiveChildIds()) childIds.insert(id);
   const node_checks::NodeCheckResult result =
       node_checks::collectNodeIssues({.node = *node,
+                                      .childIds = childIds,
                                       .contentNodeRefs = &state.document->problemContentNodeRefs,
                                       .idMapping = &mapping,
                                       .flows = &flows,
