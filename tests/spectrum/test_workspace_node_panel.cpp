@@ -197,7 +197,8 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(desk.select(u"单调"_qs) == lecture);
     QCOMPARE(desk.panel()->pool().entries().size(), size_t(2));
     // Nested edits from the pane's fields work on the working copy.
-    QVERIFY(desk.panel()->overlayHost()->container().read(node_edit::nodeEditHostProvider)->editsWorkingCopy());
+    QVERIFY(
+        desk.panel()->overlayHost()->container().read(node_edit::nodeEditHostProvider)->editsWorkingCopy());
     QVERIFY(textOf(body).endsWith(u"第29行"_qs));
     QCOMPARE(body->selection(), richtext::editor::TextSelection::collapsed(5));
     QCOMPARE(scroll->value(), offset);
