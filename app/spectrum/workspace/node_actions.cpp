@@ -142,7 +142,9 @@ QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
 QCoro::Task<void> NodeActions::openEditor(ServerNode node) {
   auto self = shared_from_this();
   if (!container_ || !context_) co_return;
-  co_await hostOpenNodeEditor(*container_, context_, workingCopyNodeContext(*container_, node));
+  // Named first: GCC 12 destroys temporaries inside a co_await expression twice.
+  auto opening = hostOpenNodeEditor(*container_, context_, workingCopyNodeContext(*container_, node));
+  co_await std::move(opening);
 }
 
 QCoro::Task<void> NodeActions::addRoot() {

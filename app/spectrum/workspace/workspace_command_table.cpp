@@ -116,7 +116,13 @@ void addMindmapCommands(CommandRegistry& r) {
                const auto plan = syncPlan(c);
                return state && !state->isSyncing && plan && plan->needsRemoteSync;
              },
-         .run = [](CommandContext c) -> QCoro::Task<void> { co_await actionsFor(c)->sync(); }});
+         .run = [](CommandContext c) -> QCoro::Task<void> {
+           {
+             const std::shared_ptr<NodeActions> actions = actionsFor(c);
+             auto running = actions->sync();
+             co_await std::move(running);
+           }
+         }});
   r.add({.id = QStringLiteral("mindmap.save"),
          .title = QStringLiteral("保存"),
          .icon = AppIcon::check,
@@ -128,7 +134,13 @@ void addMindmapCommands(CommandRegistry& r) {
                const auto plan = syncPlan(c);
                return plan && plan->needsLocalSave;
              },
-         .run = [](CommandContext c) -> QCoro::Task<void> { co_await actionsFor(c)->save(); }});
+         .run = [](CommandContext c) -> QCoro::Task<void> {
+           {
+             const std::shared_ptr<NodeActions> actions = actionsFor(c);
+             auto running = actions->save();
+             co_await std::move(running);
+           }
+         }});
   r.add({.id = QStringLiteral("mindmap.toggleShowIndex"),
          .title = QStringLiteral("显示排序"),
          .icon = AppIcon::document,
@@ -143,7 +155,13 @@ void addMindmapCommands(CommandRegistry& r) {
        .icon = AppIcon::plus,
        .isEnabled =
            [](Context c) { return canEditStructure(c) && commandEditorState(c) && !rollbackModeOn(*c.ref); },
-       .run = [](CommandContext c) -> QCoro::Task<void> { co_await actionsFor(c)->addRoot(); }});
+       .run = [](CommandContext c) -> QCoro::Task<void> {
+         {
+           const std::shared_ptr<NodeActions> actions = actionsFor(c);
+           auto running = actions->addRoot();
+           co_await std::move(running);
+         }
+       }});
   r.add({.id = QStringLiteral("mindmap.openRecycleBin"),
          .title = QStringLiteral("打开回收站"),
          .icon = AppIcon::trash,
@@ -157,7 +175,11 @@ void addNodeCommands(CommandRegistry& r) {
          .icon = AppIcon::edit,
          .isEnabled = [](Context c) { return target(c).has_value(); },
          .run = [](CommandContext c) -> QCoro::Task<void> {
-           if (const auto t = target(c)) co_await actionsFor(c)->rename(*t);
+           if (const auto t = target(c)) {
+             const std::shared_ptr<NodeActions> actions = actionsFor(c);
+             auto renaming = actions->rename(*t);
+             co_await std::move(renaming);
+           }
          }});
   r.add({.id = QStringLiteral("node.addChild"),
          .title = QStringLiteral("增加子级"),
@@ -170,7 +192,11 @@ void addNodeCommands(CommandRegistry& r) {
                return node && node->kind != ServerNodeKind::section;
              },
          .run = [](CommandContext c) -> QCoro::Task<void> {
-           if (const auto t = target(c)) co_await actionsFor(c)->addChild(*t);
+           if (const auto t = target(c)) {
+             const std::shared_ptr<NodeActions> actions = actionsFor(c);
+             auto running = actions->addChild(*t);
+             co_await std::move(running);
+           }
          }});
   r.add({.id = QStringLiteral("node.addParent"),
          .title = QStringLiteral("增加父级"),
@@ -182,15 +208,22 @@ void addNodeCommands(CommandRegistry& r) {
              },
          .run = [](CommandContext c) -> QCoro::Task<void> {
            // The add-parent flow only for a node that has no parents at all.
-           if (const auto t = target(c); t && actionsFor(c)->canAddParent(*t))
-             co_await actionsFor(c)->addParent(*t);
+           if (const auto t = target(c); t && actionsFor(c)->canAddParent(*t)) {
+             const std::shared_ptr<NodeActions> actions = actionsFor(c);
+             auto running = actions->addParent(*t);
+             co_await std::move(running);
+           }
          }});
   r.add({.id = QStringLiteral("node.delete"),
          .title = QStringLiteral("删除节点"),
          .icon = AppIcon::trash,
          .isEnabled = [](Context c) { return canEditStructure(c) && target(c).has_value(); },
          .run = [](CommandContext c) -> QCoro::Task<void> {
-           if (const auto t = target(c)) co_await actionsFor(c)->deleteBranch(*t);
+           if (const auto t = target(c)) {
+             const std::shared_ptr<NodeActions> actions = actionsFor(c);
+             auto running = actions->deleteBranch(*t);
+             co_await std::move(running);
+           }
          }});
   r.add({.id = QStringLiteral("node.pasteBoard.reference"),
          .title = QStringLiteral("引用当前节点"),

@@ -203,7 +203,8 @@ class TestNodeFlowEditing : public QObject {
     mindmap.editedNodeIds.clear();
     QVERIFY(world.leave(page, "flow-editor-save"));
     QVERIFY(!bridge.hasPending(key));
-    QVERIFY(mindmap.editedNodeIds.contains(node.id));
+    // The node is marked once the launch has its result, after the page is gone.
+    QVERIFY(waitFor([&] { return mindmap.editedNodeIds.contains(node.id); }));
     QCOMPARE(
         plainOf(
             world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
