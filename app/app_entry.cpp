@@ -60,6 +60,7 @@
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "session_manager.h"
+#include "spectrum/workspace/child_node_panel.h"
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
@@ -184,6 +185,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     media::installMediaViews(images_.get());
     richtext::media_embeds::installMediaEmbeds(images_.get());
     formula::installFormulaAndSymbolInputs();
+    workspace::installChildNodeSection();
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     // Signed object-store addresses count as app media, so read-only views never copy them out.

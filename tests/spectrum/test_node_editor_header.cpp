@@ -222,7 +222,7 @@ class TestNodeEditorHeader : public QObject {
       auto* header = new NodeEditorHeader(container, inputs);
       Host host(header, dark);
       QVERIFY(QTest::qWaitForWindowExposed(&host.window));
-      QCOMPARE(header->row()->returnButton()->text(), QStringLiteral("返回预览"));
+      QCOMPARE(header->row()->returnButton()->accessibleName(), QStringLiteral("返回预览"));
       QVERIFY(header->row()->returnButton()->isVisible());
       test::screenshot(&host.window, dark ? QStringLiteral("node_editor_header_dark")
                                           : QStringLiteral("node_editor_header_light"));

@@ -74,6 +74,9 @@ class TestRecycleBin : public QObject {
     QTest::addColumn<QStringList>("unreferenced");
     QTest::newRow("a node also held outside stays") << "A(B(C) D) E(C)"
                                                     << "A" << QStringList{"B", "D"};
+    // A is held outside too, yet it belongs to the branch: its own child goes with it.
+    QTest::newRow("below a node held outside") << "R(A(K)) P(A)"
+                                               << "R" << QStringList{"K"};
     QTest::newRow("several parents all inside") << "A(B(D) C(D))"
                                                 << "A" << QStringList{"B", "C", "D"};
     QTest::newRow("the top under its own descendant") << "A(B(A))"

@@ -255,8 +255,10 @@ class TestWorkspaceBars : public QObject {
     }
     QCOMPARE(childTitles(app.state(), "函数"), (QStringList{"最值", "单调", "三", "四", "五"}));
     const int steps = app.state().historyLength;
-    auto* order = w.page()->findChild<NodeOrderSelect*>();
     QTRY_VERIFY_WITH_TIMEOUT(w.clickNode(nodeTitled(app.state(), QStringLiteral("三"))->id), 2000);
+    workspace::PanelEntryView* entry = w.paneEntry();
+    QVERIFY(entry);
+    NodeOrderSelect* order = entry->orderSelect();
     QTRY_VERIFY_WITH_TIMEOUT(order->isVisible(), 2000);
     QCOMPARE(order->label()->text(), QStringLiteral("更改排序（当前 3）"));
     VORLEN_CHECK_VIEW(&w.window,

@@ -114,17 +114,20 @@ class TestWorkspaceCanvas : public QObject {
       const int total = paneWidth(page, 0) + paneWidth(page, 1);
       QVERIFY2(qAbs(paneWidth(page, 0) - total * 3 / 4) <= 2,
                qPrintable(QString::number(paneWidth(page, 0))));
-      auto* prompt = page->findChild<QLabel*>(u"nodeEditorPrompt"_qs);
+      auto* prompt = page->findChild<QWidget*>(u"nodeEditorPrompt"_qs);
       QVERIFY(prompt->isVisible());
-      QCOMPARE(prompt->text(), u"请选择一个节点开始编辑"_qs);
-      // A selected node fills the right pane; its title saves from there.
+      const QList<QLabel*> labels = prompt->findChildren<QLabel*>();
+      QVERIFY(std::any_of(labels.begin(), labels.end(),
+                          [](QLabel* label) { return label->text() == u"请选择一个节点开始编辑"_qs; }));
+      // A selected node fills the right pane with its editor; its title saves from there.
       QVERIFY(clickTitled(w, *desk.app, u"运动"_qs));
-      auto* title = page->findChild<QLineEdit*>(u"nodeEditorTitle"_qs);
-      QTRY_VERIFY(title->isVisible());
-      QCOMPARE(title->text(), u"运动"_qs);
+      workspace::PanelEntryView* entry = w.paneEntry();
+      QVERIFY(entry);
+      richtext::editor::RichTextController* title = entry->body()->editors().titleController.get();
+      QCOMPARE(title->plainTextOf(title->document()).trimmed(), u"运动"_qs);
       VORLEN_CHECK_VIEW(&w.window, shotName(u"workspace-dual"_qs, dark));
-      title->setText(u"匀速运动"_qs);
-      QTest::keyClick(title, Qt::Key_Return);
+      title->replaceText(0, title->length() - 1, u"匀速运动"_qs);
+      QVERIFY(w.confirmInPane(entry));
       QTRY_VERIFY_WITH_TIMEOUT(nodeTitled(desk.app->state(), u"匀速运动"_qs), 5000);
       if (dark) continue;
       // The divider's move is stored normalised and laid out again after a restart.

@@ -7,9 +7,13 @@
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/workspace_holders.h"
+#include "frame/views/tab_strip.h"
 #include "library/fix_issues_dialog.h"
+#include "node/editor/question_tabs_editor.h"
 #include "spectrum/workspace/issue_locate.h"
 #include "spectrum/workspace/local_marks.h"
+#include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/node_editor_panel_entry.h"
 #include "spectrum/workspace/node_editor_top_bar.h"
 #include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/workspace_canvas.h"
@@ -172,10 +176,15 @@ class TestWorkspaceIssueLocate : public QObject {
     QTRY_VERIFY(desk.app->container->read(workspaceSelectedNodeProvider).has_value());
     QCOMPARE(desk.app->container->read(workspaceSelectedNodeProvider)->nodeId, node);
     QVERIFY(!desk.target());
-    QCOMPARE(w.page()->issueLocate()->paneEvent()->problemIndex, 1);
+    // The pane's editor opens at the finding's question.
+    auto* panel = w.page()->findChild<workspace::NodeEditorWorkspacePanel*>();
+    QTRY_VERIFY(panel->currentEntry() && panel->currentEntry()->nodeId() == node);
+    node_editor::QuestionTabsEditor* tabs = nullptr;
+    QTRY_VERIFY((tabs = panel->currentEntry()->body()->findChild<node_editor::QuestionTabsEditor*>()));
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
     QVERIFY(!w.editPage(300));
     // The pane's top bar carries the node's local marks.
-    auto* bar = w.page()->findChild<workspace::NodeEditorTopBar*>();
+    auto* bar = panel->currentEntry()->findChild<workspace::NodeEditorTopBar*>();
     QTRY_VERIFY(bar && bar->isVisible());
     QVERIFY(bar->marks());
   }

@@ -19,6 +19,8 @@
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/node_context_menu_view.h"
+#include "spectrum/workspace/node_editor_panel.h"
+#include "spectrum/workspace/node_editor_panel_entry.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "spectrum_world.h"
 #include "view_checks.h"
@@ -178,6 +180,34 @@ struct WorkspaceWindow {
     }
     confirm->click();
     return waitForEditPageGone();
+  }
+  // The workspace pane's editor of the selected node, once its fields are built and it took its baseline.
+  workspace::PanelEntryView* paneEntry(int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+      auto* panel = page()->findChild<workspace::NodeEditorWorkspacePanel*>();
+      workspace::PanelEntryView* entry = panel ? panel->currentEntry() : nullptr;
+      if (entry && entry->isVisible() && entry->body()->hasFields() && entry->body()->confirmButton()) {
+        // The baseline is taken after the frame that built the fields.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return entry;
+      }
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return nullptr;
+  }
+  // Presses the pane editor's "确定" once the edit made it a save; false after the bound.
+  bool confirmInPane(workspace::PanelEntryView* entry) {
+    QDeadlineTimer deadline(5000);
+    QPushButton* confirm = nullptr;
+    while (!(confirm = entry->body()->confirmButton()) || !confirm->isEnabled() ||
+           entry->body()->confirmDecision().press !=
+               node_sessions::NodeEditorConfirmPressSemantics::commitSave) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    confirm->click();
+    return true;
   }
   // Picks a kind in the open placement sheet.
   bool pickKind(const QString& kind) {

@@ -161,6 +161,8 @@ const state::NotifierHolder<WorkspaceLayoutNotifier> workspaceLayoutProvider(
 const state::NotifierHolder<WorkspaceSelectionNotifier> workspaceSelectedNodeProvider(
     QStringLiteral("workspaceSelectedNodeProvider"));
 
+const state::NotifierHolder<WorkspacePaneEditorsNotifier> workspacePaneEditorsProvider(
+    QStringLiteral("workspacePaneEditorsProvider"), state::Life::keepAlive);
 const state::NotifierHolder<WorkspaceRightPaneModeNotifier> workspaceRightPaneModeProvider(
     QStringLiteral("workspaceRightPaneModeProvider"));
 const state::NotifierHolder<FocusScopeClaimNotifier> focusScopeClaimProvider(

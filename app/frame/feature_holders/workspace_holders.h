@@ -3,6 +3,7 @@
 // claims the app focus scope, with the rules that read the stored layout and lay the split out.
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -85,6 +86,18 @@ class WorkspaceSelectionNotifier : public state::Notifier<std::optional<Workspac
   void select(std::optional<WorkspaceSelection> selection) { setState(std::move(selection)); }
 };
 extern const state::NotifierHolder<WorkspaceSelectionNotifier> workspaceSelectedNodeProvider;
+
+// The nodes whose editors the workspace's right pane keeps: an undo or redo that takes one of them out
+// of the document keeps it selected, so that its editor stays in view (locked) until the node is back.
+class WorkspacePaneEditorsNotifier : public state::Notifier<std::vector<Uuid>> {
+ public:
+  std::vector<Uuid> build(state::Ref) override { return {}; }
+  void set(std::vector<Uuid> ids) {
+    if (ids != state()) setState(std::move(ids));
+  }
+  bool holds(const Uuid& id) const { return std::find(state().begin(), state().end(), id) != state().end(); }
+};
+extern const state::NotifierHolder<WorkspacePaneEditorsNotifier> workspacePaneEditorsProvider;
 
 // The undo and redo of an editor surface that has no rich-text target (the solution flow editor): the
 // global undo and redo call them while that surface holds the scope.

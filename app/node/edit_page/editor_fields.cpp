@@ -1,11 +1,16 @@
 #include "node/edit_page/editor_fields.h"
 
+#include "frame/shell/guarded_action.h"
 #include "node/edit_page/nested_node_edit.h"
 #include "node/editor/body_media_actions.h"
 #include "node/editor/question_tabs_editor.h"
 #include "node/editor/solution_flow_launch.h"
 #include "node/fields/intro_body_editor.h"
+#include "node/fields/introduce_child_dialog.h"
 #include "node/fields/node_title_field.h"
+#include "node/fields/overlay_host_state.h"
+#include "node/sessions/live_children.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_content.h"
 #include "richtext/embed_conversion.h"
 #include "richtext/json_util.h"
@@ -13,11 +18,83 @@
 
 namespace vorlen::node_edit {
 
+namespace {
+
+// The field an introduce press serves, found when it is pressed.
+struct IntroduceTarget {
+  QPointer<QWidget> view;
+  std::shared_ptr<richtext::editor::RichTextController> controller;
+  std::function<void()> activate;
+  std::function<void(bool open)> setDialogOpen;
+};
+
+// The toolbar's "引入子节点" of a field: the dialog over it while the field keeps its scope; none while no
+// child panel can be built or the editor is read-only.
+std::function<void()> introduceChildAction(QPointer<state::StateContainer> container,
+                                           node_sessions::NodeEditorOwner context, QString editorScopeId,
+                                           views::AppFocusScope scope,
+                                           std::shared_ptr<node_sessions::PendingChildLinks> draftScope,
+                                           std::function<IntroduceTarget()> target) {
+  if (!node_fields::childNodeSectionFactory() || (context && context->readOnly)) return {};
+  return [container, context, editorScopeId, scope, draftScope, target] {
+    IntroduceTarget field = target();
+    if (!container || container->isDisposed() || !field.view || !field.controller) return;
+    const std::optional<Uuid> nodeId =
+        context && context->node ? std::optional<Uuid>(context->node->id) : std::nullopt;
+    const auto session = [container, nodeId]() -> node_sessions::SessionPtr {
+      if (!container || container->isDisposed() || !nodeId) return nullptr;
+      const node_sessions::SessionView* view =
+          container->peek(node_sessions::sessionForNodeProvider(*nodeId));
+      return view ? view->session : nullptr;
+    };
+    node_fields::IntroduceChildDialogArgs args;
+    args.controller = field.controller;
+    args.embedContext = context;
+    args.context = field.view;
+    args.scope = scope;
+    if (const auto* live = container->peek(node_sessions::liveMindMapIndexProvider)) args.index = *live;
+    args.activate = field.activate;
+    args.overlayHost = node_fields::overlayHostOf(*container);
+    args.node = [session, context] {
+      if (const node_sessions::SessionPtr s = session()) return s->node;
+      return context && context->node ? *context->node : ServerNode{};
+    };
+    args.title = [session, context] {
+      if (const node_sessions::SessionPtr s = session(); s && s->currentTitle) return s->currentTitle();
+      return context && context->node ? context->node->title : QString();
+    };
+    args.draftScope = [session, draftScope] {
+      if (const node_sessions::SessionPtr s = session()) return s->links;
+      return draftScope;
+    };
+    args.editorScopeId = editorScopeId;
+    const QPointer<QWidget> view = field.view;
+    const auto setOpen = field.setDialogOpen;
+    args.onOpened = [view, setOpen] {
+      if (view && setOpen) setOpen(true);
+    };
+    args.onClosed = [view, setOpen] {
+      if (view && setOpen) setOpen(false);
+    };
+    shell::startGuarded(QStringLiteral("IntroduceChildDialog"), field.view,
+                        [container, args]() -> QCoro::Task<void> {
+                          if (!container) co_return;
+                          auto showing = node_fields::showIntroduceChildDialog(*container, args);
+                          co_await std::move(showing);
+                        });
+  };
+}
+
+}  // namespace
+
 NodeEditorFields& nodeEditorFields() {
   static NodeEditorFields fields{
       [](const TitleFieldInputs& in) {
         auto* field = new node_fields::NodeTitleField(*in.container, {in.controller, in.hint, in.active});
-        return BuiltField{field, field->editor()};
+        QPointer<node_fields::NodeTitleField> held(field);
+        return BuiltField{field, field->editor(), [held](bool active) {
+                            if (held) held->setActive(active);
+                          }};
       },
       [](const BodyFieldInputs& in) {
         node_fields::IntroBodyEditorInputs inputs;
@@ -29,6 +106,7 @@ NodeEditorFields& nodeEditorFields() {
         if (in.mediaIndexes) inputs.mediaIndexes = in.mediaIndexes;
         inputs.active = in.active;
         inputs.context = in.context;
+        inputs.onLocateHandled = in.onLocateHandled;
         // The actions find the field once it is built; read-only bodies offer none.
         auto view = std::make_shared<QPointer<QWidget>>();
         if (inputs.spectrumId && !(in.context && in.context->readOnly)) {
@@ -42,10 +120,32 @@ NodeEditorFields& nodeEditorFields() {
               in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
               [view] { return view->data(); }, in.onFlowChanged);
         }
+        inputs.onIntroduceChildNodes = introduceChildAction(
+            in.container, in.context, in.editorScopeId, views::AppFocusScope::sectionEditor, in.draftScope,
+            [view, controller = std::weak_ptr(in.controller)] {
+              auto* body = qobject_cast<node_fields::IntroBodyEditor*>(view->data());
+              if (!body) return IntroduceTarget{};
+              QPointer<node_fields::IntroBodyEditor> held(body);
+              return IntroduceTarget{body, controller.lock(),
+                                     [held] {
+                                       if (held)
+                                         held->handoff()->activate(views::AppFocusScope::sectionEditor);
+                                     },
+                                     [held](bool open) {
+                                       if (held) held->setChildDialogOpen(open);
+                                     }};
+            });
         auto* field = new node_fields::IntroBodyEditor(*in.container, std::move(inputs));
         if (in.locateEvent) field->setLocateEvent(in.locateEvent);
         *view = field;
-        return BuiltField{field, field->editor()};
+        QPointer<node_fields::IntroBodyEditor> held(field);
+        return BuiltField{field, field->editor(),
+                          [held](bool active) {
+                            if (held) held->setActive(active);
+                          },
+                          [held](const std::optional<node_fields::IssueLocateEvent>& event) {
+                            if (held) held->setLocateEvent(event);
+                          }};
       },
       [](const QuestionSectionInputs& in) {
         node_editor::QuestionTabsEditorInputs inputs;
@@ -73,6 +173,21 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;
         }
+        inputs.onIntroduceChildNodes = introduceChildAction(
+            in.container, in.context, in.editorScopeId, views::AppFocusScope::contentEditor, in.draftScope,
+            [section] {
+              node_editor::ProblemEditorView* editor = *section ? (*section)->selectedEditor() : nullptr;
+              if (!editor) return IntroduceTarget{};
+              QPointer<node_editor::ProblemEditorView> held(editor);
+              return IntroduceTarget{editor, editor->contentController(),
+                                     [held] {
+                                       if (held)
+                                         held->handoff()->activate(views::AppFocusScope::contentEditor);
+                                     },
+                                     [held](bool open) {
+                                       if (held) held->setChildDialogOpen(open);
+                                     }};
+            });
         auto* editor = new node_editor::QuestionTabsEditor(*in.container, std::move(inputs));
         *section = editor;
         QPointer<node_editor::QuestionTabsEditor> held(editor);

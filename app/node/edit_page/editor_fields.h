@@ -34,6 +34,7 @@ struct BodyFieldInputs {
   std::shared_ptr<std::vector<CosIndex>> mediaIndexes;
   bool active = true;
   std::optional<node_fields::IssueLocateEvent> locateEvent;
+  std::function<void(qint64 serial)> onLocateHandled;
   // The node editor's draft scope (the lecture's flow drafts when the node has no session) and what a
   // draft change of that flow tells the editor.
   std::shared_ptr<node_sessions::PendingChildLinks> draftScope;
@@ -66,6 +67,10 @@ struct BuiltQuestionSection {
 struct BuiltField {
   QWidget* widget = nullptr;
   QWidget* focus = nullptr;
+  // Whether the field belongs to the visible editor (a hidden one gives up the caret).
+  std::function<void(bool active)> setActive;
+  // Hands the body field a newer locate event.
+  std::function<void(const std::optional<node_fields::IssueLocateEvent>&)> setLocateEvent;
 };
 
 struct NodeEditorFields {

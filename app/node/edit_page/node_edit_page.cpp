@@ -237,7 +237,8 @@ QCoro::Task<void> NodeEditPage::runBack() {
   }
   node_sessions::NodeEditorSessionDirtyState state{false, true};
   if (const std::optional<Uuid> id = nodeId(); id && container_ && !container_->isDisposed())
-    state = container_->read(node_sessions::nodeEditorSessionDirtyProvider(*id));
+    state = container_->notifier(node_sessions::nodeEditorSessionDirtyProvider(*id))
+                .stateOf(body_->editorScopeId());
   if (!state.baselinePresent || !state.dirty) {
     if (co_await pendingMediaAllowsLeaving() && self) self->closeNodeEditPage();
     co_return;

@@ -88,7 +88,22 @@ QWidget* padded(QWidget* field) {
   return box;
 }
 
+// The bodies alive, so that one going away can restore the session of another body of its node.
+std::vector<NodeEditorBody*>& liveBodies() {
+  static std::vector<NodeEditorBody*> bodies;
+  return bodies;
+}
+
 }  // namespace
+
+void NodeEditorBody::removeSessionKeepingOthers(QPointer<state::StateContainer> outer, const Uuid& node,
+                                                const NodeEditorBody* leaving) {
+  node_sessions::removeSessionsQuietly(outer.data(), node);
+  // A page and the panel may edit one node: the one that stays pushes its entry again.
+  for (NodeEditorBody* body : liveBodies()) {
+    if (body != leaving && body->outer_ && body->fields_ && body->nodeId() == node) body->schedulePush();
+  }
+}
 
 NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInputs inputs, QWidget* parent)
     : QWidget(parent),
@@ -97,6 +112,7 @@ NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInput
       editors_(std::make_shared<node_sessions::NodeSessionEditors>()),
       editorScopeId_(node_sessions::newEditorScopeId()) {
   setObjectName(QStringLiteral("NodeEditorBody"));
+  liveBodies().push_back(this);
   if (!inputs_.context) inputs_.context = node_sessions::makeNodeEditorOwner({});
   if (inputs_.parentRequest && inputs_.parentRequest->scope) {
     scope_ = inputs_.parentRequest->scope;
@@ -109,7 +125,7 @@ NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInput
   retention_ = std::make_unique<node_sessions::ProblemEditorRetention>(outer, inputs_.context);
   dirty_ = std::make_unique<node_sessions::NodeEditorDirtyController>(
       node_sessions::NodeEditorDirtyController::Inputs{&outer, inputs_.embeddedInPanel,
-                                                       [this] { return currentPayload(); }});
+                                                       [this] { return currentPayload(); }, editorScopeId_});
   auto* content = outer.watch(node_sessions::editContentProvider(inputs_.context), this);
   connect(content, &state::Subscription::changed, this, [this] { onContent(); });
   auto* mindmap = outer.watch(spectrum::editMindmapProvider, this);
@@ -119,13 +135,15 @@ NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInput
 
 NodeEditorBody::~NodeEditorBody() {
   *alive_ = false;
+  std::erase(liveBodies(), this);
+  // The dirty state hears this body leave; the body no longer listens.
+  if (dirtySubscription_) dirtySubscription_->disconnect(this);
   dirty_.reset();
-  state::StateContainer* outer = outer_.data();
   if (const std::optional<Uuid> id = nodeId()) {
     // After this body is gone: the stack's watchers may rebuild views.
-    QPointer<state::StateContainer> held(outer);
+    QPointer<state::StateContainer> held = outer_;
     const Uuid node = *id;
-    frame::scheduleMicrotask([held, node] { node_sessions::removeSessionsQuietly(held.data(), node); });
+    frame::scheduleMicrotask([held, node] { removeSessionKeepingOthers(held, node, nullptr); });
   }
   if (retention_) retention_->dispose();
   // The controllers go with the last holder of the editors (the stack's entry, when it still has one).
@@ -147,6 +165,48 @@ void NodeEditorBody::setQuestionLocateEvent(const std::optional<node_fields::Iss
   if (questions_.setLocateEvent) questions_.setLocateEvent(event);
 }
 
+void NodeEditorBody::setLocateEvent(const std::optional<node_fields::IssueLocateEvent>& event) {
+  if (event == inputs_.locateEvent) return;
+  inputs_.locateEvent = event;
+  // The question the event names comes into view first (a question's name opens it itself).
+  if (event && questions_.widget && outer_ && !outer_->isDisposed()) {
+    const auto* value = outer_->peek(node_sessions::editContentProvider(inputs_.context));
+    const NodeContentState* content = value ? value->valueOrNull() : nullptr;
+    if (content && !content->problems.empty()) {
+      const int target = std::clamp(event->problemIndex, 0, int(content->problems.size()) - 1);
+      if (target != content->selectedProblemIndex)
+        outer_->notifier(node_sessions::editContentProvider(inputs_.context)).selectProblem(target);
+    }
+  }
+  if (body_.setLocateEvent) body_.setLocateEvent(event);
+  setQuestionLocateEvent(event);
+  updateTitleLocate();
+}
+
+void NodeEditorBody::setActive(bool active) {
+  if (inputs_.active == active) return;
+  inputs_.active = active;
+  if (title_.setActive) title_.setActive(active);
+  if (body_.setActive) body_.setActive(active);
+  if (questions_.setActive) questions_.setActive(active);
+  updateTitleLocate();
+  if (active && fields_) scheduleGuide();
+}
+
+void NodeEditorBody::updateTitleLocate() {
+  if (!fields_ || !outer_ || outer_->isDisposed()) return;
+  if (!inputs_.locateEvent && !titleLocate_) return;
+  if (!titleLocate_) {
+    titleLocate_ = new node_fields::TitleLocateReaction(
+        *outer_,
+        [self = QPointer<NodeEditorBody>(this)](qint64 serial) {
+          if (self) emit self->locateHandled(serial);
+        },
+        this);
+  }
+  titleLocate_->update(inputs_.active, inputs_.locateEvent, editors_->titleController.get(), titleFocus_);
+}
+
 QPushButton* NodeEditorBody::confirmButton() const {
   return confirm_;
 }
@@ -157,7 +217,7 @@ node_sessions::NodeSaveRequest NodeEditorBody::currentPayload() const {
 }
 
 node_sessions::NodeEditorConfirmDecision NodeEditorBody::confirmDecision() const {
-  if (!fields_) return {};
+  if (!fields_ || !dirty_) return {};
   return dirty_->confirmDecision();
 }
 
@@ -229,9 +289,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
     return;
   }
   const bool newNode = !builtFrom_ || std::get<0>(*builtFrom_) != content.node.id;
-  if (newNode && builtFrom_) {
-    node_sessions::removeSessionsQuietly(outer_.data(), std::get<0>(*builtFrom_));
-  }
+  if (newNode && builtFrom_) removeSessionKeepingOthers(outer_, std::get<0>(*builtFrom_), this);
   builtFrom_ = from;
 
   node_sessions::NodeSessionEditors editors;
@@ -267,10 +325,16 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .active = inputs_.active});
   layout->addWidget(padded(title.widget));
   layout->addSpacing(style::kFieldGap);
+  title_ = title;
+  body_ = {};
   titleFocus_ = title.focus;
   bodyFocus_ = nullptr;
   bodyField_ = nullptr;
   questions_ = {};
+  QPointer<NodeEditorBody> self(this);
+  const auto handled = [self](qint64 serial) {
+    if (self) emit self->locateHandled(serial);
+  };
   if (editors_->hasBody) {
     const BuiltField body = factories.bodyField({.container = fieldContainer,
                                                  .context = inputs_.context,
@@ -281,17 +345,18 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .mediaIndexes = editors_->mediaIndexes,
                                                  .active = inputs_.active,
                                                  .locateEvent = inputs_.locateEvent,
+                                                 .onLocateHandled = handled,
                                                  .draftScope = scope_,
-                                                 .onFlowChanged = [self = QPointer<NodeEditorBody>(this)] {
+                                                 .onFlowChanged = [self] {
                                                    if (!self) return;
                                                    self->dirty_->onQuestionsChanged();
                                                    self->refreshConfirm();
                                                  }});
+    body_ = body;
     bodyFocus_ = body.focus;
     bodyField_ = body.widget;
     layout->addWidget(padded(body.widget), 1);
   } else {
-    QPointer<NodeEditorBody> self(this);
     questions_ = factories.questionSection({.container = fieldContainer,
                                             .context = inputs_.context,
                                             .editorScopeId = editorScopeId_,
@@ -304,7 +369,9 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                 },
                                             .onLocateHandled =
                                                 [self](qint64 serial) {
-                                                  if (self) emit self->questionLocateHandled(serial);
+                                                  if (!self) return;
+                                                  emit self->questionLocateHandled(serial);
+                                                  emit self->locateHandled(serial);
                                                 },
                                             .active = inputs_.active,
                                             .locateEvent = inputs_.locateEvent});
@@ -342,10 +409,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
 
   dirty_->onBuild(content.node.id);
   refreshConfirm();
-  if (inputs_.locateEvent) {
-    if (!titleLocate_) titleLocate_ = new node_fields::TitleLocateReaction(*outer_, {}, this);
-    titleLocate_->update(inputs_.active, inputs_.locateEvent, editors_->titleController.get(), titleFocus_);
-  }
+  updateTitleLocate();
   // The baseline is taken after this frame (its callback was queued first): show its decision.
   frame::addPostFrameCallback([self = QPointer<NodeEditorBody>(this)] {
     if (self) self->refreshConfirm();
@@ -356,12 +420,15 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
 }
 
 void NodeEditorBody::refreshConfirm() {
-  if (!fields_ || !confirmRow_) return;
+  if (!fields_ || !confirmRow_ || !dirty_) return;
   const node_sessions::NodeEditorConfirmDecision decision = confirmDecision();
   const bool primary = decision.variant == NodeEditorConfirmButtonVariant::primaryEnabled;
   if (!confirm_ || !shownDecision_ ||
       (shownDecision_->variant == NodeEditorConfirmButtonVariant::primaryEnabled) != primary) {
-    if (confirm_) confirm_->deleteLater();
+    if (confirm_) {
+      confirm_->hide();
+      confirm_->deleteLater();
+    }
     auto* button =
         new views::KitButton(QString::fromUtf8(style::kConfirm),
                              primary ? views::ButtonVariant::primary : views::ButtonVariant::outline);
@@ -409,14 +476,16 @@ void NodeEditorBody::confirm() {
   in.flushFlowDrafts = [outer = outer_, context = inputs_.context, scope = scope_, editors = editors_] {
     return flushEditorFlowDrafts(outer, context, scope, editors->content);
   };
-  in.childIds = [outer = outer_,
-                 key = ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}] {
-    if (!outer || outer->isDisposed()) return spectrum::IdSet{};
-    return spectrum::IdSet(outer->read(editorChildIdsProvider(key)));
-  };
+  in.childIds = [self] { return self ? self->effectiveChildIds() : spectrum::IdSet{}; };
   in.close = inputs_.close ? inputs_.close : [] {};
   shell::startGuarded(QStringLiteral("NodeEditorBody.confirm"), this,
                       [in]() { return confirmNodeEditorSave(in); });
+}
+
+std::set<Uuid> NodeEditorBody::effectiveChildIds() const {
+  if (!outer_ || outer_->isDisposed()) return {};
+  return outer_->read(
+      editorChildIdsProvider(ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}));
 }
 
 void NodeEditorBody::schedulePush() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/state/state.h"
@@ -66,6 +67,8 @@ class NodeEditorBody : public QWidget {
   bool saving() const { return saving_; }
   QPushButton* confirmButton() const;
   const std::shared_ptr<node_sessions::PendingChildLinks>& scope() const { return scope_; }
+  // The node's children as the author sees them now, pending links included.
+  std::set<Uuid> effectiveChildIds() const;
   node_sessions::NodeSessionEditors editors() const { return *editors_; }
   node_sessions::NodeEditorConfirmDecision confirmDecision() const;
   // Runs the confirm button's action, as a press does when it is enabled.
@@ -78,13 +81,26 @@ class NodeEditorBody : public QWidget {
   // The locate event for the question section (none clears); a question's name, content, answer or
   // media is revealed once per serial and acknowledged through `questionLocateHandled`.
   void setQuestionLocateEvent(const std::optional<node_fields::IssueLocateEvent>& event);
+  // A newer locate event for the whole editor: the title, the body field and the question section.
+  void setLocateEvent(const std::optional<node_fields::IssueLocateEvent>& event);
+  // Whether this is the visible editor (a pooled, hidden one is not): only an active body reacts to
+  // locate events and takes the caret.
+  void setActive(bool active);
+  bool active() const { return inputs_.active; }
 
  signals:
   void fieldsBuilt();
   void questionLocateHandled(qint64 serial);
+  // The title, the body field or the question section acted on the locate event of that serial.
+  void locateHandled(qint64 serial);
   void savingChanged(bool saving);
 
  private:
+  // Removes the node's session entries; another live body of the node (a page's opener scope may
+  // differ) pushes its own entry again after the frame.
+  static void removeSessionKeepingOthers(QPointer<state::StateContainer> outer, const Uuid& node,
+                                         const NodeEditorBody* leaving);
+  void updateTitleLocate();
   void onContent();
   void show(QWidget* view);
   QWidget* skeleton(const node_sessions::NodeEmbedContext& context);
@@ -109,6 +125,8 @@ class NodeEditorBody : public QWidget {
   QWidget* fields_ = nullptr;
   QWidget* confirmRow_ = nullptr;
   QPushButton* confirm_ = nullptr;
+  BuiltField title_;
+  BuiltField body_;
   QPointer<QWidget> titleFocus_;
   QPointer<QWidget> bodyFocus_;
   QPointer<QWidget> bodyField_;

@@ -65,6 +65,10 @@ class ProblemEditorView : public QWidget {
   // Null until the question's state is there.
   richtext::editor::RichTextEditor* contentEditor() const { return content_; }
   richtext::editor::RichTextEditor* answerEditor() const { return answer_; }
+  // The content's controller; null until the question's state is there.
+  const std::shared_ptr<richtext::editor::RichTextController>& contentController() const {
+    return shownController_;
+  }
   toolbar::NodeRichToolbar* richToolbar() const { return richToolbar_; }
   toolbar::InlineFormatToolbar* answerToolbar() const { return answerToolbar_; }
   QWidget* flowSection() const { return flowSection_; }

@@ -49,4 +49,18 @@ inline constexpr char kTitleSymbolName[] = "node-title-symbol";
 inline constexpr char kBodyEditorName[] = "intro-body-editor";
 inline constexpr char kBodyToolbarName[] = "intro-body-toolbar";
 
+// The introduce-child dialog.
+inline constexpr char kIntroduceTitle[] = "引入子节点";
+inline constexpr char kIntroduceHint[] = "选择子节点插入到当前光标位置，可在此维护可引入子节点";
+inline constexpr char kIntroduceClose[] = "关闭";
+inline constexpr int kIntroduceMaxWidth = 920;
+inline constexpr double kIntroduceMaxHeightShare = 0.82;
+inline constexpr int kIntroduceBoxWidth = 860;
+inline constexpr double kIntroduceBoxHeightShare = 0.62;
+inline constexpr int kIntroduceHintGap = 12;
+inline constexpr int kIntroducePanelMaxHeight = 200;
+// Room left around the dialog by the window, and the dialog's own inner padding on each side.
+inline constexpr int kIntroduceWindowMargin = 96;
+inline constexpr int kIntroduceDialogPadding = 24;
+
 }  // namespace vorlen::node_fields::style

@@ -33,6 +33,10 @@ struct NodeEditorDirtyController::Books {
     return &c->notifier(nodeEditorSessionDirtyProvider(*nodeId));
   }
 
+  void releaseNode() {
+    if (NodeEditorSessionDirty* d = dirty()) d->release(inputs.bodyKey);
+  }
+
   void watchNode() {
     watchOwner = std::make_unique<QObject>();
     if (state::StateContainer* c = container())
@@ -40,13 +44,13 @@ struct NodeEditorDirtyController::Books {
   }
 
   void refresh() {
-    if (NodeEditorSessionDirty* d = dirty()) refreshEditorDirty(*d, inputs.currentPayload());
+    if (NodeEditorSessionDirty* d = dirty()) refreshEditorDirty(*d, inputs.currentPayload(), inputs.bodyKey);
   }
 
   void historyStep() {
     if (inputs.embeddedInPanel || !nodeId) return;
     NodeEditorSessionDirty* d = dirty();
-    if (!d || !d->state().baselinePresent) return;
+    if (!d || !d->stateOf(inputs.bodyKey).baselinePresent) return;
     state::StateContainer* c = container();
     if (!isPendingNode(*c, *nodeId)) return;
     c->notifier(pendingDraftToHistoryBridgeProvider).schedule(*nodeId);
@@ -79,6 +83,7 @@ NodeEditorDirtyController::NodeEditorDirtyController(Inputs inputs) : books_(std
 NodeEditorDirtyController::~NodeEditorDirtyController() {
   books_->mounted = false;
   books_->alive.reset();
+  books_->releaseNode();
   books_->watchOwner.reset();
 }
 
@@ -97,6 +102,7 @@ void NodeEditorDirtyController::scheduleDirtyRefresh() {
 
 void NodeEditorDirtyController::onBuild(const Uuid& nodeId) {
   if (books_->nodeId != nodeId) {
+    if (books_->nodeId) books_->releaseNode();
     books_->nodeId = nodeId;
     books_->watchNode();
   }
@@ -105,11 +111,11 @@ void NodeEditorDirtyController::onBuild(const Uuid& nodeId) {
       if (!books->mounted || books->nodeId != nodeId || books->baselineNodeId == nodeId) return;
       NodeEditorSessionDirty* d = books->dirty();
       if (!d) return;
-      captureEditorBaseline(*d, books->inputs.currentPayload());
+      captureEditorBaseline(*d, books->inputs.currentPayload(), books->inputs.bodyKey);
       books->baselineNodeId = nodeId;
       const NodeSaveRequest now = books->inputs.currentPayload();
-      refreshEditorDirty(*d, now);
-      if (payloadDiffersFromBaseline(*d, now)) {
+      refreshEditorDirty(*d, now, books->inputs.bodyKey);
+      if (payloadDiffersFromBaseline(*d, now, books->inputs.bodyKey)) {
         books->markEdited();
         books->firstChangeStep(nullptr);
       }
@@ -123,7 +129,7 @@ void NodeEditorDirtyController::onContentChanged(QWidget* focus) {
   if (!d) return;
   const NodeSaveRequest now = books_->inputs.currentPayload();
   scheduleDirtyRefresh();
-  if (!payloadDiffersFromBaseline(*d, now)) return;
+  if (!payloadDiffersFromBaseline(*d, now, books_->inputs.bodyKey)) return;
   books_->markEdited();
   books_->firstChangeStep(focus);
   books_->historyStep();
@@ -135,14 +141,15 @@ void NodeEditorDirtyController::onQuestionsChanged() {
 }
 
 void NodeEditorDirtyController::captureBaselineNow() {
-  if (NodeEditorSessionDirty* d = books_->dirty()) captureEditorBaseline(*d, books_->inputs.currentPayload());
+  if (NodeEditorSessionDirty* d = books_->dirty())
+    captureEditorBaseline(*d, books_->inputs.currentPayload(), books_->inputs.bodyKey);
 }
 
 void NodeEditorDirtyController::captureBaseline(NodeSaveRequest payload) {
   NodeEditorSessionDirty* d = books_->dirty();
   if (!d) return;
-  captureEditorBaseline(*d, std::move(payload));
-  refreshEditorDirty(*d, books_->inputs.currentPayload());
+  captureEditorBaseline(*d, std::move(payload), books_->inputs.bodyKey);
+  refreshEditorDirty(*d, books_->inputs.currentPayload(), books_->inputs.bodyKey);
 }
 
 NodeEditorConfirmDecision NodeEditorDirtyController::confirmDecision() const {
@@ -150,8 +157,9 @@ NodeEditorConfirmDecision NodeEditorDirtyController::confirmDecision() const {
   state::StateContainer* c = books_->container();
   if (!d || !c) return decideConfirmButton(false, false, false, books_->inputs.embeddedInPanel);
   // A holder left by an earlier editor of the node still shows its baseline until this one takes its own.
-  const bool baseline = d->state().baselinePresent && books_->baselineNodeId == books_->nodeId;
-  return decideConfirmButton(baseline, d->state().dirty, isPendingNode(*c, *books_->nodeId),
+  const NodeEditorSessionDirtyState own = d->stateOf(books_->inputs.bodyKey);
+  const bool baseline = own.baselinePresent && books_->baselineNodeId == books_->nodeId;
+  return decideConfirmButton(baseline, own.dirty, isPendingNode(*c, *books_->nodeId),
                              books_->inputs.embeddedInPanel);
 }
 

@@ -22,6 +22,9 @@ class NodeEditorDirtyController {
     bool embeddedInPanel = false;
     // The body's current save payload.
     std::function<NodeSaveRequest()> currentPayload;
+    // The body's own key in the node's dirty state (its editor scope id): two bodies of one node keep
+    // their own baselines.
+    QString bodyKey;
   };
 
   explicit NodeEditorDirtyController(Inputs inputs);

@@ -119,21 +119,53 @@ const state::Family<Uuid, state::NotifierHolder<NodeEditorSessionDirty>> nodeEdi
     QStringLiteral("nodeEditorSessionDirtyProvider"),
     [](const Uuid&) { return std::make_unique<NodeEditorSessionDirty>(); });
 
-void captureEditorBaseline(NodeEditorSessionDirty& dirty, NodeSaveRequest payload) {
-  dirty.baseline_ = std::move(payload);
-  dirty.setState({.baselinePresent = true, .dirty = false});
+const std::optional<NodeSaveRequest>& NodeEditorSessionDirty::baseline(const QString& body) const {
+  static const std::optional<NodeSaveRequest> none;
+  const auto found = books_.find(body);
+  return found == books_.end() ? none : found->second.baseline;
 }
 
-bool payloadDiffersFromBaseline(const NodeEditorSessionDirty& dirty, const NodeSaveRequest& payload) {
-  if (!dirty.mounted() || !dirty.state().baselinePresent || !dirty.baseline()) return false;
-  return !(*dirty.baseline() == payload);
+NodeEditorSessionDirtyState NodeEditorSessionDirty::stateOf(const QString& body) const {
+  const auto found = books_.find(body);
+  if (found == books_.end()) return {};
+  return {.baselinePresent = found->second.baseline.has_value(), .dirty = found->second.dirty};
 }
 
-void refreshEditorDirty(NodeEditorSessionDirty& dirty, const NodeSaveRequest& payload) {
-  if (!dirty.baseline()) return;
-  const bool differs = !(*dirty.baseline() == payload);
-  if (differs == dirty.state().dirty) return;
-  dirty.setState({.baselinePresent = dirty.state().baselinePresent, .dirty = differs});
+void NodeEditorSessionDirty::release(const QString& body) {
+  if (!books_.erase(body) || !mounted()) return;
+  publish();
+}
+
+void NodeEditorSessionDirty::publish() {
+  NodeEditorSessionDirtyState next;
+  for (const auto& [key, books] : books_) {
+    next.baselinePresent = next.baselinePresent || books.baseline.has_value();
+    next.dirty = next.dirty || books.dirty;
+  }
+  if (next != state()) setState(next);
+}
+
+void captureEditorBaseline(NodeEditorSessionDirty& dirty, NodeSaveRequest payload, const QString& body) {
+  auto& books = dirty.books_[body];
+  books.baseline = std::move(payload);
+  books.dirty = false;
+  dirty.publish();
+}
+
+bool payloadDiffersFromBaseline(const NodeEditorSessionDirty& dirty, const NodeSaveRequest& payload,
+                                const QString& body) {
+  const std::optional<NodeSaveRequest>& baseline = dirty.baseline(body);
+  if (!dirty.mounted() || !baseline) return false;
+  return !(*baseline == payload);
+}
+
+void refreshEditorDirty(NodeEditorSessionDirty& dirty, const NodeSaveRequest& payload, const QString& body) {
+  const auto found = dirty.books_.find(body);
+  if (found == dirty.books_.end() || !found->second.baseline) return;
+  const bool differs = !(*found->second.baseline == payload);
+  if (differs == found->second.dirty) return;
+  found->second.dirty = differs;
+  dirty.publish();
 }
 
 NodeEditorConfirmDecision decideConfirmButton(bool baselinePresent, bool dirty, bool pending,

@@ -241,7 +241,7 @@ void EditMindmap::jumpToHistory(int index) {
   const int to = std::clamp(index, 0, history.length() - 1);
   moveShelfAlong(from, to);
   applyHistoryPosition(history.moveTo(index));
-  clearSelectionIfNodeGone();
+  clearSelectionIfNodeGone(true);
 }
 
 void EditMindmap::resetHistory(std::vector<DocumentPtr> entries, bool baselineSynced,
@@ -273,12 +273,16 @@ void EditMindmap::applyHistoryPosition(const MindmapHistoryPosition& position,
   replaceState(std::move(next));
 }
 
-void EditMindmap::clearSelectionIfNodeGone() {
+void EditMindmap::clearSelectionIfNodeGone(bool historyMove) {
   state::StateContainer* c = container();
   const std::optional<EditMindmapState> s = current();
   if (!c || !s) return;
   const auto* selection = c->peek(workspaceSelectedNodeProvider);
   if (!selection || !*selection) return;
+  // The pane's editor of the node stays in view, locked, until a redo or undo brings the node back.
+  if (const auto* kept = historyMove ? c->peek(feature_holders::workspacePaneEditorsProvider) : nullptr;
+      kept && std::find(kept->begin(), kept->end(), (*selection)->nodeId) != kept->end())
+    return;
   const IdSet reachable = reachableNodeIds(s->document->nodes, currentPasteBoardIds(*c, *s),
                                            s->document->removedNodeIds, s->document->rootNodeOrder);
   if (!reachable.count((*selection)->nodeId)) clearWorkspaceSelection(*c);

@@ -85,7 +85,8 @@ class EditMindmap : public state::AsyncNotifier<EditMindmapState> {
   void applyHistoryPosition(const MindmapHistoryPosition& position, std::optional<SpectrumPtr> spectrum = {},
                             std::optional<bool> isSyncing = {}, std::optional<bool> baselineSynced = {},
                             std::optional<std::vector<ViolationMarker>> markers = {});
-  void clearSelectionIfNodeGone();
+  // An undo or redo (a history move) keeps a node selected whose editor the workspace's pane keeps.
+  void clearSelectionIfNodeGone(bool historyMove = false);
   state::StateContainer* container() const;
 
   // The staging ids each history entry's step took off, and their places.

@@ -2,6 +2,7 @@
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/workspace_holders.h"
+#include "frame/helpers/value_helpers.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
 #include "spectrum/document/edit_mindmap.h"
@@ -99,33 +100,13 @@ IssueLocateScheduler::IssueLocateScheduler(state::StateContainer& container, QWi
 void IssueLocateScheduler::reconsider() {
   if (!container_ || container_->isDisposed() || !view_) return;
   const std::optional<ModerationIssueLocateTarget> target = container_->read(issueLocateTargetProvider);
-  const feature_holders::WorkspaceLayout layout =
-      container_->read(feature_holders::workspaceLayoutProvider).layout;
-  const bool stacked = feature_holders::useStackedWorkspaceLayout(layout, widthOf(view_));
   if (!target) {
     handledKey_.reset();
     return;
   }
-  if (!stacked) {
-    // The wide split: the editor pane takes the target (the node is selected for it).
+  // A wide window: the node editor pane beside the tree takes the target (it ensures the two panes).
+  if (isWideLayoutWidth(widthOf(view_))) {
     handledKey_.reset();
-    const std::optional<spectrum::EditMindmapState> state = loadedState(*container_);
-    if (!state || !state->spectrumId() || *state->spectrumId() != target->spectrumId) return;
-    if (!target->hasTarget()) {
-      container_->notifier(issueLocateTargetProvider).clear();
-      return;
-    }
-    const auto resolved = spectrum::resolveLocateTarget(*state, *target);
-    if (!resolved) {
-      showLocateTargetMissingToast(*container_, view_);
-    } else {
-      container_->notifier(spectrum::workspaceSelectedNodeProvider)
-          .select(feature_holders::WorkspaceSelection{resolved->node->id, std::nullopt});
-      container_->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();
-      paneEvent_ = issueLocateEventFor(
-          *target, spectrum::clampedProblemIndex(*resolved->node, resolved->problemIndex));
-    }
-    container_->notifier(issueLocateTargetProvider).clear();
     return;
   }
   const std::optional<spectrum::EditMindmapState> state = loadedState(*container_);
@@ -138,23 +119,21 @@ void IssueLocateScheduler::reconsider() {
     if (!self || !self->view_ || !self->container_ || self->container_->isDisposed()) return;
     QPointer<QWidget> view = self->view_;
     QPointer<state::StateContainer> container = self->container_;
-    shell::startGuarded(
-        QStringLiteral("IssueLocateScheduler.locate"), view,
-        [self, view, container, target]() -> QCoro::Task<void> {
-          // Forgotten after each attempt, whichever way it ends.
-          struct Forget {
-            QPointer<IssueLocateScheduler> scheduler;
-            ~Forget() {
-              if (!scheduler) return;
-              scheduler->locating_ = false;
-              scheduler->handledKey_.reset();
-            }
-          } forget{self};
-          if (self) self->locating_ = true;
-          const auto layout = container->read(feature_holders::workspaceLayoutProvider).layout;
-          if (feature_holders::useStackedWorkspaceLayout(layout, widthOf(view)) && loadedState(*container))
-            co_await locateIssueInEditor(*container, view, target);
-        });
+    shell::startGuarded(QStringLiteral("IssueLocateScheduler.locate"), view,
+                        [self, view, container, target]() -> QCoro::Task<void> {
+                          // Forgotten after each attempt, whichever way it ends.
+                          struct Forget {
+                            QPointer<IssueLocateScheduler> scheduler;
+                            ~Forget() {
+                              if (!scheduler) return;
+                              scheduler->locating_ = false;
+                              scheduler->handledKey_.reset();
+                            }
+                          } forget{self};
+                          if (self) self->locating_ = true;
+                          if (!isWideLayoutWidth(widthOf(view)) && loadedState(*container))
+                            co_await locateIssueInEditor(*container, view, target);
+                        });
   });
 }
 

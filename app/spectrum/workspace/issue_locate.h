@@ -2,7 +2,7 @@
 // Taking the author to an issue: the target an issue list set is resolved in the working document and
 // the node's edit page opens at the node and question with the locate event; saving there commits the
 // node unless it was deleted or recycled meanwhile. The scheduler is the tree's side: it locates each
-// target once while the workspace shows one pane, and leaves it to the editor pane in the wide split.
+// target once while the window is too narrow for two panes, and leaves it to the editor pane otherwise.
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
@@ -36,14 +36,11 @@ class IssueLocateScheduler : public QObject {
   void reconsider();
   // A locate runs: its edit page is open.
   bool locating() const { return locating_; }
-  // The last event the editor pane was given in the wide split.
-  const std::optional<node_fields::IssueLocateEvent>& paneEvent() const { return paneEvent_; }
 
  private:
   QPointer<state::StateContainer> container_;
   QPointer<QWidget> view_;
   std::optional<QString> handledKey_;
-  std::optional<node_fields::IssueLocateEvent> paneEvent_;
   bool locating_ = false;
 };
 

@@ -38,16 +38,19 @@ NodeEditorHeader::NodeEditorHeader(state::StateContainer& container, NodeEditorH
     help_ = node_edit::makeNodeHelpBubble(container, ServerNodeKind::directory);
   }
   QPointer<NodeEditorHeader> self(this);
-  row_ = new NodeEditorHeaderRow({.editable = true,
-                                  .spectrumId = inputs_.spectrumId,
-                                  .nodeId = inputs_.selection.nodeId,
-                                  .returnToPreview = [self]() -> QCoro::Task<void> {
-                                    if (self) co_await self->returnToPreview();
-                                  },
-                                  .title = title_,
-                                  .help = help_,
-                                  .badge = inputs_.badge},
-                                 this);
+  row_ = new NodeEditorHeaderRow(
+      {.container = &container,
+       .editable = !spectrum::readMindmapEditorCapabilities(container).isErrata,
+       .showLocalMarks = spectrum::readMindmapEditorCapabilities(container).showsWorkflowMarks,
+       .spectrumId = inputs_.spectrumId,
+       .nodeId = inputs_.selection.nodeId,
+       .returnToPreview = [self]() -> QCoro::Task<void> {
+         if (self) co_await self->returnToPreview();
+       },
+       .title = title_,
+       .help = help_,
+       .badge = inputs_.badge},
+      this);
   box->addWidget(row_);
 
   if (std::shared_ptr<node_sessions::TitleDelta> notifier = inputs_.titleNotifier.lock()) {
@@ -107,8 +110,9 @@ QCoro::Task<void> NodeEditorHeader::returnToPreview() {
   if (!container || container->isDisposed()) co_return;
   const Uuid nodeId = inputs_.selection.nodeId;
   const bool pending = node_sessions::isPendingNode(*container, nodeId);
+  auto& holder = container->notifier(node_sessions::nodeEditorSessionDirtyProvider(nodeId));
   const node_sessions::NodeEditorSessionDirtyState dirty =
-      container->read(node_sessions::nodeEditorSessionDirtyProvider(nodeId));
+      inputs_.editorScopeId.isEmpty() ? holder.state() : holder.stateOf(inputs_.editorScopeId);
   if (pending || (dirty.baselinePresent && dirty.dirty)) {
     const bool confirmed = co_await views::showConfirmDialog(this, leaveWarning());
     if (!confirmed || !self) co_return;

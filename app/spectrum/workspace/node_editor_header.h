@@ -27,6 +27,8 @@ struct NodeEditorHeaderInputs {
   // The open session's title; a notifier gone (session replaced or removed) shows the stored title.
   std::weak_ptr<node_sessions::TitleDelta> titleNotifier;
   QWidget* badge = nullptr;
+  // The editor body's key in the node's dirty state; empty reads the node's state over all its bodies.
+  QString editorScopeId;
   // True only for the entry of the selected node, so only the visible editor carries a bubble.
   bool isLecture = false;
   bool isQuestion = false;

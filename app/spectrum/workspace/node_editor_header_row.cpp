@@ -2,12 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include "frame/node_preview/overlay_notice.h"
 #include "frame/shell/guarded_action.h"
-#include "frame/views/kit_button.h"
+#include "frame/views/icon_button.h"
 #include "richtext/editors/views/delta_text_button.h"
 #include "spectrum/workspace/node_editor_header_style.h"
+#include "spectrum/workspace/node_editor_top_bar.h"
 
 namespace vorlen::workspace {
 
@@ -57,20 +59,36 @@ QCoro::Task<void> NodeTitleItem::openTitlePreview() {
 NodeEditorHeaderRow::NodeEditorHeaderRow(NodeEditorHeaderRowInputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)) {
   setObjectName(QStringLiteral("node-editor-header-row"));
-  auto* row = new QHBoxLayout(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  // The title and the help bubble share the bar's title place; the badge lies below the bar.
+  auto* title = new QWidget;
+  auto* row = new QHBoxLayout(title);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(header_style::kRowGap);
   if (inputs_.title) row->addWidget(inputs_.title, 0, Qt::AlignVCenter);
   if (inputs_.help) row->addWidget(inputs_.help, 0, Qt::AlignVCenter);
   row->addStretch(1);
-  if (inputs_.badge) row->addWidget(inputs_.badge, 0, Qt::AlignVCenter);
-  return_ = new views::KitButton(QStringLiteral("返回预览"), views::ButtonVariant::ghost, this);
-  return_->setObjectName(QStringLiteral("node-editor-return-preview-button"));
-  row->addWidget(return_, 0, Qt::AlignVCenter);
-  connect(return_, &QPushButton::clicked, this, [this] {
-    if (!inputs_.returnToPreview) return;
-    shell::startGuarded(QStringLiteral("NodeEditorHeaderRow.returnToPreview"), this, inputs_.returnToPreview);
-  });
+  QPointer<NodeEditorHeaderRow> self(this);
+  bar_ =
+      new NodeEditorTopBar(*inputs_.container,
+                           {.showLocalMarks = inputs_.showLocalMarks && inputs_.editable,
+                            .spectrumId = inputs_.spectrumId,
+                            .nodeId = inputs_.nodeId.text(),
+                            .onReturnToPreview =
+                                [self] {
+                                  if (!self || !self->inputs_.returnToPreview) return;
+                                  shell::startGuarded(QStringLiteral("NodeEditorHeaderRow.returnToPreview"),
+                                                      self, self->inputs_.returnToPreview);
+                                },
+                            .title = title,
+                            .extra = inputs_.badge},
+                           this);
+  column->addWidget(bar_);
+}
+
+QAbstractButton* NodeEditorHeaderRow::returnButton() const {
+  return bar_->returnButton();
 }
 
 }  // namespace vorlen::workspace

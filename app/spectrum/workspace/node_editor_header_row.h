@@ -7,17 +7,18 @@
 #include <functional>
 #include <optional>
 
+#include "frame/state/state.h"
 #include "node/sessions/node_embed_context.h"
 #include "runtime/uuid.h"
 
 namespace vorlen::editor_views {
 class DeltaTextButton;
 }
-namespace vorlen::views {
-class KitButton;
-}
+class QAbstractButton;
 
 namespace vorlen::workspace {
+
+class NodeEditorTopBar;
 
 // The node context of the editor's live fields; none (or a failure) leaves the item's own context.
 using NodeContextResolver = std::function<std::optional<node_sessions::NodeEmbedContext>()>;
@@ -42,8 +43,12 @@ class NodeTitleItem : public QWidget {
 };
 
 struct NodeEditorHeaderRowInputs {
+  // The row is the workspace's node editor top bar, whose local marks live in this container.
+  state::StateContainer* container = nullptr;
   // True in the editable mode, false in errata.
   bool editable = true;
+  // The device-local marks of the route's spectrum (never in errata).
+  bool showLocalMarks = false;
   qint64 spectrumId = 0;
   Uuid nodeId;
   std::function<QCoro::Task<void>()> returnToPreview;
@@ -56,13 +61,14 @@ class NodeEditorHeaderRow : public QWidget {
   Q_OBJECT
  public:
   explicit NodeEditorHeaderRow(NodeEditorHeaderRowInputs inputs, QWidget* parent = nullptr);
-  views::KitButton* returnButton() const { return return_; }
+  QAbstractButton* returnButton() const;
+  NodeEditorTopBar* topBar() const { return bar_; }
   bool editable() const { return inputs_.editable; }
   void setEditable(bool editable) { inputs_.editable = editable; }
 
  private:
   NodeEditorHeaderRowInputs inputs_;
-  views::KitButton* return_ = nullptr;
+  NodeEditorTopBar* bar_ = nullptr;
 };
 
 }  // namespace vorlen::workspace

@@ -97,7 +97,7 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   panelError_->setObjectName(QStringLiteral("mindmapPanelError"));
   panelError_->hide();
   mindmapPanelLayout_->addWidget(panelError_);
-  rightPane_ = new NodeEditorPanel(container, actions_);
+  rightPane_ = new NodeEditorWorkspacePanel(container, actions_);
   split_ = new WorkspaceSplitView(container, mindmapPanel_, rightPane_);
 
   compactPage_ = new QWidget;

@@ -29,7 +29,7 @@ class PublishInModerationBanner;
 class EditLockConflictListener;
 class IssueLocateScheduler;
 class NodeActions;
-class NodeEditorPanel;
+class NodeEditorWorkspacePanel;
 class SaveSyncBar;
 class VersionConflictWatcher;
 class WorkspaceCanvas;
@@ -103,7 +103,7 @@ class WorkspacePage : public QWidget {
   QWidget* mindmapPanel_;
   QVBoxLayout* mindmapPanelLayout_;
   QLabel* panelError_;
-  NodeEditorPanel* rightPane_;
+  NodeEditorWorkspacePanel* rightPane_;
   WorkspaceSplitView* split_;
   QWidget* compactPage_;
   QVBoxLayout* compactBodyLayout_;

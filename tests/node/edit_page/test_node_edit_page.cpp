@@ -255,8 +255,10 @@ class TestNodeEditPage : public QObject {
     QCOMPARE(world.app.container->read(feature_holders::sectionEditorHelpAutoOpenProvider), 0);
     app_state::FirstUseManifestoFlag::instance().setVisible(false);
     QTRY_VERIFY_WITH_TIMEOUT(page->helpButton()->hint(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(world.app.container->read(feature_holders::sectionEditorHelpAutoOpenProvider),
-                              -1, 5000);
+    // The workspace pane's editor of the selected node asked as well: the bubble took the request once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        world.app.container->read(feature_holders::sectionEditorHelpAutoOpenProvider) < 0, 5000);
+    const int seen = world.app.container->read(feature_holders::sectionEditorHelpAutoOpenProvider);
     QTRY_COMPARE_WITH_TIMEOUT(standin::guideDataOf(world.host.server).marks,
                               QStringList{QString::fromUtf8(social::kSectionEditorGuide)}, 5000);
     page->findChild<views::HeaderBackButton*>()->click();
@@ -264,7 +266,7 @@ class TestNodeEditPage : public QObject {
     page = world.open(QStringLiteral("单调"));
     QVERIFY(page);
     QTest::qWait(50);
-    QCOMPARE(world.app.container->read(feature_holders::sectionEditorHelpAutoOpenProvider), -1);
+    QCOMPARE(world.app.container->read(feature_holders::sectionEditorHelpAutoOpenProvider), seen);
     page->findChild<views::HeaderBackButton*>()->click();
     QVERIFY(world.pageGone());
 

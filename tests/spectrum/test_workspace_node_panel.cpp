@@ -1,0 +1,429 @@
+// The workspace's node editor pane: going back to a node finds its editor as left, "确定" commits and
+// the next sync sends it; the version rules; the lock while an undo removed the node; preview keeps the
+// editors; a page and the pane on one node; locating issues; the pending-issue badge.
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "frame/feature_holders/editor_holders.h"
+#include "frame/feature_holders/workspace_holders.h"
+#include "frame/views/back_header.h"
+#include "frame/views/icon_button.h"
+#include "frame/views/tab_strip.h"
+#include "node/edit_page/node_edit_host.h"
+#include "node/editor/question_tabs_editor.h"
+#include "node/fields/node_editor_overlay_host.h"
+#include "node/fields/pending_issue_row.h"
+#include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/node_save_payload.h"
+#include "richtext/plain_text.h"
+#include "spectrum/workspace/editor_session_pool.h"
+#include "spectrum/workspace/node_editor_header.h"
+#include "spectrum/workspace/node_panel_views.h"
+#include "workspace_fixture.h"
+
+using namespace vorlen;
+using namespace vorlen::spectrum;
+using feature_holders::issueLocateTargetProvider;
+using feature_holders::WorkspaceRightPaneMode;
+using feature_holders::workspaceRightPaneModeProvider;
+using richtext::editor::RichTextController;
+using vorlen::test::AuthorApp;
+using vorlen::test::nodeTitled;
+using vorlen::test::runTask;
+using vorlen::test::StandInHost;
+using workspace::PanelEntryView;
+
+namespace {
+
+const char* kFirst = "5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e51";
+const char* kSecond = "5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e52";
+
+// "运动" holds two questions, the second with a moderation finding in its content.
+Json paneSeed() {
+  Json seed = test::spectrumSeed();
+  seed["spectra"][0]["tree"][1]["contents"] = Json::array({kFirst, kSecond});
+  seed["spectra"][0]["tree"][0]["children"][1]["body"] = "开口向上时在对称轴左侧递减";
+  const auto content = [](const char* id, const char* text, const char* answer) {
+    Json delta = Json::array({Json{{"insert", std::string(text) + "\n"}}});
+    return Json{{"id", id}, {"spectrumId", 1}, {"content", delta.dump()}, {"answer", answer}};
+  };
+  seed["problemContents"] =
+      Json::array({content(kFirst, "第一题", "1"), content(kSecond, "加微信看答案", "2")});
+  seed["spectra"][0]["violationMarkers"] = Json::array({Json{{"nodeTitle", "运动"},
+                                                             {"problemContentId", kSecond},
+                                                             {"field", "content"},
+                                                             {"label", "广告"},
+                                                             {"keywords", Json::array({"微信"})}}});
+  return seed;
+}
+
+QString shotName(const QString& name, bool dark) {
+  return name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+}
+
+QString plainOf(const std::optional<QString>& deltaJson) {
+  return deltaJson ? richtext::deltaPlainTextWithPlaceholders(*deltaJson).trimmed() : QString();
+}
+
+QString textOf(RichTextController* controller) {
+  return controller->plainTextOf(controller->document()).trimmed();
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+struct Desk {
+  StandInHost host{paneSeed()};
+  AuthorApp app{host.server, host.folder.path()};
+  std::unique_ptr<test::WorkspaceWindow> w;
+  explicit Desk(bool dark = false, int height = 760) {
+    w = std::make_unique<test::WorkspaceWindow>(app, dark, 1400);
+    w->window.resize(1400, height);
+  }
+  state::StateContainer& c() { return *app.container; }
+  const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+  workspace::NodeEditorWorkspacePanel* panel() {
+    return w->page()->findChild<workspace::NodeEditorWorkspacePanel*>();
+  }
+  // Taps the node's card and waits for its editor in the pane.
+  PanelEntryView* select(const QString& title) {
+    const Uuid id = node(title).id;
+    if (!w->page() || !w->clickNode(id)) return nullptr;
+    if (!waitFor([&] { return panel()->currentEntry() && panel()->currentEntry()->nodeId() == id; }))
+      return nullptr;
+    return w->paneEntry();
+  }
+  void setTarget(values::ModerationIssueLocateTarget target) {
+    c().notifier(issueLocateTargetProvider).set(std::move(target));
+  }
+  bool paneDirty(PanelEntryView* entry) {
+    return entry->body()->confirmDecision().press ==
+           node_sessions::NodeEditorConfirmPressSemantics::commitSave;
+  }
+};
+
+}  // namespace
+
+class TestWorkspaceNodePanel : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Equal versions change nothing, pending drafts wait while editors belong to a version, otherwise the
+  // version applies; the first one applies whatever is pending.
+  void versionRules_data() {
+    QTest::addColumn<bool>("hasActive");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("equal") << true << 3 << 3 << true << int(workspace::VersionSwitch::noop);
+    QTest::newRow("newer, drafts pending") << true << 3 << 4 << true << int(workspace::VersionSwitch::defer);
+    QTest::newRow("newer, no draft") << true << 3 << 4 << false << int(workspace::VersionSwitch::apply);
+    QTest::newRow("first, drafts pending") << false << 0 << 3 << true << int(workspace::VersionSwitch::apply);
+  }
+  void versionRules() {
+    QFETCH(bool, hasActive);
+    QFETCH(int, active);
+    QFETCH(int, next);
+    QFETCH(bool, pending);
+    QFETCH(int, expected);
+    const std::optional<std::optional<qint64>> current =
+        hasActive ? std::optional<std::optional<qint64>>(active) : std::nullopt;
+    QCOMPARE(int(workspace::decideVersionSwitch(current, next, pending)), expected);
+  }
+
+  // An entry of the same generation is kept (its context only while its editor holds nothing unsaved);
+  // another generation replaces it with a new view; no entry is ever evicted for the number of them.
+  void thePoolKeepsEveryVisitedEditor() {
+    QList<Uuid> evicted;
+    workspace::EditorSessionPool pool([&](const Uuid& id) { evicted << id; });
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 8; ++i) {
+      ids.push_back(Uuid::generate());
+      node_sessions::NodeEmbedContext embed;
+      embed.spectrumId = i;
+      auto touched = pool.touchOrCreate(embed, ids.back(), std::nullopt, 3, false);
+      QVERIFY(touched.created);
+      touched.entry->view = new QWidget;
+    }
+    QCOMPARE(pool.entries().size(), size_t(8));
+    QPointer<QWidget> first = pool.find(ids[0])->view;
+    node_sessions::NodeEmbedContext other;
+    other.spectrumId = 99;
+    auto again = pool.touchOrCreate(other, ids[0], Uuid::generate(), 3, true);
+    QVERIFY(!again.created);
+    QCOMPARE(again.entry->embed.spectrumId, 0);
+    QVERIFY(again.entry->parentId);
+    QCOMPARE(again.entry->view, first);
+    QCOMPARE(pool.touchOrCreate(other, ids[0], std::nullopt, 3, false).entry->embed.spectrumId, 99);
+    auto replaced = pool.touchOrCreate(other, ids[0], std::nullopt, 4, false);
+    QVERIFY(replaced.created);
+    QCOMPARE(evicted, QList<Uuid>{ids[0]});
+    QTRY_VERIFY(!first);
+    pool.clear(true);
+    QVERIFY(pool.entries().empty());
+    QCOMPARE(pool.clock(), quint64(0));
+  }
+
+  // Select A, type, select B, back to A: its text, caret and scroll as left. "确定" commits, empties the
+  // scope's buffers and selects A again; the next sync sends it.
+  void goingBackFindsTheEditorAsLeft() {
+    Desk desk(false, 420);
+    QVERIFY(desk.w->page());
+    QVERIFY(desk.w->page()->findChild<QWidget*>(u"nodeEditorPrompt"_qs)->isVisible());
+    PanelEntryView* lecture = desk.select(u"单调"_qs);
+    QVERIFY(lecture);
+    RichTextController* body = lecture->body()->editors().bodyController.get();
+    QString typed;
+    for (int i = 0; i < 30; ++i) typed += QStringLiteral("\n第%1行").arg(i);
+    body->replaceText(body->length() - 1, 0, typed);
+    body->updateSelection(richtext::editor::TextSelection::collapsed(5));
+    QScrollBar* scroll = lecture->scrollArea()->verticalScrollBar();
+    QVERIFY2(waitFor([&] { return scroll->maximum() > 40; }), qPrintable(QString::number(scroll->maximum())));
+    const int offset = scroll->maximum() / 2;
+    scroll->setValue(offset);
+
+    PanelEntryView* question = desk.select(u"运动"_qs);
+    QVERIFY(question && question != lecture);
+    QVERIFY(!lecture->isVisible());
+    QVERIFY(desk.select(u"单调"_qs) == lecture);
+    QCOMPARE(desk.panel()->pool().entries().size(), size_t(2));
+    // Nested edits from the pane's fields work on the working copy.
+    QVERIFY(
+        desk.panel()->overlayHost()->container().read(node_edit::nodeEditHostProvider)->editsWorkingCopy());
+    QVERIFY(textOf(body).endsWith(u"第29行"_qs));
+    QCOMPARE(body->selection(), richtext::editor::TextSelection::collapsed(5));
+    QCOMPARE(scroll->value(), offset);
+
+    const Uuid id = lecture->nodeId();
+    QVERIFY(desk.w->confirmInPane(lecture));
+    QTRY_VERIFY_WITH_TIMEOUT(plainOf(desk.app.state().nodeById(id)->introBody).endsWith(u"第29行"_qs), 5000);
+    QCOMPARE(desk.c().read(workspaceSelectedNodeProvider)->nodeId, id);
+    QVERIFY(!lecture->body()->scope()->hasPending());
+    // The pane stays on its editor, clean again.
+    QVERIFY(waitFor([&] { return !desk.paneDirty(lecture); }));
+    QCOMPARE(desk.panel()->currentEntry(), lecture);
+
+    // The sync brings a newer version: with no draft pending every editor is built anew from the
+    // document, and a previewing pane goes back to editing.
+    QPointer<PanelEntryView> before(lecture);
+    QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
+    desk.c().notifier(workspaceRightPaneModeProvider).showPreview();
+    runTask(desk.app.service().sync(nullptr));
+    const ServerNode* theirs = nullptr;
+    for (const ServerNode& n : desk.host.stored(1).nodes)
+      if (n.id == id) theirs = &n;
+    QVERIFY(theirs);
+    QVERIFY(plainOf(theirs->introBody).endsWith(u"第29行"_qs));
+    QTRY_COMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(4));
+    QTRY_VERIFY(!before);
+    QTRY_COMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
+    PanelEntryView* rebuilt = desk.w->paneEntry();
+    QVERIFY(rebuilt && rebuilt->nodeId() == id);
+    QCOMPARE(desk.panel()->pool().entries().size(), size_t(1));
+    QVERIFY(textOf(rebuilt->body()->editors().bodyController.get()).endsWith(u"第29行"_qs));
+  }
+
+  // An undo that removes the selected node locks its editor, which keeps what it holds; saving it is
+  // refused; a redo frees it.
+  void undoLocksTheEditorUntilRedo() {
+    for (const bool dark : {false, true}) {
+      Desk desk(dark);
+      QVERIFY(desk.w->page());
+      desk.app.mindmap().insertChildNode(99, test::blankNode(u"新增精讲"_qs), desk.node(u"函数"_qs).id);
+      PanelEntryView* entry = desk.select(u"新增精讲"_qs);
+      QVERIFY(entry);
+      RichTextController* title = entry->body()->editors().titleController.get();
+      title->replaceText(title->length() - 1, 0, u"二"_qs);
+      QVERIFY(waitFor([&] { return desk.paneDirty(entry); }));
+      desk.app.mindmap().undo();
+      workspace::NodeLockedOverlay* locked = nullptr;
+      QTRY_VERIFY((locked = desk.panel()->lockedOverlay()) && locked->isVisible());
+      QCOMPARE(locked->findChild<QLabel*>(u"node-locked-title"_qs)->text(), u"当前快照暂无该节点"_qs);
+      QCOMPARE(locked->findChild<QLabel*>(u"node-locked-text"_qs)->text(),
+               u"右侧编辑已临时锁定。可通过重做恢复该节点后继续编辑与保存。"_qs);
+      QCOMPARE(desk.panel()->currentEntry(), entry);
+      // Underneath, the editor takes no input.
+      QVERIFY(!entry->isEnabled());
+      VORLEN_CHECK_VIEW(&desk.w->window, shotName(u"node-panel-locked"_qs, dark));
+      if (!dark) {
+        // "确定" reached another way is refused: the node is not in the document.
+        entry->body()->confirm();
+        QTRY_COMPARE(desk.app.toasts->last(),
+                     u"无法保存该节点|该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"_qs);
+        QVERIFY(!nodeTitled(desk.app.state(), u"新增精讲二"_qs));
+      }
+      desk.app.mindmap().redo();
+      QTRY_VERIFY(!desk.panel()->lockedOverlay());
+      QCOMPARE(desk.panel()->currentEntry(), entry);
+      QVERIFY(textOf(title).endsWith(u"二"_qs));
+    }
+  }
+
+  // The drawer replaces the selected editor in preview; every editor, hidden or not, keeps what it holds.
+  void previewKeepsTheEditorsAlive() {
+    for (const bool dark : {false, true}) {
+      Desk desk(dark);
+      QVERIFY(desk.w->page());
+      PanelEntryView* lecture = desk.select(u"单调"_qs);
+      QVERIFY(lecture);
+      RichTextController* body = lecture->body()->editors().bodyController.get();
+      body->replaceText(body->length() - 1, 0, u"未保存"_qs);
+      PanelEntryView* question = desk.select(u"运动"_qs);
+      QVERIFY(question);
+      VORLEN_CHECK_VIEW(&desk.w->window, shotName(u"node-panel-editing"_qs, dark));
+      // "返回预览" from a changed editor asks first; the unchanged one goes straight.
+      QTest::mouseClick(question->header()->row()->returnButton(), Qt::LeftButton);
+      QTRY_COMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::preview);
+      workspace::NodePreviewDrawer* drawer = nullptr;
+      QTRY_VERIFY((drawer = question->drawer()) && drawer->isVisible());
+      QCOMPARE(drawer->findChild<QLabel*>(u"node-preview-drawer-title"_qs)->text(), u"预览节点"_qs);
+      QVERIFY(!lecture->drawer());
+      QVERIFY(textOf(body).endsWith(u"未保存"_qs));
+      VORLEN_CHECK_VIEW(&desk.w->window, shotName(u"node-panel-preview"_qs, dark));
+      // Another node previews too, and its editor is the one it had.
+      desk.c()
+          .notifier(workspaceSelectedNodeProvider)
+          .select(feature_holders::WorkspaceSelection{lecture->nodeId(), desk.node(u"函数"_qs).id});
+      QTRY_VERIFY(lecture->drawer() && lecture->drawer()->isVisible());
+      QCOMPARE(desk.panel()->entryFor(lecture->nodeId()), lecture);
+      QTest::mouseClick(lecture->drawer()->closeButton(), Qt::LeftButton);
+      QTRY_COMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
+      QTRY_VERIFY(!lecture->drawer() && lecture->scrollArea()->isVisible());
+      QVERIFY(textOf(body).endsWith(u"未保存"_qs));
+    }
+  }
+
+  // A page and the pane on one node: each has its own baseline, and closing the page leaves the pane's
+  // session and its unsaved work.
+  void aPageAndThePaneOnOneNode() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.select(u"单调"_qs);
+    QVERIFY(entry);
+    RichTextController* body = entry->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, u"窗格"_qs);
+    QVERIFY(waitFor([&] { return desk.paneDirty(entry); }));
+    const Uuid id = entry->nodeId();
+
+    QVERIFY(desk.w->clickNode(id, Qt::LeftButton, true));
+    node_edit::NodeEditPage* page = desk.w->editPage();
+    QVERIFY(page);
+    // The page opened from the document: clean, while the pane still holds its change.
+    QCOMPARE(page->body()->confirmDecision().press,
+             node_sessions::NodeEditorConfirmPressSemantics::zeroWritePop);
+    QVERIFY(desk.paneDirty(entry));
+    auto& dirty = desk.c().notifier(node_sessions::nodeEditorSessionDirtyProvider(id));
+    QVERIFY(dirty.state().dirty);
+    QVERIFY(!dirty.stateOf(page->body()->editorScopeId()).dirty);
+    QPointer<node_edit::NodeEditPage> pageAlive(page);
+    page->findChild<views::HeaderBackButton*>()->click();
+    // Once the page is gone the pane's editor is the node's session again, with its change.
+    QTRY_VERIFY_WITH_TIMEOUT(!pageAlive, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          const auto* view = desk.c().peek(node_sessions::sessionForNodeProvider(id));
+          return view && *view && plainOf((*view)->buildCurrentNode().introBody).endsWith(u"窗格"_qs);
+        }(),
+        5000);
+    QTest::qWait(50);
+    const auto* view = desk.c().peek(node_sessions::sessionForNodeProvider(id));
+    QVERIFY(view && *view);
+    QVERIFY(desk.paneDirty(entry));
+    QVERIFY(dirty.state().dirty);
+  }
+
+  // Locate: another spectrum's target is left alone; a node that is gone toasts and clears; a lecture
+  // that the editor cannot highlight toasts "已定位到节点"; a question's content goes to its tab.
+  void locatingTargets() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    desk.c().notifier(feature_holders::workspaceLayoutProvider).toggleLayout();
+    QCOMPARE(desk.c().read(feature_holders::workspaceLayoutProvider).layout,
+             feature_holders::WorkspaceLayout::single);
+    const Uuid lecture = desk.node(u"单调"_qs).id;
+    desk.setTarget({.spectrumId = 2, .nodeId = lecture});
+    QTest::qWait(50);
+    QVERIFY(desk.c().read(issueLocateTargetProvider));
+    QVERIFY(!desk.c().read(workspaceSelectedNodeProvider));
+
+    desk.setTarget({.spectrumId = 1, .nodeId = Uuid::generate()});
+    QTRY_VERIFY(!desk.c().read(issueLocateTargetProvider));
+    QCOMPARE(desk.app.toasts->last(),
+             u"无法保存该节点|该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"_qs);
+
+    desk.setTarget({.spectrumId = 1, .nodeId = lecture});
+    QTRY_VERIFY(!desk.c().read(issueLocateTargetProvider));
+    QCOMPARE(desk.c().read(feature_holders::workspaceLayoutProvider).layout,
+             feature_holders::WorkspaceLayout::dual);
+    QCOMPARE(desk.c().read(workspaceSelectedNodeProvider)->nodeId, lecture);
+    QTRY_COMPARE(desk.app.toasts->last(), u"已定位到节点"_qs);
+    QTRY_VERIFY(desk.panel()->locateRequests().empty());
+
+    const Uuid question = desk.node(u"运动"_qs).id;
+    desk.setTarget({.spectrumId = 1, .problemContentId = Uuid::parse(QString::fromLatin1(kSecond))});
+    QTRY_COMPARE(desk.c().read(workspaceSelectedNodeProvider)->nodeId, question);
+    PanelEntryView* entry = desk.w->paneEntry();
+    QVERIFY(entry);
+    node_editor::QuestionTabsEditor* tabs = nullptr;
+    QTRY_VERIFY((tabs = entry->body()->findChild<node_editor::QuestionTabsEditor*>()));
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
+    QTRY_COMPARE(desk.app.toasts->last(), u"已定位到题目 2"_qs);
+    QVERIFY(desk.w->editPage(200) == nullptr);
+  }
+
+  // The question's finding lists under the header; its row takes the editor to the question.
+  void theBadgeRowsLocateTheirTarget() {
+    for (const bool dark : {false, true}) {
+      Desk desk(dark);
+      QVERIFY(desk.w->page());
+      PanelEntryView* entry = desk.select(u"运动"_qs);
+      QVERIFY(entry);
+      workspace::PendingIssueBadge* badge = nullptr;
+      QTRY_VERIFY((badge = entry->badge()) && badge->isVisible());
+      QCOMPARE(badge->findChild<QLabel*>(u"pending-issue-badge-title"_qs)->text(),
+               workspace::pendingIssueBadgeTitle(int(badge->rows().size())));
+      node_fields::PendingIssueRow* row = badge->rows().front();
+      QVERIFY(row->findChild<QLabel*>(u"pending-issue-label"_qs)->text().startsWith(u"题目 2："_qs));
+      QVERIFY(row->locatable());
+      VORLEN_CHECK_VIEW(&desk.w->window, shotName(u"node-panel-badge"_qs, dark));
+      if (dark) continue;
+      QTest::mouseClick(row, Qt::LeftButton);
+      node_editor::QuestionTabsEditor* tabs = nullptr;
+      QTRY_VERIFY((tabs = entry->body()->findChild<node_editor::QuestionTabsEditor*>()));
+      QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
+      QCOMPARE(desk.panel()->currentEntry(), entry);
+    }
+  }
+
+  // Only the visible entry's header carries the help bubble; the title follows what is typed.
+  void theHeaderFollowsTheEditor() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* lecture = desk.select(u"单调"_qs);
+    QVERIFY(lecture);
+    QVERIFY(lecture->header()->help());
+    PanelEntryView* question = desk.select(u"运动"_qs);
+    QVERIFY(question);
+    QTRY_VERIFY(!lecture->header()->help());
+    QVERIFY(question->header()->help());
+    QTRY_VERIFY(question->header()->titleIsLive());
+    RichTextController* title = question->body()->editors().titleController.get();
+    title->replaceText(title->length() - 1, 0, u"学"_qs);
+    QTRY_VERIFY(plainOf(question->header()->titleItem()->context().node->title).endsWith(u"运动学"_qs));
+    // A changed question asks with its kind's warning before the preview.
+    QVERIFY(waitFor([&] { return desk.paneDirty(question); }));
+    QCOMPARE(question->header()->leaveWarning(), u"返回将丢失题型节点的修改，是否确定？"_qs);
+  }
+};
+
+QTEST_MAIN(TestWorkspaceNodePanel)
+#include "test_workspace_node_panel.moc"
