@@ -1,6 +1,7 @@
 #include "node/edit_page/editor_fields.h"
 
 #include "frame/shell/guarded_action.h"
+#include "node/edit_page/nested_node_edit.h"
 #include "node/editor/body_media_actions.h"
 #include "node/editor/question_tabs_editor.h"
 #include "node/editor/solution_flow_launch.h"
@@ -154,6 +155,7 @@ NodeEditorFields& nodeEditorFields() {
         inputs.active = in.active;
         inputs.onChanged = in.onQuestionsChanged;
         inputs.onLocateHandled = in.onLocateHandled;
+        inputs.openReferencedNode = openReferencedNodePreview;
         // The actions serve the selected question once the section is built; read-only ones offer none.
         auto section = std::make_shared<QPointer<node_editor::QuestionTabsEditor>>();
         if (in.context && !in.context->readOnly) {

@@ -16,15 +16,7 @@
 
 namespace vorlen::node_edit {
 
-// The editor that shows a node reference.
-struct NodeReferenceOwner {
-  node_sessions::NodeEmbedContext context;
-  std::shared_ptr<node_sessions::PendingChildLinks> scope;
-  node_sessions::SessionPtr session;
-  std::optional<ServerNode> node;
-  // The index the owner works with; none lets the host pick the working copy's.
-  std::shared_ptr<const spectrum::MindMapIndex> index;
-};
+using node_sessions::NodeReferenceOwner;
 
 struct EditNodeButtonInputs {
   NodeReferenceOwner owner;

@@ -476,6 +476,7 @@ QCoro::Task<void> ProblemEditorView::openProblemSolutionFlowEditor(
   QPointer<ProblemEditorView> self(this);
   in->target = std::move(target);
   in->locator = std::move(locator);
+  in->openReferencedNode = inputs_.openReferencedNode;
   in->onDraftChanged = [self] {
     if (!self) return;
     ++self->flowRevision_;

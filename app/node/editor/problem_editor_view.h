@@ -22,6 +22,7 @@
 #include "node/fields/problem_editor_helpers.h"
 #include "node/fields/slash_todo_trigger.h"
 #include "node/sessions/draft_scope.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_editor.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/toolbar/inline_format_toolbar.h"
@@ -48,6 +49,8 @@ struct ProblemEditorViewInputs {
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
   std::function<void()> onImportDocx;
   std::function<void()> onIntroduceChildNodes;
+  // How a node referenced in the question's flow opens; absent: such references do not open.
+  node_sessions::NodeReferencePreview openReferencedNode;
 };
 
 enum class ProblemEditorTarget { none, content, answer };

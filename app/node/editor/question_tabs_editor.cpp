@@ -268,6 +268,7 @@ void QuestionTabsEditor::syncEditors(const NodeContentState& state) {
       in.onInsertVideo = inputs_.onInsertVideo;
       in.onImportDocx = inputs_.onImportDocx;
       in.onIntroduceChildNodes = inputs_.onIntroduceChildNodes;
+      in.openReferencedNode = inputs_.openReferencedNode;
       in.reportToolbarKey = [self = QPointer<QuestionTabsEditor>(this)](const QString&) {
         if (self) emit self->selectionSettled();
       };

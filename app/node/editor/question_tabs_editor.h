@@ -18,6 +18,7 @@
 #include "node/fields/issue_locate.h"
 #include "node/sessions/draft_scope.h"
 #include "node/sessions/edit_content.h"
+#include "node/sessions/node_edit_sessions.h"
 
 class QAbstractButton;
 class QStackedWidget;
@@ -39,6 +40,8 @@ struct QuestionTabsEditorInputs {
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
   std::function<void()> onImportDocx;
   std::function<void()> onIntroduceChildNodes;
+  // How a node referenced in the question's flow opens; absent: such references do not open.
+  node_sessions::NodeReferencePreview openReferencedNode;
 };
 
 class QuestionTabsEditor : public QWidget {

@@ -18,6 +18,7 @@
 #include "node/editor/problem_media_insertion.h"
 #include "node/editor/solution_flow_scope.h"
 #include "node/sessions/draft_scope.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/solution_flow_draft_bridge.h"
 
@@ -56,6 +57,10 @@ struct SolutionFlowLaunchInputs {
   std::function<std::vector<CosIndex>()> currentUploadRecords;
   // The editor's builders for the flow's fields, after the session's pending uploads.
   std::function<richtext::editor::EmbedBuilders()> fieldBuilders;
+  // The editor that shows the flow (its context and node) and how it opens a referenced node's preview;
+  // without them the fields' node references do not open.
+  node_sessions::NodeEditorOwner owner;
+  node_sessions::NodeReferencePreview openReferencedNode;
 };
 
 struct SolutionFlowLaunchOutcome {
@@ -67,6 +72,11 @@ struct SolutionFlowLaunchOutcome {
 // Opens the page and, after a normal close, hands over the referenced media. Marking the node edited
 // and telling the host are the caller's (accepted).
 QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchInputs in);
+
+// What a tap on a node reference in a flow field opens: the preview of the node, in the launching editor's
+// context, whose edit action edits it below that editor, chained to the flow's draft scope.
+QCoro::Task<void> openNodePreviewFromFlowField(const SolutionFlowLaunchInputs& in, QPointer<QWidget> field,
+                                               ServerNode node);
 
 // The question's launch inputs from the problem editor's state, or none (the toast "无法插入" shown) for a
 // question without any id.

@@ -3,6 +3,8 @@
 // lives while a screen pins it (workspace, mind-map edit route, node edit page) or something watches it.
 #include <qcoro/qcorotask.h>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "frame/state/state.h"
 #include "node/sessions/draft_scope.h"
+#include "node/sessions/node_embed_context.h"
 #include "node/sessions/title_delta.h"
 #include "records.h"
 
@@ -162,6 +165,21 @@ struct EditedNodeResolution {
   std::shared_ptr<const MindMapIndex> index;
   SessionPtr ownerSession;
 };
+
+// The editor that shows a node reference.
+struct NodeReferenceOwner {
+  NodeEmbedContext context;
+  std::shared_ptr<PendingChildLinks> scope;
+  SessionPtr session;
+  std::optional<ServerNode> node;
+  // The index the owner works with; none lets the host pick the working copy's.
+  std::shared_ptr<const MindMapIndex> index;
+};
+
+// Opens the read-only preview of a node that an owner references (with its edit action where the owner
+// may edit it), from the view; completes once the preview is shown.
+using NodeReferencePreview = std::function<QCoro::Task<void>(state::StateContainer&, QPointer<QWidget> view,
+                                                             NodeReferenceOwner owner, ServerNode node)>;
 
 // The node of a nested editor: the owner node's child with this id in the index, else the first base
 // node with it along the scope chain (from the owner session's scope, else the owner's scope), else a

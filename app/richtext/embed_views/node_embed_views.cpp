@@ -160,8 +160,11 @@ std::unique_ptr<editor::EmbedView> ChildReferenceEmbedBuilder::build(
   const auto resolved = resolve_ ? resolve_(*key) : std::nullopt;
   const ChipLook look{resolved ? resolved->title : editorNodeReferenceTitle(context.node.data),
                       resolved ? std::optional(resolved->kind) : std::nullopt, false, true};
+  PaintedEmbedView::Tap tap;
+  if (onTap_) tap = [onTap = onTap_, nodeKey = *key](QWidget* tapped) { onTap(tapped, nodeKey); };
   return std::make_unique<PaintedEmbedView>(
-      [look](const EmbedStyle& style, qreal width) { return chipFace(look, style, width); });
+      [look](const EmbedStyle& style, qreal width) { return chipFace(look, style, width); }, std::move(tap),
+      QStringLiteral("child-reference-embed"));
 }
 
 QString ChildReferenceEmbedBuilder::plainText(const editor::EmbedNode& node) const {

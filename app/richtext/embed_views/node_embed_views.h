@@ -46,7 +46,7 @@ class PresentationNodeEmbedBuilder : public editor::EmbedBuilder {
 };
 
 // The node editors' reference: the referenced node's chip as the resolver finds it; "[节点]" in muted
-// text for a reference without an id.
+// text for a reference without an id. With a tap handler a chip with an id opens on a tap.
 struct ResolvedChildReference {
   QString title;
   ServerNodeKind kind = ServerNodeKind::problem;
@@ -54,13 +54,16 @@ struct ResolvedChildReference {
 class ChildReferenceEmbedBuilder : public editor::EmbedBuilder {
  public:
   using Resolve = std::function<std::optional<ResolvedChildReference>(const QString& nodeKey)>;
-  explicit ChildReferenceEmbedBuilder(Resolve resolve = {}) : resolve_(std::move(resolve)) {}
+  using Tap = std::function<void(QWidget* tapped, const QString& nodeKey)>;
+  explicit ChildReferenceEmbedBuilder(Resolve resolve = {}, Tap onTap = {})
+      : resolve_(std::move(resolve)), onTap_(std::move(onTap)) {}
   QString key() const override;
   std::unique_ptr<editor::EmbedView> build(const editor::EmbedContext& context) const override;
   QString plainText(const editor::EmbedNode& node) const override;
 
  private:
   Resolve resolve_;
+  Tap onTap_;
 };
 
 // "solution_flow" and "problem_path": the notice that such references are obsolete, when one names a

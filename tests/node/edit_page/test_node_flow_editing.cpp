@@ -9,9 +9,13 @@
 
 #include "../../richtext/media_embeds/media_embed_fixtures.h"
 #include "flow/editor/views/solution_flow_editor_page.h"
+#include "frame/errors/error_views.h"
 #include "frame/views/page_navigator.h"
+#include "learning/node_preview_page.h"
+#include "learning/preview/preview_content.h"
 #include "media/pending_media.h"
 #include "media/pending_media_cache_file.h"
+#include "node/edit_page/nested_node_edit.h"
 #include "node/edit_page/node_edit_page.h"
 #include "node/editor/body_media_actions.h"
 #include "node/editor/problem_editor_view.h"
@@ -234,6 +238,75 @@ class TestNodeFlowEditing : public QObject {
     };
     QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
     QCOMPARE(plainOf(serverFlow()->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+  }
+
+  // A node reference in a flow field opens the node's preview; its "编辑节点" edits the node below the
+  // question's editor, chained to the flow's draft scope, and its confirm reaches the preview and the
+  // working copy. A reference to a node the author no longer has opens nothing.
+  void aNodeReferenceInAFlowFieldOpensItsPreviewForANestedEdit() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    const ServerNode question = world.node(QStringLiteral("运动"));
+    const ServerNode referenced = world.node(QStringLiteral("单调"));
+    const auto flowScope = world.scopeOf(question);
+    QVERIFY(flowScope);
+    auto* field = page->fields()[0];
+    const auto reference = [](const QString& id) {
+      Json embed = Json::object();
+      embed["nodes"] = parseJson(QStringLiteral(R"({"id":"%1","title":"单调"})").arg(id).toStdString());
+      return embed;
+    };
+    QVERIFY(field->controller()->replaceEmbed(0, 0, reference(referenced.id.text().toUpper())));
+    QVERIFY(field->controller()->replaceEmbed(0, 0, reference(Uuid::generate().text())));
+    const auto chips = [&] {
+      QList<QWidget*> shown;
+      for (QWidget* chip : field->findChildren<QWidget*>(QStringLiteral("child-reference-embed")))
+        if (chip->isVisible()) shown << chip;
+      std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+      return shown;
+    };
+    QVERIFY(waitFor([&] { return chips().size() == 2; }));
+
+    QTest::mouseClick(chips()[0], Qt::LeftButton, {}, chips()[0]->rect().center());
+    QVERIFY(waitFor([&] { return world.w->window.findChild<errors::ErrorToast*>() != nullptr; }));
+    QCOMPARE(world.w->window.findChild<errors::ErrorToast*>()->text(),
+             QStringLiteral("节点不存在或已被删除"));
+    QCOMPARE(world.w->navigator->currentWidget(), page);
+
+    QTest::mouseClick(chips()[1], Qt::LeftButton, {}, chips()[1]->rect().center());
+    learning::NodePreviewPage* preview = nullptr;
+    QVERIFY(waitFor([&] {
+      return (preview = qobject_cast<learning::NodePreviewPage*>(world.w->navigator->currentWidget()));
+    }));
+    const node_sessions::NodeEmbedContext previewContext = preview->context();
+    QCOMPARE(previewContext.node->id, referenced.id);
+    QCOMPARE(previewContext.problemIndex, 0);
+    QVERIFY(!previewContext.readOnly);
+    auto* button = preview->findChild<node_edit::EditNodeButton*>();
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), QStringLiteral("编辑节点"));
+
+    button->click();
+    NodeEditPage* nested = nullptr;
+    QVERIFY(waitFor([&] {
+      nested = qobject_cast<NodeEditPage*>(world.w->navigator->currentWidget());
+      return nested && nested->body()->confirmDecision().enabled;
+    }));
+    QCOMPARE(nested->inputs().context.node->id, referenced.id);
+    QCOMPARE(nested->body()->scope()->parent, flowScope);
+    QVERIFY(world.w->enterTitle(QStringLiteral("单调（改）")));
+    QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == preview; }));
+    const auto* shown = world.app.container->peek(learning::previewContentProvider(previewContext));
+    QVERIFY(shown && shown->valueOrNull());
+    QCOMPARE(plainOf(shown->valueOrNull()->node.title), QStringLiteral("单调（改）"));
+    const ServerNode* edited = nodeTitled(world.app.state(), QStringLiteral("单调（改）"));
+    QVERIFY(edited && edited->id == referenced.id);
+    // The flow page beneath still edits into the same scope.
+    QVERIFY(world.flowPage());
+    QCOMPARE(world.scopeOf(question), flowScope);
   }
 
   // A question known by no id cannot open a flow; an editor gone when the page returns takes nothing

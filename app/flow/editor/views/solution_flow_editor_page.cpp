@@ -18,6 +18,7 @@
 #include "frame/views/page_navigator.h"
 #include "frame/views/themed_label.h"
 #include "richtext/delta_json.h"
+#include "richtext/embed_views/node_embed_views.h"
 
 namespace vorlen::flow_editor {
 
@@ -132,8 +133,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   if (launch_.services.refreshBuilders)
     *launch_.services.refreshBuilders = [self] {
       if (!self || !self->launch_.services.embedBuilders) return;
-      for (const auto& field : self->fields_)
-        field->editor->setBuilders(self->launch_.services.embedBuilders());
+      for (const auto& field : self->fields_) field->editor->setBuilders(self->fieldBuilders());
     };
   openAtTarget();
 }
@@ -162,11 +162,9 @@ void SolutionFlowEditorPage::buildFields() {
     const std::optional<QString>& text = field->narrative ? segment.narrativeDelta : segment.derivationDelta;
     field->controller =
         std::make_unique<RichTextController>(richtext::deltaFromJsonLenient(text.value_or(QString())));
-    richtext::editor::EmbedBuilders builders =
-        launch_.services.embedBuilders ? launch_.services.embedBuilders() : richtext::editor::EmbedBuilders{};
     field->editor =
         new RichTextEditor(field->controller.get(),
-                           {std::move(builders), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
+                           {fieldBuilders(), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
     field->editor->setObjectName(QStringLiteral("flow-field-") + segment.id.text());
     field->editor->setFrameShape(QFrame::NoFrame);
     field->editor->setMinimumHeight(style::kFieldMinHeight);
@@ -182,6 +180,19 @@ void SolutionFlowEditorPage::buildFields() {
     });
     fields_.push_back(std::move(field));
   }
+}
+
+richtext::editor::EmbedBuilders SolutionFlowEditorPage::fieldBuilders() const {
+  richtext::editor::EmbedBuilders builders;
+  // Node references first: a tappable chip wins over any other builder of theirs.
+  if (const auto& open = launch_.services.openNodePreview) {
+    builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>(
+        richtext::ChildReferenceEmbedBuilder::Resolve{},
+        [open](QWidget* tapped, const QString& nodeKey) { open(nodeKey, tapped); }));
+  }
+  if (launch_.services.embedBuilders)
+    for (auto& builder : launch_.services.embedBuilders()) builders.push_back(std::move(builder));
+  return builders;
 }
 
 SolutionFlow SolutionFlowEditorPage::currentFlow() const {

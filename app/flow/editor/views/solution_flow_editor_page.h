@@ -52,6 +52,9 @@ struct SolutionFlowEditorHostServices {
   std::function<void(richtext::editor::RichTextController*, QWidget* field,
                      const values::ModerationHitLocator&)>
       revealLocate;
+  // Opens the preview of the node a field's reference names (its id in lower case) from that field;
+  // absent: references are not tappable.
+  std::function<void(const QString& nodeKey, QWidget* field)> openNodePreview;
   // Filled by the page: builds every field's builders again (a tracked upload came or went).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
 };
@@ -108,6 +111,7 @@ class SolutionFlowEditorPage : public QWidget {
  private:
   struct Field;
   void buildFields();
+  richtext::editor::EmbedBuilders fieldBuilders() const;
   void fieldChanged();
   void showToolbarFor(const Field& field);
   void openAtTarget();
