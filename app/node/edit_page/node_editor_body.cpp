@@ -484,7 +484,8 @@ void NodeEditorBody::confirm() {
 
 std::set<Uuid> NodeEditorBody::effectiveChildIds() const {
   if (!outer_ || outer_->isDisposed()) return {};
-  return outer_->read(editorChildIdsProvider(ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}));
+  return outer_->read(
+      editorChildIdsProvider(ChildIdsKey{editors_->content.node, scope_, inputs_.context->spectrumId}));
 }
 
 void NodeEditorBody::schedulePush() {

@@ -4,10 +4,10 @@
 // session entry and dirty tracking; the host (the node edit page) owns leaving.
 #include <QPointer>
 #include <QWidget>
-#include <set>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/state/state.h"

@@ -91,7 +91,8 @@ NodeEditorWorkspacePanel::NodeEditorWorkspacePanel(state::StateContainer& contai
 
   // The floating toolbar of the field the author works in, over every pooled editor; the fields' nested
   // edits work on the working copy, as on the node edit page.
-  host_ = new node_fields::NodeEditorOverlayHost(container, true, nullptr, {workingCopyNodeEditHostOverride()});
+  host_ =
+      new node_fields::NodeEditorOverlayHost(container, true, nullptr, {workingCopyNodeEditHostOverride()});
   layers_ = new QWidget;
   layers_->setObjectName(QStringLiteral("node-editor-panel-layers"));
   layerStack_ = new QStackedLayout(layers_);
