@@ -8,6 +8,7 @@
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/workspace_holders.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/views/back_header.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/tab_strip.h"
@@ -78,6 +79,17 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   }
   return true;
+}
+
+// Runs the posted events and the deferred work they leave until none is left.
+bool settle() {
+  frame::FramePhase& phase = frame::FramePhase::instance();
+  for (int round = 0; round < 100; ++round) {
+    QCoreApplication::processEvents();
+    if (phase.idle()) return true;
+    phase.pump();
+  }
+  return false;
 }
 
 struct Desk {
@@ -334,7 +346,7 @@ class TestWorkspaceNodePanel : public QObject {
           return view && *view && plainOf((*view)->buildCurrentNode().introBody).endsWith(u"窗格"_qs);
         }(),
         5000);
-    QTest::qWait(50);
+    QVERIFY(settle());
     const auto* view = desk.c().peek(node_sessions::sessionForNodeProvider(id));
     QVERIFY(view && *view);
     QVERIFY(desk.paneDirty(entry));
@@ -351,7 +363,7 @@ class TestWorkspaceNodePanel : public QObject {
              feature_holders::WorkspaceLayout::single);
     const Uuid lecture = desk.node(u"单调"_qs).id;
     desk.setTarget({.spectrumId = 2, .nodeId = lecture});
-    QTest::qWait(50);
+    QVERIFY(settle());
     QVERIFY(desk.c().read(issueLocateTargetProvider));
     QVERIFY(!desk.c().read(workspaceSelectedNodeProvider));
 
@@ -378,6 +390,85 @@ class TestWorkspaceNodePanel : public QObject {
     QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
     QTRY_COMPARE(desk.app.toasts->last(), u"已定位到题目 2"_qs);
     QVERIFY(desk.w->editPage(200) == nullptr);
+  }
+
+  // The same target heard of twice before its first handling ran (the document changed in the same
+  // turn) is carried out once: one selection, one toast.
+  void aLocateUnderWayIsNotRepeated() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    // The lecture's editor lives offstage, the question shows.
+    PanelEntryView* entry = desk.select(u"单调"_qs);
+    QVERIFY(entry && desk.select(u"运动"_qs));
+    const Uuid lecture = entry->nodeId();
+    int selections = 0;
+    int handled = 0;
+    QObject counting;
+    QObject::connect(desk.c().watch(workspaceSelectedNodeProvider, &counting), &state::Subscription::changed,
+                     &counting, [&] { ++selections; });
+    QObject::connect(entry, &PanelEntryView::locateHandled, &counting, [&] { ++handled; });
+    const qsizetype toasts = desk.app.toasts->shown.size();
+    desk.setTarget({.spectrumId = 1, .nodeId = lecture});
+    desk.app.mindmap().markUnsaved();
+    QTRY_VERIFY(!desk.c().read(issueLocateTargetProvider));
+    QTRY_VERIFY(desk.panel()->locateRequests().empty());
+    QVERIFY(settle());
+    QCOMPARE(desk.c().read(workspaceSelectedNodeProvider)->nodeId, lecture);
+    QCOMPARE(selections, 1);
+    QCOMPARE(handled, 1);
+    QCOMPARE(desk.app.toasts->shown.mid(toasts), QStringList{u"已定位到节点"_qs});
+  }
+
+  // A document without its spectrum's id shows "题谱信息缺失" instead of an editor.
+  void aDocumentWithoutItsSpectrum() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    QVERIFY(desk.select(u"单调"_qs));
+    auto* missing = desk.panel()->findChild<QLabel*>(u"node-editor-panel-missing-spectrum"_qs);
+    QVERIFY(missing && !missing->isVisible());
+    EditMindmapState state = *desk.app.mindmap().current();
+    auto spectrum = std::make_shared<Spectrum>(*state.spectrum);
+    spectrum->id.reset();
+    state.spectrum = spectrum;
+    desk.app.mindmap().replaceState(state);
+    QTRY_VERIFY(missing->isVisible());
+    QCOMPARE(missing->text(), u"题谱信息缺失"_qs);
+    QVERIFY(!desk.panel()->currentEntry());
+  }
+
+  // A newer version while the pane holds a draft waits: the editor and its text stay. Once "确定"
+  // commits the draft the version applies and the editor is built anew with the committed text.
+  void aNewerVersionWaitsForTheDrafts() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* lecture = desk.select(u"单调"_qs);
+    QVERIFY(lecture);
+    RichTextController* body = lecture->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, u"草稿"_qs);
+    QVERIFY(waitFor([&] { return desk.paneDirty(lecture); }));
+    QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
+
+    EditMindmapState state = *desk.app.mindmap().current();
+    auto newer = std::make_shared<Spectrum>(*state.spectrum);
+    newer->spectrumVersion = 4;
+    state.spectrum = newer;
+    desk.app.mindmap().replaceState(state);
+    QTRY_VERIFY(desk.panel()->deferredVersion());
+    QVERIFY(settle());
+    QCOMPARE(*desk.panel()->deferredVersion(), std::optional<qint64>(4));
+    QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
+    QCOMPARE(desk.panel()->currentEntry(), lecture);
+    QVERIFY(textOf(body).endsWith(u"草稿"_qs));
+
+    QPointer<PanelEntryView> before(lecture);
+    const Uuid id = lecture->nodeId();
+    QVERIFY(desk.w->confirmInPane(lecture));
+    QTRY_COMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(4));
+    QVERIFY(!desk.panel()->deferredVersion());
+    QTRY_VERIFY(!before);
+    PanelEntryView* rebuilt = desk.w->paneEntry();
+    QVERIFY(rebuilt && rebuilt->nodeId() == id);
+    QVERIFY(textOf(rebuilt->body()->editors().bodyController.get()).endsWith(u"草稿"_qs));
   }
 
   // The question's finding lists under the header; its row takes the editor to the question.
