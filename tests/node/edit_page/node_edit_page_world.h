@@ -146,6 +146,21 @@ inline QCoro::Task<media::MediaGateOutcome> pickedNow(media::MediaGateOutcome ou
   co_return outcome;
 }
 
+// A picker that answers each pick with the next queued outcome (a cancel once the queue is empty).
+inline node_editor::GatedMediaPickFactory queuedPicks(
+    std::shared_ptr<std::vector<media::MediaGateOutcome>> queue) {
+  return [queue](QPointer<QWidget>, state::StateContainer&) {
+    return [queue](bool) {
+      media::MediaGateOutcome next;
+      if (!queue->empty()) {
+        next = queue->front();
+        queue->erase(queue->begin());
+      }
+      return pickedNow(next);
+    };
+  };
+}
+
 inline media::MediaGateOutcome picked(media::PendingMediaKind kind, QByteArray bytes, QString type,
                                       QString name) {
   media::MediaGateOutcome outcome;
@@ -190,17 +205,7 @@ struct MediaPageWorld {
   void restart() {
     w.reset();
     app.stop();
-    const auto queue = picks;
-    node_editor::GatedMediaPickFactory pick = [queue](QPointer<QWidget>, state::StateContainer&) {
-      return [queue](bool) {
-        media::MediaGateOutcome next;
-        if (!queue->empty()) {
-          next = queue->front();
-          queue->erase(queue->begin());
-        }
-        return pickedNow(next);
-      };
-    };
+    const node_editor::GatedMediaPickFactory pick = queuedPicks(picks);
     app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
                media::pendingMediaCacheFileProvider.overrideWithValue(
                    std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),

@@ -25,6 +25,7 @@
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/pending_media_port.h"
 #include "node/sessions/solution_flow_draft_bridge.h"
+#include "node_edit_page_world.h"
 #include "richtext/plain_text.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/mindmap_toasts.h"
@@ -69,10 +70,6 @@ bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
   return true;
 }
 
-QCoro::Task<media::MediaGateOutcome> pickedNow(media::MediaGateOutcome outcome) {
-  co_return outcome;
-}
-
 media::MediaGateOutcome pickedImage() {
   media::MediaGateOutcome outcome;
   outcome.kind = media::MediaGateOutcome::Kind::accepted;
@@ -103,17 +100,7 @@ struct FlowWorld {
   std::unique_ptr<WorkspaceWindow> w;
 
   explicit FlowWorld(bool dark = false) {
-    const auto queue = picks;
-    node_editor::GatedMediaPickFactory pick = [queue](QPointer<QWidget>, state::StateContainer&) {
-      return [queue](bool) {
-        media::MediaGateOutcome next;
-        if (!queue->empty()) {
-          next = queue->front();
-          queue->erase(queue->begin());
-        }
-        return pickedNow(next);
-      };
-    };
+    const node_editor::GatedMediaPickFactory pick = test::node_edit_page::queuedPicks(picks);
     app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
                media::pendingMediaCacheFileProvider.overrideWithValue(
                    std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),
