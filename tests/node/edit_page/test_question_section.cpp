@@ -376,11 +376,17 @@ class TestQuestionSection : public QObject {
     QVERIFY(!shown());
     QWidget* field = page->body()->toolbarField();
     QVERIFY(field);
-    const int top = field->mapTo(page->scrollArea()->widget(), QPoint()).y();
-    page->scrollArea()->verticalScrollBar()->setValue(top + 300);
+    // The taller editor lays out later; scrolling before that clamps the value short of the field.
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    int top = 0;
+    QVERIFY(waitFor([&] {
+      top = field->mapTo(page->scrollArea()->widget(), QPoint()).y();
+      return bar->maximum() >= top + 300;
+    }));
+    bar->setValue(top + 300);
     QVERIFY(waitFor(shown));
     QCOMPARE(page->overlayHost()->card()->settings().controller, editor->contentEditor()->controller());
-    page->scrollArea()->verticalScrollBar()->setValue(std::max(0, top - 40));
+    bar->setValue(std::max(0, top - 40));
     QVERIFY(waitFor([shown] { return !shown(); }));
   }
 };
