@@ -107,6 +107,11 @@ NodeEditorFields& nodeEditorFields() {
         inputs.active = in.active;
         inputs.context = in.context;
         inputs.onLocateHandled = in.onLocateHandled;
+        inputs.draftScope = [container = in.container, nodeId = in.nodeId, scope = in.draftScope] {
+          if (!container || container->isDisposed()) return scope;
+          return node_editor::launchDraftScope(*container, nodeId, scope);
+        };
+        inputs.openReferencedNode = openReferencedNodePreview;
         // The actions find the field once it is built; read-only bodies offer none.
         auto view = std::make_shared<QPointer<QWidget>>();
         if (inputs.spectrumId && !(in.context && in.context->readOnly)) {
@@ -116,6 +121,9 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onInsertImage = actions.onInsertImage;
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;
+          inputs.labelTrailing = [run = actions.docxImport] {
+            return node_editor::docxImportSpinner(run.get());
+          };
           inputs.openSolutionFlow = node_editor::lectureFlowOpener(
               in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
               [view] { return view->data(); }, in.onFlowChanged);
@@ -168,7 +176,11 @@ NodeEditorFields& nodeEditorFields() {
                 if (auto* editor = selected()) return editor->args();
                 return std::nullopt;
               },
-              [selected]() -> QWidget* { return selected(); });
+              [selected]() -> QWidget* { return selected(); },
+              [selected]() -> node_editor::DocxImportRun* {
+                auto* editor = selected();
+                return editor ? editor->docxImport() : nullptr;
+              });
           inputs.onInsertImage = actions.onInsertImage;
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;

@@ -109,26 +109,21 @@ BodyMediaActions bodyMediaActions(BodyMediaTarget target,
   };
   actions.onInsertImage = insert(false);
   actions.onInsertVideo = insert(true);
-  actions.onImportDocx = [target, controller = std::weak_ptr(controller), fieldLabel, view] {
+  actions.onImportDocx = [target, controller = std::weak_ptr(controller), fieldLabel, view,
+                          run = actions.docxImport] {
     QPointer<QWidget> screen(view ? view() : nullptr);
     const auto field = controller.lock();
-    if (!screen || !field || !target.scope || target.scope->isDisposed()) return;
-    const QPointer<state::StateContainer> scope = target.scope;
-    shell::startGuarded(
-        QStringLiteral("IntroBodyEditor.importDocx"), screen,
-        [screen, scope, importing = bodyImportTarget(target, field, fieldLabel)]() -> QCoro::Task<void> {
-          if (!screen || !scope) co_return;
-          auto running = docx_import::pickAndImportDocx(screen, importing, *scope);
-          co_await std::move(running);
-        });
+    if (run->isRunning() || !screen || !field || !target.scope || target.scope->isDisposed()) return;
+    run->start(screen, bodyImportTarget(target, field, fieldLabel), *target.scope,
+               QStringLiteral("IntroBodyEditor.importDocx"));
   };
   return actions;
 }
 
 BodyMediaActions questionContentMediaActions(
     QPointer<state::StateContainer> scope,
-    std::function<std::optional<node_sessions::ProblemEditorArgs>()> question,
-    std::function<QWidget*()> view) {
+    std::function<std::optional<node_sessions::ProblemEditorArgs>()> question, std::function<QWidget*()> view,
+    std::function<DocxImportRun*()> importRun) {
   BodyMediaActions actions;
   const auto insert = [scope, question, view](bool isVideo) {
     return [scope, question, view, isVideo](richtext::editor::RichTextController* field) {
@@ -141,18 +136,14 @@ BodyMediaActions questionContentMediaActions(
   };
   actions.onInsertImage = insert(false);
   actions.onInsertVideo = insert(true);
-  actions.onImportDocx = [scope, question, view] {
+  actions.onImportDocx = [scope, question, view, importRun, own = actions.docxImport] {
     QPointer<QWidget> screen(view ? view() : nullptr);
+    DocxImportRun* run = importRun ? importRun() : own.get();
+    if (!run || run->isRunning()) return;
     const auto args = question ? question() : std::nullopt;
     if (!screen || !args || !scope || scope->isDisposed()) return;
     std::optional<docx_import::DocxImportTarget> target = questionContentImportTarget(*scope, *args);
-    if (!target) return;
-    shell::startGuarded(QStringLiteral("QuestionContent.importDocx"), screen,
-                        [screen, scope, importing = std::move(*target)]() -> QCoro::Task<void> {
-                          if (!screen || !scope) co_return;
-                          auto running = docx_import::pickAndImportDocx(screen, importing, *scope);
-                          co_await std::move(running);
-                        });
+    if (target) run->start(screen, std::move(*target), *scope, QStringLiteral("QuestionContent.importDocx"));
   };
   return actions;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/state/state.h"
+#include "node/editor/docx_import_run.h"
 #include "node/editor/problem_media_insertion.h"
 #include "records.h"
 #include "richtext/docx_import/docx_import_target.h"
@@ -47,7 +48,10 @@ docx_import::DocxImportTarget bodyImportTarget(
 struct BodyMediaActions {
   std::function<void(richtext::editor::RichTextController*)> onInsertImage;
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
+  // One Word import at a time: a press while the run goes does nothing.
   std::function<void()> onImportDocx;
+  // That run, for the field's progress (shared by the actions).
+  std::shared_ptr<DocxImportRun> docxImport = std::make_shared<DocxImportRun>();
 };
 
 // The toolbar actions of a body over the view `view()` gives (null once it is gone).
@@ -56,10 +60,11 @@ BodyMediaActions bodyMediaActions(BodyMediaTarget target,
                                   QString fieldLabel, std::function<QWidget*()> view);
 
 // The same actions for the content of the question `question()` gives (none: nothing happens): the pick
-// goes through the question's insertion, the Word document replaces its content.
+// goes through the question's insertion, the Word document replaces its content in the run `importRun()`
+// gives (the question's own), else in the actions' run.
 BodyMediaActions questionContentMediaActions(
     QPointer<state::StateContainer> scope,
-    std::function<std::optional<node_sessions::ProblemEditorArgs>()> question,
-    std::function<QWidget*()> view);
+    std::function<std::optional<node_sessions::ProblemEditorArgs>()> question, std::function<QWidget*()> view,
+    std::function<DocxImportRun*()> importRun = {});
 
 }  // namespace vorlen::node_editor

@@ -1,6 +1,5 @@
 #include "node/editor/problem_editor_page.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,14 +20,13 @@
 #include "library/spectrum_basic_info_dialog.h"
 #include "media/deferred_media_uploader.h"
 #include "media/pending_media.h"
-#include "media/views/busy_spinner.h"
 #include "node/editor/problem_editor_style.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_docx_import.h"
 #include "node/fields/focus_outlined_box.h"
+#include "node/fields/node_field_helpers.h"
 #include "node/sessions/edit_content.h"
 #include "richtext/builders/embed_builder_lists.h"
-#include "richtext/docx_import/docx_import_flow.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
@@ -54,16 +52,8 @@ QWidget* labelledField(const char* label, QWidget* body, const char* caption = n
   auto* title =
       new views::ThemedLabel(QString::fromUtf8(label), views::TextRole::foreground, views::TextSize::body14);
   title->setWeight(600);
-  if (trailing) {
-    // The field's own actions sit at the end of its label's row.
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(title, 1);
-    row->addWidget(trailing);
-    layout->addLayout(row);
-  } else {
-    layout->addWidget(title);
-  }
+  // The field's own actions sit at the end of its label's row.
+  node_fields::addLabelRow(layout, title, trailing);
   if (caption) {
     layout->addSpacing(style::kCaptionGap);
     layout->addWidget(new views::ThemedLabel(QString::fromUtf8(caption), views::TextRole::mutedForeground,
@@ -115,34 +105,17 @@ QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qin
 }  // namespace
 
 void ProblemEditorPage::importDocx() {
-  if (importingDocx_ || !args_) return;
+  if (docxImport_->isRunning() || !args_) return;
   std::optional<docx_import::DocxImportTarget> target = questionContentImportTarget(container_, *args_);
   if (!target) return;
-  setImportingDocx(true);
-  QPointer<ProblemEditorPage> self(this);
-  QPointer<state::StateContainer> scope(&container_);
-  shell::startGuarded(QStringLiteral("ProblemEditorPage.importDocx"), this,
-                      [self, scope, target = std::move(*target)]() -> QCoro::Task<void> {
-                        bool written = false;
-                        // Ends the run on every way out, also a failure.
-                        struct Done {
-                          QPointer<ProblemEditorPage> self;
-                          bool* written;
-                          ~Done() {
-                            if (!self) return;
-                            self->setImportingDocx(false);
-                            emit self->docxImportFinished(*written);
-                          }
-                        } done{self, &written};
-                        if (!self || !scope) co_return;
-                        auto importing = docx_import::pickAndImportDocx(self, target, *scope);
-                        written = co_await std::move(importing);
-                      });
+  docxImport_->start(this, std::move(*target), container_, QStringLiteral("ProblemEditorPage.importDocx"));
+}
+
+bool ProblemEditorPage::isImportingDocx() const {
+  return docxImport_->isRunning();
 }
 
 void ProblemEditorPage::setImportingDocx(bool importing) {
-  importingDocx_ = importing;
-  if (importSpinner_) importSpinner_->setVisible(importing);
   // One run at a time: the toolbar's import waits for the run to end.
   if (!contentToolbar_) return;
   if (auto* action = contentToolbar_->findChild<QWidget*>(QString::fromLatin1(style::kImportDocxKey)))
@@ -199,6 +172,9 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
       owner_(node_sessions::makeNodeEditorOwner(std::move(context))),
       retention_(container, owner_) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
+  docxImport_ = new DocxImportRun(this);
+  connect(docxImport_, &DocxImportRun::runningChanged, this, &ProblemEditorPage::setImportingDocx);
+  connect(docxImport_, &DocxImportRun::finished, this, &ProblemEditorPage::docxImportFinished);
   // Its embeds' dialogs report what they did at the page's foot.
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
@@ -380,13 +356,11 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
     contentToolbar_ = new toolbar::NodeRichToolbar(std::move(settings));
     contentToolbar_->setObjectName(QStringLiteral("content-toolbar"));
     contentLayout->addWidget(contentToolbar_);
+    setImportingDocx(docxImport_->isRunning());
   }
   contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
   // While a Word import runs, a spinner at the end of the content's label row.
-  importSpinner_ = new media::BusySpinner(style::kImportSpinnerSize);
-  importSpinner_->setObjectName(QString::fromLatin1(style::kImportSpinnerKey));
-  importSpinner_->setVisible(importingDocx_);
-  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, importSpinner_),
+  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, docxImportSpinner(docxImport_)),
                     style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),

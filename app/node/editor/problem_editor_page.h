@@ -9,6 +9,7 @@
 
 #include "frame/router/route.h"
 #include "frame/state/state.h"
+#include "node/editor/docx_import_run.h"
 #include "node/editor/problem_media_insertion.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/sessions/node_embed_context.h"
@@ -39,7 +40,7 @@ class ProblemEditorPage : public QWidget {
   void insertMedia(bool isVideo);
   // The toolbar's Word import into the content, one run at a time.
   void importDocx();
-  bool isImportingDocx() const { return importingDocx_; }
+  bool isImportingDocx() const;
   // The question shown, once the node's content is there.
   const std::optional<node_sessions::ProblemEditorArgs>& args() const { return args_; }
 
@@ -74,9 +75,8 @@ class ProblemEditorPage : public QWidget {
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
   QPointer<QWidget> flowPreview_;
   QPointer<QWidget> contentToolbar_;
-  QPointer<QWidget> importSpinner_;
+  DocxImportRun* docxImport_ = nullptr;
   GatedMediaPick mediaPick_;
-  bool importingDocx_ = false;
   // Renews the shown question's media addresses.
   ProblemMediaRefresh* mediaRefresh_ = nullptr;
 };

@@ -22,8 +22,10 @@
 #include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
+#include "node/fields/node_reference_chips.h"
 #include "node/fields/overlay_host_state.h"
 #include "node/sessions/edit_content.h"
+#include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/delta_json.h"
@@ -56,7 +58,8 @@ QString newKey() {
   return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QWidget* labelled(const char* label, QWidget* body, QWidget* caption = nullptr, QWidget* above = nullptr) {
+QWidget* labelled(const char* label, QWidget* body, QWidget* caption = nullptr, QWidget* above = nullptr,
+                  QWidget* trailing = nullptr) {
   auto* field = new QWidget;
   auto* layout = new QVBoxLayout(field);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +67,7 @@ QWidget* labelled(const char* label, QWidget* body, QWidget* caption = nullptr, 
   auto* title =
       new views::ThemedLabel(QString::fromUtf8(label), views::TextRole::foreground, views::TextSize::body14);
   title->setWeight(600);
-  layout->addWidget(title);
+  node_fields::addLabelRow(layout, title, trailing);
   if (caption) {
     layout->addSpacing(style::kQuestionCaptionGap);
     layout->addWidget(caption);
@@ -157,6 +160,7 @@ ProblemEditorView::ProblemEditorView(state::StateContainer& container, ProblemEd
       contentEditorKey_(newKey()),
       toolbarSlotKey_(newKey()) {
   setObjectName(QStringLiteral("ProblemEditorView"));
+  docxImport_ = new DocxImportRun(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   handoff_ = new node_fields::EditorFocusHandoff(container_, inputs_.editorScopeId, this);
@@ -188,6 +192,14 @@ ProblemEditorView::ProblemEditorView(state::StateContainer& container, ProblemEd
   mediaRefresh_->follow(args_);
   stateSubscription_ = container_.watch(node_sessions::problemEditorProvider(args_), this);
   connect(stateSubscription_, &state::Subscription::changed, this, &ProblemEditorView::onState);
+  // The content's reference chips name the nodes as the working copy has them now.
+  auto* liveIndex = container_.watch(node_sessions::liveMindMapIndexProvider, this);
+  connect(liveIndex, &state::Subscription::changed, this, [self] {
+    if (!self || !self->content_ || self->container_.isDisposed()) return;
+    const auto* value = self->container_.peek(node_sessions::problemEditorProvider(self->args_));
+    if (const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr)
+      self->content_->setBuilders(self->contentBuilders(*state));
+  });
   onState();
   afterActivityChange(false);
 }
@@ -230,11 +242,7 @@ void ProblemEditorView::onState() {
   if (state->contentController == shownController_) {
     // Same documents, other media: the editors draw with the new builders.
     if (content_) {
-      richtext::editor::EmbedBuilders builders = withTodoEditing(state->embedBuilders);
-      for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
-        builders.push_back(builder);
-      builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
-      content_->setBuilders(std::move(builders));
+      content_->setBuilders(contentBuilders(*state));
       answer_->setBuilders(withTodoEditing(state->embedBuilders));
     }
     return;
@@ -244,16 +252,27 @@ void ProblemEditorView::onState() {
   emit editorsReady();
 }
 
+richtext::editor::EmbedBuilders ProblemEditorView::contentBuilders(
+    const node_sessions::ProblemEditorState& state) {
+  richtext::editor::EmbedBuilders builders = withTodoEditing(state.embedBuilders);
+  for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
+    builders.push_back(builder);
+  QPointer<state::StateContainer> container(&container_);
+  const auto draftScope = [container, owner = inputs_.owner, scope = inputs_.draftScope] {
+    if (!container || container->isDisposed() || !owner || !owner->node) return scope;
+    return launchDraftScope(*container, owner->node->id, scope);
+  };
+  builders.push_back(
+      node_fields::nodeReferenceBuilder({container, inputs_.owner, draftScope, inputs_.openReferencedNode}));
+  return builders;
+}
+
 void ProblemEditorView::buildFields(const node_sessions::ProblemEditorState& state) {
   if (content_) handoff_->removeField(kContent);
   if (answer_) handoff_->removeField(kAnswer);
-  richtext::editor::EmbedBuilders contentBuilders = withTodoEditing(state.embedBuilders);
-  for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
-    contentBuilders.push_back(builder);
-  contentBuilders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
   auto* content = new RichTextEditor(
       state.contentController.get(),
-      {std::move(contentBuilders), std::nullopt, QString::fromUtf8(style::kQuestionContentPlaceholder)});
+      {contentBuilders(state), std::nullopt, QString::fromUtf8(style::kQuestionContentPlaceholder)});
   content->setObjectName(QStringLiteral("content-editor"));
   QPointer<ProblemEditorView> self(this);
   auto contentKeys = richtext::editor::buildEditorKeyBindings(state.contentController.get());
@@ -291,8 +310,9 @@ void ProblemEditorView::buildFields(const node_sessions::ProblemEditorState& sta
   contentLayout->setContentsMargins(0, 0, 0, 0);
   contentLayout->setSpacing(0);
   contentLayout->addWidget(toolbarSlot_);
-  contentLayout->addWidget(
-      labelled(style::kQuestionContentLabel, new node_fields::FocusOutlinedBox(content, content)));
+  contentLayout->addWidget(labelled(style::kQuestionContentLabel,
+                                    new node_fields::FocusOutlinedBox(content, content), nullptr, nullptr,
+                                    docxImportSpinner(docxImport_)));
   layout->addWidget(contentField);
   answerToolbarSlot_ = toolbarSlot(QStringLiteral("answer-toolbar-slot"));
   auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kQuestionAnswerCaption),

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "frame/state/state.h"
+#include "node/editor/docx_import_run.h"
 #include "node/fields/editor_focus_handoff.h"
 #include "node/fields/issue_locate.h"
 #include "node/fields/problem_editor_helpers.h"
@@ -49,7 +50,7 @@ struct ProblemEditorViewInputs {
   std::function<void(richtext::editor::RichTextController*)> onInsertVideo;
   std::function<void()> onImportDocx;
   std::function<void()> onIntroduceChildNodes;
-  // How a node referenced in the question's flow opens; absent: such references do not open.
+  // How a node referenced in the question's content or flow opens; absent: such references do not open.
   node_sessions::NodeReferencePreview openReferencedNode;
 };
 
@@ -78,6 +79,8 @@ class ProblemEditorView : public QWidget {
   const QString& toolbarSlotKey() const { return toolbarSlotKey_; }
   const ProblemEditorViewInputs& inputs() const { return inputs_; }
   const node_sessions::ProblemEditorArgs& args() const { return args_; }
+  // The Word import into the content: one run at a time, its spinner beside the content's label.
+  DocxImportRun* docxImport() const { return docxImport_; }
   // The widget the floating toolbar would serve now (the content editor, or none).
   QWidget* toolbarField() const;
 
@@ -106,6 +109,8 @@ class ProblemEditorView : public QWidget {
  private:
   void onState();
   void buildFields(const node_sessions::ProblemEditorState& state);
+  // The content's builders: the question's, its flow notices, then its node references.
+  richtext::editor::EmbedBuilders contentBuilders(const node_sessions::ProblemEditorState& state);
   void showBody(QWidget* body);
   void updateToolbars();
   ProblemEditorTarget computeTarget() const;
@@ -143,6 +148,7 @@ class ProblemEditorView : public QWidget {
   QPointer<state::Subscription> stateSubscription_;
   // Renews the question's media addresses while it is shown.
   ProblemMediaRefresh* mediaRefresh_ = nullptr;
+  DocxImportRun* docxImport_ = nullptr;
   ProblemEditorTarget target_ = ProblemEditorTarget::none;
   ProblemEditorTarget lastTarget_ = ProblemEditorTarget::content;
   bool childDialogOpen_ = false;

@@ -7,6 +7,7 @@
 #include "media/pending_media.h"
 #include "node/editor/body_media_actions.h"
 #include "node/fields/issue_locate.h"
+#include "node/fields/node_reference_chips.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "richtext/builders/keyed_embed_builders.h"
@@ -139,36 +140,16 @@ std::optional<SolutionFlow> draftFlowOf(const SolutionFlowLaunchInputs& in) {
   return found ? std::optional<SolutionFlow>(*found) : std::nullopt;
 }
 
-QCoro::Task<void> nothingToOpen() {
-  co_return;
-}
-
-// A reference's node as the author sees it now: the flow's draft scope chain, else the live index.
-std::optional<ServerNode> referencedNode(const SolutionFlowLaunchInputs& in, const QString& nodeKey) {
-  const std::optional<Uuid> id = Uuid::parse(nodeKey);
-  if (!id || !in.container || in.container->isDisposed()) return std::nullopt;
-  const node_sessions::IndexPtr index = node_sessions::readLiveMindMapIndex(
-      *in.container, in.container->read(node_sessions::liveMindMapIndexProvider));
-  return node_sessions::findNodeInScopeOrIndex(in.draftScope.get(), index.get(), *id);
+// The flow's fields show references in the launching editor, resolved along the flow's draft scope.
+node_fields::NodeReferenceSource flowReferenceSource(const SolutionFlowLaunchInputs& in) {
+  return {in.container, in.owner, [scope = in.draftScope] { return scope; }, in.openReferencedNode};
 }
 
 }  // namespace
 
 QCoro::Task<void> openNodePreviewFromFlowField(const SolutionFlowLaunchInputs& in, QPointer<QWidget> field,
                                                ServerNode node) {
-  if (!in.container || in.container->isDisposed() || !in.owner || !in.openReferencedNode || !field)
-    return nothingToOpen();
-  state::StateContainer& container = *in.container;
-  node_sessions::NodeReferenceOwner owner;
-  owner.context = *in.owner;
-  // The editor's context holds no index of its own: the live one, the working copy's while it is loaded.
-  owner.index =
-      node_sessions::readLiveMindMapIndex(container, container.read(node_sessions::liveMindMapIndexProvider));
-  owner.scope = in.draftScope;
-  owner.node = in.owner->node;
-  if (owner.node)
-    owner.session = container.read(node_sessions::sessionForNodeProvider(owner.node->id)).session;
-  return in.openReferencedNode(container, std::move(field), std::move(owner), std::move(node));
+  return node_fields::openReferencedNode(flowReferenceSource(in), std::move(field), std::move(node));
 }
 
 QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaunchInputs in) {
@@ -235,18 +216,9 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     if (controller) node_fields::revealLocateMatch(*controller, locator, field);
   };
   if (in.owner && in.openReferencedNode) {
-    launch.services.openNodePreview = [in](const QString& nodeKey, QWidget* field) {
-      if (!field) return;
-      const std::optional<ServerNode> node = referencedNode(in, nodeKey);
-      if (!node) {
-        errors::ErrorToast::show(field, QString::fromUtf8(node_sessions::kMissingNodeTitle));
-        return;
-      }
-      QPointer<QWidget> where(field);
-      shell::startGuarded(QStringLiteral("SolutionFlowEditor.openNodePreview"), field,
-                          [in, where, node = *node]() -> QCoro::Task<void> {
-                            co_await openNodePreviewFromFlowField(in, where, node);
-                          });
+    launch.services.openNodePreview = [source = flowReferenceSource(in)](const QString& nodeKey,
+                                                                         QWidget* field) {
+      node_fields::openNodeReference(source, field, nodeKey);
     };
   }
   const auto refresh = launch.services.refreshBuilders;

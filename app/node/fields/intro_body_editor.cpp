@@ -16,7 +16,9 @@
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_fields_style.h"
+#include "node/fields/node_reference_chips.h"
 #include "node/sessions/edit_content.h"
+#include "node/sessions/live_children.h"
 #include "node/sessions/problem_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/builders/pending_media_builders.h"
@@ -97,7 +99,7 @@ IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEdit
   auto* label = new views::ThemedLabel(bodyFieldLabel(inputs_.kind), views::TextRole::foreground,
                                        views::TextSize::body14);
   label->setWeight(600);
-  layout->addWidget(label);
+  addLabelRow(layout, label, inputs_.labelTrailing ? inputs_.labelTrailing() : nullptr);
   layout->addSpacing(style::kLabelGap);
   layout->addWidget(new FocusOutlinedBox(editor_, editor_), 1);
 
@@ -148,6 +150,9 @@ IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEdit
   }
   onPendingMedia();
   syncMedia();
+  // The references' chips name the nodes as the working copy has them now.
+  auto* liveIndex = container_.watch(node_sessions::liveMindMapIndexProvider, this);
+  connect(liveIndex, &state::Subscription::changed, this, &IntroBodyEditor::rebuildBuilders);
 
   auto* todoRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(todoRequest, &state::Subscription::changed, this, &IntroBodyEditor::takeTodoLocateRequest);
@@ -187,7 +192,9 @@ richtext::editor::EmbedBuilders IntroBodyEditor::builders(bool withChildReferenc
   taps.formula = editFormulaOnTap();
   taps.todo = todo::editTodoOnTap();
   auto out = richtext::builders::editableProblemEmbedBuilders(leading, media, records, taps);
-  if (withChildReferences) out.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
+  if (withChildReferences)
+    out.push_back(
+        nodeReferenceBuilder({&container_, inputs_.context, inputs_.draftScope, inputs_.openReferencedNode}));
   return richtext::builders::withPendingMediaSources(std::move(out), pending_,
                                                      [self](const QString& embedUuid) {
                                                        if (self) self->removePendingMedia(embedUuid);

@@ -6,7 +6,8 @@
 // serial, and events no node field can show are acknowledged.
 //
 // The node editor body owns the controller and the media index list (it saves both) and gives the
-// media, Word import and child-node actions; removals by key and by address update the index list.
+// media, Word import and child-node actions; removals by key and by address update the index list. Node
+// references name the node as the author sees it now and open its preview on a tap.
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "node/fields/editor_focus_handoff.h"
 #include "node/fields/issue_locate.h"
 #include "node/fields/slash_todo_trigger.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_embed_context.h"
 #include "records.h"
 #include "richtext/editor/rich_text_editor.h"
@@ -56,6 +58,12 @@ struct IntroBodyEditorInputs {
   // Fresh signed addresses of the media; by default cos.getSectionContentSignedUrl through the run's client.
   SectionMediaFetch fetchMediaUrls;
   std::function<void(qint64 serial)> onLocateHandled;
+  // The body's node references: the draft scope they resolve in (before the live index) and how a tap
+  // opens one (absent: they do not open); their owner is the context above.
+  std::function<std::shared_ptr<node_sessions::PendingChildLinks>()> draftScope;
+  node_sessions::NodeReferencePreview openReferencedNode;
+  // Placed at the end of the label's row (the Word import's progress); absent: nothing there.
+  std::function<QWidget*()> labelTrailing;
   // Edits the lecture's solution flow (at the target when given) with the body's builders for the flow's
   // fields; completes once the flow editor is gone. Absent: a flow event stays unhandled.
   std::function<QCoro::Task<void>(std::optional<SolutionFlowLocateFocus>, std::optional<ModerationHitLocator>,

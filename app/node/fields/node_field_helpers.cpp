@@ -1,5 +1,6 @@
 #include "node/fields/node_field_helpers.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -49,6 +50,18 @@ QString scrubbedErrorText(const QString& text) {
   out.replace(bearer, QStringLiteral("\\1 <redacted>"));
   out.replace(signedQuery, QStringLiteral("\\1?<redacted>"));
   return out;
+}
+
+void addLabelRow(QBoxLayout* column, QWidget* label, QWidget* trailing) {
+  if (!trailing) {
+    column->addWidget(label);
+    return;
+  }
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(label, 1);
+  row->addWidget(trailing);
+  column->addLayout(row);
 }
 
 }  // namespace vorlen::node_fields

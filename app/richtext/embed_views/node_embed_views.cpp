@@ -162,9 +162,11 @@ std::unique_ptr<editor::EmbedView> ChildReferenceEmbedBuilder::build(
                       resolved ? std::optional(resolved->kind) : std::nullopt, false, true};
   PaintedEmbedView::Tap tap;
   if (onTap_) tap = [onTap = onTap_, nodeKey = *key](QWidget* tapped) { onTap(tapped, nodeKey); };
-  return std::make_unique<PaintedEmbedView>(
+  auto view = std::make_unique<PaintedEmbedView>(
       [look](const EmbedStyle& style, qreal width) { return chipFace(look, style, width); }, std::move(tap),
       QStringLiteral("child-reference-embed"));
+  view->setAccessibleName(look.title);
+  return view;
 }
 
 QString ChildReferenceEmbedBuilder::plainText(const editor::EmbedNode& node) const {

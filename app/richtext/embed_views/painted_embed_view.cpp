@@ -56,6 +56,7 @@ QWidget* PaintedEmbedView::createWidget(QWidget* parent) {
   if (!onTap_) return nullptr;
   widget_ = new TappableFace(parent, &face_, onTap_);
   if (!widgetName_.isEmpty()) widget_->setObjectName(widgetName_);
+  if (!accessibleName_.isEmpty()) widget_->setAccessibleName(accessibleName_);
   return widget_;
 }
 

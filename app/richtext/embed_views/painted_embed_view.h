@@ -33,11 +33,14 @@ class PaintedEmbedView : public editor::EmbedView {
     connections_.push_back(QObject::connect(sender, signal, [this] { refresh(); }));
   }
   void refresh();
+  // What assistive technology reads for the tappable face.
+  void setAccessibleName(QString name) { accessibleName_ = std::move(name); }
 
  private:
   FaceOf faceOf_;
   Tap onTap_;
   QString widgetName_;
+  QString accessibleName_;
   EmbedFace face_;
   QPointer<QWidget> widget_;
   std::vector<QMetaObject::Connection> connections_;

@@ -22,8 +22,11 @@
 #include "frame/views/error_message_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
+#include "learning/node_preview_page.h"
+#include "learning/preview/preview_content.h"
 #include "media/pending_media.h"
 #include "media/pending_media_cache_file.h"
+#include "node/edit_page/nested_node_edit.h"
 #include "node/edit_page/node_edit_page.h"
 #include "node/editor/body_media_actions.h"
 #include "node/editor/problem_editor_view.h"
@@ -189,6 +192,44 @@ T* shownWidget(const QString& name) {
     return found != nullptr;
   });
   return found;
+}
+
+// Taps a node reference's chip and waits for the node's preview on top: editable, at its first question,
+// with its one "编辑节点"; null otherwise.
+inline learning::NodePreviewPage* previewByTap(WorkspaceWindow& w, QWidget* chip, const Uuid& node) {
+  QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+  learning::NodePreviewPage* preview = nullptr;
+  if (!waitFor(
+          [&] { return (preview = qobject_cast<learning::NodePreviewPage*>(w.navigator->currentWidget())); }))
+    return nullptr;
+  const node_sessions::NodeEmbedContext& context = preview->context();
+  const auto buttons = preview->findChildren<node_edit::EditNodeButton*>();
+  const bool editable = context.node && context.node->id == node && context.problemIndex == 0 &&
+                        !context.readOnly && buttons.size() == 1 &&
+                        buttons.front()->toolTip() == QStringLiteral("编辑节点");
+  return editable ? preview : nullptr;
+}
+
+// Presses the preview's "编辑节点" and waits for the nested editor of its node to take its baseline.
+inline NodeEditPage* nestedEditFrom(WorkspaceWindow& w, learning::NodePreviewPage* preview) {
+  auto* button = preview->findChild<node_edit::EditNodeButton*>();
+  if (!button) return nullptr;
+  button->click();
+  NodeEditPage* nested = nullptr;
+  if (!waitFor([&] {
+        nested = qobject_cast<NodeEditPage*>(w.navigator->currentWidget());
+        return nested && nested->body()->confirmDecision().enabled;
+      }))
+    return nullptr;
+  const auto& node = nested->inputs().context.node;
+  return node && node->id == preview->context().node->id ? nested : nullptr;
+}
+
+// The title the preview's content shows now.
+inline QString previewTitle(AuthorApp& app, const node_sessions::NodeEmbedContext& context) {
+  const auto* value = app.container->peek(learning::previewContentProvider(context));
+  const auto* content = value ? value->valueOrNull() : nullptr;
+  return content ? plainOf(content->node.title) : QString();
 }
 
 // The page world with the pending media of a real run: a cache folder of its own, the store behind the

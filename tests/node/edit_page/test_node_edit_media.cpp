@@ -1,6 +1,7 @@
 // Media on the node edit page against the stand-in: images and videos in a lecture body and a question's
 // content wait as pending uploads across a restart and go up with the sync, then show from their signed
-// addresses; a Word document replaces a question's content with its images.
+// addresses; a Word document replaces a question's content with its images; a Word import into a body or
+// a question's content runs one at a time and shows its progress.
 #include "node_edit_page_world.h"
 
 using namespace vorlen;
@@ -239,6 +240,85 @@ class TestNodeEditMedia : public QObject {
     QVERIFY(waitFor([page] {
       return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave;
     }));
+  }
+
+  // While a Word import runs (here: its preview dialog is up) the field's label shows a spinner and
+  // another import into it does nothing; once the dialog is cancelled both are gone and a new import runs.
+  void aWordImportRunsOnceAtATimeWithItsProgress_data() {
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("lecture body") << QStringLiteral("单调") << false;
+    QTest::newRow("question content") << QStringLiteral("运动") << true;
+  }
+  void aWordImportRunsOnceAtATimeWithItsProgress() {
+    QFETCH(QString, node);
+    QFETCH(bool, question);
+    MediaPageWorld world(question ? questionSeed() : pageSeed());
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("对照.docx"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    }
+    DocImportPreviewResponse unavailable;
+    unavailable.status = DocImportPreviewStatus::oracleUnavailable;
+    unavailable.dryRun = true;
+    auto& imports = standin::docImportDataOf(world.host.server);
+    imports.fixtures[QStringLiteral("对照.docx")] = unavailable;
+
+    NodeEditPage* page = world.open(node);
+    QVERIFY(page);
+    QWidget* field = nullptr;
+    std::function<void()> importAgain;
+    if (question) {
+      QVERIFY(waitFor([&] { return editorOf(page) != nullptr; }));
+      node_editor::ProblemEditorView* editor = editorOf(page);
+      editor->contentEditor()->setFocus();
+      QVERIFY(waitFor([editor] { return editor->richToolbar() != nullptr; }));
+      editor->richToolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-docx"))->click();
+      field = editor;
+      importAgain = editor->inputs().onImportDocx;
+    } else {
+      auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+      QVERIFY(world.press(body, "node-rich-toolbar-docx"));
+      field = body;
+      importAgain = body->inputs().onImportDocx;
+    }
+    QVERIFY(importAgain);
+    QPointer<QWidget> held(field);
+    const auto spinning = [held] {
+      if (held)
+        for (QWidget* spinner : held->findChildren<QWidget*>(QStringLiteral("docx-import-spinner")))
+          if (spinner->isVisible()) return true;
+      return false;
+    };
+    auto* picker = shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog"));
+    QVERIFY(picker);
+    QVERIFY(spinning());
+    picker->selectFile(path);
+    static_cast<QDialog*>(picker)->accept();
+    auto* preview = shownWidget<views::KitDialog>(QStringLiteral("docx-import-preview-dialog"));
+    QVERIFY(preview);
+    QVERIFY(spinning());
+
+    // The toolbar's action again, as a second press on either toolbar runs it: no picker, no request.
+    importAgain();
+    QCoreApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QFileDialog* dialog : top->findChildren<QFileDialog*>()) QVERIFY(!dialog->isVisible());
+    for (auto* button : preview->findChildren<views::KitButton*>())
+      if (button->text() == QStringLiteral("取消")) button->click();
+    QVERIFY(waitFor([&] { return !spinning(); }));
+    QCOMPARE(imports.requests.size(), size_t(1));
+
+    // The run is over: the next import picks again.
+    importAgain();
+    picker = shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog"));
+    QVERIFY(picker && spinning());
+    picker->reject();
+    QVERIFY(waitFor([&] { return !spinning(); }));
+    QCOMPARE(imports.requests.size(), size_t(1));
   }
 };
 

@@ -263,32 +263,15 @@ class TestNodeFlowEditing : public QObject {
              QStringLiteral("节点不存在或已被删除"));
     QCOMPARE(world.w->navigator->currentWidget(), page);
 
-    QTest::mouseClick(chips()[1], Qt::LeftButton, {}, chips()[1]->rect().center());
-    learning::NodePreviewPage* preview = nullptr;
-    QVERIFY(waitFor([&] {
-      return (preview = qobject_cast<learning::NodePreviewPage*>(world.w->navigator->currentWidget()));
-    }));
+    learning::NodePreviewPage* preview = node_edit_page::previewByTap(*world.w, chips()[1], referenced.id);
+    QVERIFY(preview);
     const node_sessions::NodeEmbedContext previewContext = preview->context();
-    QCOMPARE(previewContext.node->id, referenced.id);
-    QCOMPARE(previewContext.problemIndex, 0);
-    QVERIFY(!previewContext.readOnly);
-    auto* button = preview->findChild<node_edit::EditNodeButton*>();
-    QVERIFY(button);
-    QCOMPARE(button->toolTip(), QStringLiteral("编辑节点"));
-
-    button->click();
-    NodeEditPage* nested = nullptr;
-    QVERIFY(waitFor([&] {
-      nested = qobject_cast<NodeEditPage*>(world.w->navigator->currentWidget());
-      return nested && nested->body()->confirmDecision().enabled;
-    }));
-    QCOMPARE(nested->inputs().context.node->id, referenced.id);
+    NodeEditPage* nested = node_edit_page::nestedEditFrom(*world.w, preview);
+    QVERIFY(nested);
     QCOMPARE(nested->body()->scope()->parent, flowScope);
     QVERIFY(world.w->enterTitle(QStringLiteral("单调（改）")));
     QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == preview; }));
-    const auto* shown = world.app.container->peek(learning::previewContentProvider(previewContext));
-    QVERIFY(shown && shown->valueOrNull());
-    QCOMPARE(plainOf(shown->valueOrNull()->node.title), QStringLiteral("单调（改）"));
+    QCOMPARE(node_edit_page::previewTitle(world.app, previewContext), QStringLiteral("单调（改）"));
     const ServerNode* edited = nodeTitled(world.app.state(), QStringLiteral("单调（改）"));
     QVERIFY(edited && edited->id == referenced.id);
     // The flow page beneath still edits into the same scope.

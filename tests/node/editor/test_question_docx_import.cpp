@@ -167,7 +167,7 @@ class QuestionDocxImportTest : public QObject {
     QVERIFY(preview);
     QVERIFY(s.window->page->isImportingDocx());
     QVERIFY(!button->isEnabled());
-    auto* spinner = s.window->window.findChild<QWidget*>(u"question-editor-import-spinner"_qs);
+    auto* spinner = s.window->window.findChild<QWidget*>(u"docx-import-spinner"_qs);
     QVERIFY(spinner && spinner->isVisible());
     s.window->page->importDocx();
     QTest::qWait(0);

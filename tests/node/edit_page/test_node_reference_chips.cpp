@@ -1,0 +1,178 @@
+// Node references in a lecture or guide body and in a question's content, on the node edit page and in
+// the workspace's editor pane: the chip names the node as the working copy has it, a tap opens the node's
+// preview whose "编辑节点" edits it nested below the editor, and the confirm reaches the preview, the
+// working copy and the chip. A reference to a node the author no longer has opens nothing.
+#include <QTest>
+
+#include "frame/errors/error_views.h"
+#include "frame/views/page_navigator.h"
+#include "node/fields/child_references.h"
+#include "node_edit_page_world.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+using namespace vorlen::test::node_edit_page;
+
+namespace {
+
+constexpr char kContentId[] = "7a1b2c3d-0000-4000-8000-000000000001";
+
+// A guide "函数" over the question "最值" (with one stored question and the lecture "配方" below it) and
+// the lecture "单调".
+Json chipSeed() {
+  Json seed = parseJson(R"({
+    "users": [{"authUserId": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d", "scopeNames": ["author"]}],
+    "spectra": [{"id": 1, "spectrumVersion": 3, "owner": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d",
+                 "spectrumName": "测试题谱",
+                 "tree": [{"title": "函数", "kind": "directory", "children": [
+                            {"title": "最值", "kind": "problem", "contents": ["7a1b2c3d-0000-4000-8000-000000000001"],
+                             "children": [{"title": "配方", "kind": "section"}]},
+                            {"title": "单调", "kind": "section", "body": "开口向上时在对称轴左侧递减。"}]}]}]})");
+  Json content = Json::object();
+  content["id"] = kContentId;
+  content["spectrumId"] = 1;
+  content["content"] = R"([{"insert":"求最小值\n"}])";
+  content["answer"] = R"([{"insert":"-1\n"}])";
+  seed["problemContents"] = Json::array({content});
+  return seed;
+}
+
+struct ChipWorld {
+  StandInHost host{chipSeed()};
+  AuthorApp app{host.server, host.folder.path()};
+  std::unique_ptr<WorkspaceWindow> w;
+  // The editor body that shows the references.
+  QPointer<node_edit::NodeEditorBody> owner;
+
+  ChipWorld(bool inPane, bool dark) {
+    // The pane shows the selected node's editor in a wide window; the page opens on a double click.
+    w = std::make_unique<WorkspaceWindow>(app, dark, inPane ? 1400 : 1200);
+  }
+  const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+  bool open(bool inPane, const QString& title) {
+    if (!w->page()) return false;
+    const Uuid id = node(title).id;
+    if (!inPane) {
+      if (!w->clickNode(id, Qt::LeftButton, true)) return false;
+      node_edit::NodeEditPage* page = w->editPage();
+      owner = page ? page->body() : nullptr;
+    } else {
+      if (!w->clickNode(id)) return false;
+      workspace::PanelEntryView* entry = nullptr;
+      if (!waitFor([&] { return (entry = w->paneEntry(200)) && entry->nodeId() == id; })) return false;
+      owner = entry->body();
+    }
+    return owner != nullptr;
+  }
+  // The field's controller: the body's, else the selected question's content once it is built.
+  RichTextController* field() {
+    if (!owner) return nullptr;
+    if (auto* tabs = owner->findChild<node_editor::QuestionTabsEditor*>()) {
+      auto* editor = tabs->selectedEditor();
+      return editor && editor->contentEditor() ? editor->contentEditor()->controller() : nullptr;
+    }
+    return owner->editors().bodyController.get();
+  }
+  QWidget* fieldView() {
+    if (auto* tabs = owner->findChild<node_editor::QuestionTabsEditor*>())
+      return tabs->selectedEditor() ? tabs->selectedEditor()->contentEditor() : nullptr;
+    auto* body = owner->findChild<node_fields::IntroBodyEditor*>();
+    return body ? body->editor() : nullptr;
+  }
+  // The shown chips of the field, left to right.
+  QList<QWidget*> chips() {
+    // A rebuild's old chips go with the deferred deletes, which a test's own waits do not run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QWidget*> shown;
+    if (QWidget* view = fieldView())
+      for (QWidget* chip : view->findChildren<QWidget*>(QStringLiteral("child-reference-embed")))
+        if (chip->isVisible()) shown << chip;
+    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    return shown;
+  }
+  QStringList chipTitles() {
+    QStringList titles;
+    for (QWidget* chip : chips()) titles << chip->accessibleName();
+    return titles;
+  }
+  std::shared_ptr<node_sessions::PendingChildLinks> sessionScopeOf(const Uuid& id) {
+    const auto* session = app.container->read(node_sessions::nodeEditSessionStackProvider).sessionFor(id);
+    return session ? session->links : nullptr;
+  }
+};
+
+// A reference as the introduce-child dialog writes it, with the title it had then.
+bool insertReference(RichTextController* field, Uuid id, const QString& title) {
+  ServerNode named;
+  named.id = std::move(id);
+  named.title = title;
+  field->updateSelection(richtext::editor::TextSelection::collapsed(0));
+  return node_fields::insertChildNodeReference(field, named);
+}
+
+}  // namespace
+
+class TestNodeReferenceChips : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aReferenceOpensItsNodeForANestedEdit_data() {
+    QTest::addColumn<bool>("inPane");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("lecture body on the page") << false << QStringLiteral("单调") << false;
+    QTest::newRow("lecture body on the page, dark") << false << QStringLiteral("单调") << true;
+    QTest::newRow("guide body on the page") << false << QStringLiteral("函数") << false;
+    QTest::newRow("question content on the page") << false << QStringLiteral("最值") << false;
+    QTest::newRow("lecture body in the pane") << true << QStringLiteral("单调") << false;
+  }
+  void aReferenceOpensItsNodeForANestedEdit() {
+    QFETCH(bool, inPane);
+    QFETCH(QString, owner);
+    QFETCH(bool, dark);
+    ChipWorld world(inPane, dark);
+    QVERIFY(world.open(inPane, owner));
+    QVERIFY(waitFor([&] { return world.field() != nullptr; }));
+    const ServerNode referenced = world.node(QStringLiteral("配方"));
+    // The chips go in right to left: the gone node ends up first.
+    QVERIFY(insertReference(world.field(), referenced.id, QStringLiteral("旧名")));
+    QVERIFY(insertReference(world.field(), Uuid::generate(), QStringLiteral("已删")));
+    QVERIFY(waitFor([&] { return world.chips().size() == 2; }));
+    // The chip names the node as the working copy has it; a gone node keeps the name it was written with.
+    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), QStringLiteral("配方")}));
+    if (!inPane && owner == QStringLiteral("单调"))
+      screenshot(&world.w->window,
+                 QStringLiteral("node-reference-chips-") + QString::fromLatin1(dark ? "dark" : "light"));
+    QWidget* const before = world.w->navigator->currentWidget();
+
+    QTest::mouseClick(world.chips()[0], Qt::LeftButton, {}, world.chips()[0]->rect().center());
+    QVERIFY(waitFor([&] { return world.w->window.findChild<errors::ErrorToast*>() != nullptr; }));
+    QCOMPARE(world.w->window.findChild<errors::ErrorToast*>()->text(),
+             QStringLiteral("节点不存在或已被删除"));
+    QCOMPARE(world.w->navigator->currentWidget(), before);
+
+    learning::NodePreviewPage* preview = previewByTap(*world.w, world.chips()[1], referenced.id);
+    QVERIFY(preview);
+    const node_sessions::NodeEmbedContext previewContext = preview->context();
+    node_edit::NodeEditPage* nested = nestedEditFrom(*world.w, preview);
+    QVERIFY(nested && nested->body() != world.owner);
+    // Chained to the editor's scope: the nested editor sees the owner's drafts.
+    const auto ownerScope = world.sessionScopeOf(world.node(owner).id);
+    QCOMPARE(nested->body()->scope()->parent, ownerScope ? ownerScope : world.owner->scope());
+    QVERIFY(world.w->enterTitle(QStringLiteral("配方（改）")));
+    QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == preview; }));
+    QCOMPARE(previewTitle(world.app, previewContext), QStringLiteral("配方（改）"));
+    const ServerNode* edited = nodeTitled(world.app.state(), QStringLiteral("配方（改）"));
+    QVERIFY(edited && edited->id == referenced.id);
+    // Back in the editor, the chip names the edited node.
+    QVERIFY(views::popPage(preview));
+    QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == before; }));
+    QVERIFY(world.owner);
+    QVERIFY(waitFor([&] {
+      return world.chipTitles() == QStringList{QStringLiteral("已删"), QStringLiteral("配方（改）")};
+    }));
+  }
+};
+
+QTEST_MAIN(TestNodeReferenceChips)
+#include "test_node_reference_chips.moc"
