@@ -454,8 +454,7 @@ class MediaGateDialogsTest : public QObject {
       if (chosen.isEmpty()) {
         QMetaObject::invokeMethod(dialog, "reject");
       } else {
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
+        (void)test::pickFileInDialog(dialog, chosen);
       }
       test::waitDone(*picked, 5000);
       return picked;

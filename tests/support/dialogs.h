@@ -2,6 +2,8 @@
 // Finding and answering the app's own dialogs and sheets (scoped overlays inside the window) in tests.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -32,6 +34,18 @@ inline QAbstractButton* buttonInOpenDialog(const QString& name) {
     }
   }
   return nullptr;
+}
+
+// Picks the file in an open file dialog and accepts it; false when the dialog would not take it. Once the
+// dialog has the keyboard (a busy machine gives it the time) a selection no longer reaches its name
+// field: the path is typed there then.
+inline bool pickFileInDialog(QFileDialog* dialog, const QString& path) {
+  dialog->selectFile(path);
+  if (dialog->selectedFiles() != QStringList{path})
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
+  if (dialog->selectedFiles() != QStringList{path}) return false;
+  QMetaObject::invokeMethod(dialog, "accept");
+  return true;
 }
 
 inline bool anyDialogOpen() {

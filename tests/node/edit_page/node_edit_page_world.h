@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "../../richtext/media_embeds/media_embed_fixtures.h"
+#include "dialogs.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/helpers/app_log.h"

@@ -214,8 +214,7 @@ class TestNodeEditMedia : public QObject {
     importButton->click();
     auto* picker = shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog"));
     QVERIFY(picker);
-    picker->selectFile(path);
-    static_cast<QDialog*>(picker)->accept();
+    QVERIFY(pickFileInDialog(picker, path));
     auto* confirm = shownWidget<views::KitDialog>(QStringLiteral("docx-import-preview-dialog"));
     QVERIFY(confirm);
     for (auto* button : confirm->findChildren<views::KitButton*>())
@@ -296,11 +295,11 @@ class TestNodeEditMedia : public QObject {
     auto* picker = shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog"));
     QVERIFY(picker);
     QVERIFY(spinning());
-    picker->selectFile(path);
-    static_cast<QDialog*>(picker)->accept();
+    QVERIFY(pickFileInDialog(picker, path));
     auto* preview = shownWidget<views::KitDialog>(QStringLiteral("docx-import-preview-dialog"));
     QVERIFY(preview);
     QVERIFY(spinning());
+    screenshot(&world.w->window, QStringLiteral("node-docx-import-running-") + QTest::currentDataTag());
 
     // The toolbar's action again, as a second press on either toolbar runs it: no picker, no request.
     importAgain();

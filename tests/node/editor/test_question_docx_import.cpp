@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "await_task.h"
+#include "dialogs.h"
 #include "embed_conversion.h"
 #include "embed_forms.h"
 #include "frame/views/kit_button.h"
@@ -110,9 +111,7 @@ struct Shown {
       dialog->reject();
       return true;
     }
-    dialog->selectFile(*path);
-    static_cast<QDialog*>(dialog)->accept();
-    return true;
+    return test::pickFileInDialog(dialog, *path);
   }
 
   views::KitDialog* dialog(const char* key) const {
@@ -388,8 +387,7 @@ class QuestionDocxImportTest : public QObject {
     const auto outcome = test::start(flow->run(screen, target));
     QFileDialog* dialog = nullptr;
     QVERIFY(QTest::qWaitFor([&] { return (dialog = screen->findChild<QFileDialog*>()) != nullptr; }));
-    dialog->selectFile(s.fileNamed(u"sample-question.docx"_qs));
-    static_cast<QDialog*>(dialog)->accept();
+    QVERIFY(test::pickFileInDialog(dialog, s.fileNamed(u"sample-question.docx"_qs)));
     QVERIFY(QTest::qWaitFor([&] { return s.data().heldCount() == 1; }));
     delete screen;
     s.data().releaseHeld();
