@@ -126,7 +126,7 @@ NodeEditorFields& nodeEditorFields() {
           };
           inputs.openSolutionFlow = node_editor::lectureFlowOpener(
               in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
-              [view] { return view->data(); }, in.onFlowChanged);
+              [view] { return view->data(); }, in.onFlowChanged, in.context, openReferencedNodePreview);
         }
         inputs.onIntroduceChildNodes = introduceChildAction(
             in.container, in.context, in.editorScopeId, views::AppFocusScope::sectionEditor, in.draftScope,

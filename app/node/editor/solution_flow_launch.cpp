@@ -371,7 +371,9 @@ QCoro::Task<void> openLectureFlow(QPointer<state::StateContainer> container, Uui
                                   std::function<void()> onChanged,
                                   std::optional<values::SolutionFlowLocateFocus> target,
                                   std::optional<values::ModerationHitLocator> locator,
-                                  std::function<richtext::editor::EmbedBuilders()> builders) {
+                                  std::function<richtext::editor::EmbedBuilders()> builders,
+                                  node_sessions::NodeEditorOwner owner,
+                                  node_sessions::NodeReferencePreview openReferencedNode) {
   if (!container || container->isDisposed() || !view) co_return;
   SolutionFlowLaunchInputs in;
   in.container = container;
@@ -408,6 +410,8 @@ QCoro::Task<void> openLectureFlow(QPointer<state::StateContainer> container, Uui
   };
   in.currentUploadRecords = [mediaIndexes] { return *mediaIndexes; };
   in.fieldBuilders = std::move(builders);
+  in.owner = std::move(owner);
+  in.openReferencedNode = std::move(openReferencedNode);
   co_await launchSolutionFlowEditor(std::move(in));
 }
 
@@ -416,13 +420,15 @@ QCoro::Task<void> openLectureFlow(QPointer<state::StateContainer> container, Uui
 LectureFlowOpener lectureFlowOpener(QPointer<state::StateContainer> container, Uuid nodeId, qint64 spectrumId,
                                     std::shared_ptr<node_sessions::PendingChildLinks> editorScope,
                                     std::shared_ptr<std::vector<CosIndex>> mediaIndexes,
-                                    std::function<QWidget*()> view, std::function<void()> onChanged) {
+                                    std::function<QWidget*()> view, std::function<void()> onChanged,
+                                    node_sessions::NodeEditorOwner owner,
+                                    node_sessions::NodeReferencePreview openReferencedNode) {
   return [=](std::optional<values::SolutionFlowLocateFocus> target,
              std::optional<values::ModerationHitLocator> locator,
              std::function<richtext::editor::EmbedBuilders()> builders) {
     return openLectureFlow(container, nodeId, spectrumId, editorScope, mediaIndexes,
                            QPointer<QWidget>(view ? view() : nullptr), onChanged, std::move(target),
-                           std::move(locator), std::move(builders));
+                           std::move(locator), std::move(builders), owner, openReferencedNode);
   };
 }
 

@@ -85,14 +85,17 @@ std::optional<SolutionFlowLaunchInputs> problemFlowLaunchInputs(
     const Problem& problem, std::shared_ptr<node_sessions::PendingChildLinks> editorScope);
 
 // The opener of a lecture's (or guide's) flow, scoped by the node id: the body's media index list holds
-// its records, the node's pending body uploads at launch stay on discard; `view()` is the body editor.
+// its records, the node's pending body uploads at launch stay on discard; `view()` is the body editor. Node
+// references in the flow's fields open through the opener with the body's editor as their owner.
 using LectureFlowOpener = std::function<QCoro::Task<void>(std::optional<values::SolutionFlowLocateFocus>,
                                                           std::optional<values::ModerationHitLocator>,
                                                           std::function<richtext::editor::EmbedBuilders()>)>;
 LectureFlowOpener lectureFlowOpener(QPointer<state::StateContainer> container, Uuid nodeId, qint64 spectrumId,
                                     std::shared_ptr<node_sessions::PendingChildLinks> editorScope,
                                     std::shared_ptr<std::vector<CosIndex>> mediaIndexes,
-                                    std::function<QWidget*()> view, std::function<void()> onChanged);
+                                    std::function<QWidget*()> view, std::function<void()> onChanged,
+                                    node_sessions::NodeEditorOwner owner = {},
+                                    node_sessions::NodeReferencePreview openReferencedNode = {});
 
 // The scope ref ids of a question: its stable id first, then its other keys and their mapped aliases.
 spectrum::ResolvedProblemContent resolvedProblemContent(const Problem& problem,

@@ -1,9 +1,11 @@
-// Node references in a lecture or guide body and in a question's content, on the node edit page and in
-// the workspace's editor pane: the chip names the node as the working copy has it, a tap opens the node's
-// preview whose "编辑节点" edits it nested below the editor, and the confirm reaches the preview, the
-// working copy and the chip. A reference to a node the author no longer has opens nothing.
+// Node references in a lecture or guide body, a question's content and a lecture's flow, on the node edit
+// page and in the workspace's editor pane: the chip names the node as the working copy has it, a tap opens
+// the node's preview whose "编辑节点" edits it nested below the editor, and the confirm reaches the
+// preview, the working copy and the chip. A reference to a node the author no longer has opens nothing.
 #include <QTest>
 
+#include "await_task.h"
+#include "flow/editor/views/solution_flow_editor_page.h"
 #include "frame/errors/error_views.h"
 #include "frame/views/page_navigator.h"
 #include "node/fields/child_references.h"
@@ -41,8 +43,10 @@ struct ChipWorld {
   StandInHost host{chipSeed()};
   AuthorApp app{host.server, host.folder.path()};
   std::unique_ptr<WorkspaceWindow> w;
-  // The editor body that shows the references.
+  // The editor body that shows the references, and the lecture's flow page when they are in its field.
   QPointer<node_edit::NodeEditorBody> owner;
+  QPointer<flow_editor::SolutionFlowEditorPage> flow;
+  std::shared_ptr<Outcome<void>> flowRun;
 
   ChipWorld(bool inPane, bool dark) {
     // The pane shows the selected node's editor in a wide window; the page opens on a double click.
@@ -64,8 +68,18 @@ struct ChipWorld {
     }
     return owner != nullptr;
   }
+  // The lecture's flow over its page, from the body.
+  bool openFlow() {
+    auto* body = owner ? owner->findChild<node_fields::IntroBodyEditor*>() : nullptr;
+    if (!body) return false;
+    flowRun = start(body->openSolutionFlowEditor());
+    return waitFor([&] {
+      return (flow = qobject_cast<flow_editor::SolutionFlowEditorPage*>(w->navigator->currentWidget()));
+    });
+  }
   // The field's controller: the body's, else the selected question's content once it is built.
   RichTextController* field() {
+    if (flow) return flow->fields().empty() ? nullptr : flow->fields()[0]->controller();
     if (!owner) return nullptr;
     if (auto* tabs = owner->findChild<node_editor::QuestionTabsEditor*>()) {
       auto* editor = tabs->selectedEditor();
@@ -74,6 +88,7 @@ struct ChipWorld {
     return owner->editors().bodyController.get();
   }
   QWidget* fieldView() {
+    if (flow) return flow->fields().empty() ? nullptr : flow->fields()[0];
     if (auto* tabs = owner->findChild<node_editor::QuestionTabsEditor*>())
       return tabs->selectedEditor() ? tabs->selectedEditor()->contentEditor() : nullptr;
     auto* body = owner->findChild<node_fields::IntroBodyEditor*>();
@@ -119,19 +134,26 @@ class TestNodeReferenceChips : public QObject {
   void aReferenceOpensItsNodeForANestedEdit_data() {
     QTest::addColumn<bool>("inPane");
     QTest::addColumn<QString>("owner");
+    QTest::addColumn<bool>("inFlow");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("lecture body on the page") << false << QStringLiteral("单调") << false;
-    QTest::newRow("lecture body on the page, dark") << false << QStringLiteral("单调") << true;
-    QTest::newRow("guide body on the page") << false << QStringLiteral("函数") << false;
-    QTest::newRow("question content on the page") << false << QStringLiteral("最值") << false;
-    QTest::newRow("lecture body in the pane") << true << QStringLiteral("单调") << false;
+    QTest::newRow("lecture body on the page") << false << QStringLiteral("单调") << false << false;
+    QTest::newRow("lecture body on the page, dark") << false << QStringLiteral("单调") << false << true;
+    QTest::newRow("guide body on the page") << false << QStringLiteral("函数") << false << false;
+    QTest::newRow("question content on the page") << false << QStringLiteral("最值") << false << false;
+    QTest::newRow("lecture body in the pane") << true << QStringLiteral("单调") << false << false;
+    QTest::newRow("lecture flow from the page") << false << QStringLiteral("单调") << true << false;
   }
   void aReferenceOpensItsNodeForANestedEdit() {
     QFETCH(bool, inPane);
     QFETCH(QString, owner);
+    QFETCH(bool, inFlow);
     QFETCH(bool, dark);
     ChipWorld world(inPane, dark);
     QVERIFY(world.open(inPane, owner));
+    if (inFlow) QVERIFY(world.openFlow());
+    // The flow page's chips show the title they were written with.
+    const QString shownTitle = inFlow ? QStringLiteral("旧名") : QStringLiteral("配方");
+    const QString editedTitle = inFlow ? QStringLiteral("旧名") : QStringLiteral("配方（改）");
     QVERIFY(waitFor([&] { return world.field() != nullptr; }));
     const ServerNode referenced = world.node(QStringLiteral("配方"));
     // The chips go in right to left: the gone node ends up first.
@@ -139,8 +161,8 @@ class TestNodeReferenceChips : public QObject {
     QVERIFY(insertReference(world.field(), Uuid::generate(), QStringLiteral("已删")));
     QVERIFY(waitFor([&] { return world.chips().size() == 2; }));
     // The chip names the node as the working copy has it; a gone node keeps the name it was written with.
-    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), QStringLiteral("配方")}));
-    if (!inPane && owner == QStringLiteral("单调"))
+    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), shownTitle}));
+    if (!inPane && !inFlow && owner == QStringLiteral("单调"))
       screenshot(&world.w->window,
                  QStringLiteral("node-reference-chips-") + QString::fromLatin1(dark ? "dark" : "light"));
     QWidget* const before = world.w->navigator->currentWidget();
@@ -168,9 +190,7 @@ class TestNodeReferenceChips : public QObject {
     QVERIFY(views::popPage(preview));
     QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == before; }));
     QVERIFY(world.owner);
-    QVERIFY(waitFor([&] {
-      return world.chipTitles() == QStringList{QStringLiteral("已删"), QStringLiteral("配方（改）")};
-    }));
+    QVERIFY(waitFor([&] { return world.chipTitles() == QStringList{QStringLiteral("已删"), editedTitle}; }));
   }
 };
 
