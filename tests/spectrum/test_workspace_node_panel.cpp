@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "dialogs.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/phase/frame_phase.h"
@@ -17,6 +18,7 @@
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/pending_issue_row.h"
 #include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_save_payload.h"
 #include "richtext/plain_text.h"
 #include "spectrum/workspace/editor_session_pool.h"
@@ -419,6 +421,47 @@ class TestWorkspaceNodePanel : public QObject {
     QCOMPARE(desk.app.toasts->shown.mid(toasts), QStringList{u"已定位到节点"_qs});
   }
 
+  // A badge row pressed again while its first press is still being carried out does nothing more; once
+  // that one is done, pressing it again locates anew.
+  void aPressedRowLocatesOnceThenAnew() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.select(u"运动"_qs);
+    QVERIFY(entry);
+    workspace::PendingIssueBadge* badge = nullptr;
+    QTRY_VERIFY((badge = entry->badge()) && badge->isVisible());
+    node_editor::QuestionTabsEditor* tabs = nullptr;
+    QTRY_VERIFY((tabs = entry->body()->findChild<node_editor::QuestionTabsEditor*>()));
+    QCOMPARE(tabs->tabs()->currentIndex(), 0);
+    int handled = 0;
+    QObject counting;
+    QObject::connect(entry, &PanelEntryView::locateHandled, &counting, [&] { ++handled; });
+
+    node_fields::PendingIssueRow* row = badge->rows().front();
+    QTest::mouseClick(row, Qt::LeftButton);
+    // Not carried out yet: it waits for the current event to end.
+    QVERIFY(desk.panel()->locateRequests().empty());
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
+    QTRY_VERIFY(desk.panel()->locateRequests().empty());
+    QVERIFY(settle());
+    QCOMPARE(handled, 1);
+
+    // The author goes back to the first question, which takes up nothing of the handled event; the same
+    // row takes the editor to the second again.
+    QTest::mouseClick(tabs->tabs()->tabButton(0), Qt::LeftButton);
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 0);
+    QVERIFY(settle());
+    QCOMPARE(handled, 1);
+    QVERIFY(badge = entry->badge());
+    QTest::mouseClick(badge->rows().front(), Qt::LeftButton);
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
+    QTRY_COMPARE(handled, 2);
+    QVERIFY(settle());
+    QCOMPARE(handled, 2);
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+  }
+
   // A document without its spectrum's id shows "题谱信息缺失" instead of an editor.
   void aDocumentWithoutItsSpectrum() {
     Desk desk;
@@ -513,6 +556,50 @@ class TestWorkspaceNodePanel : public QObject {
     // A changed question asks with its kind's warning before the preview.
     QVERIFY(waitFor([&] { return desk.paneDirty(question); }));
     QCOMPARE(question->header()->leaveWarning(), u"返回将丢失题型节点的修改，是否确定？"_qs);
+  }
+
+  // A node just added waits for its first "确定": leaving for the preview asks even from an unchanged
+  // editor, "取消" stays; its title follows what is typed. Once confirmed it is an ordinary node, and the
+  // unchanged editor goes straight to the preview.
+  void aNewNodeAsksBeforeThePreview() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    desk.app.mindmap().insertChildNode(99, test::blankNode(u"新增导学"_qs, ServerNodeKind::directory),
+                                       desk.node(u"函数"_qs).id);
+    PanelEntryView* entry = desk.select(u"新增导学"_qs);
+    QVERIFY(entry);
+    QVERIFY(node_sessions::isPendingNode(desk.c(), entry->nodeId()));
+    auto& dirty = desk.c().notifier(node_sessions::nodeEditorSessionDirtyProvider(entry->nodeId()));
+    // The editor holds what it opened with.
+    const auto unchanged = [&] {
+      const auto own = dirty.stateOf(entry->body()->editorScopeId());
+      return own.baselinePresent && !own.dirty;
+    };
+    QVERIFY(waitFor(unchanged));
+    workspace::NodeEditorHeader* header = entry->header();
+    QTest::mouseClick(header->row()->returnButton(), Qt::LeftButton);
+    QAbstractButton* cancel = nullptr;
+    QTRY_VERIFY((cancel = test::buttonInOpenDialog(u"cancel"_qs)) && cancel->isVisible());
+    QCOMPARE(cancel->window()->findChild<QLabel*>(u"message"_qs)->text(),
+             u"返回将丢失导学节点的修改，是否确定？"_qs);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(test::dialogsSettled());
+    QCOMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+
+    QTRY_VERIFY((header = entry->header()) && header->titleIsLive());
+    RichTextController* title = entry->body()->editors().titleController.get();
+    title->replaceText(title->length() - 1, 0, u"二"_qs);
+    QTRY_VERIFY(plainOf(entry->header()->titleItem()->context().node->title) == u"新增导学二"_qs);
+
+    const Uuid id = entry->nodeId();
+    QVERIFY(desk.w->confirmInPane(entry));
+    QTRY_VERIFY(!node_sessions::isPendingNode(desk.c(), id));
+    // The editor takes the committed node as its new baseline.
+    QVERIFY(waitFor(unchanged));
+    QTest::mouseClick(entry->header()->row()->returnButton(), Qt::LeftButton);
+    QTRY_COMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::preview);
+    QVERIFY(!test::anyDialogOpen());
   }
 };
 
