@@ -11,6 +11,7 @@
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/views/back_header.h"
+#include "frame/views/error_message_view.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/tab_strip.h"
 #include "node/edit_page/node_edit_host.h"
@@ -477,6 +478,44 @@ class TestWorkspaceNodePanel : public QObject {
     QTRY_VERIFY(missing->isVisible());
     QCOMPARE(missing->text(), u"题谱信息缺失"_qs);
     QVERIFY(!desk.panel()->currentEntry());
+  }
+
+  // The pane on its own over a document that loads and then fails (the editor route builds its page only
+  // after a load, and a failing reload keeps the last document): with no selection only the prompt
+  // shows, also while the document loads; with one, the load's failure.
+  void aFailingLoad() {
+    for (const bool dark : {false, true}) {
+      StandInHost host{paneSeed()};
+      AuthorApp app{host.server, host.folder.path()};
+      QWidget window;
+      window.resize(640, 560);
+      theme::ThemeScope* theme = nullptr;
+      state::StateScope* scope = nullptr;
+      QVBoxLayout* column = test::themedScope(window, app, dark, theme, scope);
+      auto actions = std::make_shared<workspace::NodeActions>(*app.container, &window);
+      auto* panel = new workspace::NodeEditorWorkspacePanel(*app.container, actions);
+      column->addWidget(panel);
+      window.show();
+      state::StateContainer& c = *app.container;
+      c.notifier(routeEditorSessionIdProvider).set(Uuid::generate().text());
+      c.notifier(routeSpectrumIdProvider).set(77);
+      const auto* value = c.peek(editMindmapProvider);
+      QVERIFY(value && value->isLoading());
+      auto* prompt = panel->findChild<QWidget*>(u"nodeEditorPrompt"_qs);
+      QVERIFY(prompt->isVisible());
+
+      QVERIFY(app.waitForDocument());
+      QVERIFY(app.loadError());
+      QVERIFY(prompt->isVisible());
+      QVERIFY(!panel->findChild<views::ErrorMessageView*>());
+      c.notifier(workspaceSelectedNodeProvider).select(feature_holders::WorkspaceSelection{Uuid::generate()});
+      views::ErrorMessageView* error = nullptr;
+      QTRY_VERIFY((error = panel->findChild<views::ErrorMessageView*>()) && error->isVisible());
+      QCOMPARE(error->message(), views::ErrorMessageView::textOf(app.loadError()));
+      QVERIFY(!error->message().isEmpty());
+      QVERIFY(!prompt->isVisible() && !panel->currentEntry());
+      VORLEN_CHECK_VIEW(&window, shotName(u"node-panel-error"_qs, dark));
+    }
   }
 
   // A newer version while the pane holds a draft waits: the editor and its text stay. Once "确定"
