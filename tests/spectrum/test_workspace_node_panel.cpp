@@ -18,6 +18,7 @@
 #include "node/editor/question_tabs_editor.h"
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/pending_issue_row.h"
+#include "node/sessions/edit_mindmap.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_save_payload.h"
@@ -105,8 +106,9 @@ struct Desk {
   }
   state::StateContainer& c() { return *app.container; }
   const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+  // Also while a page covers the workspace.
   workspace::NodeEditorWorkspacePanel* panel() {
-    return w->page()->findChild<workspace::NodeEditorWorkspacePanel*>();
+    return w->route->page()->findChild<workspace::NodeEditorWorkspacePanel*>();
   }
   // Taps the node's card and waits for its editor in the pane.
   PanelEntryView* select(const QString& title) {
@@ -118,6 +120,14 @@ struct Desk {
   }
   void setTarget(values::ModerationIssueLocateTarget target) {
     c().notifier(issueLocateTargetProvider).set(std::move(target));
+  }
+  // A newer version of the spectrum arrives in the working document.
+  void bringVersion(qint64 version) {
+    EditMindmapState state = *app.mindmap().current();
+    auto newer = std::make_shared<Spectrum>(*state.spectrum);
+    newer->spectrumVersion = version;
+    state.spectrum = newer;
+    app.mindmap().replaceState(state);
   }
   bool paneDirty(PanelEntryView* entry) {
     return entry->body()->confirmDecision().press ==
@@ -530,11 +540,7 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(waitFor([&] { return desk.paneDirty(lecture); }));
     QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
 
-    EditMindmapState state = *desk.app.mindmap().current();
-    auto newer = std::make_shared<Spectrum>(*state.spectrum);
-    newer->spectrumVersion = 4;
-    state.spectrum = newer;
-    desk.app.mindmap().replaceState(state);
+    desk.bringVersion(4);
     QTRY_VERIFY(desk.panel()->deferredVersion());
     QVERIFY(settle());
     QCOMPARE(*desk.panel()->deferredVersion(), std::optional<qint64>(4));
@@ -551,6 +557,43 @@ class TestWorkspaceNodePanel : public QObject {
     PanelEntryView* rebuilt = desk.w->paneEntry();
     QVERIFY(rebuilt && rebuilt->nodeId() == id);
     QVERIFY(textOf(rebuilt->body()->editors().bodyController.get()).endsWith(u"草稿"_qs));
+  }
+
+  // A draft on a node's page also holds a newer version back from the pane; the author leaves the page
+  // dropping the draft, and the version applies: the pane's editor is built anew.
+  void aNewerVersionWaitsForADraftOnAPage() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* question = desk.select(u"运动"_qs);
+    QVERIFY(question);
+    QMenu* menu = desk.w->openNodeMenu(desk.node(u"单调"_qs).id);
+    QVERIFY(menu);
+    test::menuAction(menu, u"node.edit"_qs)->trigger();
+    node_edit::NodeEditPage* page = desk.w->editPage();
+    QVERIFY(page);
+    RichTextController* body = page->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, u"页面草稿"_qs);
+    QTRY_VERIFY(!desk.c().read(node_sessions::pendingDraftNodeIdsProvider).empty());
+
+    desk.bringVersion(4);
+    QTRY_VERIFY(desk.panel()->deferredVersion());
+    QVERIFY(settle());
+    QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
+    QCOMPARE(desk.panel()->entryFor(question->nodeId()), question);
+
+    QPointer<PanelEntryView> before(question);
+    page->findChild<views::HeaderBackButton*>()->click();
+    QAbstractButton* leave = nullptr;
+    QTRY_VERIFY((leave = test::buttonInOpenDialog(u"confirm"_qs)) && leave->isVisible());
+    QTest::mouseClick(leave, Qt::LeftButton);
+    QVERIFY(desk.w->waitForEditPageGone());
+    QTRY_VERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).empty());
+    QTRY_COMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(4));
+    QVERIFY(!desk.panel()->deferredVersion());
+    QTRY_VERIFY(!before);
+    PanelEntryView* rebuilt = desk.w->paneEntry();
+    QVERIFY(rebuilt && rebuilt->nodeId() == desk.node(u"运动"_qs).id);
+    QVERIFY(!plainOf(desk.node(u"单调"_qs).introBody).contains(u"页面草稿"_qs));
   }
 
   // The question's finding lists under the header; its row takes the editor to the question.
