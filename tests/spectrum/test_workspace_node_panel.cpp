@@ -1,6 +1,7 @@
 // The workspace's node editor pane: going back to a node finds its editor as left, "确定" commits and
-// the next sync sends it; the version rules; the lock while an undo removed the node; preview keeps the
-// editors; a page and the pane on one node; locating issues; the pending-issue badge.
+// the next sync sends it; the version rules; the lock while an undo removed the node, a recycled node
+// refused; preview keeps the editors; a page and the pane on one node; locating issues; the prompt, the
+// missing spectrum and a failing load; the pending-issue badge; the way back to the preview.
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -291,6 +292,35 @@ class TestWorkspaceNodePanel : public QObject {
       QCOMPARE(desk.panel()->currentEntry(), entry);
       QVERIFY(textOf(title).endsWith(u"二"_qs));
     }
+  }
+
+  // A redo puts the node back into the recycle bin while the pane holds its editor: the editor stays with
+  // what it holds, and "确定" is refused with "无法保存该节点"; nothing is committed.
+  void aRecycledNodeIsNotSaved() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    const ServerNode lecture = desk.node(u"单调"_qs);
+    const ServerNode parent = desk.node(u"函数"_qs);
+    QVERIFY(desk.app.mindmap().deleteBranch({.moveToPasteBoard = false, .moveToRecycleBin = true}, lecture,
+                                            parent.id));
+    desk.app.mindmap().undo();
+    PanelEntryView* entry = desk.select(u"单调"_qs);
+    QVERIFY(entry);
+    RichTextController* body = entry->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, u"回收"_qs);
+    QVERIFY(waitFor([&] { return desk.paneDirty(entry); }));
+    desk.app.mindmap().redo();
+    QTRY_VERIFY(spectrum::containsId(desk.app.state().document->removedNodeIds, lecture.id));
+    QVERIFY(settle());
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+    const qsizetype toasts = desk.app.toasts->shown.size();
+    entry->body()->confirm();
+    QTRY_COMPARE(
+        desk.app.toasts->shown.mid(toasts),
+        QStringList{u"无法保存该节点|该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"_qs});
+    QVERIFY(settle());
+    QVERIFY(!plainOf(desk.app.state().nodeById(lecture.id)->introBody).contains(u"回收"_qs));
+    QVERIFY(textOf(body).endsWith(u"回收"_qs));
   }
 
   // The drawer replaces the selected editor in preview; every editor, hidden or not, keeps what it holds.
