@@ -1,22 +1,27 @@
 // The workspace's node editor pane: going back to a node finds its editor as left, "确定" commits and
-// the next sync sends it; the version rules; the lock while an undo removed the node; preview keeps the
-// editors; a page and the pane on one node; locating issues; the pending-issue badge.
+// the next sync sends it; the version rules; the lock while an undo removed the node, a recycled node
+// refused; preview keeps the editors; a page and the pane on one node; locating issues; the prompt, the
+// missing spectrum and a failing load; the pending-issue badge; the way back to the preview.
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include "dialogs.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/views/back_header.h"
+#include "frame/views/error_message_view.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/tab_strip.h"
 #include "node/edit_page/node_edit_host.h"
 #include "node/editor/question_tabs_editor.h"
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/fields/pending_issue_row.h"
+#include "node/sessions/edit_mindmap.h"
 #include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_save_payload.h"
 #include "richtext/plain_text.h"
 #include "spectrum/workspace/editor_session_pool.h"
@@ -102,8 +107,9 @@ struct Desk {
   }
   state::StateContainer& c() { return *app.container; }
   const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+  // Also while a page covers the workspace.
   workspace::NodeEditorWorkspacePanel* panel() {
-    return w->page()->findChild<workspace::NodeEditorWorkspacePanel*>();
+    return w->route->page()->findChild<workspace::NodeEditorWorkspacePanel*>();
   }
   // Taps the node's card and waits for its editor in the pane.
   PanelEntryView* select(const QString& title) {
@@ -115,6 +121,14 @@ struct Desk {
   }
   void setTarget(values::ModerationIssueLocateTarget target) {
     c().notifier(issueLocateTargetProvider).set(std::move(target));
+  }
+  // A newer version of the spectrum arrives in the working document.
+  void bringVersion(qint64 version) {
+    EditMindmapState state = *app.mindmap().current();
+    auto newer = std::make_shared<Spectrum>(*state.spectrum);
+    newer->spectrumVersion = version;
+    state.spectrum = newer;
+    app.mindmap().replaceState(state);
   }
   bool paneDirty(PanelEntryView* entry) {
     return entry->body()->confirmDecision().press ==
@@ -280,6 +294,35 @@ class TestWorkspaceNodePanel : public QObject {
     }
   }
 
+  // A redo puts the node back into the recycle bin while the pane holds its editor: the editor stays with
+  // what it holds, and "确定" is refused with "无法保存该节点"; nothing is committed.
+  void aRecycledNodeIsNotSaved() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    const ServerNode lecture = desk.node(u"单调"_qs);
+    const ServerNode parent = desk.node(u"函数"_qs);
+    QVERIFY(desk.app.mindmap().deleteBranch({.moveToPasteBoard = false, .moveToRecycleBin = true}, lecture,
+                                            parent.id));
+    desk.app.mindmap().undo();
+    PanelEntryView* entry = desk.select(u"单调"_qs);
+    QVERIFY(entry);
+    RichTextController* body = entry->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, u"回收"_qs);
+    QVERIFY(waitFor([&] { return desk.paneDirty(entry); }));
+    desk.app.mindmap().redo();
+    QTRY_VERIFY(spectrum::containsId(desk.app.state().document->removedNodeIds, lecture.id));
+    QVERIFY(settle());
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+    const qsizetype toasts = desk.app.toasts->shown.size();
+    entry->body()->confirm();
+    QTRY_COMPARE(
+        desk.app.toasts->shown.mid(toasts),
+        QStringList{u"无法保存该节点|该节点可能已被删除或移入回收站，或当前题谱版本尚未同步到最新状态。"_qs});
+    QVERIFY(settle());
+    QVERIFY(!plainOf(desk.app.state().nodeById(lecture.id)->introBody).contains(u"回收"_qs));
+    QVERIFY(textOf(body).endsWith(u"回收"_qs));
+  }
+
   // The drawer replaces the selected editor in preview; every editor, hidden or not, keeps what it holds.
   void previewKeepsTheEditorsAlive() {
     for (const bool dark : {false, true}) {
@@ -419,6 +462,47 @@ class TestWorkspaceNodePanel : public QObject {
     QCOMPARE(desk.app.toasts->shown.mid(toasts), QStringList{u"已定位到节点"_qs});
   }
 
+  // A badge row pressed again while its first press is still being carried out does nothing more; once
+  // that one is done, pressing it again locates anew.
+  void aPressedRowLocatesOnceThenAnew() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.select(u"运动"_qs);
+    QVERIFY(entry);
+    workspace::PendingIssueBadge* badge = nullptr;
+    QTRY_VERIFY((badge = entry->badge()) && badge->isVisible());
+    node_editor::QuestionTabsEditor* tabs = nullptr;
+    QTRY_VERIFY((tabs = entry->body()->findChild<node_editor::QuestionTabsEditor*>()));
+    QCOMPARE(tabs->tabs()->currentIndex(), 0);
+    int handled = 0;
+    QObject counting;
+    QObject::connect(entry, &PanelEntryView::locateHandled, &counting, [&] { ++handled; });
+
+    node_fields::PendingIssueRow* row = badge->rows().front();
+    QTest::mouseClick(row, Qt::LeftButton);
+    // Not carried out yet: it waits for the current event to end.
+    QVERIFY(desk.panel()->locateRequests().empty());
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
+    QTRY_VERIFY(desk.panel()->locateRequests().empty());
+    QVERIFY(settle());
+    QCOMPARE(handled, 1);
+
+    // The author goes back to the first question, which takes up nothing of the handled event; the same
+    // row takes the editor to the second again.
+    QTest::mouseClick(tabs->tabs()->tabButton(0), Qt::LeftButton);
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 0);
+    QVERIFY(settle());
+    QCOMPARE(handled, 1);
+    QVERIFY(badge = entry->badge());
+    QTest::mouseClick(badge->rows().front(), Qt::LeftButton);
+    QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
+    QTRY_COMPARE(handled, 2);
+    QVERIFY(settle());
+    QCOMPARE(handled, 2);
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+  }
+
   // A document without its spectrum's id shows "题谱信息缺失" instead of an editor.
   void aDocumentWithoutItsSpectrum() {
     Desk desk;
@@ -436,6 +520,44 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(!desk.panel()->currentEntry());
   }
 
+  // The pane on its own over a document that loads and then fails (the editor route builds its page only
+  // after a load, and a failing reload keeps the last document): with no selection only the prompt
+  // shows, also while the document loads; with one, the load's failure.
+  void aFailingLoad() {
+    for (const bool dark : {false, true}) {
+      StandInHost host{paneSeed()};
+      AuthorApp app{host.server, host.folder.path()};
+      QWidget window;
+      window.resize(640, 560);
+      theme::ThemeScope* theme = nullptr;
+      state::StateScope* scope = nullptr;
+      QVBoxLayout* column = test::themedScope(window, app, dark, theme, scope);
+      auto actions = std::make_shared<workspace::NodeActions>(*app.container, &window);
+      auto* panel = new workspace::NodeEditorWorkspacePanel(*app.container, actions);
+      column->addWidget(panel);
+      window.show();
+      state::StateContainer& c = *app.container;
+      c.notifier(routeEditorSessionIdProvider).set(Uuid::generate().text());
+      c.notifier(routeSpectrumIdProvider).set(77);
+      const auto* value = c.peek(editMindmapProvider);
+      QVERIFY(value && value->isLoading());
+      auto* prompt = panel->findChild<QWidget*>(u"nodeEditorPrompt"_qs);
+      QVERIFY(prompt->isVisible());
+
+      QVERIFY(app.waitForDocument());
+      QVERIFY(app.loadError());
+      QVERIFY(prompt->isVisible());
+      QVERIFY(!panel->findChild<views::ErrorMessageView*>());
+      c.notifier(workspaceSelectedNodeProvider).select(feature_holders::WorkspaceSelection{Uuid::generate()});
+      views::ErrorMessageView* error = nullptr;
+      QTRY_VERIFY((error = panel->findChild<views::ErrorMessageView*>()) && error->isVisible());
+      QCOMPARE(error->message(), views::ErrorMessageView::textOf(app.loadError()));
+      QVERIFY(!error->message().isEmpty());
+      QVERIFY(!prompt->isVisible() && !panel->currentEntry());
+      VORLEN_CHECK_VIEW(&window, shotName(u"node-panel-error"_qs, dark));
+    }
+  }
+
   // A newer version while the pane holds a draft waits: the editor and its text stay. Once "确定"
   // commits the draft the version applies and the editor is built anew with the committed text.
   void aNewerVersionWaitsForTheDrafts() {
@@ -448,11 +570,7 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(waitFor([&] { return desk.paneDirty(lecture); }));
     QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
 
-    EditMindmapState state = *desk.app.mindmap().current();
-    auto newer = std::make_shared<Spectrum>(*state.spectrum);
-    newer->spectrumVersion = 4;
-    state.spectrum = newer;
-    desk.app.mindmap().replaceState(state);
+    desk.bringVersion(4);
     QTRY_VERIFY(desk.panel()->deferredVersion());
     QVERIFY(settle());
     QCOMPARE(*desk.panel()->deferredVersion(), std::optional<qint64>(4));
@@ -469,6 +587,43 @@ class TestWorkspaceNodePanel : public QObject {
     PanelEntryView* rebuilt = desk.w->paneEntry();
     QVERIFY(rebuilt && rebuilt->nodeId() == id);
     QVERIFY(textOf(rebuilt->body()->editors().bodyController.get()).endsWith(u"草稿"_qs));
+  }
+
+  // A draft on a node's page also holds a newer version back from the pane; the author leaves the page
+  // dropping the draft, and the version applies: the pane's editor is built anew.
+  void aNewerVersionWaitsForADraftOnAPage() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* question = desk.select(u"运动"_qs);
+    QVERIFY(question);
+    QMenu* menu = desk.w->openNodeMenu(desk.node(u"单调"_qs).id);
+    QVERIFY(menu);
+    test::menuAction(menu, u"node.edit"_qs)->trigger();
+    node_edit::NodeEditPage* page = desk.w->editPage();
+    QVERIFY(page);
+    RichTextController* body = page->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, u"页面草稿"_qs);
+    QTRY_VERIFY(!desk.c().read(node_sessions::pendingDraftNodeIdsProvider).empty());
+
+    desk.bringVersion(4);
+    QTRY_VERIFY(desk.panel()->deferredVersion());
+    QVERIFY(settle());
+    QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
+    QCOMPARE(desk.panel()->entryFor(question->nodeId()), question);
+
+    QPointer<PanelEntryView> before(question);
+    page->findChild<views::HeaderBackButton*>()->click();
+    QAbstractButton* leave = nullptr;
+    QTRY_VERIFY((leave = test::buttonInOpenDialog(u"confirm"_qs)) && leave->isVisible());
+    QTest::mouseClick(leave, Qt::LeftButton);
+    QVERIFY(desk.w->waitForEditPageGone());
+    QTRY_VERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).empty());
+    QTRY_COMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(4));
+    QVERIFY(!desk.panel()->deferredVersion());
+    QTRY_VERIFY(!before);
+    PanelEntryView* rebuilt = desk.w->paneEntry();
+    QVERIFY(rebuilt && rebuilt->nodeId() == desk.node(u"运动"_qs).id);
+    QVERIFY(!plainOf(desk.node(u"单调"_qs).introBody).contains(u"页面草稿"_qs));
   }
 
   // The question's finding lists under the header; its row takes the editor to the question.
@@ -513,6 +668,50 @@ class TestWorkspaceNodePanel : public QObject {
     // A changed question asks with its kind's warning before the preview.
     QVERIFY(waitFor([&] { return desk.paneDirty(question); }));
     QCOMPARE(question->header()->leaveWarning(), u"返回将丢失题型节点的修改，是否确定？"_qs);
+  }
+
+  // A node just added waits for its first "确定": leaving for the preview asks even from an unchanged
+  // editor, "取消" stays; its title follows what is typed. Once confirmed it is an ordinary node, and the
+  // unchanged editor goes straight to the preview.
+  void aNewNodeAsksBeforeThePreview() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    desk.app.mindmap().insertChildNode(99, test::blankNode(u"新增导学"_qs, ServerNodeKind::directory),
+                                       desk.node(u"函数"_qs).id);
+    PanelEntryView* entry = desk.select(u"新增导学"_qs);
+    QVERIFY(entry);
+    QVERIFY(node_sessions::isPendingNode(desk.c(), entry->nodeId()));
+    auto& dirty = desk.c().notifier(node_sessions::nodeEditorSessionDirtyProvider(entry->nodeId()));
+    // The editor holds what it opened with.
+    const auto unchanged = [&] {
+      const auto own = dirty.stateOf(entry->body()->editorScopeId());
+      return own.baselinePresent && !own.dirty;
+    };
+    QVERIFY(waitFor(unchanged));
+    workspace::NodeEditorHeader* header = entry->header();
+    QTest::mouseClick(header->row()->returnButton(), Qt::LeftButton);
+    QAbstractButton* cancel = nullptr;
+    QTRY_VERIFY((cancel = test::buttonInOpenDialog(u"cancel"_qs)) && cancel->isVisible());
+    QCOMPARE(cancel->window()->findChild<QLabel*>(u"message"_qs)->text(),
+             u"返回将丢失导学节点的修改，是否确定？"_qs);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(test::dialogsSettled());
+    QCOMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::edit);
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+
+    QTRY_VERIFY((header = entry->header()) && header->titleIsLive());
+    RichTextController* title = entry->body()->editors().titleController.get();
+    title->replaceText(title->length() - 1, 0, u"二"_qs);
+    QTRY_VERIFY(plainOf(entry->header()->titleItem()->context().node->title) == u"新增导学二"_qs);
+
+    const Uuid id = entry->nodeId();
+    QVERIFY(desk.w->confirmInPane(entry));
+    QTRY_VERIFY(!node_sessions::isPendingNode(desk.c(), id));
+    // The editor takes the committed node as its new baseline.
+    QVERIFY(waitFor(unchanged));
+    QTest::mouseClick(entry->header()->row()->returnButton(), Qt::LeftButton);
+    QTRY_COMPARE(desk.c().read(workspaceRightPaneModeProvider), WorkspaceRightPaneMode::preview);
+    QVERIFY(!test::anyDialogOpen());
   }
 };
 

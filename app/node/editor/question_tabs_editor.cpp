@@ -288,8 +288,11 @@ void QuestionTabsEditor::syncEditors(const NodeContentState& state) {
   }
   editors_ = std::move(kept);
   if (current) pages_->setCurrentWidget(current);
+  // Only the question the event names takes it up: another one would report its own field as located.
+  const bool belongs = locateEvent_ && !state.problems.empty() &&
+                       std::clamp(locateEvent_->problemIndex, 0, int(state.problems.size()) - 1) == selected;
   for (auto& [key, editor] : editors_)
-    if (editor) editor->setLocateEvent(editor == current ? locateEvent_ : std::nullopt);
+    if (editor) editor->setLocateEvent(editor == current && belongs ? locateEvent_ : std::nullopt);
 }
 
 void QuestionTabsEditor::setActive(bool active) {

@@ -6,11 +6,14 @@
 #include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
 #include "node/editor/body_media_actions.h"
+#include "node/fields/child_node_section.h"
 #include "node/fields/issue_locate.h"
 #include "node/fields/node_reference_chips.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/problem_content.h"
 #include "richtext/builders/keyed_embed_builders.h"
+#include "richtext/docx_import/docx_import_flow.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
 #include "richtext/plain_text.h"
@@ -111,6 +114,36 @@ QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchInputs in, HostContextPt
   }
 }
 
+QCoro::Task<bool> importIntoFlowField(SolutionFlowLaunchInputs in, HostContextPtr context,
+                                      std::shared_ptr<std::function<void()>> refresh,
+                                      std::shared_ptr<RichTextController> controller,
+                                      QPointer<QWidget> screen) {
+  if (!in.container || in.container->isDisposed() || !screen || !controller) co_return false;
+  std::function<void()> redraw = [refresh] {
+    if (refresh && *refresh) (*refresh)();
+  };
+  docx_import::DocxImportTarget target =
+      flowFieldImportTarget(in, context->tracker, std::move(redraw), std::move(controller));
+  auto importing = docx_import::pickAndImportDocx(screen, std::move(target), *in.container);
+  co_return co_await std::move(importing);
+}
+
+// The question node's child node management beside the flow's steps, as the flow editor sees the node.
+QWidget* flowChildNodePanel(const SolutionFlowLaunchInputs& in) {
+  if (!in.container || in.container->isDisposed() || !in.owner || !in.owner->node) return nullptr;
+  state::StateContainer& container = *in.container;
+  node_fields::ChildNodeSectionInputs panel;
+  panel.context = in.owner;
+  panel.node = *in.owner->node;
+  panel.draftScope = in.draftScope;
+  panel.index =
+      node_sessions::readLiveMindMapIndex(container, container.read(node_sessions::liveMindMapIndexProvider));
+  panel.flowMode = true;
+  panel.expanded = true;
+  panel.spectrumId = in.spectrumId;
+  return node_fields::buildChildNodeManagementPanel(container, std::move(panel));
+}
+
 // The session's uploads first (a removed one leaves the session), then the editor's builders.
 richtext::editor::EmbedBuilders flowFieldBuilders(const SolutionFlowLaunchInputs& in,
                                                   const HostContextPtr& context) {
@@ -146,6 +179,45 @@ node_fields::NodeReferenceSource flowReferenceSource(const SolutionFlowLaunchInp
 }
 
 }  // namespace
+
+docx_import::DocxImportTarget flowFieldImportTarget(
+    const SolutionFlowLaunchInputs& in, std::shared_ptr<node_sessions::PendingMediaTracker> session,
+    std::function<void()> onWritten, std::shared_ptr<RichTextController> controller) {
+  docx_import::DocxImportTarget target;
+  target.controller = std::move(controller);
+  target.fieldLabel = QString::fromUtf8(kFlowFieldLabel);
+  docx_import::EditorMediaTarget& media = target.media;
+  media.nodeId = in.nodeId;
+  media.spectrumId = in.spectrumId;
+  media.deltaType = media::deltaTypeOf(in.mediaField);
+  if (in.content) {
+    const ProblemContent content = node_sessions::prepareProblemContentForEditing(*in.content);
+    media.contentId = content.id;
+    media.contentTempId = content.tempId;
+  }
+  const std::weak_ptr<node_sessions::PendingMediaTracker> tracker = session;
+  const auto forget = [tracker](const QString& uuid) {
+    if (const auto held = tracker.lock()) held->forget(uuid);
+  };
+  media.draftMedia =
+      docx_import::DraftMediaList{[tracker](media::PendingMediaUpload upload, CosIndex record) {
+                                    if (const auto held = tracker.lock())
+                                      held->track(std::move(upload), std::move(record));
+                                  },
+                                  forget};
+  media.removePendingUpload = forget;
+  QPointer<state::StateContainer> scope = in.container;
+  target.onImported = [scope, onWritten = std::move(onWritten), node = in.nodeId] {
+    if (onWritten) onWritten();
+    if (!scope || scope->isDisposed()) return;
+    try {
+      scope->notifier(spectrum::editMindmapProvider).markNodeEdited(node);
+    } catch (const std::exception&) {
+      // No working copy: nothing to mark.
+    }
+  };
+  return target;
+}
 
 QCoro::Task<void> openNodePreviewFromFlowField(const SolutionFlowLaunchInputs& in, QPointer<QWidget> field,
                                                ServerNode node) {
@@ -221,7 +293,13 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
       node_fields::openNodeReference(source, field, nodeKey);
     };
   }
+  if (in.scopeKind == SolutionFlowScopeKind::problem)
+    launch.services.sidePanel = [in] { return flowChildNodePanel(in); };
   const auto refresh = launch.services.refreshBuilders;
+  launch.services.importDocx = [in, context, refresh](std::shared_ptr<RichTextController> controller,
+                                                      QWidget* screen) {
+    return importIntoFlowField(in, context, refresh, std::move(controller), QPointer<QWidget>(screen));
+  };
   for (const bool isVideo : {false, true}) {
     auto insert = [in, context, refresh, isVideo](RichTextController* controller, QWidget* field) {
       QPointer<RichTextController> target(controller);
@@ -234,10 +312,10 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     (isVideo ? launch.services.insertVideo : launch.services.insertImage) = insert;
   }
   launch.toolbarFactory = [insertImage = launch.services.insertImage,
-                           insertVideo = launch.services.insertVideo](RichTextController* controller,
-                                                                      QWidget* field) -> QWidget* {
+                           insertVideo = launch.services.insertVideo](
+                              const flow_editor::FlowFieldToolbarInputs& field) -> QWidget* {
     toolbar::NodeRichToolbarSettings settings;
-    settings.controller = controller;
+    settings.controller = field.controller;
     settings.sizeChoices = toolbar::nodeEditorSizeChoices();
     settings.fontChoices = toolbar::nodeEditorFontChoices();
     settings.variant = toolbar::NodeRichToolbarVariant::content;
@@ -245,13 +323,14 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     settings.compactMediaButtons = true;
     settings.dense = true;
     settings.compactInsertButtons = true;
-    QPointer<QWidget> where(field);
+    QPointer<QWidget> where(field.field);
     settings.onPickImage = [insertImage, where](RichTextController* c) {
       if (where) insertImage(c, where);
     };
     settings.onPickVideo = [insertVideo, where](RichTextController* c) {
       if (where) insertVideo(c, where);
     };
+    settings.onImportDocx = field.importDocx;
     auto* bar = new toolbar::NodeRichToolbar(std::move(settings));
     bar->setObjectName(QStringLiteral("flow-field-toolbar"));
     return bar;

@@ -3,8 +3,9 @@
 // editor page the flow (from the sources of solution_flow_scope.h), the draft callbacks (changes written
 // into the node's draft scope 400 ms after the last one, save now, discard back to the entry state) and
 // the media of the session (tracked, handed over to the pending-media store only with a persisted draft
-// that references them, released on discard). After a normal close the media the flow references and
-// that no write handed over yet are handed over, and the node is marked edited.
+// that references them, released on discard; a Word import's images alike). A question's flow shows
+// the node's child node management beside its steps. After a normal close the media the flow
+// references and that no write handed over yet are handed over, and the node is marked edited.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QSet>
@@ -21,11 +22,14 @@
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/solution_flow_draft_bridge.h"
+#include "richtext/docx_import/docx_import_target.h"
 
 namespace vorlen::node_editor {
 
 inline constexpr char kFlowMissingIdsTitle[] = "无法插入";
 inline constexpr char kFlowMissingIdsText[] = "当前题目缺少必要标识，请保存后重试";
+// Named in the failure of a Word import into a flow field.
+inline constexpr char kFlowFieldLabel[] = "环节正文";
 
 // One launch: what the node editor gives.
 struct SolutionFlowLaunchInputs {
@@ -68,6 +72,14 @@ struct SolutionFlowLaunchOutcome {
   // Closed normally while the editor's view is still there.
   bool accepted = false;
 };
+
+// The Word import of a flow field of the launch: the document's images are tracked by the session (not
+// registered; the session hands them over with a written draft), the uploads the field lost leave the
+// session; after a write `onWritten` runs (the fields draw the new uploads) and the node is marked
+// edited in the working copy. Its failure text names "环节正文".
+docx_import::DocxImportTarget flowFieldImportTarget(
+    const SolutionFlowLaunchInputs& in, std::shared_ptr<node_sessions::PendingMediaTracker> session,
+    std::function<void()> onWritten, std::shared_ptr<richtext::editor::RichTextController> controller);
 
 // Opens the page and, after a normal close, hands over the referenced media. Marking the node edited
 // and telling the host are the caller's (accepted).

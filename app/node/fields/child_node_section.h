@@ -2,12 +2,11 @@
 // The child node panel as the node editors mount it: its inputs and the factory that builds it. The
 // panel itself lives with the workspace (it opens the workspace's sheets, menus and staging library),
 // which installs the factory at start-up; until then no panel is built and the editors offer no
-// introduce action.
-//
-// Mounting it elsewhere (the solution-flow editor's child node management panel):
+// introduce action. The solution-flow editor mounts the panel's flow form inside the workspace's child
+// node management ("子节点管理", the children's count and its explanation):
 //   ChildNodeSectionInputs in{.context = owner, .node = node, .draftScope = scope, .index = index,
 //                             .flowMode = true, .expanded = true, .spectrumId = spectrumId};
-//   if (QWidget* panel = buildChildNodeSection(container, in, parent)) layout->addWidget(panel);
+//   if (QWidget* panel = buildChildNodeManagementPanel(container, in, parent)) layout->addWidget(panel);
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -54,5 +53,10 @@ ChildNodeSectionFactory& childNodeSectionFactory();
 // The panel, or null while no factory is installed.
 QWidget* buildChildNodeSection(state::StateContainer& container, ChildNodeSectionInputs inputs,
                                QWidget* parent = nullptr);
+
+// The child node management around the panel, installed with it.
+ChildNodeSectionFactory& childNodeManagementPanelFactory();
+QWidget* buildChildNodeManagementPanel(state::StateContainer& container, ChildNodeSectionInputs inputs,
+                                       QWidget* parent = nullptr);
 
 }  // namespace vorlen::node_fields

@@ -14,6 +14,7 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "node/fields/child_references.h"
+#include "node/sessions/flow_editor_node.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_sync_badge.h"
@@ -26,6 +27,7 @@
 #include "spectrum/document/structure_edges.h"
 #include "spectrum/workspace/child_introduce_controls.h"
 #include "spectrum/workspace/child_panel_style.h"
+#include "spectrum/workspace/flow_side_panels.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_context_menu_view.h"
 #include "spectrum/workspace/node_labels.h"
@@ -277,6 +279,7 @@ void ChildNodeSection::rebuild() {
     column->addWidget(scroll, 1);
   }
   layout_->addWidget(content_);
+  emit childrenChanged();
 }
 
 QWidget* ChildNodeSection::emptyView(QWidget* parent) {
@@ -588,11 +591,33 @@ QCoro::Task<void> ChildNodeSection::openAddSheet() {
   co_await std::move(running);
 }
 
+QWidget* flowChildNodeManagementPanel(state::StateContainer& container,
+                                      node_fields::ChildNodeSectionInputs inputs, QWidget* parent) {
+  const std::optional<ServerNode> node = node_sessions::lookupFlowEditorNode(
+      container, inputs.node.id, inputs.draftScope.get(), inputs.index.get());
+  ChildNodeSection* section = nullptr;
+  if (node) {
+    inputs.node = *node;
+    section = new ChildNodeSection(container, std::move(inputs));
+  }
+  QWidget* panel = childNodeManagementPanel(
+      {.catalogNode = [node] { return node; },
+       .childCount = [section](const ServerNode&) { return section ? int(section->children().size()) : 0; },
+       .childSection = [section](const ServerNode&) -> QWidget* { return section; }});
+  if (parent) panel->setParent(parent);
+  if (section)
+    QObject::connect(section, &ChildNodeSection::childrenChanged, panel, [panel, section] {
+      setChildNodeManagementCount(panel, int(section->children().size()));
+    });
+  return panel;
+}
+
 void installChildNodeSection() {
   node_fields::childNodeSectionFactory() = [](state::StateContainer& container,
                                               node_fields::ChildNodeSectionInputs inputs, QWidget* parent) {
     return new ChildNodeSection(container, std::move(inputs), parent);
   };
+  node_fields::childNodeManagementPanelFactory() = &flowChildNodeManagementPanel;
 }
 
 }  // namespace vorlen::workspace

@@ -70,6 +70,10 @@ class ChildNodeSection : public QWidget {
   void locateChild(const ServerNode& child);
   void notifyChildStructureRecorded(ChildStructureToastKind kind);
 
+ signals:
+  // The list was built anew from a changed model.
+  void childrenChanged();
+
  private:
   void refresh();
   void rebuild();
@@ -109,7 +113,12 @@ QCoro::Task<std::optional<ChildAddChoice>> chooseChildToAdd(QWidget* context, Se
 QCoro::Task<std::optional<ServerNode>> pickStagedNode(state::StateContainer& container, QWidget* context,
                                                       std::vector<ServerNode> nodes);
 
-// Makes the node editors build this panel.
+// The solution-flow editor's child node management for the inputs' node (as the flow editor sees it):
+// "子节点管理" with the count of its children, following them, and the panel's flow form.
+QWidget* flowChildNodeManagementPanel(state::StateContainer& container,
+                                      node_fields::ChildNodeSectionInputs inputs, QWidget* parent = nullptr);
+
+// Makes the node editors build this panel, and the flow editor its child node management.
 void installChildNodeSection();
 
 }  // namespace vorlen::workspace

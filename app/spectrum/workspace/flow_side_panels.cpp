@@ -1,6 +1,7 @@
 #include "spectrum/workspace/flow_side_panels.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -218,8 +219,7 @@ QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs) {
                "读者理解时，点击任意解题环节就能跳转到对应子节点下钻查阅。"),
            "solution_flow.child_nodes"));
   header->addStretch(1);
-  auto* count = label(QStringLiteral("%1 个").arg(inputs.childCount ? inputs.childCount(*node) : 0),
-                      TextRole::mutedForeground, TextSize::body14);
+  auto* count = label(QString(), TextRole::mutedForeground, TextSize::body14);
   count->setObjectName(QStringLiteral("child-node-count"));
   header->addWidget(count);
   column->addLayout(header);
@@ -235,7 +235,13 @@ QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs) {
   if (inputs.childSection) column->addWidget(inputs.childSection(*node));
   column->addStretch(1);
   scroll->setWidget(body);
+  setChildNodeManagementCount(scroll, inputs.childCount ? inputs.childCount(*node) : 0);
   return scroll;
+}
+
+void setChildNodeManagementCount(QWidget* panel, int count) {
+  if (auto* shown = panel ? panel->findChild<QLabel*>(QStringLiteral("child-node-count")) : nullptr)
+    shown->setText(QStringLiteral("%1 个").arg(count));
 }
 
 shell::HelpPopoverButton* flowEditorHelpButton(

@@ -81,6 +81,8 @@ struct ChildNodePanelInputs {
 // "子节点管理" with its help, the children's count, the explanation and the child-node section; the text
 // "父节点尚未就绪" while the catalog has no node.
 QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs);
+// Shows a new count in such a panel (nothing on the waiting text).
+void setChildNodeManagementCount(QWidget* panel, int count);
 
 // "Vorlen编辑器是什么？": opens itself when the counter is raised; the hint consumes the request and
 // marks the flow editor's first-entry guide completed.

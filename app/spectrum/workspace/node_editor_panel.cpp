@@ -411,6 +411,12 @@ void NodeEditorWorkspacePanel::onLocateHandled(const Uuid& nodeId, qint64 serial
   if (found == locateRequests_.end() || found->second.event.serial != serial) return;
   const LocateRequest request = found->second;
   locateRequests_.erase(found);
+  // The editor lets the event go, or another question's editor would take it up on a tab switch. After
+  // the handling that reported it has returned.
+  frame::scheduleMicrotask([self = QPointer<NodeEditorWorkspacePanel>(this), nodeId] {
+    if (!self || self->locateRequests_.count(nodeId)) return;
+    if (PanelEntryView* view = self->entryFor(nodeId)) view->setLocateEvent(std::nullopt);
+  });
   // The editors show a place they can reach themselves.
   if (node_fields::isLocatableInNodeEditor(request.event) || !container_ || container_->isDisposed()) return;
   spectrum::showMindmapToast(

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "dialogs.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/views/kit_dialog.h"
 #include "node/edit_page/node_edit_page.h"
 #include "node/editor/problem_editor_view.h"
@@ -356,6 +357,42 @@ class TestQuestionSection : public QObject {
         .serial = 8, .problemIndex = 1, .fieldPath = QStringLiteral("spectrum.cover")});
     QVERIFY(waitFor([&handled] { return handled.size() == 2 && handled.back() == 8; }));
     QCOMPARE(tabsOf(page)->tabs()->currentIndex(), 1);
+  }
+
+  // A located passage of the second question's content is shown once; going to the first question
+  // afterwards takes up nothing of it (no "not found" toast there, the caret stays where the author
+  // puts it).
+  void anotherQuestionTakesUpNoLocate() {
+    SectionWorld world;
+    NodeEditPage* page = world.open();
+    QVERIFY(page);
+    world.activate();
+    std::vector<int> handled;
+    connect(page->body(), &node_edit::NodeEditorBody::locateHandled, this,
+            [&handled](qint64 serial) { handled.push_back(int(serial)); });
+    node_fields::IssueLocateEvent event{
+        .serial = 11, .problemIndex = 1, .fieldPath = QStringLiteral("content")};
+    event.locator = values::ModerationHitLocator{.fieldPath = QStringLiteral("content"),
+                                                 .keywords = {QStringLiteral("追及")}};
+    page->body()->setLocateEvent(event);
+    QVERIFY(waitFor([page] { return tabsOf(page)->tabs()->currentIndex() == 1; }));
+    QVERIFY(waitFor([&handled] { return handled == std::vector<int>{11}; }));
+    const qsizetype toasts = world.app.toasts->shown.size();
+
+    QTest::mouseClick(tabsOf(page)->tabs()->tabButton(0), Qt::LeftButton);
+    QVERIFY(waitFor([page] {
+      auto* editor = tabsOf(page)->selectedEditor();
+      return tabsOf(page)->tabs()->currentIndex() == 0 && editor && editor->isVisible();
+    }));
+    // What the switch leaves to run after it.
+    frame::FramePhase& phase = frame::FramePhase::instance();
+    for (int round = 0; round < 100 && !phase.idle(); ++round) {
+      QCoreApplication::processEvents();
+      phase.pump();
+    }
+    QVERIFY(phase.idle());
+    QCOMPARE(handled, std::vector<int>{11});
+    QCOMPARE(world.app.toasts->shown.size(), toasts);
   }
 
   // Past the content's top the floating toolbar slides in over the page; back in view it goes.

@@ -17,6 +17,7 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/page_navigator.h"
 #include "frame/views/themed_label.h"
+#include "media/views/busy_spinner.h"
 #include "richtext/delta_json.h"
 #include "richtext/embed_views/node_embed_views.h"
 
@@ -25,11 +26,6 @@ namespace vorlen::flow_editor {
 using richtext::editor::RichTextController;
 using richtext::editor::RichTextEditor;
 namespace style = page_style;
-
-FlowSidePanelFactory& flowEditorSidePanelFactory() {
-  static FlowSidePanelFactory factory;
-  return factory;
-}
 
 struct SolutionFlowEditorPage::Outcome {
   SolutionFlowEditorResult result;
@@ -41,9 +37,12 @@ struct SolutionFlowEditorPage::Field {
   // Which text of the segment the field holds.
   bool narrative = false;
   QString label;
-  std::unique_ptr<RichTextController> controller;
+  // Shared: a Word import holds it while it runs.
+  std::shared_ptr<RichTextController> controller;
   RichTextEditor* editor = nullptr;
   QWidget* box = nullptr;
+  // Shown beside the caption while a Word import into the field runs.
+  media::BusySpinner* spinner = nullptr;
 };
 
 namespace {
@@ -119,17 +118,27 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   layout->addLayout(row, 1);
   buildFields();
   for (const auto& field : fields_) {
+    auto* captionRow = new QHBoxLayout;
+    captionRow->setContentsMargins(0, 0, 0, 0);
+    captionRow->setSpacing(style::kLabelGap);
     auto* caption =
         new views::ThemedLabel(field->label, views::TextRole::foreground, views::TextSize::body14);
     caption->setWeight(600);
-    columnLayout->addWidget(caption);
+    captionRow->addWidget(caption);
+    field->spinner = new media::BusySpinner(style::kImportSpinnerSize);
+    field->spinner->setObjectName(QString::fromLatin1(style::kImportSpinnerName));
+    field->spinner->setVisible(false);
+    captionRow->addWidget(field->spinner);
+    captionRow->addStretch(1);
+    columnLayout->addLayout(captionRow);
     columnLayout->addSpacing(style::kLabelGap - style::kFieldGap);
     columnLayout->addWidget(field->box);
   }
   columnLayout->addStretch(1);
-  if (const FlowSidePanelFactory& side = flowEditorSidePanelFactory();
-      side && (sidePanel_ = side(*this, launch_)))
+  if (launch_.services.sidePanel && (sidePanel_ = launch_.services.sidePanel())) {
+    sidePanel_->setFixedWidth(style::kSidePanelWidth);
     row->addWidget(sidePanel_);
+  }
   if (launch_.services.refreshBuilders)
     *launch_.services.refreshBuilders = [self] {
       if (!self || !self->launch_.services.embedBuilders) return;
@@ -161,7 +170,7 @@ void SolutionFlowEditorPage::buildFields() {
     field->label = labelled.label;
     const std::optional<QString>& text = field->narrative ? segment.narrativeDelta : segment.derivationDelta;
     field->controller =
-        std::make_unique<RichTextController>(richtext::deltaFromJsonLenient(text.value_or(QString())));
+        std::make_shared<RichTextController>(richtext::deltaFromJsonLenient(text.value_or(QString())));
     field->editor =
         new RichTextEditor(field->controller.get(),
                            {fieldBuilders(), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
@@ -231,8 +240,57 @@ void SolutionFlowEditorPage::showToolbarFor(const Field& field) {
     toolbar_->deleteLater();
   }
   toolbarField_ = &field;
-  toolbar_ = launch_.toolbarFactory(field.controller.get(), field.editor);
-  if (toolbar_) toolbarSlot_->layout()->addWidget(toolbar_);
+  FlowFieldToolbarInputs inputs{field.controller.get(), field.editor, {}};
+  if (launch_.services.importDocx) {
+    QPointer<SolutionFlowEditorPage> self(this);
+    QPointer<RichTextEditor> editor(field.editor);
+    inputs.importDocx = [self, editor] {
+      if (self && editor) self->importDocx(editor);
+    };
+  }
+  toolbar_ = launch_.toolbarFactory(inputs);
+  if (!toolbar_) return;
+  toolbarSlot_->layout()->addWidget(toolbar_);
+  setImporting(importing_);
+}
+
+RichTextEditor* SolutionFlowEditorPage::importingField() const {
+  return importing_ ? importing_->editor : nullptr;
+}
+
+void SolutionFlowEditorPage::importDocx(RichTextEditor* editor) {
+  if (importing_ || leaving_ || !launch_.services.importDocx) return;
+  const Field* field = nullptr;
+  for (const auto& f : fields_)
+    if (f->editor == editor) field = f.get();
+  if (!field) return;
+  setImporting(field);
+  QPointer<SolutionFlowEditorPage> self(this);
+  shell::startGuarded(
+      QStringLiteral("SolutionFlowEditorPage.importDocx"), this,
+      [self, run = launch_.services.importDocx, controller = field->controller]() -> QCoro::Task<void> {
+        // Ends the run on every way out, also a failure.
+        struct Done {
+          QPointer<SolutionFlowEditorPage> self;
+          ~Done() {
+            if (self) self->setImporting(nullptr);
+          }
+        } done{self};
+        if (!self) co_return;
+        // Its dialogs belong to the page.
+        auto importing = run(controller, self.data());
+        co_await std::move(importing);
+      });
+}
+
+void SolutionFlowEditorPage::setImporting(const Field* field) {
+  importing_ = field;
+  for (const auto& f : fields_)
+    if (f->spinner) f->spinner->setVisible(f.get() == field);
+  // One run at a time: the toolbar's import waits for the run to end.
+  if (toolbar_)
+    if (auto* action = toolbar_->findChild<QWidget*>(QString::fromLatin1(style::kImportActionName)))
+      action->setEnabled(!field);
 }
 
 bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {

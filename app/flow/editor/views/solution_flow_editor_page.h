@@ -1,10 +1,12 @@
 #pragma once
 // The solution-flow editor page in its least form: the flow's steps in reading order, each with its
 // text in a rich field (a narrative segment's narrative, any other segment's derivation), the node
-// toolbar the launcher makes for the field in use, and the two leave actions. Every edit goes to the
-// launch's change callback; "保存" waits for the save-now callback, "放弃修改" clears the session's
-// tracked media and waits for the discard callback, and only then is the page left with its result.
-// Any other way off the page (back, a pop of the navigator) answers "not closed" and calls nothing.
+// toolbar the launcher makes for the field in use, the host's panel beside the steps, and the two leave
+// actions. Every edit goes to the launch's change callback; "保存" waits for the save-now callback,
+// "放弃修改" clears the session's tracked media and waits for the discard callback, and only then is the
+// page left with its result. Any other way off the page (back, a pop of the navigator) answers "not
+// closed" and calls nothing. A Word import into a field runs one at a time, a spinner beside the
+// field's caption while it runs.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -55,12 +57,27 @@ struct SolutionFlowEditorHostServices {
   // Opens the preview of the node a field's reference names (its id in lower case) from that field;
   // absent: references are not tappable.
   std::function<void(const QString& nodeKey, QWidget* field)> openNodePreview;
+  // Fills a field (its controller) from a Word document, the dialogs over the page; true when written.
+  // Absent: not offered.
+  std::function<QCoro::Task<bool>(std::shared_ptr<richtext::editor::RichTextController>, QWidget* page)>
+      importDocx;
+  // The panel beside the steps (the node's child node management), owned by the page; absent or null:
+  // none.
+  std::function<QWidget*()> sidePanel;
   // Filled by the page: builds every field's builders again (a tracked upload came or went).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
 };
 
-// The toolbar of one field (its controller and editor); null: none.
-using FlowRichToolbarFactory = std::function<QWidget*(richtext::editor::RichTextController*, QWidget* field)>;
+// What the toolbar of one field acts on: its controller and editor, and the page's Word import into it
+// (empty where the host offers none).
+struct FlowFieldToolbarInputs {
+  richtext::editor::RichTextController* controller = nullptr;
+  QWidget* field = nullptr;
+  std::function<void()> importDocx;
+};
+
+// The toolbar of one field; null: none.
+using FlowRichToolbarFactory = std::function<QWidget*(const FlowFieldToolbarInputs&)>;
 
 struct SolutionFlowEditorLaunch {
   SolutionFlowDraftCallbacks callbacks;
@@ -70,15 +87,6 @@ struct SolutionFlowEditorLaunch {
   SolutionFlowEditorHostServices services;
   FlowRichToolbarFactory toolbarFactory;
 };
-
-class SolutionFlowEditorPage;
-
-// A panel beside the steps (the child-node panel in its flow mode once it exists); null: none. The page
-// owns what it answers.
-using FlowSidePanelFactory =
-    std::function<QWidget*(SolutionFlowEditorPage& page, const SolutionFlowEditorLaunch&)>;
-// The factory in use; empty by default.
-FlowSidePanelFactory& flowEditorSidePanelFactory();
 
 class SolutionFlowEditorPage : public QWidget {
   Q_OBJECT
@@ -96,6 +104,11 @@ class SolutionFlowEditorPage : public QWidget {
   QWidget* toolbar() const { return toolbar_; }
   QWidget* sidePanel() const { return sidePanel_; }
   bool isLeaving() const { return leaving_; }
+  // A Word import is running (into `importingField()`); a second one waits for it to end.
+  bool isImporting() const { return importing_ != nullptr; }
+  richtext::editor::RichTextEditor* importingField() const;
+  // Runs the host's Word import into the field; nothing while one runs or without the host's import.
+  void importDocx(richtext::editor::RichTextEditor* field);
 
   // The leave action: with discard the launch's media are dropped and the entry draft returns; else the
   // current flow is saved at once. The page is left afterwards, when it is still there.
@@ -115,6 +128,7 @@ class SolutionFlowEditorPage : public QWidget {
   void fieldChanged();
   void showToolbarFor(const Field& field);
   void openAtTarget();
+  void setImporting(const Field* field);
 
   SolutionFlowEditorLaunch launch_;
   SolutionFlow flow_;
@@ -123,6 +137,7 @@ class SolutionFlowEditorPage : public QWidget {
   QPointer<QWidget> toolbar_;
   QWidget* sidePanel_ = nullptr;
   const Field* toolbarField_ = nullptr;
+  const Field* importing_ = nullptr;
   std::optional<Uuid> located_;
   bool leaving_ = false;
   std::shared_ptr<Outcome> outcome_;

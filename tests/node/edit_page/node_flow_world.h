@@ -1,0 +1,163 @@
+#pragma once
+// Solution flows edited from the node edit page against the stand-in, as their tests drive them: the seed
+// with one stored question in "运动" and the lecture "单调", and a world whose pending media live in a
+// cache folder of its own with picks handed out in place of the file dialog.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../../richtext/media_embeds/media_embed_fixtures.h"
+#include "flow/editor/views/solution_flow_editor_page.h"
+#include "frame/errors/error_views.h"
+#include "frame/views/page_navigator.h"
+#include "learning/node_preview_page.h"
+#include "learning/preview/preview_content.h"
+#include "media/pending_media.h"
+#include "media/pending_media_cache_file.h"
+#include "node/edit_page/nested_node_edit.h"
+#include "node/edit_page/node_edit_page.h"
+#include "node/editor/body_media_actions.h"
+#include "node/editor/problem_editor_view.h"
+#include "node/editor/question_tabs_editor.h"
+#include "node/editor/solution_flow_launch.h"
+#include "node/fields/intro_body_editor.h"
+#include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/pending_media_port.h"
+#include "node/sessions/solution_flow_draft_bridge.h"
+#include "node_edit_page_world.h"
+#include "richtext/plain_text.h"
+#include "spectrum/document/edit_mindmap.h"
+#include "spectrum/document/mindmap_toasts.h"
+#include "spectrum/workspace/child_node_panel.h"
+#include "stand_in_spectrum.h"
+#include "view_checks.h"
+#include "workspace_fixture.h"
+
+namespace vorlen::test::node_flow {
+
+using namespace vorlen::test;
+using flow_editor::SolutionFlowEditorPage;
+using node_edit::NodeEditPage;
+using node_sessions::NodeEditorConfirmPressSemantics;
+
+inline constexpr char kContentId[] = "7a1b2c3d-0000-4000-8000-000000000001";
+
+inline Json seed() {
+  Json seed = parseJson(R"({
+    "users": [{"authUserId": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d", "scopeNames": ["author"]}],
+    "spectra": [{"id": 1, "spectrumVersion": 3, "owner": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d",
+                 "spectrumName": "测试题谱",
+                 "tree": [{"title": "运动", "kind": "problem", "contents": ["7a1b2c3d-0000-4000-8000-000000000001"]},
+                          {"title": "单调", "kind": "section", "body": "开口向上时在对称轴左侧递减。"}]}]})");
+  Json content = Json::object();
+  content["id"] = kContentId;
+  content["spectrumId"] = 1;
+  content["content"] = R"([{"insert":"小车加速\n"}])";
+  content["answer"] = R"([{"insert":"3 m/s\n"}])";
+  seed["problemContents"] = Json::array({content});
+  return seed;
+}
+
+inline bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // A page popped from the test's own call (outside any event loop) goes with the deferred deletes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+inline media::MediaGateOutcome pickedImage() {
+  media::MediaGateOutcome outcome;
+  outcome.kind = media::MediaGateOutcome::Kind::accepted;
+  outcome.media =
+      media::AcceptedMedia{media::PendingMediaKind::image, test::pngBytes({48, 32}, QColor(40, 120, 200)),
+                           "image/png", "受力.png", "/home/a/受力.png"};
+  return outcome;
+}
+
+inline QString plainOf(const std::optional<QString>& deltaJson) {
+  return deltaJson ? richtext::deltaPlainTextWithPlaceholders(*deltaJson).trimmed() : QString();
+}
+
+struct RecordedToasts : spectrum::MindmapToasts {
+  QStringList texts;
+  void show(const QPointer<QWidget>&, const QString& title, const QString& description) override {
+    texts << title + u'/' + description;
+  }
+};
+
+struct FlowWorld {
+  std::shared_ptr<RecordedToasts> toasts = std::make_shared<RecordedToasts>();
+  StandInHost host{seed()};
+  QTemporaryDir pendingFolder;
+  AuthorApp app{host.server, host.folder.path()};
+  std::shared_ptr<std::vector<media::MediaGateOutcome>> picks =
+      std::make_shared<std::vector<media::MediaGateOutcome>>();
+  std::unique_ptr<WorkspaceWindow> w;
+
+  explicit FlowWorld(bool dark = false) {
+    // As the app's start-up does: a question's flow page shows the node's child node management.
+    workspace::installChildNodeSection();
+    const node_editor::GatedMediaPickFactory pick = test::node_edit_page::queuedPicks(picks);
+    app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
+               media::pendingMediaCacheFileProvider.overrideWithValue(
+                   std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),
+               node_sessions::pendingMediaStoreOverride(),
+               spectrum::mindmapToastsProvider.overrideWithValue(
+                   std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
+    w = std::make_unique<WorkspaceWindow>(app, dark);
+  }
+  NodeEditPage* open(const QString& title) {
+    if (!w->page()) return nullptr;
+    const ServerNode* node = nodeTitled(app.state(), title);
+    if (!node || !w->clickNode(node->id, Qt::LeftButton, true)) return nullptr;
+    return w->editPage();
+  }
+  node_editor::ProblemEditorView* question(NodeEditPage* page) {
+    if (!page) return nullptr;
+    auto* tabs = page->findChild<node_editor::QuestionTabsEditor*>();
+    auto* editor = tabs ? tabs->selectedEditor() : nullptr;
+    return editor && editor->contentEditor() ? editor : nullptr;
+  }
+  node_editor::ProblemEditorView* openQuestion() {
+    NodeEditPage* page = open(QStringLiteral("运动"));
+    if (!page || !waitFor([&] { return question(page) != nullptr; })) return nullptr;
+    return question(page);
+  }
+  SolutionFlowEditorPage* flowPage() { return w->window.findChild<SolutionFlowEditorPage*>(); }
+  // Presses the flow section's edit button and waits for the flow editor page.
+  SolutionFlowEditorPage* editFlow(node_editor::ProblemEditorView* editor) {
+    auto* edit = editor->flowSection()->findChild<QAbstractButton*>(QStringLiteral("flow-preview-edit"));
+    if (!edit) return nullptr;
+    edit->click();
+    waitFor([&] { return flowPage() != nullptr; });
+    return flowPage();
+  }
+  bool leave(SolutionFlowEditorPage* page, const char* button) {
+    QPointer<SolutionFlowEditorPage> held(page);
+    page->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    return waitFor([&] { return held.isNull(); });
+  }
+  std::shared_ptr<node_sessions::PendingChildLinks> scopeOf(const ServerNode& node) {
+    const auto* session =
+        app.container->read(node_sessions::nodeEditSessionStackProvider).sessionFor(node.id);
+    return session ? session->links : nullptr;
+  }
+  const SolutionFlow* draftOf(const ServerNode& node, SolutionFlowScopeKind kind, const QString& ref) {
+    const auto scope = scopeOf(node);
+    return scope ? richtext::findSolutionFlowForScope(scope->pendingSolutionFlowDrafts, kind, ref) : nullptr;
+  }
+  media::PendingMedia& media() { return app.container->notifier(media::pendingMediaProvider); }
+  const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+};
+
+inline void typeInto(richtext::editor::RichTextEditor* field, const QString& text) {
+  auto* controller = field->controller();
+  controller->replaceText(controller->length() - 1, 0, text);
+}
+
+}  // namespace vorlen::test::node_flow
