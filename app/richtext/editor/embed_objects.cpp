@@ -19,6 +19,17 @@ EmbedObjectHost::~EmbedObjectHost() {
   clear();
 }
 
+namespace {
+// An embed's widget goes at once from the screen: its view may be gone before the deferred delete.
+void dropWidget(QPointer<QWidget>& widget) {
+  if (widget) {
+    widget->hide();
+    widget->deleteLater();
+  }
+  widget = nullptr;
+}
+}  // namespace
+
 quint64 EmbedObjectHost::leafIdOf(const QTextFormat& format) {
   return format.property(kLeafIdProperty).toULongLong();
 }
@@ -28,6 +39,7 @@ QTextCharFormat EmbedObjectHost::objectFormat(const LeafRef& leaf, QTextCharForm
   textFormat.setProperty(kLeafIdProperty, QVariant::fromValue<qulonglong>(leaf->id()));
   Slot& slot = slots_[leaf->id()];
   if (slot.leaf != leaf) {
+    dropWidget(slot.widget);
     slot = Slot();
     slot.leaf = leaf;
   }
@@ -37,21 +49,18 @@ QTextCharFormat EmbedObjectHost::objectFormat(const LeafRef& leaf, QTextCharForm
 void EmbedObjectHost::forget(quint64 leafId) {
   const auto it = slots_.find(leafId);
   if (it == slots_.end()) return;
-  if (it->second.widget) it->second.widget->deleteLater();
+  dropWidget(it->second.widget);
   slots_.erase(it);
 }
 
 void EmbedObjectHost::clear() {
-  for (auto& [id, slot] : slots_) {
-    if (slot.widget) slot.widget->deleteLater();
-  }
+  for (auto& [id, slot] : slots_) dropWidget(slot.widget);
   slots_.clear();
 }
 
 void EmbedObjectHost::rebuildViews() {
   for (auto& [id, slot] : slots_) {
-    if (slot.widget) slot.widget->deleteLater();
-    slot.widget = nullptr;
+    dropWidget(slot.widget);
     slot.view.reset();
   }
 }

@@ -13,10 +13,16 @@ class TappableFace : public QWidget {
       : QWidget(parent), face_(face), onTap_(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
   }
+  // Its view is gone: the face draws and answers nothing until its deferred delete.
+  void detach() {
+    face_ = nullptr;
+    onTap_ = {};
+    hide();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (!face_->paint) return;
+    if (!face_ || !face_->paint) return;
     QPainter painter(this);
     face_->paint(painter, QRectF(rect()));
   }
@@ -40,6 +46,7 @@ PaintedEmbedView::PaintedEmbedView(FaceOf faceOf, Tap onTap, QString widgetName)
 
 PaintedEmbedView::~PaintedEmbedView() {
   for (const auto& connection : connections_) QObject::disconnect(connection);
+  if (widget_) static_cast<TappableFace*>(widget_.data())->detach();
 }
 
 QSizeF PaintedEmbedView::size(const editor::EmbedStyle& style, qreal availableWidth) {

@@ -2,6 +2,7 @@
 // formula a tap edits, to-dos for their author only (also in what a copy takes), clue cards that trace,
 // node chips that drill down or say why not; and how they look, light and dark.
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -242,6 +243,26 @@ class EmbedViewsTest : public QObject {
     click(chips[1]);
     QTRY_VERIFY(w.window.findChild<errors::ErrorToast*>());
     QCOMPARE(w.window.findChild<errors::ErrorToast*>()->text(), u"暂不可下钻\n该节点尚未解锁"_qs);
+  }
+
+  // Views built anew take their old chips off the screen at once: until its deferred delete a chip drew
+  // the face of a view that was gone.
+  void rebuiltViewsTakeTheirOldChipsAway() {
+    Window w(showcase(), true);
+    QVERIFY(w.exposed);
+    QTRY_COMPARE(w.named(u"child-node-embed"_qs).size(), 2);
+    QList<QPointer<QWidget>> old;
+    for (QWidget* chip : w.named(u"child-node-embed"_qs)) old << chip;
+    w.editor->setBuilders(w.editor->builders());
+    for (const QPointer<QWidget>& chip : old) QVERIFY(chip && !chip->isVisible());
+    // A paint before the deferred deletes draws only the new views.
+    w.window.repaint();
+    QTRY_COMPARE(w.named(u"child-node-embed"_qs).size(), 2);
+    for (QWidget* chip : w.named(u"child-node-embed"_qs)) QVERIFY(!old.contains(chip));
+    QList<QWidget*> chips = w.named(u"child-node-embed"_qs);
+    std::sort(chips.begin(), chips.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    click(chips[0]);
+    QCOMPARE(w.drills, QStringList{"k1"});
   }
 
   void looks_data() {
