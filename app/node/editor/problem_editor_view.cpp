@@ -194,11 +194,14 @@ ProblemEditorView::ProblemEditorView(state::StateContainer& container, ProblemEd
   connect(stateSubscription_, &state::Subscription::changed, this, &ProblemEditorView::onState);
   // The content's reference chips name the nodes as the working copy has them now.
   auto* liveIndex = container_.watch(node_sessions::liveMindMapIndexProvider, this);
+  // After the frame: the change may come in the middle of the working copy's own notification.
   connect(liveIndex, &state::Subscription::changed, this, [self] {
-    if (!self || !self->content_ || self->container_.isDisposed()) return;
-    const auto* value = self->container_.peek(node_sessions::problemEditorProvider(self->args_));
-    if (const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr)
-      self->content_->setBuilders(self->contentBuilders(*state));
+    frame::addPostFrameCallback([self] {
+      if (!self || !self->content_ || self->container_.isDisposed()) return;
+      const auto* value = self->container_.peek(node_sessions::problemEditorProvider(self->args_));
+      if (const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr)
+        self->content_->setBuilders(self->contentBuilders(*state));
+    });
   });
   onState();
   afterActivityChange(false);

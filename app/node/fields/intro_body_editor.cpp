@@ -152,7 +152,12 @@ IntroBodyEditor::IntroBodyEditor(state::StateContainer& container, IntroBodyEdit
   syncMedia();
   // The references' chips name the nodes as the working copy has them now.
   auto* liveIndex = container_.watch(node_sessions::liveMindMapIndexProvider, this);
-  connect(liveIndex, &state::Subscription::changed, this, &IntroBodyEditor::rebuildBuilders);
+  // After the frame: the change may come in the middle of the working copy's own notification.
+  connect(liveIndex, &state::Subscription::changed, this, [self] {
+    frame::addPostFrameCallback([self] {
+      if (self && !self->container_.isDisposed()) self->rebuildBuilders();
+    });
+  });
 
   auto* todoRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(todoRequest, &state::Subscription::changed, this, &IntroBodyEditor::takeTodoLocateRequest);
