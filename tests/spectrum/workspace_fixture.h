@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -155,11 +156,15 @@ struct WorkspaceWindow {
     }
     return nullptr;
   }
+  // Gone means destroyed: the page's command ends with its destruction, and processEvents alone never
+  // runs the deferred delete of a page popped outside an event loop.
   bool waitForEditPageGone(int ms = 5000) {
     QDeadlineTimer deadline(ms);
-    while (qobject_cast<node_edit::NodeEditPage*>(navigator->currentWidget())) {
+    QPointer<QWidget> page = qobject_cast<node_edit::NodeEditPage*>(navigator->currentWidget());
+    while (page || qobject_cast<node_edit::NodeEditPage*>(navigator->currentWidget())) {
       if (deadline.hasExpired()) return false;
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
   }
