@@ -18,6 +18,7 @@
 #include "spectrum/workspace/node_sheet.h"
 #include "spectrum/workspace/workspace_canvas.h"
 #include "tree_fixture.h"
+#include "two_question_seed.h"
 #include "workspace_fixture.h"
 
 using namespace vorlen;
@@ -29,21 +30,12 @@ using vorlen::test::StandInHost;
 
 namespace {
 
-const char* kFirst = "5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e51";
-const char* kSecond = "5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e52";
+const char* kSecond = test::kSecondQuestion;
 
 // "运动" holds two questions; the findings point at its second question, its title, the whole spectrum
 // and the tags.
 Json locateSeed() {
-  Json seed = test::spectrumSeed();
-  seed["spectra"][0]["tree"][1]["contents"] = Json::array({kFirst, kSecond});
-  seed["spectra"][0]["tree"][0]["children"][1]["body"] = "开口向上时在对称轴左侧递减";
-  const auto content = [](const char* id, const char* text, const char* answer) {
-    Json delta = Json::array({Json{{"insert", std::string(text) + "\n"}}});
-    return Json{{"id", id}, {"spectrumId", 1}, {"content", delta.dump()}, {"answer", answer}};
-  };
-  seed["problemContents"] =
-      Json::array({content(kFirst, "第一题", "1"), content(kSecond, "加微信看答案", "2")});
+  Json seed = test::twoQuestionSeed();
   seed["spectra"][0]["violationMarkers"] = Json::array({
       Json{{"nodeTitle", "运动"},
            {"problemContentId", kSecond},
