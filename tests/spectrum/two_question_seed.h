@@ -16,8 +16,8 @@ inline Json twoQuestionSeed() {
     Json delta = Json::array({Json{{"insert", std::string(text) + "\n"}}});
     return Json{{"id", id}, {"spectrumId", 1}, {"content", delta.dump()}, {"answer", answer}};
   };
-  seed["problemContents"] = Json::array(
-      {content(kFirstQuestion, "第一题", "1"), content(kSecondQuestion, "加微信看答案", "2")});
+  seed["problemContents"] =
+      Json::array({content(kFirstQuestion, "第一题", "1"), content(kSecondQuestion, "加微信看答案", "2")});
   return seed;
 }
 
