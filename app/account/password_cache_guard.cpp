@@ -19,7 +19,8 @@ QCoro::Task<void> forgetOnSwitch(Preferences* preferences, SecureStore* password
 QCoro::Task<void> bindTo(Preferences* preferences, SecureStore* passwords, QString userId,
                          QString logPrefix) {
   SavedPhoneAccounts accounts(preferences, passwords);
-  if (co_await bindPasswordCacheToAccount(accounts, userId)) appLog(logPrefix + userId);
+  const bool bound = co_await bindPasswordCacheToAccount(accounts, userId);
+  if (bound) appLog(logPrefix + userId);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ QCoro::Task<void> SettingsAccount::changeMyName(QString newName) {
                           .errorType = ErrorType::InvalidOperationError};
   }
   // A refusal without an exception record is still a refusal: nothing changed.
-  if (!co_await context->client->endpoints().profile.changeMyName(name)) {
+  const bool changed = co_await context->client->endpoints().profile.changeMyName(name);
+  if (!changed) {
     throw std::runtime_error("profile.changeMyName answered false: the name was not changed");
   }
   co_await context->session->restore();

@@ -202,7 +202,8 @@ QCoro::Task<AuthSuccess> resolveWechatCodeLoginResult(AccountContext& context, W
   }
   if (!page) throw WechatSignInCancelled();
   ApiClient* client = context.client;
-  if (co_await askWechatAccountChoice(page)) {
+  const bool enter = co_await askWechatAccountChoice(page);
+  if (enter) {
     const WechatCodeLoginResult chosen =
         co_await client->endpoints().wechatIdp.finishWechatAccountChoice(choiceId, true);
     if (chosen.authSuccess) co_return *chosen.authSuccess;

@@ -253,7 +253,8 @@ QCoro::Task<void> destroyAccount(AccountContext* account, QPointer<QWidget> dial
   std::exception_ptr failure;
   try {
     // The account stays when the server says it did not destroy it; so does the session.
-    if (!co_await account->client->endpoints().user.deleteAccount()) {
+    const bool deleted = co_await account->client->endpoints().user.deleteAccount();
+    if (!deleted) {
       throw std::runtime_error("user.deleteAccount answered false: the account was not destroyed");
     }
     if (!page) co_return;

@@ -35,15 +35,16 @@ QCoro::Task<void> showBecomeAuthorDialog(QPointer<QWidget> page, QPointer<state:
   const QString label = QStringLiteral("showBecomeAuthorDialog");
   try {
     if (!page) co_return;
+    const views::DialogAction cancel{.label = QStringLiteral("取消"),
+                                     .objectName = QStringLiteral("become-author-cancel")};
+    const views::DialogAction confirm{.label = QStringLiteral("立即开通"),
+                                      .variant = views::ButtonVariant::primary,
+                                      .objectName = QStringLiteral("become-author-confirm")};
     const bool confirmed = co_await views::askToConfirm(
         page, QStringLiteral("开通教师身份"),
         QStringLiteral("开通后将为您增加教师身份，读者身份仍保留。教师身份开通后不能自行取消。"
                        "欢迎金与注册优惠券与首次选择教师注册同等。"),
-        {.label = QStringLiteral("取消"), .objectName = QStringLiteral("become-author-cancel")},
-        {.label = QStringLiteral("立即开通"),
-         .variant = views::ButtonVariant::primary,
-         .objectName = QStringLiteral("become-author-confirm")},
-        QStringLiteral("become-author-dialog"));
+        cancel, confirm, QStringLiteral("become-author-dialog"));
     if (!confirmed || !page) co_return;
     closePages(page, toastContext, pagesToClose);
     const std::optional<User> user = co_await context->user->addUser(true);

@@ -97,22 +97,22 @@ QCoro::Task<void> showAboutDialog(QWidget* context, std::function<QWidget*()> in
   const QSize size = screen ? screen->availableSize() : QSize(800, 600);
   const int maxWidth = size.width() > st::kAboutWideFrom ? st::kAboutWideMax : st::kAboutNarrowMax;
   const int maxHeight = int(size.height() * st::kAboutHeightShare);
-  co_await showClosable(
-      context, QStringLiteral("关于我们"), [introduction, maxWidth, maxHeight]() -> QWidget* {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("about-scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setMaximumSize(maxWidth, maxHeight);
-        QWidget* content = introduction ? introduction() : nullptr;
-        if (!content) {
-          content =
-              paragraph(QStringLiteral("Vorlen 是面向中学数学与物理的在线教学服务：老师用题谱把知识组织成树，"
-                                       "学生沿着树逐级理解、练习与复习。"));
-        }
-        scroll->setWidget(content);
-        return scroll;
-      });
+  auto build = [introduction, maxWidth, maxHeight]() -> QWidget* {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("about-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setMaximumSize(maxWidth, maxHeight);
+    QWidget* content = introduction ? introduction() : nullptr;
+    if (!content) {
+      content =
+          paragraph(QStringLiteral("Vorlen 是面向中学数学与物理的在线教学服务：老师用题谱把知识组织成树，"
+                                   "学生沿着树逐级理解、练习与复习。"));
+    }
+    scroll->setWidget(content);
+    return scroll;
+  };
+  co_await showClosable(context, QStringLiteral("关于我们"), std::move(build));
 }
 
 MakerStatement makerStatementOf(const AppConfig& config) {
@@ -127,7 +127,7 @@ MakerStatement makerStatementOf(const AppConfig& config) {
 }
 
 QCoro::Task<void> showSpecialStatementDialog(QWidget* context, MakerStatement s) {
-  co_await showClosable(context, QStringLiteral("特别声明"), [s]() -> QWidget* {
+  auto build = [s]() -> QWidget* {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -137,16 +137,18 @@ QCoro::Task<void> showSpecialStatementDialog(QWidget* context, MakerStatement s)
     column->addWidget(paragraph(QStringLiteral("备案查询：") + s.filingLookupSite));
     column->addWidget(paragraph(QStringLiteral("主体信息查询：") + s.creditLookupSite));
     return body;
-  });
+  };
+  co_await showClosable(context, QStringLiteral("特别声明"), std::move(build));
 }
 
 QCoro::Task<void> showPlainTutorialDialog(QWidget* context, QString title, QString body,
                                           QString helpTopicKey) {
-  co_await showClosable(context, title, [body, helpTopicKey]() -> QWidget* {
+  auto build = [body, helpTopicKey]() -> QWidget* {
     auto* label = paragraph(body);
     label->setProperty("helpTopicKey", helpTopicKey);
     return label;
-  });
+  };
+  co_await showClosable(context, title, std::move(build));
 }
 
 }  // namespace vorlen::account
