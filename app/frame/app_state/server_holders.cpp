@@ -32,7 +32,7 @@ const state::FutureHolder<std::optional<AuthorBalance>> authorBalanceProvider(
 const state::FutureHolder<ViewerClient> viewerClientProvider(
     QStringLiteral("viewerClientProvider"), [](Ref ref) -> QCoro::Task<ViewerClient> {
       const ServerAccess access = ref.read(serverAccessProvider);
-      // A co_await inside a braced initializer is miscompiled by GCC 12 (its temporary is destroyed twice).
+      // Not a co_await inside a braced initializer: GCC 12 miscompiles it (docs/architecture.md).
       ViewerClient value;
       value.learningSpectra = co_await access.requireClient().endpoints().viewerAccess.getAccesses();
       co_return value;

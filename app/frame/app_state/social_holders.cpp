@@ -143,7 +143,7 @@ const state::AsyncNotifierHolder<RequestNotifier> requestProvider(QStringLiteral
 
 QCoro::Task<SocializesState> SocializesNotifier::build(Ref ref) {
   const ServerAccess access = ref.read(serverAccessProvider);
-  // Not inside a braced initializer: GCC 12 destroys such a temporary twice.
+  // Not a co_await inside a braced initializer: GCC 12 miscompiles it (docs/architecture.md).
   SocializesState value;
   value.contacts = co_await access.requireClient().endpoints().socialize.getContactsFromDatabase();
   value.contactInited = true;

@@ -140,7 +140,8 @@ QCoro::Task<void> CrashReporter::uploadPending(AppConfig config, IsAcceptedAgree
         "CrashReporter: agreementVersion not configured, skipping upload for compliance safety."));
     co_return;
   }
-  if (!co_await isAccepted(*agreementVersion)) co_return;
+  const bool accepted = co_await isAccepted(*agreementVersion);
+  if (!accepted) co_return;
 
   const QString directory = crashReportsDirectory();
   QDir dir(directory);

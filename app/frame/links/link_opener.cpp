@@ -64,7 +64,8 @@ QCoro::Task<bool> LinkOpener::openExternal(QString address) const {
 
 QCoro::Task<bool> LinkOpener::openHelpLink(HelpTopicPublicConfig config, HelpTopicPublicLink link) const {
   for (const QUrl& url : helpLinkCandidates(config, link)) {
-    if (co_await tryLaunch(url)) co_return true;
+    const bool launched = co_await tryLaunch(url);
+    if (launched) co_return true;
   }
   co_return false;
 }

@@ -70,7 +70,7 @@ class FakeClock : public Clock {
   Clock* previous_ = nullptr;
 };
 
-// co_await resumes after ms on the current clock; keep the awaiter named (GCC 12).
+// co_await resumes after ms on the current clock; keep the awaiter named (GCC 12, docs/architecture.md).
 struct Delay {
   int ms = 0;
   bool await_ready() const noexcept { return false; }

@@ -75,7 +75,7 @@ inline FramePhase::CallbackId addPostFrameCallback(FramePhase::Callback callback
 }
 
 // co_await on it resumes the coroutine in a microtask: one yield to the loop. Keep it named
-// (`NextMicrotask yield; co_await yield;`): GCC 12 may destroy a temporary awaiter twice.
+// (`NextMicrotask yield; co_await yield;`): no braces inside a co_await (GCC 12, docs/architecture.md).
 struct NextMicrotask {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> waiting) const {

@@ -102,8 +102,9 @@ QCoro::Task<StartupResult> runStartup(StartupServices s, StartupLimits limits) {
   initVideoEngine(s);
   co_await runPlatformSteps(s, limits);
 
+  const AppConfig noConfig{};
   const AppConfig local = co_await runStartupStep<AppConfig>(
-      limits.localConfig, QStringLiteral("local app config load"), AppConfig{}, s.loadLocalAppConfig);
+      limits.localConfig, QStringLiteral("local app config load"), noConfig, s.loadLocalAppConfig);
   const AppConfig config = co_await runStartupStep<AppConfig>(
       limits.mergedConfig, QStringLiteral("merged app config load"), local, s.loadMergedAppConfig);
 

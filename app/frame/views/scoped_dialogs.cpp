@@ -63,7 +63,7 @@ QCoro::Task<std::optional<std::any>> runScoped(QWidget* context, OverlayFactory 
   std::exception_ptr failure;
   std::optional<std::any> value;
   try {
-    // A named awaiter: GCC 12 may destroy a temporary awaiter twice across the suspension.
+    // Named: GCC 12 destroys a braced awaiter inside the co_await twice (docs/architecture.md).
     OverlayClosed closing{open()};
     value = co_await closing;
   } catch (...) {
