@@ -91,8 +91,7 @@ QCoro::Task<void> DeferredMediaUploader::flushPending() {
     mine = next_;
   }
   if (!mine->done) {
-    // Awaiters and tasks are named locals throughout: GCC 12 may destroy a temporary one twice across
-    // the suspension.
+    // Awaiters and tasks are named locals throughout (GCC 12, docs/architecture.md).
     auto finished = qCoro(mine.get(), &Run::finished);
     co_await finished;
   }

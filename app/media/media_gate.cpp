@@ -83,15 +83,16 @@ QCoro::Task<MediaGateOutcome> gateMediaFileSize(bool isVideo, MediaPicker pick, 
   if (isVideo && size > kLargeVideoNoticeBytes) {
     QWidget* shown = screenOf(screen);
     if (!shown) co_return cancelled();
-    if (!co_await dialogs.confirmLargeVideo(shown, size, mediaUploadFeePoints(size, true)))
-      co_return cancelled();
+    const bool confirmed = co_await dialogs.confirmLargeVideo(shown, size, mediaUploadFeePoints(size, true));
+    if (!confirmed) co_return cancelled();
     noticeShown = true;
   }
   const int fee = mediaUploadFeePoints(size, isVideo);
   if (fee > 0 && !noticeShown) {
     QWidget* shown = screenOf(screen);
     if (!shown) co_return cancelled();
-    if (!co_await dialogs.confirmUploadFee(shown, size, fee, isVideo)) co_return cancelled();
+    const bool confirmed = co_await dialogs.confirmUploadFee(shown, size, fee, isVideo);
+    if (!confirmed) co_return cancelled();
   }
   AcceptedMedia accepted{isVideo ? PendingMediaKind::video : PendingMediaKind::image, bytes, contentType,
                          file.fileName, file.path};

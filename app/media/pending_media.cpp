@@ -196,8 +196,7 @@ QCoro::Task<void> PendingMedia::writeLoop() {
     for (const qint64 spectrumId : spectraOf(state())) {
       if (restored_.contains(spectrumId)) continue;
       try {
-        // Awaiters and tasks are named locals throughout: GCC 12 may destroy a temporary one twice
-        // across the suspension.
+        // Awaiters and tasks are named locals throughout (GCC 12, docs/architecture.md).
         auto restoring = restore(nullptr, spectrumId, true);
         co_await std::move(restoring);
       } catch (const std::exception& error) {
@@ -226,7 +225,7 @@ QCoro::Task<void> PendingMedia::writeLoop() {
     }
     for (const qint64 spectrumId : job.removed) filesOnDisk_.remove(spectrumId);
     std::shared_ptr<PendingMediaCacheFile> file = file_;
-    // A named future: GCC 12 may destroy a temporary awaited value twice.
+    // Named: GCC 12 destroys a lambda inside a co_await twice (docs/architecture.md).
     QFuture<void> written = QtConcurrent::run([file, job] { runWrite(file, job); });
     co_await written;
     if (!*alive) co_return;

@@ -1,6 +1,9 @@
 // The size gate of picked media in its step order, against a fake picker and fake dialogs: the bounds of
-// the limit, the compression offer and the video notice, the fee confirmation, and a page that went away.
+// the limit, the compression offer and the video notice, the fee confirmation, and a page that went away;
+// the dialogs answer at once or on a later turn of the loop, as real ones do.
 #include <sys/mman.h>
+
+#include <qcoro/qcorotimer.h>
 
 #include <QtTest>
 
@@ -17,18 +20,23 @@ class FakeDialogs : public MediaGateDialogs {
  public:
   QStringList shown;
   bool answer = true;
+  // As a real dialog does, answer on a later turn of the event loop: the gate suspends on each one.
+  bool answersLater = false;
   std::optional<QByteArray> compressed;
   QCoro::Task<std::optional<QByteArray>> chooseImageCompression(QWidget*, QString, QString,
                                                                 QByteArray) override {
     shown << QStringLiteral("compression");
+    if (answersLater) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     co_return compressed;
   }
   QCoro::Task<bool> confirmLargeVideo(QWidget*, qint64, int fee) override {
     shown << QStringLiteral("large video %1").arg(fee);
+    if (answersLater) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     co_return answer;
   }
   QCoro::Task<bool> confirmUploadFee(QWidget*, qint64, int fee, bool) override {
     shown << QStringLiteral("fee %1").arg(fee);
+    if (answersLater) co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     co_return answer;
   }
   QCoro::Task<void> showFileTooLarge(QWidget*, qint64) override {
@@ -90,14 +98,18 @@ class MediaGateTest : public QObject {
     QFETCH(QString, mime);
     QFETCH(QStringList, dialogs);
     QFETCH(bool, accepted);
-    FakeDialogs fake;
-    fake.compressed = QByteArray(2 * kBytesPerMegabyte, 'y');
-    QWidget page;
-    const MediaGateOutcome outcome =
-        test::runTask(gateMediaFileSize(isVideo, picking(size, mime), fake, [&page] { return &page; }));
-    QCOMPARE(fake.shown, dialogs);
-    QCOMPARE(outcome.kind == MediaGateOutcome::Kind::accepted, accepted);
-    if (accepted) QCOMPARE(outcome.media->kind, isVideo ? PendingMediaKind::video : PendingMediaKind::image);
+    for (const bool answersLater : {false, true}) {
+      FakeDialogs fake;
+      fake.answersLater = answersLater;
+      fake.compressed = QByteArray(2 * kBytesPerMegabyte, 'y');
+      QWidget page;
+      const MediaGateOutcome outcome =
+          test::runTask(gateMediaFileSize(isVideo, picking(size, mime), fake, [&page] { return &page; }));
+      QCOMPARE(fake.shown, dialogs);
+      QCOMPARE(outcome.kind == MediaGateOutcome::Kind::accepted, accepted);
+      if (accepted)
+        QCOMPARE(outcome.media->kind, isVideo ? PendingMediaKind::video : PendingMediaKind::image);
+    }
   }
 
   // Declining any dialog cancels; the chosen compressed bytes are what is accepted.

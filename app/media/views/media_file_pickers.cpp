@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QString>> pickExistingFilePath(QWidget* parent, QStrin
   dialog->setWindowTitle(title);
   QPointer<QFileDialog> guard(dialog);
   dialog->open();
-  // Named, not temporaries in the co_await: GCC 12 destroys those twice.
+  // Named: GCC 12 destroys a braced awaiter inside the co_await twice (docs/architecture.md).
   DialogFinished finished{guard};
   const QStringList files = co_await finished;
   if (files.isEmpty()) co_return std::nullopt;

@@ -347,7 +347,7 @@ QCoro::Task<std::optional<QByteArray>> showImageCompressionChoice(QWidget* conte
   co_return co_await std::move(showing);
 }
 
-// Not coroutines: GCC 12 cannot keep string literals of a braced list in a coroutine frame.
+// Not coroutines: GCC 12 rejects a braced list inside a co_await (docs/architecture.md).
 QCoro::Task<void> showImageCompressionAdvice(QWidget* context, MonthlyQuotaSource quota) {
   return showAdvice(context, QStringLiteral("压缩建议"), QStringLiteral("image-advice-dialog"),
                     {QStringLiteral("建议上传前尽量把图片压缩到较小。图片越小："),
@@ -402,7 +402,7 @@ QCoro::Task<void> showFileTooLargeDialog(QWidget* context, qint64 size) {
   co_await std::move(showing);
 }
 
-// These hand the dialogs' tasks on: no captured copies in a coroutine's co_await (GCC 12).
+// These hand the dialogs' tasks on.
 QCoro::Task<std::optional<QByteArray>> AppMediaGateDialogs::chooseImageCompression(QWidget* screen,
                                                                                    QString mime,
                                                                                    QString fileName,
