@@ -211,7 +211,8 @@ QCoro::Task<void> NodeEditPage::commitPendingAndLeave() {
     }
   }
   if (!self) co_return;
-  if (co_await self->pendingMediaAllowsLeaving()) self->closeNodeEditPage();
+  const bool mayLeave = co_await self->pendingMediaAllowsLeaving();
+  if (mayLeave) self->closeNodeEditPage();
 }
 
 QCoro::Task<void> NodeEditPage::handleBack() {
@@ -240,10 +241,12 @@ QCoro::Task<void> NodeEditPage::runBack() {
     state = container_->notifier(node_sessions::nodeEditorSessionDirtyProvider(*id))
                 .stateOf(body_->editorScopeId());
   if (!state.baselinePresent || !state.dirty) {
-    if (co_await pendingMediaAllowsLeaving() && self) self->closeNodeEditPage();
+    const bool mayLeave = co_await pendingMediaAllowsLeaving();
+    if (mayLeave && self) self->closeNodeEditPage();
     co_return;
   }
-  if (co_await confirmDiscardAndLeave() && self) self->closeNodeEditPage();
+  const bool discarded = co_await confirmDiscardAndLeave();
+  if (discarded && self) self->closeNodeEditPage();
 }
 
 }  // namespace vorlen::node_edit

@@ -137,11 +137,13 @@ QCoro::Task<bool> checkFlowsBeforeClose(QPointer<QWidget> view, const ServerNode
   if (!view) co_return false;
   QStringList lines;
   for (const QString& warning : result.warningMessages) lines << QStringLiteral("• ") + warning;
+  const views::DialogAction back{.label = QStringLiteral("返回修改"),
+                                 .variant = views::ButtonVariant::outline};
+  const views::DialogAction proceed{.label = QStringLiteral("继续保存"),
+                                    .variant = views::ButtonVariant::primary};
   const bool go = co_await views::askToConfirm(
       view, QStringLiteral("存在未修复提示"),
-      bulletText(QStringLiteral("当前Vorlen存在以下问题，确定继续保存吗？"), lines),
-      {.label = QStringLiteral("返回修改"), .variant = views::ButtonVariant::outline},
-      {.label = QStringLiteral("继续保存"), .variant = views::ButtonVariant::primary},
+      bulletText(QStringLiteral("当前Vorlen存在以下问题，确定继续保存吗？"), lines), back, proceed,
       QStringLiteral("flowHintsDialog"));
   co_return go;
 }
