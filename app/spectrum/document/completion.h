@@ -19,7 +19,7 @@ class Completion : public QObject {
   // Returns at once when done already.
   QCoro::Task<void> wait() {
     if (done_) co_return;
-    // A named awaiter: GCC 12 may destroy a temporary one twice across the suspension.
+    // A named awaiter (GCC 12, docs/architecture.md).
     auto ended = qCoro(this, &Completion::finished);
     co_await ended;
   }

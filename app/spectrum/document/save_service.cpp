@@ -256,7 +256,8 @@ bool MindmapSaveService::ensureNoPendingDrafts(const QString& label, QPointer<QW
 
 QCoro::Task<void> MindmapSaveService::save(QPointer<QWidget> context) {
   auto self = shared_from_this();
-  if (!co_await solidifyPendingDrafts(context)) co_return;
+  const bool solid = co_await solidifyPendingDrafts(context);
+  if (!solid) co_return;
   if (!container_) co_return;
   if (!canSaveAndSync(*container_)) {
     toast(context, QStringLiteral("勘误模式不会保存本地草稿，如需生效请直接发布勘误"));
@@ -382,7 +383,8 @@ QCoro::Task<void> MindmapSaveService::sync(QPointer<QWidget> context, bool force
   mindmap->replaceState(*state);
   std::optional<qint64> balanceRequired;
   try {
-    if (!co_await solidifyPendingDrafts(context)) {
+    const bool solid = co_await solidifyPendingDrafts(context);
+    if (!solid) {
       clearSyncingFlag();
       co_return;
     }

@@ -142,7 +142,7 @@ QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
 QCoro::Task<void> NodeActions::openEditor(ServerNode node) {
   auto self = shared_from_this();
   if (!container_ || !context_) co_return;
-  // Named first: GCC 12 destroys temporaries inside a co_await expression twice.
+  // A named task (GCC 12, docs/architecture.md).
   auto opening = hostOpenNodeEditor(*container_, context_, workingCopyNodeContext(*container_, node));
   co_await std::move(opening);
 }

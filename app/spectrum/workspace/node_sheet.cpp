@@ -144,7 +144,7 @@ QCoro::Task<void> showNodeSheet(QPointer<QWidget> context, QPointer<state::State
                                 std::shared_ptr<NodeActions> actions, ServerNode tileNode,
                                 std::optional<ServerNode> parent) {
   if (!container || !context) co_return;
-  // Arguments are built outside the awaiting expressions: GCC 12 mishandles temporaries inside them.
+  // The builder is named: GCC 12 destroys a lambda inside a co_await twice (docs/architecture.md).
   views::DialogBuilder builder = [c = container, actions, tileNode, parent, context]() -> QWidget* {
     return c ? buildNodeSheet(*c, actions, tileNode, parent, context) : new QWidget;
   };
