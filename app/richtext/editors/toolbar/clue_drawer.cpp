@@ -89,13 +89,13 @@ views::DialogAction helpCloseAction() {
   return close;
 }
 
-// No literals in the coroutine's body: GCC 12 miscompiles them there.
+// The caller builds the action: GCC 12 rejects a braced list inside a co_await (docs/architecture.md).
 QCoro::Task<void> showHelpDialog(QPointer<QWidget> context, QString title, QString text,
                                  views::DialogAction close, QString objectName) {
   if (!context) co_return;
   std::vector<views::DialogAction> actions;
   actions.push_back(std::move(close));
-  // A named awaiter: GCC 12 may destroy a temporary one twice across the suspension.
+  // Named: GCC 12 destroys a lambda inside a co_await twice (docs/architecture.md).
   auto showing = views::showActionDialog(
       context, title, [text] { return helpBody(text); }, std::move(actions), objectName);
   co_await showing;

@@ -22,7 +22,7 @@ namespace {
 
 QCoro::Task<void> insertTable(QPointer<QWidget> context, QPointer<RichTextController> controller) {
   if (!context || !controller) co_return;
-  // Named awaiters: GCC 12 may destroy a temporary one twice across the suspension.
+  // A named task (GCC 12, docs/architecture.md).
   auto showing = richtext::table::openTableInsertDialog(
       context, std::make_shared<richtext::builders::ControllerTableDocument>(controller));
   co_await showing;
