@@ -226,6 +226,30 @@ class TestMePanel : public QObject {
     QVERIFY(app_->host->findChild<account::MePanel*>());
   }
 
+  // The maker's details come from the configuration (strings of their own, not literals); the dialog
+  // shows them each time it opens and the panel outlives it.
+  void statementDialogShowsTheConfiguredMaker() {
+    app_->setConfig(Json{{"makerLegalEntity", "示例教育科技有限公司"}, {"makerCreditCode", "91110000XXXX"}});
+    app_->signIn(kPhone, false, true);
+    app_->start();
+    app_->openPanel();
+    click(QStringLiteral("me-legal"));
+    for (int round = 0; round < 2; ++round) {
+      click(QStringLiteral("me-statement"));
+      QPushButton* close = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((close = app_->find<QPushButton>(QStringLiteral("dialog-close"))) != nullptr,
+                               kBound);
+      QStringList texts;
+      for (const QLabel* label : close->window()->findChildren<QLabel*>()) texts << label->text();
+      QVERIFY2(texts.join('\n').contains(QStringLiteral("开发主体：示例教育科技有限公司")),
+               qPrintable(texts.join('|')));
+      QVERIFY(texts.join('\n').contains(QStringLiteral("统一社会信用代码：91110000XXXX")));
+      QTest::mouseClick(close, Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(!app_->find<QPushButton>(QStringLiteral("dialog-close")), kBound);
+    }
+    QVERIFY(app_->host->findChild<account::MePanel*>());
+  }
+
   void signOutReturnsToTheSignInPage() {
     app_->signIn(kPhone, true, false);
     app_->start();
