@@ -172,9 +172,10 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
       owner_(node_sessions::makeNodeEditorOwner(std::move(context))),
       retention_(container, owner_) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
-  docxImport_ = new DocxImportRun(this);
-  connect(docxImport_, &DocxImportRun::runningChanged, this, &ProblemEditorPage::setImportingDocx);
-  connect(docxImport_, &DocxImportRun::finished, this, &ProblemEditorPage::docxImportFinished);
+  docxImport_ = new docx_import::DocxImportRun(this);
+  connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this,
+          &ProblemEditorPage::setImportingDocx);
+  connect(docxImport_, &docx_import::DocxImportRun::finished, this, &ProblemEditorPage::docxImportFinished);
   // Its embeds' dialogs report what they did at the page's foot.
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
@@ -360,8 +361,9 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
   }
   contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
   // While a Word import runs, a spinner at the end of the content's label row.
-  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, docxImportSpinner(docxImport_)),
-                    style::kContentStretch);
+  layout->addWidget(
+      labelledField(style::kContentLabel, contentBox, nullptr, docx_import::docxImportSpinner(docxImport_)),
+      style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),
                     style::kAnswerCaption),

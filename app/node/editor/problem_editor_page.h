@@ -9,12 +9,12 @@
 
 #include "frame/router/route.h"
 #include "frame/state/state.h"
-#include "node/editor/docx_import_run.h"
 #include "node/editor/problem_media_insertion.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_editor_retention.h"
+#include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::node_editor {
@@ -75,7 +75,7 @@ class ProblemEditorPage : public QWidget {
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
   QPointer<QWidget> flowPreview_;
   QPointer<QWidget> contentToolbar_;
-  DocxImportRun* docxImport_ = nullptr;
+  docx_import::DocxImportRun* docxImport_ = nullptr;
   GatedMediaPick mediaPick_;
   // Renews the shown question's media addresses.
   ProblemMediaRefresh* mediaRefresh_ = nullptr;

@@ -137,7 +137,7 @@ class TestNodeFlowTools : public QObject {
       QVERIFY(shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog")));
       QVERIFY(page->isImporting());
       QCOMPARE(page->importingField(), field);
-      auto* spinner = page->findChild<media::BusySpinner*>(QStringLiteral("flow-field-import-spinner"));
+      auto* spinner = page->findChild<media::BusySpinner*>(QStringLiteral("docx-import-spinner"));
       QVERIFY(spinner && spinner->isVisible());
       QVERIFY(!importAction(page)->isEnabled());
       page->importDocx(field);

@@ -17,6 +17,7 @@
 
 #include "frame/values/moderation_locate.h"
 #include "records.h"
+#include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::flow_editor {
@@ -105,8 +106,9 @@ class SolutionFlowEditorPage : public QWidget {
   QWidget* sidePanel() const { return sidePanel_; }
   bool isLeaving() const { return leaving_; }
   // A Word import is running (into `importingField()`); a second one waits for it to end.
-  bool isImporting() const { return importing_ != nullptr; }
+  bool isImporting() const { return docxImport_->isRunning(); }
   richtext::editor::RichTextEditor* importingField() const;
+  docx_import::DocxImportRun* docxImport() const { return docxImport_; }
   // Runs the host's Word import into the field; nothing while one runs or without the host's import.
   void importDocx(richtext::editor::RichTextEditor* field);
 
@@ -128,7 +130,7 @@ class SolutionFlowEditorPage : public QWidget {
   void fieldChanged();
   void showToolbarFor(const Field& field);
   void openAtTarget();
-  void setImporting(const Field* field);
+  void setImporting(bool importing);
 
   SolutionFlowEditorLaunch launch_;
   SolutionFlow flow_;
@@ -137,7 +139,8 @@ class SolutionFlowEditorPage : public QWidget {
   QPointer<QWidget> toolbar_;
   QWidget* sidePanel_ = nullptr;
   const Field* toolbarField_ = nullptr;
-  const Field* importing_ = nullptr;
+  // One Word import at a time into the page's fields.
+  docx_import::DocxImportRun* docxImport_ = nullptr;
   std::optional<Uuid> located_;
   bool leaving_ = false;
   std::shared_ptr<Outcome> outcome_;
