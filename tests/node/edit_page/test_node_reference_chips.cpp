@@ -151,9 +151,6 @@ class TestNodeReferenceChips : public QObject {
     ChipWorld world(inPane, dark);
     QVERIFY(world.open(inPane, owner));
     if (inFlow) QVERIFY(world.openFlow());
-    // The flow page's chips show the title they were written with.
-    const QString shownTitle = inFlow ? QStringLiteral("旧名") : QStringLiteral("配方");
-    const QString editedTitle = inFlow ? QStringLiteral("旧名") : QStringLiteral("配方（改）");
     QVERIFY(waitFor([&] { return world.field() != nullptr; }));
     const ServerNode referenced = world.node(QStringLiteral("配方"));
     // The chips go in right to left: the gone node ends up first.
@@ -161,7 +158,7 @@ class TestNodeReferenceChips : public QObject {
     QVERIFY(insertReference(world.field(), Uuid::generate(), QStringLiteral("已删")));
     QVERIFY(waitFor([&] { return world.chips().size() == 2; }));
     // The chip names the node as the working copy has it; a gone node keeps the name it was written with.
-    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), shownTitle}));
+    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), QStringLiteral("配方")}));
     if (!inPane && !inFlow && owner == QStringLiteral("单调"))
       screenshot(&world.w->window,
                  QStringLiteral("node-reference-chips-") + QString::fromLatin1(dark ? "dark" : "light"));
@@ -190,7 +187,9 @@ class TestNodeReferenceChips : public QObject {
     QVERIFY(views::popPage(preview));
     QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == before; }));
     QVERIFY(world.owner);
-    QVERIFY(waitFor([&] { return world.chipTitles() == QStringList{QStringLiteral("已删"), editedTitle}; }));
+    QVERIFY(waitFor([&] {
+      return world.chipTitles() == QStringList{QStringLiteral("已删"), QStringLiteral("配方（改）")};
+    }));
   }
 };
 

@@ -191,11 +191,13 @@ void SolutionFlowEditorPage::buildFields() {
 
 richtext::editor::EmbedBuilders SolutionFlowEditorPage::fieldBuilders() const {
   richtext::editor::EmbedBuilders builders;
-  // Node references first: a tappable chip wins over any other builder of theirs.
-  if (const auto& open = launch_.services.openNodePreview) {
-    builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>(
-        richtext::ChildReferenceEmbedBuilder::Resolve{},
-        [open](QWidget* tapped, const QString& nodeKey) { open(nodeKey, tapped); }));
+  // Node references first: the host's chip wins over any other builder of theirs.
+  const auto& open = launch_.services.openNodePreview;
+  const auto& resolve = launch_.services.resolveNodeReference;
+  if (open || resolve) {
+    richtext::ChildReferenceEmbedBuilder::Tap tap;
+    if (open) tap = [open](QWidget* tapped, const QString& nodeKey) { open(nodeKey, tapped); };
+    builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>(resolve, std::move(tap)));
   }
   if (launch_.services.embedBuilders)
     for (auto& builder : launch_.services.embedBuilders()) builders.push_back(std::move(builder));

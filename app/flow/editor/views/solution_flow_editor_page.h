@@ -19,6 +19,7 @@
 #include "records.h"
 #include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
+#include "richtext/embed_views/node_embed_views.h"
 
 namespace vorlen::flow_editor {
 
@@ -58,6 +59,10 @@ struct SolutionFlowEditorHostServices {
   // Opens the preview of the node a field's reference names (its id in lower case) from that field;
   // absent: references are not tappable.
   std::function<void(const QString& nodeKey, QWidget* field)> openNodePreview;
+  // The title and kind a field's node reference shows (the node as the host has it now); absent, or none
+  // for a reference: the title it was written with. The host redraws the fields through refreshBuilders
+  // when its answers change.
+  richtext::ChildReferenceEmbedBuilder::Resolve resolveNodeReference;
   // Fills a field (its controller) from a Word document, the dialogs over the page; true when written.
   // Absent: not offered.
   std::function<QCoro::Task<bool>(std::shared_ptr<richtext::editor::RichTextController>, QWidget* page)>
@@ -65,7 +70,8 @@ struct SolutionFlowEditorHostServices {
   // The panel beside the steps (the node's child node management), owned by the page; absent or null:
   // none.
   std::function<QWidget*()> sidePanel;
-  // Filled by the page: builds every field's builders again (a tracked upload came or went).
+  // Filled by the page: builds every field's builders again (a tracked upload came or went, a referenced
+  // node changed).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
 };
 
