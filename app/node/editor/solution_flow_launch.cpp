@@ -206,7 +206,14 @@ docx_import::DocxImportTarget flowFieldImportTarget(
                                       held->track(std::move(upload), std::move(record));
                                   },
                                   forget};
-  media.removePendingUpload = forget;
+  // An upload the field lost leaves the session; one a written draft handed over leaves the store with
+  // the next draft written without it.
+  media.removePendingUpload = [tracker](const QString& uuid) {
+    if (const auto held = tracker.lock()) {
+      held->markDropped(uuid);
+      held->forget(uuid);
+    }
+  };
   QPointer<state::StateContainer> scope = in.container;
   target.onImported = [scope, onWritten = std::move(onWritten), node = in.nodeId] {
     if (onWritten) onWritten();
