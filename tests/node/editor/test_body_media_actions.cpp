@@ -9,6 +9,7 @@
 #include "media/pending_media.h"
 #include "media/pending_media_cache_file.h"
 #include "node/editor/body_media_actions.h"
+#include "node_uploads.h"
 #include "richtext/docx_import/docx_import_write.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/plain_text.h"
@@ -55,15 +56,6 @@ struct World {
     QStringList texts;
     for (auto* toast : window.findChildren<QLabel*>(QStringLiteral("AppErrorToast"))) texts << toast->text();
     return texts;
-  }
-  media::PendingMediaUpload upload(const QString& uuid) {
-    media::PendingMediaUpload u;
-    u.embedUuid = uuid;
-    u.node = kNode;
-    u.spectrumId = 1;
-    u.deltaType = DeltaType::introBody;
-    u.bytes = QByteArray("x");
-    return u;
   }
 };
 
@@ -116,8 +108,8 @@ class BodyMediaActionsTest : public QObject {
   // becomes an upload of the node's body with an entry, and the caret ends at the end.
   void aWordDocumentReplacesTheBody() {
     World w;
-    w.store().registerUpload(w.upload(kOld));
-    w.store().registerUpload(w.upload(kKept));
+    w.store().registerUpload(test::nodeUpload(kOld, kNode, DeltaType::introBody));
+    w.store().registerUpload(test::nodeUpload(kKept, kNode, DeltaType::introBody));
     w.indexes->push_back(CosIndex{.stringUuidKey = kOld, .contentType = u"image/png"_qs});
     w.indexes->push_back(CosIndex{.stringUuidKey = kKept, .contentType = u"image/png"_qs});
     richtext::Delta before;

@@ -9,6 +9,7 @@
 #include "media/pending_media_cache_file.h"
 #include "node/editor/solution_flow_launch.h"
 #include "node/sessions/pending_media_tracker.h"
+#include "node_uploads.h"
 #include "richtext/docx_import/docx_import_write.h"
 #include "richtext/plain_text.h"
 #include "signed_in_world.h"
@@ -28,15 +29,6 @@ const char kPngData[] =
     "data:image/"
     "png;base64,"
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
-
-media::PendingMediaUpload tracked(const QString& uuid) {
-  media::PendingMediaUpload upload;
-  upload.embedUuid = uuid;
-  upload.node = kNode;
-  upload.spectrumId = 1;
-  upload.bytes = QByteArray("x");
-  return upload;
-}
 
 }  // namespace
 
@@ -63,8 +55,8 @@ class FlowFieldImportTest : public QObject {
     world.makeContainer(me, {media::pendingMediaCacheFileProvider.overrideWithValue(
                                 std::make_shared<media::PendingMediaCacheFile>(cache.path()))});
     auto session = std::make_shared<node_sessions::PendingMediaTracker>();
-    session->track(tracked(kOld), CosIndex{.stringUuidKey = kOld});
-    session->track(tracked(kKept), CosIndex{.stringUuidKey = kKept});
+    session->track(test::nodeUpload(kOld, kNode), CosIndex{.stringUuidKey = kOld});
+    session->track(test::nodeUpload(kKept, kNode), CosIndex{.stringUuidKey = kKept});
 
     node_editor::SolutionFlowLaunchInputs in;
     in.container = world.container.get();
