@@ -24,11 +24,6 @@ namespace {
 const Uuid kNode = Uuid::fromText(u"6d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e61");
 const QString kOld = u"0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0"_qs;
 const QString kKept = u"1f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f1"_qs;
-// A 1 × 1 PNG.
-const char kPngData[] =
-    "data:image/"
-    "png;base64,"
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 QCoro::Task<MediaGateOutcome> outcomeNow(MediaGateOutcome outcome) {
   co_return outcome;
@@ -122,8 +117,9 @@ class BodyMediaActionsTest : public QObject {
         node_editor::bodyImportTarget(w.target(), controller, QStringLiteral("精讲内容"));
     QCOMPARE(target.media.deltaType, DeltaType::introBody);
     const Json kept = richtext::pendingMediaEmbed(kKept, media::PendingMediaKind::image);
-    const Json ops = Json::array({Json{{"insert", "新的正文"}}, Json{{"insert", Json{{"image", kPngData}}}},
-                                  Json{{"insert", kept}}, Json{{"insert", "\n"}}});
+    const Json ops =
+        Json::array({Json{{"insert", "新的正文"}}, Json{{"insert", Json{{"image", test::kOnePixelPng}}}},
+                     Json{{"insert", kept}}, Json{{"insert", "\n"}}});
     test::runTask(docx_import::syncPendingMediaWithDocument(controller, QString::fromUtf8(dumpJson(ops)),
                                                             target.media));
 

@@ -24,11 +24,6 @@ const Uuid kContent = Uuid::fromText(u"7a1b2c3d-0000-4000-8000-000000000001");
 const QString kTemp = u"9a1b2c3d-0000-4000-8000-0000000000aa"_qs;
 const QString kOld = u"0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0"_qs;
 const QString kKept = u"1f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f1"_qs;
-// A 1 × 1 PNG.
-const char kPngData[] =
-    "data:image/"
-    "png;base64,"
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 }  // namespace
 
@@ -83,8 +78,9 @@ class FlowFieldImportTest : public QObject {
     QCOMPARE(target.fieldLabel, u"环节正文"_qs);
 
     const Json kept = richtext::pendingMediaEmbed(kKept, media::PendingMediaKind::image);
-    const Json ops = Json::array({Json{{"insert", "新的推导"}}, Json{{"insert", Json{{"image", kPngData}}}},
-                                  Json{{"insert", kept}}, Json{{"insert", "\n"}}});
+    const Json ops =
+        Json::array({Json{{"insert", "新的推导"}}, Json{{"insert", Json{{"image", test::kOnePixelPng}}}},
+                     Json{{"insert", kept}}, Json{{"insert", "\n"}}});
     test::runTask(docx_import::syncPendingMediaWithDocument(controller, QString::fromUtf8(dumpJson(ops)),
                                                             target.media));
     target.onImported();
