@@ -151,13 +151,15 @@ class BodyMediaRefreshTest : public QObject {
 
   // Eleven minutes left is enough, nine is not; a pending entry is never asked for.
   void onlyEntriesAboutToRunOutAreRenewed() {
-    World w({entry("fresh", signedFor("fresh", 660)), entry("ending", signedFor("ending", 540)),
+    // Signed once: a second signing may fall into the next second.
+    const QString fresh = signedFor("fresh", 660);
+    World w({entry("fresh", fresh), entry("ending", signedFor("ending", 540)),
              entry("bad", QStringLiteral("https://media.test/x?q-sign-time=1")), entry("local")});
     w.server.open();
     w.refresh->update(w.view(true, {"local"}));
     w.settle();
     QCOMPARE(w.started, QStringList{"intro-body-or-cos-index-sync:ending,bad"});
-    QCOMPARE(w.addressOf("fresh"), signedFor("fresh", 660));
+    QCOMPARE(w.addressOf("fresh"), fresh);
     QVERIFY(w.addressOf("local").isEmpty());
   }
 
@@ -177,7 +179,8 @@ class BodyMediaRefreshTest : public QObject {
   // The stored node adds and updates entries; it never wipes an address held here nor touches a pending
   // entry, and the list comes out sorted by key.
   void theStoredNodeJoinsTheList() {
-    World w({entry("b", signedFor("b", 3600)), entry("p", QStringLiteral("local")), entry("a")});
+    const QString b = signedFor("b", 3600);
+    World w({entry("b", b), entry("p", QStringLiteral("local")), entry("a")});
     w.server.opened = true;
     CosIndex storedP = entry("p", signedFor("p", 3600));
     CosIndex storedC = entry("c", signedFor("c", 3600));
@@ -187,7 +190,7 @@ class BodyMediaRefreshTest : public QObject {
     QStringList keys;
     for (const CosIndex& e : *w.list) keys << e.stringUuidKey;
     QCOMPARE(keys, (QStringList{"a", "b", "c", "p"}));
-    QVERIFY(w.addressOf("b").startsWith(signedFor("b", 3600)));
+    QVERIFY(w.addressOf("b").startsWith(b));
     QCOMPARE(w.addressOf("p"), QStringLiteral("local"));
     QCOMPARE(w.list->at(2).contentType, QStringLiteral("video/mp4"));
   }
