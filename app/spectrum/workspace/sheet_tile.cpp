@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "frame/theme/theme_scope.h"
-#include "richtext/editors/views/node_kind_marker.h"
 #include "spectrum/workspace/canvas_style.h"
+#include "spectrum/workspace/node_kind_badge.h"
 
 namespace vorlen::workspace {
 
@@ -12,10 +12,10 @@ namespace {
 constexpr int kSubtitlePixelSize = 12;
 constexpr int kSubtitleGap = 4;
 constexpr int kChevronSize = 14;
+// The icon's box: a kind's badge fills it, a line icon sits in its middle.
+constexpr int kIconBox = 24;
 constexpr int kIconSize = 20;
 constexpr int kIconGap = 12;
-// A kind marker is a filled shape: smaller than the line icons, so that both weigh alike.
-constexpr int kKindMarkerSize = 12;
 }  // namespace
 
 SheetTile::SheetTile(SheetTileIcon icon, QString title, std::optional<QString> subtitle, int preferredWidth,
@@ -33,7 +33,7 @@ SheetTile::SheetTile(SheetTileIcon icon, QString title, std::optional<QString> s
 }
 
 int SheetTile::textLeft() const {
-  return canvas_style::kDrawerEntryPadding + kIconSize + kIconGap;
+  return canvas_style::kDrawerEntryPadding + kIconBox + kIconGap;
 }
 
 QFont SheetTile::titleFont() const {
@@ -58,7 +58,7 @@ int SheetTile::heightForWidth(int width) const {
   const int pad = canvas_style::kDrawerEntryPadding;
   int text = fontMetrics().height();
   if (subtitle_) text += kSubtitleGap + subtitleHeight(width);
-  return 2 * pad + std::max(text, kIconSize);
+  return 2 * pad + std::max(text, kIconBox);
 }
 
 QSize SheetTile::sizeHint() const {
@@ -80,17 +80,16 @@ int SheetTile::subtitleHeight(int width) const {
 }
 
 void SheetTile::paintIcon(QPainter& p, const QRect& box) const {
-  const theme::ThemeColors& colors = theme::ThemeScope::themeOf(this).colors;
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   if (const auto* kind = std::get_if<ServerNodeKind>(&icon_.shape)) {
-    const QColor color = isEnabled() ? editor_views::nodeKindColor(*kind, colors) : colors.mutedForeground;
-    QRectF marker(0, 0, kKindMarkerSize, kKindMarkerSize);
-    marker.moveCenter(QRectF(box).center());
-    editor_views::paintNodeKindMarker(p, marker, *kind, color);
+    paintNodeKindBadge(p, QRectF(box), *kind, theme, isEnabled());
     return;
   }
-  const QColor color = isEnabled() ? colors.foreground : colors.mutedForeground;
-  p.drawPixmap(box.topLeft(), views::iconPixmap(std::get<views::AppIcon>(icon_.shape), kIconSize, color,
-                                                devicePixelRatioF()));
+  const QColor color = isEnabled() ? theme.colors.foreground : theme.colors.mutedForeground;
+  const int inset = (kIconBox - kIconSize) / 2;
+  p.drawPixmap(
+      box.topLeft() + QPoint(inset, inset),
+      views::iconPixmap(std::get<views::AppIcon>(icon_.shape), kIconSize, color, devicePixelRatioF()));
 }
 
 void SheetTile::paintEvent(QPaintEvent*) {
@@ -103,7 +102,7 @@ void SheetTile::paintEvent(QPaintEvent*) {
   const qreal r = canvas_style::kDrawerEntryRadius;
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
   const int pad = canvas_style::kDrawerEntryPadding;
-  paintIcon(p, QRect(pad, (height() - kIconSize) / 2, kIconSize, kIconSize));
+  paintIcon(p, QRect(pad, (height() - kIconBox) / 2, kIconBox, kIconBox));
   const QFont bold = titleFont();
   p.setFont(bold);
   p.setPen(isEnabled() ? theme.colors.foreground : theme.colors.mutedForeground);

@@ -11,7 +11,7 @@
 
 namespace vorlen::workspace {
 
-// What a tile shows at its start: one of the app's line icons, or the marker of the node kind it makes.
+// What a tile shows at its start: one of the app's line icons, or the badge of the node kind it makes.
 // Implicit, so that a call names the icon or the kind alone.
 struct SheetTileIcon {
   SheetTileIcon(views::AppIcon icon) : shape(icon) {}
