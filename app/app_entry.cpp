@@ -50,6 +50,7 @@
 #include "media/views/media_installation.h"
 #include "method_stream_client.h"
 #include "method_stream_failure.h"
+#include "node/edit_page/nested_node_edit.h"
 #include "node/editor/problem_editor_page.h"
 #include "node/sessions/pending_media_port.h"
 #include "node/sessions/session_drafts_port.h"
@@ -298,7 +299,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
       return new version_gate::UpdateRequiredPage(*c);
     });
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
-      return node_editor::buildProblemEditorPage(*c, state);
+      return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });
     for (auto& route : config.routes) {
       if (!route.isShell()) continue;

@@ -122,7 +122,7 @@ NodeEditorFields& nodeEditorFields() {
           inputs.onInsertVideo = actions.onInsertVideo;
           inputs.onImportDocx = actions.onImportDocx;
           inputs.labelTrailing = [run = actions.docxImport] {
-            return node_editor::docxImportSpinner(run.get());
+            return docx_import::docxImportSpinner(run.get());
           };
           inputs.openSolutionFlow = node_editor::lectureFlowOpener(
               in.container, in.nodeId, *inputs.spectrumId, in.draftScope, inputs.mediaIndexes,
@@ -177,7 +177,7 @@ NodeEditorFields& nodeEditorFields() {
                 return std::nullopt;
               },
               [selected]() -> QWidget* { return selected(); },
-              [selected]() -> node_editor::DocxImportRun* {
+              [selected]() -> docx_import::DocxImportRun* {
                 auto* editor = selected();
                 return editor ? editor->docxImport() : nullptr;
               });

@@ -123,7 +123,7 @@ BodyMediaActions bodyMediaActions(BodyMediaTarget target,
 BodyMediaActions questionContentMediaActions(
     QPointer<state::StateContainer> scope,
     std::function<std::optional<node_sessions::ProblemEditorArgs>()> question, std::function<QWidget*()> view,
-    std::function<DocxImportRun*()> importRun) {
+    std::function<docx_import::DocxImportRun*()> importRun) {
   BodyMediaActions actions;
   const auto insert = [scope, question, view](bool isVideo) {
     return [scope, question, view, isVideo](richtext::editor::RichTextController* field) {
@@ -138,7 +138,7 @@ BodyMediaActions questionContentMediaActions(
   actions.onInsertVideo = insert(true);
   actions.onImportDocx = [scope, question, view, importRun, own = actions.docxImport] {
     QPointer<QWidget> screen(view ? view() : nullptr);
-    DocxImportRun* run = importRun ? importRun() : own.get();
+    docx_import::DocxImportRun* run = importRun ? importRun() : own.get();
     if (!run || run->isRunning()) return;
     const auto args = question ? question() : std::nullopt;
     if (!screen || !args || !scope || scope->isDisposed()) return;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "frame/state/state.h"
-#include "node/editor/docx_import_run.h"
 #include "node/editor/problem_media_insertion.h"
 #include "records.h"
+#include "richtext/docx_import/docx_import_run.h"
 #include "richtext/docx_import/docx_import_target.h"
 #include "richtext/editor/rich_text_controller.h"
 
@@ -51,7 +51,7 @@ struct BodyMediaActions {
   // One Word import at a time: a press while the run goes does nothing.
   std::function<void()> onImportDocx;
   // That run, for the field's progress (shared by the actions).
-  std::shared_ptr<DocxImportRun> docxImport = std::make_shared<DocxImportRun>();
+  std::shared_ptr<docx_import::DocxImportRun> docxImport = std::make_shared<docx_import::DocxImportRun>();
 };
 
 // The toolbar actions of a body over the view `view()` gives (null once it is gone).
@@ -65,6 +65,6 @@ BodyMediaActions bodyMediaActions(BodyMediaTarget target,
 BodyMediaActions questionContentMediaActions(
     QPointer<state::StateContainer> scope,
     std::function<std::optional<node_sessions::ProblemEditorArgs>()> question, std::function<QWidget*()> view,
-    std::function<DocxImportRun*()> importRun = {});
+    std::function<docx_import::DocxImportRun*()> importRun = {});
 
 }  // namespace vorlen::node_editor

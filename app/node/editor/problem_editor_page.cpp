@@ -23,10 +23,13 @@
 #include "node/editor/problem_editor_style.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_docx_import.h"
+#include "node/editor/solution_flow_launch.h"
 #include "node/editor/todo_tap_builders.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
+#include "node/fields/node_reference_chips.h"
 #include "node/sessions/edit_content.h"
+#include "node/sessions/live_children.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
@@ -141,7 +144,8 @@ node_sessions::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uu
   return context;
 }
 
-QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state) {
+QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state,
+                                node_sessions::NodeReferencePreview openReferencedNode) {
   const auto spectrumId = router::integerPathParameter(state, QStringLiteral("spectrumId"));
   if (!spectrumId) {
     return new router::RouteErrorPage(router::invalidParameterMessage(
@@ -153,20 +157,23 @@ QWidget* buildProblemEditorPage(state::StateContainer& container, const router::
     return new router::RouteErrorPage(
         router::invalidParameterMessage(QStringLiteral("contentId"), contentText));
   }
-  return new views::BackHeaderPage(
-      new ProblemEditorPage(container, problemEditorContext(*spectrumId, *contentId)));
+  return new views::BackHeaderPage(new ProblemEditorPage(
+      container, problemEditorContext(*spectrumId, *contentId), std::move(openReferencedNode)));
 }
 
 ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
-                                     node_sessions::NodeEmbedContext context, QWidget* parent)
+                                     node_sessions::NodeEmbedContext context,
+                                     node_sessions::NodeReferencePreview openReferencedNode, QWidget* parent)
     : QWidget(parent),
       container_(container),
       owner_(node_sessions::makeNodeEditorOwner(std::move(context))),
+      openReferencedNode_(std::move(openReferencedNode)),
       retention_(container, owner_) {
   setObjectName(QStringLiteral("ProblemEditorPage"));
-  docxImport_ = new DocxImportRun(this);
-  connect(docxImport_, &DocxImportRun::runningChanged, this, &ProblemEditorPage::setImportingDocx);
-  connect(docxImport_, &DocxImportRun::finished, this, &ProblemEditorPage::docxImportFinished);
+  docxImport_ = new docx_import::DocxImportRun(this);
+  connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this,
+          &ProblemEditorPage::setImportingDocx);
+  connect(docxImport_, &docx_import::DocxImportRun::finished, this, &ProblemEditorPage::docxImportFinished);
   // Its embeds' dialogs report what they did at the page's foot.
   views::setMessageHost(this);
   auto* layout = new QVBoxLayout(this);
@@ -203,7 +210,22 @@ ProblemEditorPage::ProblemEditorPage(state::StateContainer& container,
   mediaRefresh_ = new ProblemMediaRefresh(container_, this);
   auto* focusRequest = container_.watch(todo::todoLocateRequestProvider, this);
   connect(focusRequest, &state::Subscription::changed, this, &ProblemEditorPage::takeTodoLocateRequest);
+  // The content's reference chips name the nodes as the working copy has them now; redrawn after the
+  // frame, as the change may come in the middle of the working copy's own notification.
+  auto* liveIndex = container_.watch(node_sessions::liveMindMapIndexProvider, this);
+  connect(liveIndex, &state::Subscription::changed, this, [self = QPointer<ProblemEditorPage>(this)] {
+    frame::addPostFrameCallback([self] {
+      if (self) self->redrawReferences();
+    });
+  });
   onNodeContent();
+}
+
+void ProblemEditorPage::redrawReferences() {
+  if (!contentEditor_ || !args_ || container_.isDisposed()) return;
+  const auto* value = container_.peek(node_sessions::problemEditorProvider(*args_));
+  if (const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr)
+    contentEditor_->setBuilders(contentBuilders(*state));
 }
 
 void ProblemEditorPage::takeTodoLocateRequest() {
@@ -304,9 +326,13 @@ void ProblemEditorPage::onProblemState() {
 richtext::editor::EmbedBuilders ProblemEditorPage::contentBuilders(
     const node_sessions::ProblemEditorState& state) {
   richtext::editor::EmbedBuilders builders = withTodoEditing(state.embedBuilders);
-  // Child-node references as chips (titles as the reference carries them until the workspace resolves
-  // them), then the obsolete flow references.
-  builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>());
+  // Node references as the node editors show them, then the obsolete flow references.
+  QPointer<state::StateContainer> container(&container_);
+  const auto draftScope = [container, owner = owner_]() -> std::shared_ptr<node_sessions::PendingChildLinks> {
+    if (!container || container->isDisposed() || !owner->node) return nullptr;
+    return launchDraftScope(*container, owner->node->id, nullptr);
+  };
+  builders.push_back(node_fields::nodeReferenceBuilder({container, owner_, draftScope, openReferencedNode_}));
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
     builders.push_back(builder);
   return builders;
@@ -352,8 +378,9 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
   }
   contentLayout->addWidget(new node_fields::FocusOutlinedBox(contentEditor_, contentEditor_), 1);
   // While a Word import runs, a spinner at the end of the content's label row.
-  layout->addWidget(labelledField(style::kContentLabel, contentBox, nullptr, docxImportSpinner(docxImport_)),
-                    style::kContentStretch);
+  layout->addWidget(
+      labelledField(style::kContentLabel, contentBox, nullptr, docx_import::docxImportSpinner(docxImport_)),
+      style::kContentStretch);
   layout->addWidget(
       labelledField(style::kAnswerLabel, new node_fields::FocusOutlinedBox(answerEditor_, answerEditor_),
                     style::kAnswerCaption),

@@ -9,12 +9,13 @@
 
 #include "frame/router/route.h"
 #include "frame/state/state.h"
-#include "node/editor/docx_import_run.h"
 #include "node/editor/problem_media_insertion.h"
 #include "node/editor/problem_media_refresh.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_editor_retention.h"
+#include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
 
 namespace vorlen::node_editor {
@@ -22,8 +23,11 @@ namespace vorlen::node_editor {
 class ProblemEditorPage : public QWidget {
   Q_OBJECT
  public:
+  // A tap on a node reference in the content opens the node's preview through `openReferencedNode`
+  // (its "编辑节点" only where the context may edit and the container has the working-copy host); none:
+  // references do not open.
   ProblemEditorPage(state::StateContainer& container, node_sessions::NodeEmbedContext context,
-                    QWidget* parent = nullptr);
+                    node_sessions::NodeReferencePreview openReferencedNode = {}, QWidget* parent = nullptr);
 
   // The editors once the state is there; null before.
   richtext::editor::RichTextEditor* contentEditor() const { return contentEditor_; }
@@ -59,11 +63,14 @@ class ProblemEditorPage : public QWidget {
   void show(QWidget* body);
   QWidget* loadingView();
   QWidget* fields(const node_sessions::ProblemEditorState& state);
-  // The content editor's builders: the state's, then the obsolete flow references.
-  static richtext::editor::EmbedBuilders contentBuilders(const node_sessions::ProblemEditorState& state);
+  // The content editor's builders: the state's, the node references, then the obsolete flow references.
+  richtext::editor::EmbedBuilders contentBuilders(const node_sessions::ProblemEditorState& state);
+  // The content draws its node references anew (the working copy's nodes changed).
+  void redrawReferences();
 
   state::StateContainer& container_;
   node_sessions::NodeEditorOwner owner_;
+  node_sessions::NodeReferencePreview openReferencedNode_;
   // Releases the question states this page made once it closes.
   node_sessions::ProblemEditorRetention retention_;
   std::optional<node_sessions::ProblemEditorArgs> args_;
@@ -75,7 +82,7 @@ class ProblemEditorPage : public QWidget {
   QPointer<richtext::editor::RichTextEditor> answerEditor_;
   QPointer<QWidget> flowPreview_;
   QPointer<QWidget> contentToolbar_;
-  DocxImportRun* docxImport_ = nullptr;
+  docx_import::DocxImportRun* docxImport_ = nullptr;
   GatedMediaPick mediaPick_;
   // Renews the shown question's media addresses.
   ProblemMediaRefresh* mediaRefresh_ = nullptr;
@@ -86,6 +93,7 @@ QString problemEditorLocation(qint64 spectrumId, const Uuid& contentId);
 // The context of that location: a question node holding the one question.
 node_sessions::NodeEmbedContext problemEditorContext(qint64 spectrumId, const Uuid& contentId);
 // The page of that location with a back button; the route's error page for unusable parameters.
-QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state);
+QWidget* buildProblemEditorPage(state::StateContainer& container, const router::RouterState& state,
+                                node_sessions::NodeReferencePreview openReferencedNode = {});
 
 }  // namespace vorlen::node_editor

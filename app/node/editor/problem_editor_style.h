@@ -24,7 +24,5 @@ inline constexpr char kAnswerPlaceholder[] = "供学生核对结果";
 inline constexpr char kSpectrumInfoLabel[] = "题谱基本信息";
 inline constexpr char kSkeletonKey[] = "question-editor-skeleton";
 inline constexpr char kImportDocxKey[] = "node-rich-toolbar-docx";
-inline constexpr char kImportSpinnerKey[] = "docx-import-spinner";
-inline constexpr int kImportSpinnerSize = 16;
 
 }  // namespace vorlen::node_editor::style

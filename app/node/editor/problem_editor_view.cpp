@@ -152,7 +152,7 @@ ProblemEditorView::ProblemEditorView(state::StateContainer& container, ProblemEd
       contentEditorKey_(newKey()),
       toolbarSlotKey_(newKey()) {
   setObjectName(QStringLiteral("ProblemEditorView"));
-  docxImport_ = new DocxImportRun(this);
+  docxImport_ = new docx_import::DocxImportRun(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   handoff_ = new node_fields::EditorFocusHandoff(container_, inputs_.editorScopeId, this);
@@ -307,7 +307,7 @@ void ProblemEditorView::buildFields(const node_sessions::ProblemEditorState& sta
   contentLayout->addWidget(toolbarSlot_);
   contentLayout->addWidget(labelled(style::kQuestionContentLabel,
                                     new node_fields::FocusOutlinedBox(content, content), nullptr, nullptr,
-                                    docxImportSpinner(docxImport_)));
+                                    docx_import::docxImportSpinner(docxImport_)));
   layout->addWidget(contentField);
   answerToolbarSlot_ = toolbarSlot(QStringLiteral("answer-toolbar-slot"));
   auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kQuestionAnswerCaption),

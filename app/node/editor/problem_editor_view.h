@@ -17,7 +17,6 @@
 #include <optional>
 
 #include "frame/state/state.h"
-#include "node/editor/docx_import_run.h"
 #include "node/fields/editor_focus_handoff.h"
 #include "node/fields/issue_locate.h"
 #include "node/fields/problem_editor_helpers.h"
@@ -25,6 +24,7 @@
 #include "node/sessions/draft_scope.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_editor.h"
+#include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/toolbar/inline_format_toolbar.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
@@ -80,7 +80,7 @@ class ProblemEditorView : public QWidget {
   const ProblemEditorViewInputs& inputs() const { return inputs_; }
   const node_sessions::ProblemEditorArgs& args() const { return args_; }
   // The Word import into the content: one run at a time, its spinner beside the content's label.
-  DocxImportRun* docxImport() const { return docxImport_; }
+  docx_import::DocxImportRun* docxImport() const { return docxImport_; }
   // The widget the floating toolbar would serve now (the content editor, or none).
   QWidget* toolbarField() const;
 
@@ -148,7 +148,7 @@ class ProblemEditorView : public QWidget {
   QPointer<state::Subscription> stateSubscription_;
   // Renews the question's media addresses while it is shown.
   ProblemMediaRefresh* mediaRefresh_ = nullptr;
-  DocxImportRun* docxImport_ = nullptr;
+  docx_import::DocxImportRun* docxImport_ = nullptr;
   ProblemEditorTarget target_ = ProblemEditorTarget::none;
   ProblemEditorTarget lastTarget_ = ProblemEditorTarget::content;
   bool childDialogOpen_ = false;

@@ -2,6 +2,7 @@
 
 #include "frame/errors/error_views.h"
 #include "frame/helpers/app_log.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/views/error_message_view.h"
 #include "media/pending_media.h"
@@ -205,7 +206,14 @@ docx_import::DocxImportTarget flowFieldImportTarget(
                                       held->track(std::move(upload), std::move(record));
                                   },
                                   forget};
-  media.removePendingUpload = forget;
+  // An upload the field lost leaves the session; one a written draft handed over leaves the store with
+  // the next draft written without it.
+  media.removePendingUpload = [tracker](const QString& uuid) {
+    if (const auto held = tracker.lock()) {
+      held->markDropped(uuid);
+      held->forget(uuid);
+    }
+  };
   QPointer<state::StateContainer> scope = in.container;
   target.onImported = [scope, onWritten = std::move(onWritten), node = in.nodeId] {
     if (onWritten) onWritten();
@@ -287,11 +295,15 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
                                     const values::ModerationHitLocator& locator) {
     if (controller) node_fields::revealLocateMatch(*controller, locator, field);
   };
-  if (in.owner && in.openReferencedNode) {
-    launch.services.openNodePreview = [source = flowReferenceSource(in)](const QString& nodeKey,
-                                                                         QWidget* field) {
-      node_fields::openNodeReference(source, field, nodeKey);
+  if (in.owner) {
+    const node_fields::NodeReferenceSource source = flowReferenceSource(in);
+    launch.services.resolveNodeReference = [source](const QString& nodeKey) {
+      return node_fields::nodeReferenceTitle(source, nodeKey);
     };
+    if (in.openReferencedNode)
+      launch.services.openNodePreview = [source](const QString& nodeKey, QWidget* field) {
+        node_fields::openNodeReference(source, field, nodeKey);
+      };
   }
   if (in.scopeKind == SolutionFlowScopeKind::problem)
     launch.services.sidePanel = [in] { return flowChildNodePanel(in); };
@@ -336,8 +348,18 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     return bar;
   };
 
+  // The fields' reference chips name the nodes as the working copy has them now: redrawn after the frame
+  // (the change may come in the middle of the working copy's own notification) while the page is up.
+  QPointer<state::Subscription> liveIndex =
+      in.container->watch(node_sessions::liveMindMapIndexProvider, in.view);
+  QObject::connect(liveIndex, &state::Subscription::changed, liveIndex, [refresh] {
+    frame::addPostFrameCallback([refresh] {
+      if (refresh && *refresh) (*refresh)();
+    });
+  });
   auto opening = flow_editor::openSolutionFlowEditorPage(in.view, std::move(launch));
   const flow_editor::SolutionFlowEditorResult result = co_await std::move(opening);
+  delete liveIndex.data();
   SolutionFlowLaunchOutcome outcome;
   // Off the page without its leave action: a change still waiting for its write is dropped.
   if (!result.closed)

@@ -75,8 +75,10 @@ struct SolutionFlowLaunchOutcome {
 
 // The Word import of a flow field of the launch: the document's images are tracked by the session (not
 // registered; the session hands them over with a written draft), the uploads the field lost leave the
-// session; after a write `onWritten` runs (the fields draw the new uploads) and the node is marked
-// edited in the working copy. Its failure text names "环节正文".
+// session, and those a written draft handed over leave the store (data file and record too) once the next
+// written draft no longer references them, unless they were pending at launch; after a write `onWritten` runs
+// (the fields draw the new uploads) and the node is marked edited in the working copy. Its failure text names
+// "环节正文".
 docx_import::DocxImportTarget flowFieldImportTarget(
     const SolutionFlowLaunchInputs& in, std::shared_ptr<node_sessions::PendingMediaTracker> session,
     std::function<void()> onWritten, std::shared_ptr<richtext::editor::RichTextController> controller);

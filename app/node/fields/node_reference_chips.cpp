@@ -35,6 +35,15 @@ std::optional<ServerNode> referencedNode(const NodeReferenceSource& source, cons
   return node_sessions::findNodeInScopeOrIndex(scope.get(), index.get(), *id);
 }
 
+std::optional<richtext::ResolvedChildReference> nodeReferenceTitle(const NodeReferenceSource& source,
+                                                                   const QString& nodeKey) {
+  const std::optional<ServerNode> node = referencedNode(source, nodeKey);
+  if (!node) return std::nullopt;
+  const QString title = chipTitleOf(*node);
+  if (title.isEmpty()) return std::nullopt;
+  return richtext::ResolvedChildReference{title, node->kind};
+}
+
 QCoro::Task<void> openReferencedNode(const NodeReferenceSource& source, QPointer<QWidget> view,
                                      ServerNode node) {
   if (!source.container || source.container->isDisposed() || !source.owner || !source.open || !view)
@@ -67,13 +76,7 @@ void openNodeReference(const NodeReferenceSource& source, QWidget* tapped, const
 std::shared_ptr<richtext::ChildReferenceEmbedBuilder> nodeReferenceBuilder(NodeReferenceSource source) {
   richtext::ChildReferenceEmbedBuilder::Resolve resolve;
   if (source.owner)
-    resolve = [source](const QString& nodeKey) -> std::optional<richtext::ResolvedChildReference> {
-      const std::optional<ServerNode> node = referencedNode(source, nodeKey);
-      if (!node) return std::nullopt;
-      const QString title = chipTitleOf(*node);
-      if (title.isEmpty()) return std::nullopt;
-      return richtext::ResolvedChildReference{title, node->kind};
-    };
+    resolve = [source](const QString& nodeKey) { return nodeReferenceTitle(source, nodeKey); };
   richtext::ChildReferenceEmbedBuilder::Tap tap;
   if (source.owner && source.open)
     tap = [source](QWidget* tapped, const QString& nodeKey) { openNodeReference(source, tapped, nodeKey); };

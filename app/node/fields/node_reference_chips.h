@@ -32,6 +32,11 @@ struct NodeReferenceSource {
 // The node the reference names now; none for a key that is no id or a node the author no longer has.
 std::optional<ServerNode> referencedNode(const NodeReferenceSource& source, const QString& nodeKey);
 
+// What the chip of a reference shows: the node's title and kind as `referencedNode` finds it; none (the
+// chip keeps the title it was written with) for a node the author no longer has or an empty title.
+std::optional<richtext::ResolvedChildReference> nodeReferenceTitle(const NodeReferenceSource& source,
+                                                                   const QString& nodeKey);
+
 // The preview of the node over the view, in the editor's context with the live index and the owner
 // node's session; completes once the preview is shown (at once when nothing can open).
 QCoro::Task<void> openReferencedNode(const NodeReferenceSource& source, QPointer<QWidget> view,

@@ -53,10 +53,17 @@ void PendingMediaTracker::forget(const QString& embedUuid) {
   std::erase_if(records_, [&](const CosIndex& r) { return r.stringUuidKey == embedUuid; });
 }
 
-media::PendingMediaCommit PendingMediaTracker::collectReferenced(const SolutionFlow& flow) const {
+namespace {
+QSet<QString> referencedEmbedKeys(const SolutionFlow& flow) {
   QSet<QString> referenced;
   spectrum::forEachFlowRichText(flow,
                                 [&](const QString& field) { collectCustomEmbedKeys(field, referenced); });
+  return referenced;
+}
+}  // namespace
+
+media::PendingMediaCommit PendingMediaTracker::collectReferenced(const SolutionFlow& flow) const {
+  const QSet<QString> referenced = referencedEmbedKeys(flow);
   media::PendingMediaCommit commit;
   QSet<QString> taken;
   for (const media::PendingMediaUpload& upload : uploads_) {
@@ -77,6 +84,21 @@ void PendingMediaTracker::markHandedOver(const std::vector<QString>& embedUuids)
   }
 }
 
+void PendingMediaTracker::markDropped(const QString& embedUuid) {
+  if (handedOver_.contains(embedUuid)) dropped_.insert(embedUuid);
+}
+
+QSet<QString> PendingMediaTracker::takeReleasable(const SolutionFlow& written) {
+  if (dropped_.isEmpty()) return {};
+  const QSet<QString> referenced = referencedEmbedKeys(written);
+  QSet<QString> released;
+  for (const QString& uuid : std::as_const(dropped_))
+    if (!referenced.contains(uuid)) released.insert(uuid);
+  dropped_.clear();
+  handedOver_.subtract(released);
+  return released;
+}
+
 void PendingMediaTracker::clearTracked() {
   uploads_.clear();
   records_.clear();
@@ -85,6 +107,7 @@ void PendingMediaTracker::clearTracked() {
 void PendingMediaTracker::reset() {
   clearTracked();
   handedOver_.clear();
+  dropped_.clear();
 }
 
 }  // namespace vorlen::node_sessions

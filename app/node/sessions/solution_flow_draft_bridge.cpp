@@ -66,6 +66,28 @@ struct SolutionFlowDraftBridge::Core {
 };
 
 namespace {
+// Takes handed-over uploads back out: each from the store unless it was pending at launch, and the
+// records the launch did not have.
+void releaseHandedOver(const SolutionFlowHostContext& context, const QSet<QString>& uuids) {
+  for (const QString& uuid : uuids) {
+    if (!context.launchPendingEmbeds.contains(uuid) && context.removePendingUpload)
+      context.removePendingUpload(uuid);
+  }
+  QSet<QString> launchKeys;
+  for (const CosIndex& record : context.launchUploadRecords) launchKeys.insert(record.stringUuidKey);
+  QSet<QString> added;
+  for (const QString& uuid : uuids) {
+    if (!launchKeys.contains(uuid)) added.insert(uuid);
+  }
+  if (!added.isEmpty() && context.removeUploadRecords) context.removeUploadRecords(added);
+}
+
+// The handed-over uploads a field lost that the written flow no longer references leave the store.
+void releaseDroppedMedia(const SolutionFlowHostContext& context, const SolutionFlow& written) {
+  const QSet<QString> released = context.tracker->takeReleasable(written);
+  if (!released.isEmpty()) releaseHandedOver(context, released);
+}
+
 void commitPendingMedia(const SolutionFlowHostContext& context, const SolutionFlow& flow) {
   if (!context.tracker) return;
   const media::PendingMediaCommit commit = context.tracker->collectReferenced(flow);
@@ -87,10 +109,14 @@ QCoro::Task<bool> persistStep(CorePtr core, QString key, HostContextPtr context,
   if (!core->live(key, generation)) co_return false;
   commitPendingMedia(*context, flow);
   if (!core->live(key, generation) || !context->scope) co_return false;
+  // Uploads the fields lost are released against the flow as written (kept only while some are lost).
+  std::optional<SolutionFlow> written;
+  if (context->tracker && !context->tracker->dropped().isEmpty()) written = flow;
   const std::vector<SolutionFlow> flows =
       flowsWithDraftWritten(context->scope->pendingSolutionFlowDrafts, std::move(flow), *context);
   context->scope->replaceFlowDrafts(flows);
   if (!core->live(key, generation)) co_return true;
+  if (written) releaseDroppedMedia(*context, *written);
   if (context->onDraftChanged) context->onDraftChanged(flows);
   co_return true;
 }
@@ -222,17 +248,7 @@ void SolutionFlowDraftBridge::removeScopeFlow(const SolutionFlowHostContext& con
 void SolutionFlowDraftBridge::releaseSessionMedia(const SolutionFlowHostContext& context) {
   if (!context.tracker) return;
   const QSet<QString> handed = context.tracker->handedOver();
-  for (const QString& uuid : handed) {
-    if (!context.launchPendingEmbeds.contains(uuid) && context.removePendingUpload)
-      context.removePendingUpload(uuid);
-  }
-  QSet<QString> launchKeys;
-  for (const CosIndex& record : context.launchUploadRecords) launchKeys.insert(record.stringUuidKey);
-  QSet<QString> added;
-  for (const QString& uuid : handed) {
-    if (!launchKeys.contains(uuid)) added.insert(uuid);
-  }
-  if (!added.isEmpty() && context.removeUploadRecords) context.removeUploadRecords(added);
+  releaseHandedOver(context, handed);
   context.tracker->reset();
 }
 

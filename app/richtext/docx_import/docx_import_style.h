@@ -28,6 +28,9 @@ inline constexpr char kDefaultFileName[] = "import.docx";
 inline constexpr char kPreviewDialogKey[] = "docx-import-preview-dialog";
 inline constexpr char kBlockedDialogKey[] = "docx-import-blocked-dialog";
 inline constexpr char kConfirmKey[] = "docx-import-confirm";
+// The spinner beside a field while an import into it runs.
+inline constexpr char kImportSpinnerKey[] = "docx-import-spinner";
+inline constexpr int kImportSpinnerSize = 16;
 inline constexpr char kCancelKey[] = "docx-import-cancel";
 
 // The preview dialog's body width.

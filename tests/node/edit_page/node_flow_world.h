@@ -152,6 +152,14 @@ struct FlowWorld {
     return scope ? richtext::findSolutionFlowForScope(scope->pendingSolutionFlowDrafts, kind, ref) : nullptr;
   }
   media::PendingMedia& media() { return app.container->notifier(media::pendingMediaProvider); }
+  // The keys of the media records of the editor's question content now.
+  QStringList recordsOf(node_editor::ProblemEditorView* editor) {
+    QStringList keys;
+    const auto* value = app.container->peek(node_sessions::problemEditorProvider(editor->args()));
+    if (const auto* state = value ? value->valueOrNull() : nullptr)
+      for (const CosIndex& record : state->content.cosIndexes) keys << record.stringUuidKey;
+    return keys;
+  }
   const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
 };
 

@@ -227,19 +227,12 @@ class TestNodeFlowEditing : public QObject {
     QString inserted;
     for (const auto& [uuid, upload] : world.media().state())
       if (uuid != before.embedUuid) inserted = uuid;
-    const auto recordsOf = [&] {
-      QSet<QString> keys;
-      const auto* value = world.app.container->peek(node_sessions::problemEditorProvider(editor->args()));
-      if (const auto* state = value ? value->valueOrNull() : nullptr)
-        for (const CosIndex& record : state->content.cosIndexes) keys.insert(record.stringUuidKey);
-      return keys;
-    };
-    QVERIFY(recordsOf().contains(inserted));
+    QVERIFY(world.recordsOf(editor).contains(inserted));
 
     QVERIFY(world.leave(page, "flow-editor-discard"));
     QCOMPARE(world.media().state().size(), size_t(1));
     QVERIFY(world.media().state().contains(before.embedUuid));
-    QVERIFY(!recordsOf().contains(inserted));
+    QVERIFY(!world.recordsOf(editor).contains(inserted));
 
     // Saved: the referenced image is handed over.
     page = world.editFlow(editor);

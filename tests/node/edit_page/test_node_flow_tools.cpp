@@ -1,7 +1,8 @@
 // The flow editor page's own tools, opened from the node edit page against the stand-in: a Word document
 // into a flow field (one run at a time, its images tracked by the flow session: handed over with the
-// written draft, released on discard, kept on save), and the question node's child node management
-// beside the steps (children added and deleted in the working copy, each kind announced once).
+// written draft, released on discard, kept on save; the handed-over images it drops released), and the
+// question node's child node management beside the steps (children added and deleted in the working copy,
+// each kind announced once).
 #include <QFile>
 #include <QFileDialog>
 
@@ -109,13 +110,6 @@ class TestNodeFlowTools : public QObject {
     node_editor::ProblemEditorView* editor = world.openQuestion();
     QVERIFY(editor);
     const ServerNode node = world.node(QStringLiteral("运动"));
-    const auto recordsOf = [&] {
-      QStringList keys;
-      const auto* value = world.app.container->peek(node_sessions::problemEditorProvider(editor->args()));
-      if (const auto* state = value ? value->valueOrNull() : nullptr)
-        for (const CosIndex& record : state->content.cosIndexes) keys << record.stringUuidKey;
-      return keys;
-    };
     auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
 
     for (const bool discard : {true, false}) {
@@ -137,7 +131,7 @@ class TestNodeFlowTools : public QObject {
       QVERIFY(shownWidget<QFileDialog>(QStringLiteral("docx-file-dialog")));
       QVERIFY(page->isImporting());
       QCOMPARE(page->importingField(), field);
-      auto* spinner = page->findChild<media::BusySpinner*>(QStringLiteral("flow-field-import-spinner"));
+      auto* spinner = page->findChild<media::BusySpinner*>(QStringLiteral("docx-import-spinner"));
       QVERIFY(spinner && spinner->isVisible());
       QVERIFY(!importAction(page)->isEnabled());
       page->importDocx(field);
@@ -167,22 +161,80 @@ class TestNodeFlowTools : public QObject {
         QCOMPARE(upload.problemContentId, Uuid::parse(QString::fromLatin1(kContentId)));
         QCOMPARE(upload.status, media::PendingMediaStatus::awaitingSync);
         QCOMPARE(upload.bytes, docx.png);
-        QCOMPARE(recordsOf(), QStringList{upload.embedUuid});
+        QCOMPARE(world.recordsOf(editor), QStringList{upload.embedUuid});
         QVERIFY(world.leave(page, "flow-editor-discard"));
         QVERIFY(world.media().state().empty());
-        QVERIFY(recordsOf().isEmpty());
+        QVERIFY(world.recordsOf(editor).isEmpty());
       } else {
         // Saved: the image stays with the node once the page is gone, also after a late write.
         QVERIFY(world.leave(page, "flow-editor-save"));
         QCOMPARE(world.media().state().size(), size_t(1));
         const QString kept = world.media().state().begin()->first;
-        QVERIFY(waitFor([&] { return recordsOf() == QStringList{kept}; }));
+        QVERIFY(waitFor([&] { return world.recordsOf(editor) == QStringList{kept}; }));
         const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
         QVERIFY(draft && draft->segments.at(0).derivationDelta->contains(kept));
         QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
         QCOMPARE(world.media().state().size(), size_t(1));
       }
     }
+  }
+
+  // An image a written draft handed to the store and a Word import then dropped from the field leaves the
+  // store, its data file and the question's records once the next draft is written without it. An image
+  // pending since before the page opened stays, though the import dropped it too.
+  void anImportReleasesTheHandedOverImagesItDrops() {
+    FlowWorld world;
+    DocxFixture docx(world.host.server);
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    const ServerNode node = world.node(QStringLiteral("运动"));
+    const auto dataFile = [&](const QString& uuid) { return world.pendingFolder.filePath(uuid + ".bin"); };
+    // Picks an image into the page's first field and waits for a written draft to hand it over.
+    const auto pickImage = [&](SolutionFlowEditorPage* page) -> QString {
+      if (!focusField(page, page->fields()[0])) return {};
+      const auto before = world.media().state();
+      world.picks->push_back(pickedImage());
+      page->toolbar()->findChild<QAbstractButton*>(QStringLiteral("node-rich-toolbar-image"))->click();
+      QString picked;
+      waitFor([&] {
+        for (const auto& [uuid, upload] : world.media().state())
+          if (!before.contains(uuid)) picked = uuid;
+        return !picked.isEmpty() && QFile::exists(dataFile(picked));
+      });
+      return picked;
+    };
+
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    const QString earlier = pickImage(page);
+    QVERIFY(!earlier.isEmpty());
+    QVERIFY(world.leave(page, "flow-editor-save"));
+
+    page = world.editFlow(editor);
+    QVERIFY(page);
+    const QString picked = pickImage(page);
+    QVERIFY(!picked.isEmpty());
+    QVERIFY(world.recordsOf(editor).contains(picked));
+    RichTextController* controller = page->fields()[0]->controller();
+    QCOMPARE(plainOf(controller->document().toJsonText()), QStringLiteral("[embed][embed]"));
+    importAction(page)->click();
+    QVERIFY(pickAndConfirm(docx, [] {}));
+    QVERIFY(waitFor([&] { return !page->isImporting(); }));
+    QCOMPARE(plainOf(controller->document().toJsonText()), QStringLiteral("由牛顿第二定律[embed]"));
+    // With the next written draft: the picked image is gone, the document's own image came in.
+    QVERIFY(waitFor([&] { return !world.media().state().contains(picked); }));
+    QCOMPARE(world.media().state().size(), size_t(2));
+    QVERIFY(world.media().state().contains(earlier));
+    QVERIFY(waitFor([&] { return !QFile::exists(dataFile(picked)); }));
+    QVERIFY(QFile::exists(dataFile(earlier)));
+    QVERIFY(!world.recordsOf(editor).contains(picked));
+    QVERIFY(world.recordsOf(editor).contains(earlier));
+
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    QCOMPARE(world.media().state().size(), size_t(2));
+    QVERIFY(world.media().state().contains(earlier));
+    const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
+    QVERIFY(draft && !draft->segments.at(0).derivationDelta->contains(picked));
   }
 
   // Beside a question's steps: "子节点管理" with the count and the panel's flow form. A new question child

@@ -1,15 +1,18 @@
 // Node references in a lecture or guide body, a question's content and a lecture's flow, on the node edit
 // page and in the workspace's editor pane: the chip names the node as the working copy has it, a tap opens
 // the node's preview whose "编辑节点" edits it nested below the editor, and the confirm reaches the
-// preview, the working copy and the chip. A reference to a node the author no longer has opens nothing.
+// preview, the working copy and the chip. A reference to a node the author no longer has opens nothing. The
+// standalone question page's chips do the same where it may edit.
 #include <QTest>
 
 #include "await_task.h"
 #include "flow/editor/views/solution_flow_editor_page.h"
 #include "frame/errors/error_views.h"
 #include "frame/views/page_navigator.h"
+#include "node/editor/problem_editor_page.h"
 #include "node/fields/child_references.h"
 #include "node_edit_page_world.h"
+#include "spectrum/workspace/working_copy_edit_host.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -37,6 +40,24 @@ Json chipSeed() {
   content["answer"] = R"([{"insert":"-1\n"}])";
   seed["problemContents"] = Json::array({content});
   return seed;
+}
+
+// The shown chips of a field, left to right.
+QList<QWidget*> shownChips(QWidget* field) {
+  // A rebuild's old chips go with the deferred deletes, which a test's own waits do not run.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QList<QWidget*> shown;
+  if (field)
+    for (QWidget* chip : field->findChildren<QWidget*>(QStringLiteral("child-reference-embed")))
+      if (chip->isVisible()) shown << chip;
+  std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  return shown;
+}
+
+QStringList titlesOf(const QList<QWidget*>& chips) {
+  QStringList titles;
+  for (QWidget* chip : chips) titles << chip->accessibleName();
+  return titles;
 }
 
 struct ChipWorld {
@@ -94,21 +115,18 @@ struct ChipWorld {
     auto* body = owner->findChild<node_fields::IntroBodyEditor*>();
     return body ? body->editor() : nullptr;
   }
-  // The shown chips of the field, left to right.
-  QList<QWidget*> chips() {
-    // A rebuild's old chips go with the deferred deletes, which a test's own waits do not run.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QWidget*> shown;
-    if (QWidget* view = fieldView())
-      for (QWidget* chip : view->findChildren<QWidget*>(QStringLiteral("child-reference-embed")))
-        if (chip->isVisible()) shown << chip;
-    std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    return shown;
-  }
-  QStringList chipTitles() {
-    QStringList titles;
-    for (QWidget* chip : chips()) titles << chip->accessibleName();
-    return titles;
+  QList<QWidget*> chips() { return shownChips(fieldView()); }
+  QStringList chipTitles() { return titlesOf(chips()); }
+  // Renames the node in the open nested editor to "配方（改）" and confirms: the preview beneath shows the
+  // new title, then the working copy has it; then back from the preview.
+  bool confirmRename(learning::NodePreviewPage* preview, const Uuid& id) {
+    const node_sessions::NodeEmbedContext previewContext = preview->context();
+    if (!w->enterTitle(QStringLiteral("配方（改）")) ||
+        !waitFor([&] { return w->navigator->currentWidget() == preview; }))
+      return false;
+    const ServerNode* edited = nodeTitled(app.state(), QStringLiteral("配方（改）"));
+    return previewTitle(app, previewContext) == QStringLiteral("配方（改）") && edited && edited->id == id &&
+           views::popPage(preview);
   }
   std::shared_ptr<node_sessions::PendingChildLinks> sessionScopeOf(const Uuid& id) {
     const auto* session = app.container->read(node_sessions::nodeEditSessionStackProvider).sessionFor(id);
@@ -151,9 +169,6 @@ class TestNodeReferenceChips : public QObject {
     ChipWorld world(inPane, dark);
     QVERIFY(world.open(inPane, owner));
     if (inFlow) QVERIFY(world.openFlow());
-    // The flow page's chips show the title they were written with.
-    const QString shownTitle = inFlow ? QStringLiteral("旧名") : QStringLiteral("配方");
-    const QString editedTitle = inFlow ? QStringLiteral("旧名") : QStringLiteral("配方（改）");
     QVERIFY(waitFor([&] { return world.field() != nullptr; }));
     const ServerNode referenced = world.node(QStringLiteral("配方"));
     // The chips go in right to left: the gone node ends up first.
@@ -161,7 +176,7 @@ class TestNodeReferenceChips : public QObject {
     QVERIFY(insertReference(world.field(), Uuid::generate(), QStringLiteral("已删")));
     QVERIFY(waitFor([&] { return world.chips().size() == 2; }));
     // The chip names the node as the working copy has it; a gone node keeps the name it was written with.
-    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), shownTitle}));
+    QCOMPARE(world.chipTitles(), (QStringList{QStringLiteral("已删"), QStringLiteral("配方")}));
     if (!inPane && !inFlow && owner == QStringLiteral("单调"))
       screenshot(&world.w->window,
                  QStringLiteral("node-reference-chips-") + QString::fromLatin1(dark ? "dark" : "light"));
@@ -175,22 +190,86 @@ class TestNodeReferenceChips : public QObject {
 
     learning::NodePreviewPage* preview = previewByTap(*world.w, world.chips()[1], referenced.id);
     QVERIFY(preview);
-    const node_sessions::NodeEmbedContext previewContext = preview->context();
     node_edit::NodeEditPage* nested = nestedEditFrom(*world.w, preview);
     QVERIFY(nested && nested->body() != world.owner);
     // Chained to the editor's scope: the nested editor sees the owner's drafts.
     const auto ownerScope = world.sessionScopeOf(world.node(owner).id);
     QCOMPARE(nested->body()->scope()->parent, ownerScope ? ownerScope : world.owner->scope());
-    QVERIFY(world.w->enterTitle(QStringLiteral("配方（改）")));
-    QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == preview; }));
-    QCOMPARE(previewTitle(world.app, previewContext), QStringLiteral("配方（改）"));
-    const ServerNode* edited = nodeTitled(world.app.state(), QStringLiteral("配方（改）"));
-    QVERIFY(edited && edited->id == referenced.id);
+    QVERIFY(world.confirmRename(preview, referenced.id));
     // Back in the editor, the chip names the edited node.
-    QVERIFY(views::popPage(preview));
     QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == before; }));
     QVERIFY(world.owner);
-    QVERIFY(waitFor([&] { return world.chipTitles() == QStringList{QStringLiteral("已删"), editedTitle}; }));
+    QVERIFY(waitFor([&] {
+      return world.chipTitles() == QStringList{QStringLiteral("已删"), QStringLiteral("配方（改）")};
+    }));
+  }
+
+  // The standalone question page over the workspace: its content's chips name the nodes as the working
+  // copy has them and open the node's preview. Only where the page may edit and its scope holds the
+  // working-copy host does the preview offer "编辑节点"; the nested edit then reaches the preview, the
+  // working copy and the page's chip.
+  void theQuestionPageOpensItsReferences_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("withHost");
+    QTest::newRow("editable, with the working-copy host") << false << true;
+    QTest::newRow("read-only, with the working-copy host") << true << true;
+    QTest::newRow("editable, without a host") << false << false;
+  }
+  void theQuestionPageOpensItsReferences() {
+    QFETCH(bool, readOnly);
+    QFETCH(bool, withHost);
+    ChipWorld world(false, false);
+    QVERIFY(world.w->page());
+    node_sessions::NodeEmbedContext context =
+        node_editor::problemEditorContext(1, *Uuid::parse(QString::fromLatin1(kContentId)));
+    context.readOnly = readOnly;
+    // A reader's page loads nothing: its question comes with the content.
+    if (readOnly) {
+      ProblemContent held;
+      held.id = context.node->problems[0].contentId;
+      held.content = QStringLiteral(R"([{"insert":"求最小值\n"}])");
+      context.node->problems[0].content = held;
+    }
+    // As a node editor page's fields get it: the host in the scope the page is built on.
+    QWidget* shown = nullptr;
+    QPointer<node_editor::ProblemEditorPage> page;
+    if (withHost) {
+      auto* scope = new node_fields::NodeEditorOverlayHost(*world.app.container, false, nullptr,
+                                                           {workspace::workingCopyNodeEditHostOverride()});
+      page = new node_editor::ProblemEditorPage(scope->container(), context,
+                                                node_edit::openReferencedNodePreview);
+      scope->setContent(page);
+      shown = scope;
+    } else {
+      page = new node_editor::ProblemEditorPage(*world.app.container, context,
+                                                node_edit::openReferencedNodePreview);
+      shown = page;
+    }
+    QVERIFY(views::pushOverlayPage(world.w->navigator->currentWidget(), shown));
+    QVERIFY(waitFor([&] { return page && page->contentEditor() && page->contentEditor()->isVisible(); }));
+    RichTextController* content = page->contentEditor()->controller();
+    const ServerNode referenced = world.node(QStringLiteral("配方"));
+    QVERIFY(insertReference(content, referenced.id, QStringLiteral("旧名")));
+    const auto chips = [&] { return shownChips(page->contentEditor()); };
+    QVERIFY(waitFor([&] { return titlesOf(chips()) == QStringList{QStringLiteral("配方")}; }));
+
+    if (readOnly || !withHost) {
+      // What the node fields do there: the node's read-only preview, nothing to edit it with.
+      QTest::mouseClick(chips()[0], Qt::LeftButton, {}, chips()[0]->rect().center());
+      learning::NodePreviewPage* preview = nullptr;
+      QVERIFY(waitFor([&] {
+        return (preview = qobject_cast<learning::NodePreviewPage*>(world.w->navigator->currentWidget()));
+      }));
+      QCOMPARE(preview->context().node->id, referenced.id);
+      QVERIFY(preview->findChildren<node_edit::EditNodeButton*>().isEmpty());
+      return;
+    }
+    learning::NodePreviewPage* preview = previewByTap(*world.w, chips()[0], referenced.id);
+    QVERIFY(preview);
+    QVERIFY(nestedEditFrom(*world.w, preview));
+    QVERIFY(world.confirmRename(preview, referenced.id));
+    QVERIFY(waitFor([&] { return world.w->navigator->currentWidget() == shown; }));
+    QVERIFY(waitFor([&] { return titlesOf(chips()) == QStringList{QStringLiteral("配方（改）")}; }));
   }
 };
 

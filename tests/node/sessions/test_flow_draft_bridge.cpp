@@ -1,5 +1,6 @@
 // The flow-draft bridge on the fake clock: debounced writes per key, overtaken writes that give up,
-// the flush before a save, media handed over once, failures that stop a save, and the history bridge.
+// the flush before a save, media handed over once (and released when a field lost them), failures that stop
+// a save, and the history bridge.
 #include <qcoro/qcorotask.h>
 #include <QtTest>
 
@@ -186,6 +187,34 @@ class TestFlowDraftBridge : public QObject {
     QCOMPARE(launch.removedRecords, (QSet<QString>{"img-1", "before"}));
     QVERIFY(launch.context->tracker->handedOver().isEmpty());
     QVERIFY(launch.scopeNames().isEmpty());
+  }
+
+  // Handed-over uploads a field lost leave the store with the first write that no longer references them;
+  // one the written flow still holds (a copy in another field) stays, as does one pending at launch.
+  void droppedMediaLeaveWithTheWriteWithoutThem() {
+    World w;
+    Launch launch;
+    launch.context->launchPendingEmbeds = {QStringLiteral("before")};
+    launch.context->launchUploadRecords = {recordOf("before")};
+    for (const char* id : {"img-1", "img-2"}) launch.context->tracker->track(uploadOf(id), recordOf(id));
+    SolutionFlow both = flowReferencing("img-1");
+    both.segments[0].narrativeDelta = flowReferencing("img-2").segments[0].derivationDelta;
+    settled(w.bridge().saveNow(kKey, launch.context, both));
+    QCOMPARE(launch.context->tracker->handedOver(), (QSet<QString>{"img-1", "img-2"}));
+    launch.context->tracker->markHandedOver({QStringLiteral("before")});
+    for (const char* id : {"img-1", "img-2", "before", "never-handed"}) {
+      launch.context->tracker->markDropped(QString::fromLatin1(id));
+      launch.context->tracker->forget(QString::fromLatin1(id));
+    }
+    QCOMPARE(launch.context->tracker->dropped(), (QSet<QString>{"img-1", "img-2", "before"}));
+    settled(w.bridge().saveNow(kKey, launch.context, flowReferencing("img-2")));
+    QCOMPARE(launch.removedUploads, QStringList{"img-1"});
+    QCOMPARE(launch.removedRecords, QSet<QString>{"img-1"});
+    QCOMPARE(launch.context->tracker->handedOver(), QSet<QString>{"img-2"});
+    // Written again, the copy that stayed is no longer lost: a later write without it keeps it.
+    QVERIFY(launch.context->tracker->dropped().isEmpty());
+    settled(w.bridge().saveNow(kKey, launch.context, flowNamed("plain")));
+    QCOMPARE(launch.removedUploads, QStringList{"img-1"});
   }
 
   void disposalStopsTimersAndRunningWrites() {

@@ -17,7 +17,6 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/page_navigator.h"
 #include "frame/views/themed_label.h"
-#include "media/views/busy_spinner.h"
 #include "richtext/delta_json.h"
 #include "richtext/embed_views/node_embed_views.h"
 
@@ -41,8 +40,6 @@ struct SolutionFlowEditorPage::Field {
   std::shared_ptr<RichTextController> controller;
   RichTextEditor* editor = nullptr;
   QWidget* box = nullptr;
-  // Shown beside the caption while a Word import into the field runs.
-  media::BusySpinner* spinner = nullptr;
 };
 
 namespace {
@@ -56,6 +53,9 @@ bool isNarrative(const SolutionSegment& segment) {
 SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, QWidget* parent)
     : QWidget(parent), launch_(std::move(launch)), outcome_(std::make_shared<Outcome>()) {
   setObjectName(QStringLiteral("SolutionFlowEditorPage"));
+  docxImport_ = new docx_import::DocxImportRun(this);
+  connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this,
+          &SolutionFlowEditorPage::setImporting);
   flow_ = launch_.locate.flow ? *launch_.locate.flow
                               : flow::newSolutionFlow(launch_.scopeKind, launch_.scopeRefId);
   auto* layout = new QVBoxLayout(this);
@@ -125,10 +125,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
         new views::ThemedLabel(field->label, views::TextRole::foreground, views::TextSize::body14);
     caption->setWeight(600);
     captionRow->addWidget(caption);
-    field->spinner = new media::BusySpinner(style::kImportSpinnerSize);
-    field->spinner->setObjectName(QString::fromLatin1(style::kImportSpinnerName));
-    field->spinner->setVisible(false);
-    captionRow->addWidget(field->spinner);
+    // While a Word import into the field runs.
+    captionRow->addWidget(docx_import::docxImportSpinner(docxImport_, field->editor));
     captionRow->addStretch(1);
     columnLayout->addLayout(captionRow);
     columnLayout->addSpacing(style::kLabelGap - style::kFieldGap);
@@ -193,11 +191,13 @@ void SolutionFlowEditorPage::buildFields() {
 
 richtext::editor::EmbedBuilders SolutionFlowEditorPage::fieldBuilders() const {
   richtext::editor::EmbedBuilders builders;
-  // Node references first: a tappable chip wins over any other builder of theirs.
-  if (const auto& open = launch_.services.openNodePreview) {
-    builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>(
-        richtext::ChildReferenceEmbedBuilder::Resolve{},
-        [open](QWidget* tapped, const QString& nodeKey) { open(nodeKey, tapped); }));
+  // Node references first: the host's chip wins over any other builder of theirs.
+  const auto& open = launch_.services.openNodePreview;
+  const auto& resolve = launch_.services.resolveNodeReference;
+  if (open || resolve) {
+    richtext::ChildReferenceEmbedBuilder::Tap tap;
+    if (open) tap = [open](QWidget* tapped, const QString& nodeKey) { open(nodeKey, tapped); };
+    builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>(resolve, std::move(tap)));
   }
   if (launch_.services.embedBuilders)
     for (auto& builder : launch_.services.embedBuilders()) builders.push_back(std::move(builder));
@@ -251,46 +251,36 @@ void SolutionFlowEditorPage::showToolbarFor(const Field& field) {
   toolbar_ = launch_.toolbarFactory(inputs);
   if (!toolbar_) return;
   toolbarSlot_->layout()->addWidget(toolbar_);
-  setImporting(importing_);
+  setImporting(docxImport_->isRunning());
 }
 
 RichTextEditor* SolutionFlowEditorPage::importingField() const {
-  return importing_ ? importing_->editor : nullptr;
+  return qobject_cast<RichTextEditor*>(docxImport_->field());
 }
 
 void SolutionFlowEditorPage::importDocx(RichTextEditor* editor) {
-  if (importing_ || leaving_ || !launch_.services.importDocx) return;
+  if (docxImport_->isRunning() || leaving_ || !launch_.services.importDocx) return;
   const Field* field = nullptr;
   for (const auto& f : fields_)
     if (f->editor == editor) field = f.get();
   if (!field) return;
-  setImporting(field);
   QPointer<SolutionFlowEditorPage> self(this);
-  shell::startGuarded(
-      QStringLiteral("SolutionFlowEditorPage.importDocx"), this,
-      [self, run = launch_.services.importDocx, controller = field->controller]() -> QCoro::Task<void> {
-        // Ends the run on every way out, also a failure.
-        struct Done {
-          QPointer<SolutionFlowEditorPage> self;
-          ~Done() {
-            if (self) self->setImporting(nullptr);
-          }
-        } done{self};
-        if (!self) co_return;
+  docxImport_->start(
+      this, QStringLiteral("SolutionFlowEditorPage.importDocx"),
+      [self, run = launch_.services.importDocx, controller = field->controller]() -> QCoro::Task<bool> {
+        if (!self) co_return false;
         // Its dialogs belong to the page.
         auto importing = run(controller, self.data());
-        co_await std::move(importing);
-      });
+        co_return co_await std::move(importing);
+      },
+      field->editor);
 }
 
-void SolutionFlowEditorPage::setImporting(const Field* field) {
-  importing_ = field;
-  for (const auto& f : fields_)
-    if (f->spinner) f->spinner->setVisible(f.get() == field);
+void SolutionFlowEditorPage::setImporting(bool importing) {
   // One run at a time: the toolbar's import waits for the run to end.
   if (toolbar_)
     if (auto* action = toolbar_->findChild<QWidget*>(QString::fromLatin1(style::kImportActionName)))
-      action->setEnabled(!field);
+      action->setEnabled(!importing);
 }
 
 bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {

@@ -17,7 +17,9 @@
 
 #include "frame/values/moderation_locate.h"
 #include "records.h"
+#include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
+#include "richtext/embed_views/node_embed_views.h"
 
 namespace vorlen::flow_editor {
 
@@ -57,6 +59,10 @@ struct SolutionFlowEditorHostServices {
   // Opens the preview of the node a field's reference names (its id in lower case) from that field;
   // absent: references are not tappable.
   std::function<void(const QString& nodeKey, QWidget* field)> openNodePreview;
+  // The title and kind a field's node reference shows (the node as the host has it now); absent, or none
+  // for a reference: the title it was written with. The host redraws the fields through refreshBuilders
+  // when its answers change.
+  richtext::ChildReferenceEmbedBuilder::Resolve resolveNodeReference;
   // Fills a field (its controller) from a Word document, the dialogs over the page; true when written.
   // Absent: not offered.
   std::function<QCoro::Task<bool>(std::shared_ptr<richtext::editor::RichTextController>, QWidget* page)>
@@ -64,7 +70,8 @@ struct SolutionFlowEditorHostServices {
   // The panel beside the steps (the node's child node management), owned by the page; absent or null:
   // none.
   std::function<QWidget*()> sidePanel;
-  // Filled by the page: builds every field's builders again (a tracked upload came or went).
+  // Filled by the page: builds every field's builders again (a tracked upload came or went, a referenced
+  // node changed).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
 };
 
@@ -105,8 +112,9 @@ class SolutionFlowEditorPage : public QWidget {
   QWidget* sidePanel() const { return sidePanel_; }
   bool isLeaving() const { return leaving_; }
   // A Word import is running (into `importingField()`); a second one waits for it to end.
-  bool isImporting() const { return importing_ != nullptr; }
+  bool isImporting() const { return docxImport_->isRunning(); }
   richtext::editor::RichTextEditor* importingField() const;
+  docx_import::DocxImportRun* docxImport() const { return docxImport_; }
   // Runs the host's Word import into the field; nothing while one runs or without the host's import.
   void importDocx(richtext::editor::RichTextEditor* field);
 
@@ -128,7 +136,7 @@ class SolutionFlowEditorPage : public QWidget {
   void fieldChanged();
   void showToolbarFor(const Field& field);
   void openAtTarget();
-  void setImporting(const Field* field);
+  void setImporting(bool importing);
 
   SolutionFlowEditorLaunch launch_;
   SolutionFlow flow_;
@@ -137,7 +145,8 @@ class SolutionFlowEditorPage : public QWidget {
   QPointer<QWidget> toolbar_;
   QWidget* sidePanel_ = nullptr;
   const Field* toolbarField_ = nullptr;
-  const Field* importing_ = nullptr;
+  // One Word import at a time into the page's fields.
+  docx_import::DocxImportRun* docxImport_ = nullptr;
   std::optional<Uuid> located_;
   bool leaving_ = false;
   std::shared_ptr<Outcome> outcome_;

@@ -15,8 +15,7 @@ inline constexpr int kFieldPadding = 8;
 inline constexpr int kFieldMinHeight = 72;
 inline constexpr int kContentMaxWidth = 880;
 inline constexpr int kSidePanelWidth = 320;
-inline constexpr int kImportSpinnerSize = 16;
-inline constexpr char kImportSpinnerName[] = "flow-field-import-spinner";
+
 // The toolbar's Word import, disabled while an import runs.
 inline constexpr char kImportActionName[] = "node-rich-toolbar-docx";
 
