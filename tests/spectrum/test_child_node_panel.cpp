@@ -224,8 +224,9 @@ class TestChildNodePanel : public QObject {
     VORLEN_CHECK_VIEW(&dark.w->window, QStringLiteral("child-node-panel-body-empty-dark"));
   }
 
-  // The add sheet of a question node: three kinds and "从暂存库获取", disabled with "暂存库暂无节点" while
-  // nothing is staged; taking from an empty library says so and changes nothing.
+  // The add sheet of a question node: three kinds, each with its kind's marker, and "从暂存库获取" with the
+  // staging library's icon, disabled with "暂存库暂无节点" while nothing is staged; every title is whole.
+  // Taking from an empty library says so and changes nothing.
   void theAddSheetAndAnEmptyStagingLibrary_data() {
     QTest::addColumn<bool>("dark");
     QTest::newRow("light") << false;
@@ -241,8 +242,17 @@ class TestChildNodePanel : public QObject {
     QVERIFY(staging);
     QCOMPARE(staging->title(), text("从暂存库获取"));
     QVERIFY(!staging->isEnabled());
-    for (const char* name : {"childAddQuestion_button", "childAddLecture_button", "childAddGuide_button"})
-      QVERIFY(world.w->overlay()->findChild<workspace::SheetTile*>(QString::fromLatin1(name)));
+    const std::pair<const char*, workspace::SheetTileIcon> tiles[] = {
+        {"childAddQuestion_button", ServerNodeKind::problem},
+        {"childAddLecture_button", ServerNodeKind::section},
+        {"childAddGuide_button", ServerNodeKind::directory},
+        {"childAddStaging_button", views::AppIcon::inbox}};
+    for (const auto& [name, icon] : tiles) {
+      auto* tile = world.w->overlay()->findChild<workspace::SheetTile*>(QString::fromLatin1(name));
+      QVERIFY2(tile, name);
+      QVERIFY2(tile->icon().shape == icon.shape, name);
+      QVERIFY2(tile->titleFits(), name);
+    }
     VORLEN_CHECK_VIEW(&world.w->window, dark ? QStringLiteral("child-node-add-sheet-dark")
                                              : QStringLiteral("child-node-add-sheet-light"));
     const int before = int(world.app.state().document->nodes.size());

@@ -31,6 +31,14 @@ QStringList tileTitles(QWidget* sheet) {
   return out;
 }
 
+// The titles drawn only in part, beside their icons.
+QStringList cutTitles(QWidget* sheet) {
+  QStringList out;
+  for (auto* tile : sheet->findChildren<workspace::SheetTile*>())
+    if (!tile->titleFits()) out << tile->title();
+  return out;
+}
+
 std::optional<QString> targetTitle(AuthorApp& app) {
   const auto& target = app.container->read(contextMenuTargetNodeProvider);
   return target ? std::optional(workspace::plainTitleOf(target->node)) : std::nullopt;
@@ -169,11 +177,13 @@ class TestNodeTile : public QObject {
     QVERIFY(w.waitForOverlay());
     QCOMPARE(tileTitles(w.overlay()).size(), 5);
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-node-sheet-dark"));
+    QCOMPARE(cutTitles(w.overlay()), QStringList());
     // "加入暂存库" closes the sheet and opens the staging sheet.
     QTest::mouseClick(w.overlay()->findChild<QPushButton*>(QStringLiteral("node.pasteBoard.menu_button")),
                       Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w.overlay() && w.overlay()->findChild<workspace::PasteBoardAddSheet*>(), 5000);
     VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-staging-sheet-dark"));
+    QCOMPARE(cutTitles(w.overlay()), QStringList());
   }
 
   void aRightClickOpensOneMenuAtATimeAndItsActionKeepsTheTarget() {

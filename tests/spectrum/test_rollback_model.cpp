@@ -293,9 +293,12 @@ class TestRollbackModel : public QObject {
     try {
       workspace::buildSnapshotContent(n, fetched, owner);
       QFAIL("a missing content must fail");
-    } catch (const workspace::ProblemContentHydrationException& e) {
-      QCOMPARE(e.kind(), workspace::ProblemContentHydrationException::Kind::prefetchedMapMissing);
-      QVERIFY(QString::fromStdString(e.what()).endsWith(onlyCloud.text()));
+    } catch (const spectrum::ProblemContentHydrationException& e) {
+      QCOMPARE(e.kind(), spectrum::ProblemContentHydrationKind::prefetchedMapMissing);
+      QCOMPARE(e.text(),
+               u"ProblemContentHydrationException(ProblemContentHydrationKind.prefetchedMapMissing): "
+               u"prefetched map missing content for contentId="_qs +
+                   onlyCloud.text());
     }
   }
 

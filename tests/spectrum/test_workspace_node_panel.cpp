@@ -90,10 +90,10 @@ bool settle() {
 }
 
 struct Desk {
-  StandInHost host{paneSeed()};
+  StandInHost host;
   AuthorApp app{host.server, host.folder.path()};
   std::unique_ptr<test::WorkspaceWindow> w;
-  explicit Desk(bool dark = false, int height = 760) {
+  explicit Desk(bool dark = false, int height = 760, const Json& seed = paneSeed()) : host(seed) {
     w = std::make_unique<test::WorkspaceWindow>(app, dark, 1400);
     w->window.resize(1400, height);
   }
@@ -640,6 +640,35 @@ class TestWorkspaceNodePanel : public QObject {
       QTRY_COMPARE(tabs->tabs()->currentIndex(), 1);
       QCOMPARE(desk.panel()->currentEntry(), entry);
     }
+  }
+
+  // A finding on the whole node names no field and points into no flow: its row names only the node it
+  // sits on, so it has nowhere to go, and no question's flow is opened for it. A question without a flow
+  // still takes the author to that flow.
+  void aFindingOnTheNodeOpensNoFlow() {
+    Json seed = paneSeed();
+    seed["spectra"][0]["violationMarkers"] =
+        Json::array({Json{{"nodeTitle", "运动"}, {"field", ""}, {"label", "违规图片"}}});
+    Desk desk(false, 760, seed);
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.select(u"运动"_qs);
+    QVERIFY(entry);
+    workspace::PendingIssueBadge* badge = nullptr;
+    QTRY_VERIFY((badge = entry->badge()) && badge->isVisible());
+    node_fields::PendingIssueRow* finding = nullptr;
+    node_fields::PendingIssueRow* missingFlow = nullptr;
+    for (node_fields::PendingIssueRow* row : badge->rows()) {
+      const QString label = row->findChild<QLabel*>(u"pending-issue-label"_qs)->text();
+      if (label == u"违规图片"_qs) finding = row;
+      if (label.endsWith(u"未添加Vorlen"_qs) && !missingFlow) missingFlow = row;
+    }
+    QVERIFY(finding && missingFlow);
+    QVERIFY(!finding->locatable());
+    QVERIFY(missingFlow->locatable());
+    QTest::mouseClick(finding, Qt::LeftButton);
+    QVERIFY(settle());
+    QVERIFY(desk.panel()->locateRequests().empty());
+    QVERIFY(!desk.w->window.findChild<QWidget*>(u"SolutionFlowEditorPage"_qs));
   }
 
   // Only the visible entry's header carries the help bubble; the title follows what is typed.

@@ -21,7 +21,8 @@ struct SolutionFlowIssueLocator final {
   // Set by the node checks.
   std::optional<Uuid> nodeId;
   std::optional<Uuid> problemContentId;
-  SolutionFlowScopeKind scopeKind = SolutionFlowScopeKind::problem;
+  // None for an issue of the node itself (a moderation finding, a field), which points into no flow.
+  std::optional<SolutionFlowScopeKind> scopeKind;
   QString scopeRefId;
   std::optional<Uuid> segmentId;
   // The segment's step key; the node checks put their own detail here.

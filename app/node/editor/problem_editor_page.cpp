@@ -24,6 +24,7 @@
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_docx_import.h"
 #include "node/editor/solution_flow_launch.h"
+#include "node/editor/todo_tap_builders.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
 #include "node/fields/node_reference_chips.h"
@@ -88,15 +89,6 @@ RichTextEditor* makeEditor(const std::shared_ptr<RichTextController>& controller
   editor->setObjectName(QString::fromLatin1(name));
   editor->setFrameShape(QFrame::NoFrame);
   return editor;
-}
-
-// A tap on a to-do in these fields opens the item dialog on it.
-richtext::editor::EmbedBuilders withTodoEditing(richtext::editor::EmbedBuilders builders) {
-  for (auto& builder : builders) {
-    if (builder->key() == QLatin1String(richtext::embed_key::kAuthorTodo))
-      builder = richtext::builders::authorTodoEmbedBuilder(todo::editTodoOnTap());
-  }
-  return builders;
 }
 
 QCoro::Task<void> restorePendingMedia(QPointer<state::StateContainer> scope, qint64 spectrumId) {

@@ -19,6 +19,7 @@
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_editor_style.h"
 #include "node/editor/solution_flow_launch.h"
+#include "node/editor/todo_tap_builders.h"
 #include "node/fields/field_actions.h"
 #include "node/fields/focus_outlined_box.h"
 #include "node/fields/node_field_helpers.h"
@@ -76,15 +77,6 @@ QWidget* labelled(const char* label, QWidget* body, QWidget* caption = nullptr, 
   layout->addSpacing(style::kQuestionLabelGap);
   layout->addWidget(body);
   return field;
-}
-
-// A tap on a to-do in these fields opens the item dialog on it.
-richtext::editor::EmbedBuilders withTodoEditing(richtext::editor::EmbedBuilders builders) {
-  for (auto& builder : builders) {
-    if (builder->key() == QLatin1String(richtext::embed_key::kAuthorTodo))
-      builder = richtext::builders::authorTodoEmbedBuilder(todo::editTodoOnTap());
-  }
-  return builders;
 }
 
 // The slot a toolbar is shown in: empty and without height while it holds none.

@@ -31,32 +31,6 @@ std::vector<QString> identityTextsOf(const Problem& problem) {
 
 }  // namespace
 
-QString problemContentHydrationKindText(ProblemContentHydrationKind kind) {
-  switch (kind) {
-    case ProblemContentHydrationKind::contentMissingInClone:
-      return QStringLiteral("ProblemContentHydrationKind.contentMissingInClone");
-    case ProblemContentHydrationKind::contentNotReadyAfterHydrate:
-      return QStringLiteral("ProblemContentHydrationKind.contentNotReadyAfterHydrate");
-    case ProblemContentHydrationKind::prefetchedMapMissing:
-      return QStringLiteral("ProblemContentHydrationKind.prefetchedMapMissing");
-    case ProblemContentHydrationKind::remoteContentMissing:
-      return QStringLiteral("ProblemContentHydrationKind.remoteContentMissing");
-  }
-  return {};
-}
-
-ProblemContentHydrationException::ProblemContentHydrationException(ProblemContentHydrationKind kind,
-                                                                   QString message)
-    : std::runtime_error(QStringLiteral("ProblemContentHydrationException(%1): %2")
-                             .arg(problemContentHydrationKindText(kind), message)
-                             .toStdString()),
-      kind_(kind),
-      message_(std::move(message)) {}
-
-QString ProblemContentHydrationException::text() const {
-  return QString::fromStdString(what());
-}
-
 NodeClone cloneNodeForPasteBoard(const ServerNode& node, const std::vector<Problem>& documentProblems) {
   NodeClone clone;
   ServerNode copy = node;

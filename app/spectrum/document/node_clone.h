@@ -2,37 +2,13 @@
 // A copy of a node for the staging library: a fresh node id and, for each question, a fresh temporary
 // content id, so that saving the copy creates new contents on the server instead of sharing the old.
 #include <QString>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 #include "records.h"
+#include "spectrum/document/problem_content_hydration.h"
 
 namespace vorlen::spectrum {
-
-enum class ProblemContentHydrationKind {
-  contentMissingInClone,
-  contentNotReadyAfterHydrate,
-  prefetchedMapMissing,
-  remoteContentMissing,
-};
-
-// "ProblemContentHydrationKind.<member>".
-QString problemContentHydrationKindText(ProblemContentHydrationKind kind);
-
-// A question whose content is missing where it must be present.
-class ProblemContentHydrationException : public std::runtime_error {
- public:
-  ProblemContentHydrationException(ProblemContentHydrationKind kind, QString message);
-  ProblemContentHydrationKind kind() const { return kind_; }
-  const QString& message() const { return message_; }
-  // "ProblemContentHydrationException(<kind text>): <message>".
-  QString text() const;
-
- private:
-  ProblemContentHydrationKind kind_;
-  QString message_;
-};
 
 struct NodeClone {
   ServerNode node;

@@ -205,15 +205,15 @@ QCoro::Task<void> showBranchNodeActionSheet(QPointer<state::StateContainer> cont
     column->addLayout(head);
     QPointer<QWidget> anchor(sheet);
     column->addWidget(sheetTile(
-        QStringLiteral("预览节点"), QStringLiteral("branchNodePreview"), true,
+        views::AppIcon::search, QStringLiteral("预览节点"), QStringLiteral("branchNodePreview"), true,
         QStringLiteral("预览节点以查看今后是否还需要该节点"),
         [container, anchor, node] {
           if (container && anchor) showWorkingCopyNodePreview(*container, anchor, node, false);
         },
         s::kSheetTileWidth, sheet));
     column->addWidget(sheetTile(
-        QStringLiteral("将该节点引用至暂存库"), QStringLiteral("branchNodeReference"), true,
-        QStringLiteral("之后需要使用此节点，移至暂存库"),
+        views::AppIcon::inbox, QStringLiteral("将该节点引用至暂存库"), QStringLiteral("branchNodeReference"),
+        true, QStringLiteral("之后需要使用此节点，移至暂存库"),
         [container, anchor, node, parent, source] {
           if (!container || !anchor || refuses(*container, anchor)) return;
           const bool already = spectrum::referenceNodeIntoPasteBoard(
@@ -225,8 +225,8 @@ QCoro::Task<void> showBranchNodeActionSheet(QPointer<state::StateContainer> cont
         },
         s::kSheetTileWidth, sheet));
     column->addWidget(sheetTile(
-        QStringLiteral("将此题型以及所在分支移至垃圾箱"), QStringLiteral("branchNodeRecycle"), true,
-        QStringLiteral("之后不需要使用此节点，移至垃圾箱"),
+        views::AppIcon::trash, QStringLiteral("将此题型以及所在分支移至垃圾箱"),
+        QStringLiteral("branchNodeRecycle"), true, QStringLiteral("之后不需要使用此节点，移至垃圾箱"),
         [container, anchor, node, parent] {
           if (!container || !anchor || refuses(*container, anchor)) return;
           spectrum::moveBranchToRecycleBin(*container, node, parent, anchor);

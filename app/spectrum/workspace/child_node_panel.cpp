@@ -297,7 +297,8 @@ QWidget* ChildNodeSection::emptyView(QWidget* parent) {
 QWidget* ChildNodeSection::addTile(QWidget* parent) {
   QPointer<ChildNodeSection> self(this);
   SheetTile* tile = sheetTile(
-      QString::fromUtf8(s::kAddChild), QStringLiteral("child-node-add"), true, std::nullopt,
+      views::AppIcon::plus, QString::fromUtf8(s::kAddChild), QStringLiteral("child-node-add"), true,
+      std::nullopt,
       [self] {
         if (self) self->start(Action::add, {}, {});
       },

@@ -57,10 +57,10 @@ QCoro::Task<std::optional<ChildAddChoice>> chooseChildToAdd(QWidget* context, Se
         column->setContentsMargins(s::kSheetPadding, s::kSheetPadding, s::kSheetPadding, s::kSheetPadding);
         column->setSpacing(s::kTileGap);
         QPointer<QWidget> held(sheet);
-        const auto tile = [&](const char* title, const QString& name, bool enabled,
+        const auto tile = [&](SheetTileIcon icon, const char* title, const QString& name, bool enabled,
                               std::optional<QString> subtitle, ChildAddChoice choice) {
           column->addWidget(sheetTile(
-              QString::fromUtf8(title), name, enabled, subtitle,
+              icon, QString::fromUtf8(title), name, enabled, subtitle,
               [held, choice] {
                 if (held) views::closeScopedDialog(held, choice);
               },
@@ -68,12 +68,12 @@ QCoro::Task<std::optional<ChildAddChoice>> chooseChildToAdd(QWidget* context, Se
         };
         const bool lecture = parentKind == ServerNodeKind::section;
         if (!lecture) {
-          tile(s::kNewQuestion, QStringLiteral("childAddQuestion"), true,
+          tile(ServerNodeKind::problem, s::kNewQuestion, QStringLiteral("childAddQuestion"), true,
                QString::fromUtf8(s::kNewQuestionNote), ChildAddChoice::question);
-          tile(s::kNewLecture, QStringLiteral("childAddLecture"), true, QString::fromUtf8(s::kNewLectureNote),
-               ChildAddChoice::lecture);
-          tile(s::kNewGuide, QStringLiteral("childAddGuide"), true, QString::fromUtf8(s::kNewGuideNote),
-               ChildAddChoice::guide);
+          tile(ServerNodeKind::section, s::kNewLecture, QStringLiteral("childAddLecture"), true,
+               QString::fromUtf8(s::kNewLectureNote), ChildAddChoice::lecture);
+          tile(ServerNodeKind::directory, s::kNewGuide, QStringLiteral("childAddGuide"), true,
+               QString::fromUtf8(s::kNewGuideNote), ChildAddChoice::guide);
         }
         std::optional<QString> note;
         if (stagingEmpty) {
@@ -81,8 +81,8 @@ QCoro::Task<std::optional<ChildAddChoice>> chooseChildToAdd(QWidget* context, Se
         } else if (lecture) {
           note = QString::fromUtf8(s::kStagingReferenceNote);
         }
-        tile(lecture ? s::kReferenceExisting : s::kFromStaging, QStringLiteral("childAddStaging"),
-             !stagingEmpty, note, ChildAddChoice::staging);
+        tile(views::AppIcon::inbox, lecture ? s::kReferenceExisting : s::kFromStaging,
+             QStringLiteral("childAddStaging"), !stagingEmpty, note, ChildAddChoice::staging);
         sheet->setMinimumWidth(s::kSheetWidth + 2 * s::kSheetPadding);
         return sheet;
       });

@@ -42,9 +42,9 @@ std::optional<EditMindmapState> currentState(state::StateContainer& container) {
   return container.notifier(spectrum::editMindmapProvider).current();
 }
 
-QWidget* entryTile(const QString& title, const QString& name, bool enabled,
+QWidget* entryTile(views::AppIcon icon, const QString& title, const QString& name, bool enabled,
                    const std::optional<QString>& subtitle, std::function<void()> press, QWidget* parent) {
-  return sheetTile(title, name, enabled, subtitle, std::move(press),
+  return sheetTile(icon, title, name, enabled, subtitle, std::move(press),
                    canvas_style::kDrawerSheetWidth - 2 * canvas_style::kDrawerPadding, parent);
 }
 
@@ -196,8 +196,8 @@ QCoro::Task<void> showMindmapDrawerSheet(QPointer<QWidget> context, state::State
     column->addWidget(title);
     const std::optional<qint64> spectrumId = state ? state->spectrumId() : std::nullopt;
     column->addWidget(entryTile(
-        QStringLiteral("理解路径预览"), QStringLiteral("drawer.pathPreview"), gates.pathPreviewAllowed,
-        std::nullopt,
+        views::AppIcon::search, QStringLiteral("理解路径预览"), QStringLiteral("drawer.pathPreview"),
+        gates.pathPreviewAllowed, std::nullopt,
         [self, container, page] {
           if (!self || !container) return;
           auto neighbours = container->read(workspaceNeighboursProvider);
@@ -206,15 +206,15 @@ QCoro::Task<void> showMindmapDrawerSheet(QPointer<QWidget> context, state::State
         },
         sheet));
     column->addWidget(entryTile(
-        QStringLiteral("待办事项"), QStringLiteral("drawer.todo"), true, std::nullopt,
+        views::AppIcon::check, QStringLiteral("待办事项"), QStringLiteral("drawer.todo"), true, std::nullopt,
         [self, container, page] {
           guardedTask(openTodoList(self, page, container), QStringLiteral("MindmapDrawerSheet.todo"));
         },
         sheet));
     if (caps.canPresent) {
       column->addWidget(entryTile(
-          QStringLiteral("开始演示"), QStringLiteral("drawer.present"), gates.presentationAllowed,
-          std::nullopt,
+          views::AppIcon::monitor, QStringLiteral("开始演示"), QStringLiteral("drawer.present"),
+          gates.presentationAllowed, std::nullopt,
           [self, container, spectrumId] {
             guardedTask(startPresentation(self, container, spectrumId),
                         QStringLiteral("MindmapDrawerSheet.present"));
@@ -223,8 +223,8 @@ QCoro::Task<void> showMindmapDrawerSheet(QPointer<QWidget> context, state::State
     }
     if (caps.canPublish) {
       column->addWidget(entryTile(
-          QStringLiteral("发布题谱"), QStringLiteral("drawer.publish"), gates.publishingAllowed,
-          gates.publishBlockReason,
+          views::AppIcon::openInNew, QStringLiteral("发布题谱"), QStringLiteral("drawer.publish"),
+          gates.publishingAllowed, gates.publishBlockReason,
           [self, container, spectrumId, page] {
             if (!self || !container || !spectrumId) return;
             auto neighbours = container->read(workspaceNeighboursProvider);
@@ -240,7 +240,8 @@ QCoro::Task<void> showMindmapDrawerSheet(QPointer<QWidget> context, state::State
           sheet));
     }
     column->addWidget(entryTile(
-        QStringLiteral("使用思路"), QStringLiteral("drawer.tutorial"), true, std::nullopt,
+        views::AppIcon::lightbulb, QStringLiteral("使用思路"), QStringLiteral("drawer.tutorial"), true,
+        std::nullopt,
         [self] {
           if (!self) return;
           spectrum::showNoticeDialog(self, QStringLiteral("使用思路"), kTutorialText,

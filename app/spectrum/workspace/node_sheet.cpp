@@ -97,17 +97,19 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
   auto* tiles = new QVBoxLayout;
   tiles->setContentsMargins(s::kRowPadding, 0, s::kRowPadding, 0);
   tiles->setSpacing(s::kTileGap);
-  auto tile = [&](const QString& title, const QString& id) {
+  auto tile = [&](views::AppIcon icon, const QString& title, const QString& id) {
     tiles->addWidget(sheetTile(
-        title, id, true, std::nullopt, [sheet, id] { views::closeScopedDialog(sheet, id); }, s::kSheetWidth,
-        sheet));
+        icon, title, id, true, std::nullopt, [sheet, id] { views::closeScopedDialog(sheet, id); },
+        s::kSheetWidth, sheet));
   };
-  tile(QStringLiteral("编辑节点"), node_sheet_action::edit);
-  if (caps.canUsePasteBoard) tile(QStringLiteral("加入暂存库"), node_sheet_action::pasteBoard);
+  tile(views::AppIcon::edit, QStringLiteral("编辑节点"), node_sheet_action::edit);
+  if (caps.canUsePasteBoard)
+    tile(views::AppIcon::inbox, QStringLiteral("加入暂存库"), node_sheet_action::pasteBoard);
   if (caps.canEditStructure) {
-    tile(QStringLiteral("为该节点增加子级"), node_sheet_action::addChild);
-    if (!parent) tile(QStringLiteral("为该根节点增加父级"), node_sheet_action::addParent);
-    tile(QStringLiteral("删除节点分支"), node_sheet_action::deleteBranch);
+    tile(views::AppIcon::plus, QStringLiteral("为该节点增加子级"), node_sheet_action::addChild);
+    if (!parent)
+      tile(views::AppIcon::chevronUp, QStringLiteral("为该根节点增加父级"), node_sheet_action::addParent);
+    tile(views::AppIcon::trash, QStringLiteral("删除节点分支"), node_sheet_action::deleteBranch);
   }
   column->addLayout(tiles);
   column->addStretch(1);

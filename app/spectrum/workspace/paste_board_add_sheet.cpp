@@ -83,21 +83,25 @@ PasteBoardAddSheet::PasteBoardAddSheet(state::StateContainer& container, const S
   column->addWidget(link, 0, Qt::AlignHCenter);
   column->addSpacing(s::kAddTilesGap);
   const struct {
+    views::AppIcon icon;
     QString title;
     QString subtitle;
     QString name;
     PasteBoardAddMode mode;
   } entries[] = {
-      {QStringLiteral("引用当前节点"), QStringLiteral("不复制内容，只把当前节点加入暂存库"),
-       QStringLiteral("pasteBoardReference"), PasteBoardAddMode::reference},
-      {QStringLiteral("另存为副本"), QStringLiteral("创建独立副本，之后修改互不影响"),
-       QStringLiteral("pasteBoardSaveAs"), PasteBoardAddMode::saveAsCopy},
-      {QStringLiteral("编辑后另存为副本"), QStringLiteral("先调整内容，再保存为副本并加入暂存库"),
-       QStringLiteral("pasteBoardEditThenSaveAs"), PasteBoardAddMode::editThenSaveAsCopy},
+      {views::AppIcon::inbox, QStringLiteral("引用当前节点"),
+       QStringLiteral("不复制内容，只把当前节点加入暂存库"), QStringLiteral("pasteBoardReference"),
+       PasteBoardAddMode::reference},
+      {views::AppIcon::document, QStringLiteral("另存为副本"),
+       QStringLiteral("创建独立副本，之后修改互不影响"), QStringLiteral("pasteBoardSaveAs"),
+       PasteBoardAddMode::saveAsCopy},
+      {views::AppIcon::edit, QStringLiteral("编辑后另存为副本"),
+       QStringLiteral("先调整内容，再保存为副本并加入暂存库"), QStringLiteral("pasteBoardEditThenSaveAs"),
+       PasteBoardAddMode::editThenSaveAsCopy},
   };
   for (const auto& entry : entries) {
     SheetTile* tile = sheetTile(
-        entry.title, entry.name, true, entry.subtitle,
+        entry.icon, entry.title, entry.name, true, entry.subtitle,
         [this, mode = entry.mode] {
           [](QPointer<PasteBoardAddSheet> sheet, PasteBoardAddMode mode) -> QCoro::Task<> {
             try {

@@ -583,7 +583,7 @@ PasteBoardAddNodeSheet::PasteBoardAddNodeSheet(state::StateContainer& container,
   for (const auto& row : rows) {
     const ServerNodeKind kind = row.kind;
     column->addWidget(sheetTile(
-        row.title, row.name, true, row.subtitle,
+        kind, row.title, row.name, true, row.subtitle,
         [this, kind] {
           QPointer<PasteBoardAddNodeSheet> self(this);
           launch(
@@ -698,7 +698,8 @@ QWidget* pasteBoardPickTile(QPointer<state::StateContainer> container,
                             std::function<QCoro::Task<void>(ServerNode)> onPicked, QWidget* parent) {
   SheetTile* tile = nullptr;
   tile = sheetTile(
-      QStringLiteral("从暂存库获取"), QStringLiteral("pasteBoardPick"), true, std::nullopt,
+      views::AppIcon::inbox, QStringLiteral("从暂存库获取"), QStringLiteral("pasteBoardPick"), true,
+      std::nullopt,
       [container, onPicked, parent] {
         QPointer<QWidget> context(parent);
         launch(

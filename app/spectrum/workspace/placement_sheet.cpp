@@ -12,6 +12,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
+#include "spectrum/workspace/node_kind_badge.h"
 #include "spectrum/workspace/paste_board_dialog.h"
 #include "spectrum/workspace/workspace_style.h"
 
@@ -81,27 +82,7 @@ class KindEntryRow : public QFrame {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme.radius, theme.radius);
     const QRectF badge(style::kKindEntryPadding, (height() - style::kKindBadgeSize) / 2.0,
                        style::kKindBadgeSize, style::kKindBadgeSize);
-    QColor tint = kind_ == ServerNodeKind::problem   ? theme.colors.primary
-                  : kind_ == ServerNodeKind::section ? theme.colors.mutedForeground
-                                                     : theme.chart.colorAt(2);
-    QColor fill = tint;
-    fill.setAlphaF(0.15);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(badge, 6, 6);
-    p.setBrush(tint);
-    const QRectF mark = QRectF(badge.center() - QPointF(5, 5), QSizeF(10, 10));
-    if (kind_ == ServerNodeKind::problem) {
-      p.drawEllipse(mark);
-    } else if (kind_ == ServerNodeKind::directory) {
-      p.drawRoundedRect(mark, 3, 3);
-    } else {
-      p.save();
-      p.translate(mark.center());
-      p.rotate(45);
-      p.drawRoundedRect(QRectF(-3.9, -3.9, 7.8, 7.8), 2, 2);
-      p.restore();
-    }
+    paintNodeKindBadge(p, badge, kind_, theme);
     // The chevron.
     p.setPen(QPen(theme.colors.mutedForeground, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPointF c(width() - style::kKindEntryPadding - 4, height() / 2.0);

@@ -81,8 +81,8 @@ std::vector<Problem> fill(std::vector<Problem> problems,
                           const std::unordered_map<Uuid, ProblemContent>& fetched, const Uuid& ownerId) {
   for (const Problem& problem : problems) {
     if (!problem.content && problem.contentId && !fetched.count(*problem.contentId)) {
-      throw ProblemContentHydrationException(
-          ProblemContentHydrationException::Kind::prefetchedMapMissing,
+      throw spectrum::ProblemContentHydrationException(
+          spectrum::ProblemContentHydrationKind::prefetchedMapMissing,
           QStringLiteral("prefetched map missing content for contentId=") + problem.contentId->text());
     }
   }
@@ -154,8 +154,8 @@ const state::Family<SnapshotContentKey, state::FutureHolder<SnapshotContent>> sn
         }
         for (const Uuid& id : ids) {
           if (!fetched.count(id)) {
-            throw ProblemContentHydrationException(
-                ProblemContentHydrationException::Kind::remoteContentMissing,
+            throw spectrum::ProblemContentHydrationException(
+                spectrum::ProblemContentHydrationKind::remoteContentMissing,
                 QStringLiteral("getOwnedProblemContents did not return content for contentId=") + id.text());
           }
         }

@@ -2,10 +2,9 @@
 // One node in the three versions a rollback compare offers: the history version before the last sync
 // ("回溯快照"), the cloud version ("同步快照") and the working document ("当前编辑"). Only the questions
 // differ between them; their contents are fetched once per node while the compare page shows it.
-#include <stdexcept>
-
 #include "frame/state/state.h"
 #include "records.h"
+#include "spectrum/document/problem_content_hydration.h"
 
 namespace vorlen::workspace {
 
@@ -36,19 +35,8 @@ struct SnapshotContent {
   const ServerNode& layer(SnapshotLayer layer) const;
 };
 
-class ProblemContentHydrationException : public std::runtime_error {
- public:
-  enum class Kind { remoteContentMissing, prefetchedMapMissing };
-  ProblemContentHydrationException(Kind kind, const QString& message)
-      : std::runtime_error(message.toStdString()), kind_(kind) {}
-  Kind kind() const { return kind_; }
-
- private:
-  Kind kind_;
-};
-
-// Fails while the edit session has not loaded, when the call fails, and when the server leaves out a
-// content that was asked for.
+// Fails while the edit session has not loaded, when the call fails, and with a
+// spectrum::ProblemContentHydrationException when the server leaves out a content that was asked for.
 extern const state::Family<SnapshotContentKey, state::FutureHolder<SnapshotContent>> snapshotContentProvider;
 
 // The three problem lists from the node and the fetched contents; fails as the provider does when a

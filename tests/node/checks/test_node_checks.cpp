@@ -117,6 +117,8 @@ class TestNodeChecks : public QObject {
     QCOMPARE(issues[1].locator.nodeId, std::optional(node.id));
     QCOMPARE(issues[1].locator.problemContentId, question.contentId);
     QCOMPARE(issues[1].locator.fieldPath, QStringLiteral("content"));
+    // Issues of the node itself point into no flow.
+    for (const auto& issue : issues) QCOMPARE(issue.locator.scopeKind, std::nullopt);
   }
 
   void dirtyContentRefs_data() {
@@ -145,6 +147,7 @@ class TestNodeChecks : public QObject {
     if (!reported) return;
     QCOMPARE(found->source, IssueSource::dirtyRef);
     QCOMPARE(found->locator.fieldPath, QStringLiteral("problemContentNodeRef"));
+    QCOMPARE(found->locator.scopeKind, std::nullopt);
     QCOMPARE(found->locator.problemContentId,
              namedQuestion < 0 ? std::nullopt : questions[namedQuestion].contentId);
     // Before the kind's issues.
@@ -169,6 +172,7 @@ class TestNodeChecks : public QObject {
     const NodeCheckResult live = collectNodeIssues({.node = lecture, .childIds = effective, .flows = &flows});
     QCOMPARE(messagesOf(live), QStringList{QString::fromUtf8(kLectureChildrenText)});
     QCOMPARE(live.issues()[0].locator.fieldPath, QStringLiteral("childrenIds"));
+    QCOMPARE(live.issues()[0].locator.scopeKind, std::nullopt);
 
     flow.refs = {dirtyFlowRef()};
     const std::vector<SolutionFlow> dirty{flow};
@@ -177,7 +181,7 @@ class TestNodeChecks : public QObject {
     QCOMPARE(messagesOf(withRef),
              (QStringList{QString::fromUtf8(kLectureChildrenText), QString::fromUtf8(kDirtyFlowRefText)}));
     const auto& locator = withRef.issues()[1].locator;
-    QCOMPARE(locator.scopeKind, SolutionFlowScopeKind::section);
+    QCOMPARE(locator.scopeKind, std::optional(SolutionFlowScopeKind::section));
     QCOMPARE(locator.scopeRefId, lecture.id.text());
     QCOMPARE(locator.fieldPath, QStringLiteral("refs"));
   }
@@ -236,6 +240,7 @@ class TestNodeChecks : public QObject {
     QCOMPARE(issues[2].locator.scopeRefId, QString());
     QCOMPARE(issues[2].locator.problemContentId, std::nullopt);
     QCOMPARE(issues[2].locator.fieldPath, QStringLiteral("solutionFlow"));
+    QCOMPARE(issues[2].locator.scopeKind, std::optional(SolutionFlowScopeKind::problem));
     QCOMPARE(issues[3].message, QString::fromUtf8(kMissingFlowText));
     QCOMPARE(issues[3].locator.problemContentId, noFlow.contentId);
     QCOMPARE(issues[3].locator.scopeRefId, noFlow.contentId->text());

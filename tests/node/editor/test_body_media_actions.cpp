@@ -9,6 +9,7 @@
 #include "media/pending_media.h"
 #include "media/pending_media_cache_file.h"
 #include "node/editor/body_media_actions.h"
+#include "node_uploads.h"
 #include "richtext/docx_import/docx_import_write.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/plain_text.h"
@@ -23,11 +24,6 @@ namespace {
 const Uuid kNode = Uuid::fromText(u"6d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e61");
 const QString kOld = u"0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0"_qs;
 const QString kKept = u"1f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f1"_qs;
-// A 1 × 1 PNG.
-const char kPngData[] =
-    "data:image/"
-    "png;base64,"
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 QCoro::Task<MediaGateOutcome> outcomeNow(MediaGateOutcome outcome) {
   co_return outcome;
@@ -55,15 +51,6 @@ struct World {
     QStringList texts;
     for (auto* toast : window.findChildren<QLabel*>(QStringLiteral("AppErrorToast"))) texts << toast->text();
     return texts;
-  }
-  media::PendingMediaUpload upload(const QString& uuid) {
-    media::PendingMediaUpload u;
-    u.embedUuid = uuid;
-    u.node = kNode;
-    u.spectrumId = 1;
-    u.deltaType = DeltaType::introBody;
-    u.bytes = QByteArray("x");
-    return u;
   }
 };
 
@@ -116,8 +103,8 @@ class BodyMediaActionsTest : public QObject {
   // becomes an upload of the node's body with an entry, and the caret ends at the end.
   void aWordDocumentReplacesTheBody() {
     World w;
-    w.store().registerUpload(w.upload(kOld));
-    w.store().registerUpload(w.upload(kKept));
+    w.store().registerUpload(test::nodeUpload(kOld, kNode, DeltaType::introBody));
+    w.store().registerUpload(test::nodeUpload(kKept, kNode, DeltaType::introBody));
     w.indexes->push_back(CosIndex{.stringUuidKey = kOld, .contentType = u"image/png"_qs});
     w.indexes->push_back(CosIndex{.stringUuidKey = kKept, .contentType = u"image/png"_qs});
     richtext::Delta before;
@@ -130,8 +117,9 @@ class BodyMediaActionsTest : public QObject {
         node_editor::bodyImportTarget(w.target(), controller, QStringLiteral("精讲内容"));
     QCOMPARE(target.media.deltaType, DeltaType::introBody);
     const Json kept = richtext::pendingMediaEmbed(kKept, media::PendingMediaKind::image);
-    const Json ops = Json::array({Json{{"insert", "新的正文"}}, Json{{"insert", Json{{"image", kPngData}}}},
-                                  Json{{"insert", kept}}, Json{{"insert", "\n"}}});
+    const Json ops =
+        Json::array({Json{{"insert", "新的正文"}}, Json{{"insert", Json{{"image", test::kOnePixelPng}}}},
+                     Json{{"insert", kept}}, Json{{"insert", "\n"}}});
     test::runTask(docx_import::syncPendingMediaWithDocument(controller, QString::fromUtf8(dumpJson(ops)),
                                                             target.media));
 

@@ -9,6 +9,7 @@
 #include "media/pending_media_cache_file.h"
 #include "node/editor/solution_flow_launch.h"
 #include "node/sessions/pending_media_tracker.h"
+#include "node_uploads.h"
 #include "richtext/docx_import/docx_import_write.h"
 #include "richtext/plain_text.h"
 #include "signed_in_world.h"
@@ -23,20 +24,6 @@ const Uuid kContent = Uuid::fromText(u"7a1b2c3d-0000-4000-8000-000000000001");
 const QString kTemp = u"9a1b2c3d-0000-4000-8000-0000000000aa"_qs;
 const QString kOld = u"0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0"_qs;
 const QString kKept = u"1f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f1"_qs;
-// A 1 × 1 PNG.
-const char kPngData[] =
-    "data:image/"
-    "png;base64,"
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
-
-media::PendingMediaUpload tracked(const QString& uuid) {
-  media::PendingMediaUpload upload;
-  upload.embedUuid = uuid;
-  upload.node = kNode;
-  upload.spectrumId = 1;
-  upload.bytes = QByteArray("x");
-  return upload;
-}
 
 }  // namespace
 
@@ -63,8 +50,8 @@ class FlowFieldImportTest : public QObject {
     world.makeContainer(me, {media::pendingMediaCacheFileProvider.overrideWithValue(
                                 std::make_shared<media::PendingMediaCacheFile>(cache.path()))});
     auto session = std::make_shared<node_sessions::PendingMediaTracker>();
-    session->track(tracked(kOld), CosIndex{.stringUuidKey = kOld});
-    session->track(tracked(kKept), CosIndex{.stringUuidKey = kKept});
+    session->track(test::nodeUpload(kOld, kNode), CosIndex{.stringUuidKey = kOld});
+    session->track(test::nodeUpload(kKept, kNode), CosIndex{.stringUuidKey = kKept});
 
     node_editor::SolutionFlowLaunchInputs in;
     in.container = world.container.get();
@@ -91,8 +78,9 @@ class FlowFieldImportTest : public QObject {
     QCOMPARE(target.fieldLabel, u"环节正文"_qs);
 
     const Json kept = richtext::pendingMediaEmbed(kKept, media::PendingMediaKind::image);
-    const Json ops = Json::array({Json{{"insert", "新的推导"}}, Json{{"insert", Json{{"image", kPngData}}}},
-                                  Json{{"insert", kept}}, Json{{"insert", "\n"}}});
+    const Json ops =
+        Json::array({Json{{"insert", "新的推导"}}, Json{{"insert", Json{{"image", test::kOnePixelPng}}}},
+                     Json{{"insert", kept}}, Json{{"insert", "\n"}}});
     test::runTask(docx_import::syncPendingMediaWithDocument(controller, QString::fromUtf8(dumpJson(ops)),
                                                             target.media));
     target.onImported();
