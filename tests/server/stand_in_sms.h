@@ -46,6 +46,8 @@ class SmsSignIn {
   PhoneUser& addPhoneUser(const QString& phone, bool author = false, bool viewer = false);
   const PhoneUser* userOfPhone(const QString& phone) const;
   const PhoneUser* userOfAuthUser(const Uuid& authUserId) const;
+  // Every account with a number, by number.
+  const QHash<QString, PhoneUser>& phoneUsers() const { return users_; }
   // The last code sent to the number (tests read it here; people read the console).
   std::optional<QString> lastCode(const QString& phone) const;
   // Seed entries {"phone", "author", "viewer"}: numbers with an account.
