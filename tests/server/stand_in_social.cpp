@@ -322,13 +322,16 @@ void registerFriendEndpoints(Server& server, SocialData* data) {
     data->push(from, event);
     return Json(true);
   });
-  onSocial(server, "socialize", "getContactsFromDatabase", [data](const Call& call) {
+  onSocial(server, "socialize", "getContactsFromDatabase", [&server, data](const Call& call) {
     const SocialPerson me = data->personOf(*call.authUserId);
     std::vector<Contact> mine;
     for (Contact c : data->contacts) {
       if (!me.is(c.contactById)) continue;
       c.contactById = me.userId;
-      if (!c.contacted) c.contacted = data->userOf(data->personByUserId(c.contactedId));
+      // A contact whose account is gone comes without its user.
+      if (!c.contacted && server.sms().userOfAuthUser(data->personByUserId(c.contactedId).authUserId)) {
+        c.contacted = data->userOf(data->personByUserId(c.contactedId));
+      }
       mine.push_back(c);
     }
     return listJson(mine);
