@@ -272,9 +272,15 @@ class TestSocialPages : public QObject {
     QCOMPARE(unreadHeld(), 3);
     QVERIFY(!app_->host->findChild<QWidget*>(QStringLiteral("notification-end")));
     auto* scroll = shown<QScrollArea>(*app_, QStringLiteral("notification-scroll"));
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 400, kBound);
+    // More than 200 points below the viewport: nothing yet; within them, the next page.
+    bar->setValue(bar->maximum() - 260);
+    QTest::qWait(50);
+    QCOMPARE(calls("notification", "getNotifications"), 1);
+    bar->setValue(bar->maximum() - 190);
     QVERIFY(shown(*app_, QStringLiteral("notification-load-more-skeleton")));
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() - 1);
+    bar->setValue(bar->maximum());  // scrolling on while it loads asks for nothing more
     QVERIFY(shown(*app_, QStringLiteral("notification-end")));
     QCOMPARE(calls("notification", "getNotifications"), 2);
     QVERIFY(tile(124));

@@ -144,6 +144,23 @@ class TestSocialHolders : public QObject {
     QCOMPARE(held.front().id, std::optional<qint64>(500));
   }
 
+  void failedRefreshesKeepWhatIsShown() {
+    SignedInWorld world;
+    world.social().notifications = notifications(3, 1);
+    valueOf(*world.container, notificationListProvider);
+    valueOf(*world.container, unreadNotificationCountProvider);
+    world.social().failing = {QStringLiteral("notification.getNotifications"),
+                              QStringLiteral("notification.getUnreadCount")};
+    LogLines log;
+    test::run(world.container->notifier(notificationListProvider).refresh());
+    test::run(world.container->notifier(unreadNotificationCountProvider).refresh());
+    QCOMPARE(world.container->read(notificationListProvider).valueOrNull()->size(), size_t(3));
+    QVERIFY(!world.container->read(notificationListProvider).hasError());
+    QCOMPARE(*world.container->read(unreadNotificationCountProvider).valueOrNull(), 1);
+    QVERIFY(log.has(QStringLiteral("notification refresh failed: ")));
+    QVERIFY(log.has(QStringLiteral("notification unread refresh failed: ")));
+  }
+
   void readMarksAreOptimisticAndRollBack() {
     SignedInWorld world;
     world.social().notifications = notifications(3, 2);  // 1 and 2 unread
