@@ -81,13 +81,32 @@ ContactsTab::ContactsTab(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container), layout_(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("contacts-tab"));
   layout_->setContentsMargins(0, 0, 0, 0);
-  // The contacts live while this tab does; the request state gives the pending count.
-  for (auto* sub : {container.watch(app_state::socializesProvider, this),
-                    container.watch(app_state::userRecordSourceProvider, this),
+  // The request state gives the pending count.
+  for (auto* sub : {container.watch(app_state::userRecordSourceProvider, this),
                     container.watch(app_state::requestProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
   }
+  watchContacts();
+}
+
+void ContactsTab::watchContacts() {
+  if (!container_ || contacts_) return;
+  contacts_ = container_->watch(app_state::socializesProvider, this);
+  connect(contacts_, &state::Subscription::changed, this, [this] { rebuild(); });
   rebuild();
+}
+
+void ContactsTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  watchContacts();
+}
+
+void ContactsTab::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // The contacts live while the tab is shown; coming back loads them again.
+  if (window() && !window()->isHidden() && contacts_) {
+    delete contacts_.data();
+  }
 }
 
 void ContactsTab::open(const QString& location) {
@@ -121,7 +140,7 @@ QWidget* ContactsTab::links(bool isAuthor, qint64 pendingAccess, bool withFriend
 
 void ContactsTab::rebuild() {
   if (!container_) return;
-  const auto* state = container_->peek(app_state::socializesProvider);
+  const auto* state = contacts_ ? container_->peek(app_state::socializesProvider) : nullptr;
   const bool isAuthor = signedInIsAuthor(*container_);
   const qint64 pending = pendingAccessCount(*container_);
   if (body_) {
@@ -193,8 +212,7 @@ QWidget* ContactsTab::section(const QString& title, const QString& emptyText,
   header->setAccessibleName(title);
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(style::kTilePaddingX, 0, style::kTilePaddingX, 0);
-  auto* label = new ThemedLabel(title + QStringLiteral(" · ") + QString::number(contacts.size()),
-                                TextRole::foreground, TextSize::body14, header);
+  auto* label = new ThemedLabel(title, TextRole::foreground, TextSize::body14, header);
   label->setWeight(QFont::DemiBold);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(label);

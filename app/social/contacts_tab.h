@@ -17,7 +17,12 @@ class ContactsTab : public QWidget {
  public:
   explicit ContactsTab(state::StateContainer& container, QWidget* parent = nullptr);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
+  void watchContacts();
   void rebuild();
   QWidget* links(bool isAuthor, qint64 pendingAccess, bool withFriends);
   QWidget* section(const QString& title, const QString& emptyText, const std::vector<Contact>& contacts,
@@ -28,6 +33,7 @@ class ContactsTab : public QWidget {
   QPointer<state::StateContainer> container_;
   QVBoxLayout* layout_;
   QWidget* body_ = nullptr;
+  QPointer<state::Subscription> contacts_;
   bool usersExpanded_ = true;
   bool authorsExpanded_ = true;
 };

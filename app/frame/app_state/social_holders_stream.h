@@ -61,5 +61,7 @@ class EventStreamNotifier : public state::Notifier<state::AsyncValue<ContactEven
   bool refreshPending_ = false;
 };
 extern const state::NotifierHolder<EventStreamNotifier> eventStreamProvider;
+// The name it had before it reconnected by itself.
+using EventStream = EventStreamNotifier;
 
 }  // namespace vorlen::app_state
