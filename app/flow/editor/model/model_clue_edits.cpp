@@ -173,6 +173,13 @@ void SolutionFlowEditorModel::updatePropositionContent(const Uuid& clueId, const
   setFlow(withPropositionContent(flow_, clueId, document));
 }
 
+std::optional<SolutionProposition> SolutionFlowEditorModel::ledgerPropositionForDialog(
+    const QString& clueIdText) const {
+  const std::optional<Uuid> id = Uuid::parse(clueIdText.trimmed());
+  const SolutionProposition* clue = id ? ledgerClue(flow_, *id) : nullptr;
+  return clue ? std::optional(*clue) : std::nullopt;
+}
+
 void SolutionFlowEditorModel::extractStemExcerpt(const richtext::Delta& stem,
                                                  const richtext::editor::TextSelection& selection) {
   if (selection.isCollapsed()) return;

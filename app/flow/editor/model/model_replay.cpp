@@ -1,5 +1,7 @@
 // The model's undo and redo replays and the segment updates of the workspace, which wait while a replay
 // patches the open fields.
+#include <algorithm>
+
 #include "field_keys.h"
 #include "history_replay.h"
 #include "json_util.h"
@@ -7,6 +9,16 @@
 #include "solution_flow_editor_model.h"
 
 namespace vorlen::flow_editor {
+
+namespace {
+
+bool ledgerHolds(const SolutionFlow& flow, const Uuid& clueId) {
+  if (!flow.propositionLedger) return false;
+  return std::any_of(flow.propositionLedger->begin(), flow.propositionLedger->end(),
+                     [&](const SolutionProposition& clue) { return clue.id == clueId; });
+}
+
+}  // namespace
 
 void SolutionFlowEditorModel::undo() {
   if (replaying_) {
@@ -28,6 +40,7 @@ bool SolutionFlowEditorModel::startReplay(Replay kind) {
   std::optional<FlowEditResult> result = kind == Replay::undo ? history_.undo(flow_) : history_.redo(flow_);
   if (!result) return false;
   forgetPendingInsertion(result->flow);
+  if (highlightedClue_ && !ledgerHolds(result->flow, *highlightedClue_)) setHighlightedClueId(std::nullopt);
   replaying_ = true;
   // The patches and the finish run a frame apart, also when storing the flow fails, so that a mounted
   // editor never stays replaying.
@@ -58,13 +71,7 @@ void SolutionFlowEditorModel::drainQueuedReplays() {
 }
 
 void SolutionFlowEditorModel::forgetPendingInsertion(const SolutionFlow& flow) {
-  if (!pendingInsertion_) return;
-  if (flow.propositionLedger) {
-    for (const SolutionProposition& clue : *flow.propositionLedger) {
-      if (clue.id == *pendingInsertion_) return;
-    }
-  }
-  pendingInsertion_.reset();
+  if (pendingInsertion_ && !ledgerHolds(flow, *pendingInsertion_)) pendingInsertion_.reset();
 }
 
 richtext::editor::RichTextController* SolutionFlowEditorModel::patchTarget(const QString& fieldKey) {

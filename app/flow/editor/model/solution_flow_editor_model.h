@@ -79,7 +79,8 @@ class SolutionFlowEditorModel : public QObject {
   // The segment an insertion made, for the canvas to reveal once; cleared when it did.
   const std::optional<Uuid>& insertedSegmentId() const { return inserted_; }
   void clearInsertedSegmentMark();
-  // The ledger clue shown highlighted (the page clears it after 2 seconds).
+  // The ledger clue shown highlighted (the page clears it after 2 seconds; a replay that takes it out
+  // of the ledger clears it).
   const std::optional<Uuid>& highlightedClueId() const { return highlightedClue_; }
   void setHighlightedClueId(const std::optional<Uuid>& id);
   flow::PropositionTraceController& trace() { return trace_; }
@@ -132,6 +133,9 @@ class SolutionFlowEditorModel : public QObject {
   void insertPropositionIntoField(const ActiveFieldEditor& target, const SolutionProposition& clue,
                                   std::function<void()> followUp = {});
   void updatePropositionContent(const Uuid& clueId, const richtext::Delta& document);
+  // The ledger clue a tap on a card opens the title dialog for (and the full edit goes on with); none
+  // for a text that is no UUID or a clue the ledger does not hold.
+  std::optional<SolutionProposition> ledgerPropositionForDialog(const QString& clueIdText) const;
   // "提取为线索" on the stem's selection: the draft card's text.
   void extractStemExcerpt(const richtext::Delta& stem, const richtext::editor::TextSelection& selection);
   void confirmStemExcerpt(const QString& draftText);

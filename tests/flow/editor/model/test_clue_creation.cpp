@@ -184,6 +184,9 @@ class ClueCreationTest : public QObject {
              flow::firstStagePremiseDelta(edited.segments[0].matchClaims, *edited.propositionLedger));
     QCOMPARE(edited.segments[1], opened.segments[1]);
     QCOMPARE(model.historyRevision(), 0);
+    QCOMPARE(model.ledgerPropositionForDialog(clueIdOf('x').text())->text, QStringLiteral("新内容"));
+    QVERIFY(!model.ledgerPropositionForDialog(QStringLiteral("not-a-uuid")));
+    QVERIFY(!model.ledgerPropositionForDialog(clueIdOf('q').text()));
   }
 
   void embedDataKeepsItsKeyOrder() {

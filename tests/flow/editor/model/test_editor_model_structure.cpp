@@ -32,7 +32,11 @@ class EditorModelStructureTest : public QObject {
     FakeHost host;
     SolutionFlowEditorModel model(optionsFor(flowFrom("U S", "U>S"), "NkjP"), host);
     QSignalSpy history(&model, &SolutionFlowEditorModel::historyChanged);
+    model.trace().activate(clueIdOf('x').text(), model.flow());
+    QVERIFY(model.trace().activeClueId());
     model.insertRelative(idOf('S'), false, true);
+    // A new shape ends the clue trace.
+    QVERIFY(!model.trace().activeClueId());
     QCOMPARE(model.historyRevision(), 1);
     QCOMPARE(history.count(), 1);
     QCOMPARE(model.selectedSegmentId(), std::optional(idOf('N')));

@@ -188,6 +188,16 @@ class HistoryReplayTest : public QObject {
     QVERIFY(host.toasts.empty());
   }
 
+  void aHighlightedClueThatWentIsNoLongerHighlighted() {
+    FakeHost host;
+    SolutionFlowEditorModel model(optionsFor(flowFrom("A"), "x"), host);
+    model.addLedgerProposition(documentOf("线索"));
+    QCOMPARE(model.highlightedClueId(), std::optional(clueIdOf('x')));
+    model.undo();
+    QVERIFY(!model.highlightedClueId());
+    pumpFrames();
+  }
+
   void anUpdateDuringAReplayKeepsTheRestoredPremiseEmbeds() {
     FakeHost host;
     SolutionFlowEditorModel model(optionsFor(clueInTextAndClaims()), host);
