@@ -93,7 +93,7 @@ void SolutionFlowEditorModel::createPropositionFromField(const ActiveFieldEditor
 void SolutionFlowEditorModel::usePropositionInField(const ActiveFieldEditor& target,
                                                     const SolutionProposition& clue) {
   const std::optional<Uuid> segmentId = segmentIdFromFieldKey(target.fieldKey);
-  if (!flow::propositionDisplayText(clue) || !segmentId) return;
+  if (!flow::hasPropositionDisplayText(clue) || !segmentId) return;
   if (std::find(clue.linkedSegmentIds.begin(), clue.linkedSegmentIds.end(), *segmentId) !=
       clue.linkedSegmentIds.end()) {
     insertClueAtCursor(target, clue, nextInsertionToken());
