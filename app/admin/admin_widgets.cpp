@@ -77,6 +77,7 @@ ScrollColumn* pageColumn(QWidget* page, int maxWidth) {
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new ScrollColumn(maxWidth);
+  scroll->setObjectName(QStringLiteral("admin-page-column"));
   layout->addWidget(scroll);
   return scroll;
 }

@@ -1,6 +1,7 @@
 #include "admin/drill_calibration_page.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -124,17 +125,24 @@ QWidget* drillDistributionCard(const std::optional<AdminDrillCalibrationDistribu
   }
   const AdminDrillCalibrationDistribution& d = *distribution;
   card->column()->addWidget(sectionTitle(st::kDistribution));
-  card->column()->addWidget(
-      wrappingRow({figure(QStringLiteral("n_eff p50"), twoDecimals(d.nEffP50)),
-                   figure(QStringLiteral("p p50"), twoDecimals(d.p50)),
-                   figure(QStringLiteral("p p90"), twoDecimals(d.p90)),
-                   figure(QStringLiteral("失败锁→轨2"), QString::number(d.keyFailedWouldTrack2Count)),
-                   figure(QStringLiteral("未决积压"), QString::number(d.pendingBacklog)),
-                   figure(QStringLiteral("绿灯饿死"), QString::number(d.greenStarvationCount)),
-                   figure(QStringLiteral("未发言"), QString::number(d.silentCount)),
-                   figure(QStringLiteral("已通过"), QString::number(d.passedCount)),
-                   figure(QStringLiteral("已失败"), QString::number(d.failedCount))},
-                  12));
+  // Nine figures, three to a row: the column is at most 520 wide.
+  const std::vector<std::pair<QString, QString>> figures{
+      {QStringLiteral("n_eff p50"), twoDecimals(d.nEffP50)},
+      {QStringLiteral("p p50"), twoDecimals(d.p50)},
+      {QStringLiteral("p p90"), twoDecimals(d.p90)},
+      {QStringLiteral("失败锁→轨2"), QString::number(d.keyFailedWouldTrack2Count)},
+      {QStringLiteral("未决积压"), QString::number(d.pendingBacklog)},
+      {QStringLiteral("绿灯饿死"), QString::number(d.greenStarvationCount)},
+      {QStringLiteral("未发言"), QString::number(d.silentCount)},
+      {QStringLiteral("已通过"), QString::number(d.passedCount)},
+      {QStringLiteral("已失败"), QString::number(d.failedCount)}};
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(10);
+  for (size_t i = 0; i < figures.size(); ++i)
+    grid->addWidget(figure(figures[i].first, figures[i].second), int(i / st::kFiguresPerRow),
+                    int(i % st::kFiguresPerRow));
+  card->column()->addLayout(grid);
   qint64 largest = 0;
   for (const AdminDrillCalibrationHistogramBucket& bucket : d.histogram)
     largest = std::max(largest, bucket.count);

@@ -7,6 +7,7 @@ namespace vorlen::admin::drill_style {
 inline constexpr int kMaxWidth = 520;
 inline constexpr int kBarHeight = 6;
 inline constexpr int kFigureWidth = 92;
+inline constexpr int kFiguresPerRow = 3;
 
 inline const QString kTitle = QStringLiteral("下钻校准闸机");
 inline const QString kUnsaved = QStringLiteral("未保存");

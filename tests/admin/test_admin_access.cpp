@@ -129,7 +129,13 @@ class TestAdminAccess : public QObject {
             asked);
   }
 
+  void failedAnswerOffersARetry_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
   void failedAnswerOffersARetry() {
+    QFETCH(QString, mode);
     app_->signInAsAdmin();
     bool failing = true;
     app_->server.on(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
@@ -137,7 +143,7 @@ class TestAdminAccess : public QObject {
                       if (failing) throw standin::Failure(500, "{}");
                       return AdminStatus{.isAdmin = true}.toJson();
                     });
-    app_->preferences->setValue(QStringLiteral("app_theme_mode_v1"), QStringLiteral("dark"));
+    app_->setLook(mode);
     app_->start();
     open(QStringLiteral("/admin"));
     admin::AdminShell* frame = shell();
@@ -148,7 +154,7 @@ class TestAdminAccess : public QObject {
     // The app error's user message of a failed call.
     QVERIFY(frame->findChild<QLabel*>(QStringLiteral("state-text")));
     QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("state-text"))->text().isEmpty());
-    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-status-failed-dark"));
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-status-failed-") + mode);
     auto* retry = frame->findChild<QPushButton*>(QStringLiteral("retry"));
     QVERIFY(retry);
     failing = false;

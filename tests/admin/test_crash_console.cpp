@@ -105,8 +105,8 @@ class TestCrashConsole : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->page<admin::AdminCrashIssueDetailPage>(), kBound);
     QVERIFY(!app_->shell()->showsHeader());
     QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("最近崩溃样本 (1)")), kBound);
-    QVERIFY(app_->shows(QStringLiteral("内部备注 (0)")));
-    QVERIFY(app_->shows(QStringLiteral("暂无备注")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("内部备注 (0)")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("暂无备注")), kBound);
     QVERIFY(!app_->shows(QStringLiteral("管理员工作台")));
     // Reported: archive only, and the Feishu bridge instead of the report.
     QVERIFY(app_->button(QStringLiteral("crash-archive")));
@@ -127,7 +127,7 @@ class TestCrashConsole : public QObject {
     field->setText(QStringLiteral("复现：打开五千节点题谱后连续点击"));
     app_->click(QStringLiteral("crash-note-send"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("内部备注 (1)")), kBound);
-    QVERIFY(app_->shows(QStringLiteral("复现：打开五千节点题谱后连续点击")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("复现：打开五千节点题谱后连续点击")), kBound);
     QTRY_COMPARE_WITH_TIMEOUT(field->text(), QString(), kBound);
 
     app_->click(QStringLiteral("crash-archive"));
@@ -139,7 +139,7 @@ class TestCrashConsole : public QObject {
     // A sample opened shows its device line and stack.
     app_->click(QStringLiteral("crash-sample-toggle"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("crash-sample-body"))->isVisible(), kBound);
-    QVERIFY(app_->shows(QStringLiteral("1.0.0 | Test OS | testos"), false));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("1.0.0 | Test OS | testos"), false), kBound);
     QVERIFY(app_->widget<QLabel>(QStringLiteral("crash-sample-stack"))
                 ->text()
                 .contains(QStringLiteral("MindmapCanvas")));

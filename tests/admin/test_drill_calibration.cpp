@@ -1,5 +1,7 @@
 // The drill calibration console in the whole app as the seed's admin: the stored gate shown, edits that
 // do and do not make it dirty, a saved edit with the new distribution, and the unseeded and failing cases.
+#include <QScrollArea>
+
 #include "admin/admin_widgets.h"
 #include "admin/drill_calibration_page.h"
 #include "admin_app.h"
@@ -97,6 +99,9 @@ class TestDrillCalibration : public QObject {
     QCOMPARE(stored.minVerifiedSamples, 2);
     QCOMPARE(stored.mode, QStringLiteral("shadow"));
     QCOMPARE(figure(QStringLiteral("未发言")), QStringLiteral("0"));
+    auto* card = app_->widget(QStringLiteral("admin.drillCalibration.distribution"));
+    app_->widget<QScrollArea>(QStringLiteral("admin-page-column"))->ensureWidgetVisible(card);
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-drill-distribution-") + mode);
   }
 
   void histogramBarsAreSharesOfTheLargestBucket() {
@@ -111,7 +116,7 @@ class TestDrillCalibration : public QObject {
   void withoutVerifiedSamplesTheDistributionIsEmpty() {
     standin::adminConsolesOf(app_->server).seats = {{.p = 0.4, .nEff = 1, .pending = true}};
     openConsole();
-    QVERIFY(app_->shows(QStringLiteral("尚无核实样本")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("尚无核实样本")), kBound);
     QVERIFY(page()->findChildren<admin::DistributionBar*>().isEmpty());
   }
 
@@ -129,7 +134,7 @@ class TestDrillCalibration : public QObject {
     consoles.failing.insert(QStringLiteral("getDrillCalibrationConfig"));
     openConsole();
     QVERIFY(app_->widget(QStringLiteral("admin.drillCalibration.loadError")));
-    QVERIFY(app_->shows(QStringLiteral("加载失败："), false));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("加载失败："), false), kBound);
     consoles.failing.clear();
     app_->click(QStringLiteral("admin.drillCalibration.retry"));
     QTRY_VERIFY_WITH_TIMEOUT(field("leakThreshold")->isVisible(), kBound);

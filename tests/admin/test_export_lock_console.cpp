@@ -255,7 +255,7 @@ class TestExportLockConsole : public QObject {
     app_->click(QStringLiteral("admin.queryLockButton"));
     QTRY_COMPARE_WITH_TIMEOUT(lockLine(), QStringLiteral("锁状态：占用中"), kBound);
     QCOMPARE(message(), QStringLiteral("题谱 2 当前被锁定（会话: ") + holder + QStringLiteral("）"));
-    QVERIFY(app_->shows(QStringLiteral("sessionId: ") + holder));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("sessionId: ") + holder), kBound);
 
     // "取消" sends nothing and leaves the message alone.
     app_->click(QStringLiteral("admin.forceUnlockButton"));

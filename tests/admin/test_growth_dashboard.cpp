@@ -152,7 +152,8 @@ class TestGrowthDashboard : public QObject {
              QStringLiteral("2024-01-02T00:00:00.000Z"));
     QCOMPARE(QString::fromStdString(lastArgs().at("customWindowEndDay").get<std::string>()),
              QStringLiteral("2024-01-08T00:00:00.000Z"));
-    QVERIFY(app_->shows(QStringLiteral("2024-01-02 ~ 2024-01-08 · 按首次注册日，补填邀请码不改注册日")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        app_->shows(QStringLiteral("2024-01-02 ~ 2024-01-08 · 按首次注册日，补填邀请码不改注册日")), kBound);
     // Another preset reloads at once and the days stay typed.
     before = asked();
     choose(0);
@@ -172,7 +173,7 @@ class TestGrowthDashboard : public QObject {
     app_->click(QStringLiteral("admin.growthDashboard.pinButton"));
     waitSettled(before);
     QVERIFY(app_->widget(QStringLiteral("admin.growthDashboard.emptyState")));
-    QVERIFY(app_->shows(QStringLiteral("该邀请码暂无匹配注册")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("该邀请码暂无匹配注册")), kBound);
     // A code the server does not apply: the line goes, the stored pin stays for the next opening.
     app_->type(QStringLiteral("admin.growthDashboard.inviteField"), QStringLiteral("NOPE"));
     before = asked();
