@@ -19,6 +19,7 @@
 #include "frame/views/themed_label.h"
 #include "frame/views/views_style.h"
 #include "library/library_style.h"
+#include "social/report_menu_button.h"
 
 namespace vorlen::library {
 
@@ -27,11 +28,6 @@ using views::TextSize;
 using views::ThemedLabel;
 
 namespace {
-
-SearchReportButtonFactory& reportFactory() {
-  static SearchReportButtonFactory factory;
-  return factory;
-}
 
 const std::vector<LearningSpectrum>* learningOf(state::StateContainer& c) {
   const auto* v = c.peek(app_state::viewerClientProvider);
@@ -53,8 +49,20 @@ SearchHitAction actionOf(state::StateContainer& c, const SpectrumProductSearchRe
 
 }  // namespace
 
-void setSearchReportButtonFactory(SearchReportButtonFactory factory) {
-  reportFactory() = std::move(factory);
+std::optional<social::UgcReportTarget> searchHitReportTarget(const SpectrumProductSearchResult& hit) {
+  social::UgcReportTarget target;
+  target.path = QStringLiteral("searchSpectrumProduct");
+  target.title = hit.name;
+  if (hit.productId) {
+    target.type = UgcReportTargetType::spectrumProduct;
+    target.intId = hit.productId;
+  } else if (hit.spectrumId) {
+    target.type = UgcReportTargetType::spectrum;
+    target.intId = hit.spectrumId;
+  } else {
+    return std::nullopt;
+  }
+  return target;
 }
 
 SearchHitAction searchHitAction(const SpectrumProductSearchResult& hit,
@@ -207,9 +215,10 @@ QWidget* ProductSearchPage::hitRow(const SpectrumProductSearchResult& hit) {
     shell::startGuarded(QStringLiteral("ProductSearchPage.act"), this, [this, hit]() { return act(hit); });
   });
   layout->addWidget(button, 0, Qt::AlignVCenter);
-  // The report button's place; empty until the content reports bring theirs.
-  if (const SearchReportButtonFactory& report = reportFactory()) {
-    if (QWidget* reportButton = report(hit)) layout->addWidget(reportButton, 0, Qt::AlignVCenter);
+  if (const std::optional<social::UgcReportTarget> target = searchHitReportTarget(hit)) {
+    auto* report = new social::ReportMenuButton(*target);
+    report->setObjectName(QStringLiteral("product-search-report"));
+    layout->addWidget(report, 0, Qt::AlignVCenter);
   }
   return row;
 }

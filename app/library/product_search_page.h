@@ -1,7 +1,7 @@
 #pragma once
 // "/search": the published spectra a reader finds by name or description. Each hit offers one way in:
 // "进入学习" when the reader learns that spectrum already, "免费授予作者本人" for the author's own, else
-// "申请访问" (a request to the author, "已申请" while it waits), and the report button of its place.
+// "申请访问" (a request to the author, "已申请" while it waits), and the report menu button.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -10,15 +10,15 @@
 
 #include "frame/state/state.h"
 #include "records.h"
+#include "social/content_report_target.h"
 
 class QLineEdit;
 class QVBoxLayout;
 
 namespace vorlen::library {
 
-// The report button of a hit; none by default (the content reports put theirs here).
-using SearchReportButtonFactory = std::function<QWidget*(const SpectrumProductSearchResult& hit)>;
-void setSearchReportButtonFactory(SearchReportButtonFactory factory);
+// What the report button of a hit reports: the product, else the spectrum; none without either.
+std::optional<social::UgcReportTarget> searchHitReportTarget(const SpectrumProductSearchResult& hit);
 
 enum class SearchHitAction { learn, selfGrant, requestAccess, requested };
 // The hit's one action for the reader: by the learning list, then the author's own, then the requests.

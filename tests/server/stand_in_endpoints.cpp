@@ -2,6 +2,7 @@
 #include "runtime/modules.h"
 #include "stand_in_access.h"
 #include "stand_in_account.h"
+#include "stand_in_admin.h"
 #include "stand_in_analytics.h"
 #include "stand_in_args.h"
 #include "stand_in_author_index.h"
@@ -35,6 +36,7 @@ void Server::registerBuiltIns() {
   registerAnalyticsEndpoints(*this);
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
+  registerAdminEndpoints(*this);
   registerAccessEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),

@@ -14,9 +14,11 @@
 #include "frame/theme/theme_settings_store.h"
 #include "frame/views/modal_overlay.h"
 #include "frame/views/tab_strip.h"
+#include "library/product_search_page.h"
 #include "social/messages_page.h"
 #include "social/notification_list_view.h"
 #include "social/notification_tile.h"
+#include "social/report_menu_button.h"
 #include "social_world.h"
 #include "view_checks.h"
 
@@ -360,7 +362,10 @@ class TestSocialPages : public QObject {
     QVERIFY(shown(*app_, QStringLiteral("add-contact-not-found")));
     QCOMPARE(qobject_cast<QLabel*>(shown(*app_, QStringLiteral("add-contact-not-found")))->text(),
              QStringLiteral("您搜索的用户不存在或该用户隐藏了自己的该信息。试试换个方式搜索。"));
-    QCOMPARE(app_->server.calls().back().rawBody.contains("\" 王老师\""), true);
+    const auto& sent = app_->server.calls();
+    const auto search =
+        std::find_if(sent.rbegin(), sent.rend(), [](const auto& c) { return c.method == u"searchUser"; });
+    QVERIFY(search != sent.rend() && search->rawBody.contains(QStringLiteral("\" 王老师\"").toUtf8()));
     field->clear();
     typeText(field, QStringLiteral("小李"));  // oneself: the server refuses the request
     QVERIFY(click(*app_, QStringLiteral("add-contact-search-button")));
@@ -427,6 +432,16 @@ class TestSocialPages : public QObject {
     QVERIFY(click(*app_, QStringLiteral("product-search-button")));
     auto* action = shown<QAbstractButton>(*app_, QStringLiteral("product-search-action"));
     QTRY_COMPARE_WITH_TIMEOUT(action->text(), QStringLiteral("免费授予作者本人"), kBound);
+    auto* report = shown<social::ReportMenuButton>(*app_, QStringLiteral("product-search-report"));
+    QVERIFY(report);
+    QCOMPARE(social::reportSubmitLocation(report->target()),
+             QStringLiteral("/report/"
+                            "submit?type=spectrumProduct&intId=501&path=searchSpectrumProduct&title=%E4%BA%"
+                            "8C%E6%AC%A1%E5%87%BD%E6%95%B0"));
+    SpectrumProductSearchResult bare;
+    bare.spectrumId = 9;
+    QCOMPARE(library::searchHitReportTarget(bare)->type, UgcReportTargetType::spectrum);
+    QVERIFY(!library::searchHitReportTarget(SpectrumProductSearchResult{}));
     QTest::mouseClick(action, Qt::LeftButton);
     QVERIFY(toastShown(*app_, QStringLiteral("已加入学习列表")));
     QTRY_COMPARE_WITH_TIMEOUT(shown<QAbstractButton>(*app_, QStringLiteral("product-search-action"))->text(),
