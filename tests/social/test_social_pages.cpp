@@ -271,7 +271,7 @@ class TestSocialPages : public QObject {
     start();
     QVERIFY(openMessages());
     QVERIFY(tile(100));
-    QCOMPARE(unreadHeld(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadHeld(), 3, kBound);  // the count loads beside the list
     QVERIFY(!app_->host->findChild<QWidget*>(QStringLiteral("notification-end")));
     auto* scroll = shown<QScrollArea>(*app_, QStringLiteral("notification-scroll"));
     QScrollBar* bar = scroll->verticalScrollBar();
@@ -310,7 +310,7 @@ class TestSocialPages : public QObject {
     QVERIFY(click(*app_, QStringLiteral("mark-all-read")));
     QTRY_COMPARE_WITH_TIMEOUT(calls("notification", "getUnreadCount"), 2, kBound);
     QTRY_VERIFY_WITH_TIMEOUT(!tile(101)->notification().read, kBound);
-    QCOMPARE(unreadHeld(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadHeld(), 2, kBound);  // the reload was asked for, its answer comes later
     social().failing.clear();
     QVERIFY(click(*app_, QStringLiteral("mark-all-read")));
     QTRY_VERIFY_WITH_TIMEOUT(!app_->host->findChild<QWidget*>(QStringLiteral("mark-all-read-bar")), kBound);
