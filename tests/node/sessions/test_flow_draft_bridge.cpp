@@ -293,16 +293,19 @@ class TestFlowDraftBridge : public QObject {
 
   void absorbedScopesMergeByScope() {
     auto mine = PendingChildLinks::create();
-    mine->replaceFlowDrafts({flowNamed("mine long", 5), flowNamed("mine tie", 3, "q2")});
+    mine->replaceFlowDrafts(
+        {flowNamed("mine long", 5), flowNamed("mine tie", 3, "q2"), flowNamed("mine short", 2, "q3")});
     const auto before = mine->flowsView();
     PendingChildLinks staged;
-    staged.pendingSolutionFlowDrafts = {flowNamed("staged short", 2), flowNamed("staged tie", 3, " q2 ")};
+    staged.pendingSolutionFlowDrafts = {flowNamed("staged short", 2), flowNamed("staged tie", 3, " q2 "),
+                                        flowNamed("staged long", 4, "q3")};
     mine->absorb(staged);
     QStringList names;
     for (const auto& f : mine->pendingSolutionFlowDrafts) names << nameOf(f);
-    QCOMPARE(names, (QStringList{"mine long", "staged tie"}));
-    QCOMPARE(mine->pendingSolutionFlowDrafts[1].id, before[1].id);  // the tie keeps the first list's id
-    QCOMPARE(nameOf(before[1]), QStringLiteral("mine tie"));        // a view taken before stays as it was
+    QCOMPARE(names, (QStringList{"mine long", "staged tie", "staged long"}));
+    // Each scope's flow keeps the first list's id, whichever list brought the steps.
+    for (size_t i = 0; i < before.size(); ++i) QCOMPARE(mine->pendingSolutionFlowDrafts[i].id, before[i].id);
+    QCOMPARE(nameOf(before[1]), QStringLiteral("mine tie"));  // a view taken before stays as it was
   }
 };
 
