@@ -129,7 +129,10 @@ NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInput
   auto* content = outer.watch(node_sessions::editContentProvider(inputs_.context), this);
   connect(content, &state::Subscription::changed, this, [this] { onContent(); });
   auto* mindmap = outer.watch(spectrum::editMindmapProvider, this);
-  connect(mindmap, &state::Subscription::changed, this, [this] { refreshConfirm(); });
+  connect(mindmap, &state::Subscription::changed, this, [this] {
+    refreshConfirm();
+    restoreLostSession();
+  });
   onContent();
 }
 
@@ -508,6 +511,18 @@ void NodeEditorBody::schedulePush() {
     if (!self || self->nodeId() != node) return;
     node_sessions::pushSessionQuietly(self->outer_.data(), session);
   });
+}
+
+void NodeEditorBody::restoreLostSession() {
+  if (!fields_ || !outer_ || outer_->isDisposed()) return;
+  const std::optional<Uuid> id = nodeId();
+  if (!id) return;
+  const auto* value = outer_->peek(spectrum::editMindmapProvider);
+  const spectrum::EditMindmapState* document = value ? value->valueOrNull() : nullptr;
+  if (!document || !document->nodeById(*id)) return;
+  const auto* stack = outer_->peek(node_sessions::nodeEditSessionStackProvider);
+  if (stack && stack->sessionFor(*id)) return;
+  schedulePush();
 }
 
 void NodeEditorBody::scheduleGuide() {
