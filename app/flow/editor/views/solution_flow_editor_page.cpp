@@ -95,6 +95,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
     });
   }
   layout->addWidget(header);
+  if (launch_.services.draftNotice)
+    if (QWidget* notice = launch_.services.draftNotice()) layout->addWidget(notice);
 
   toolbarSlot_ = new QWidget;
   toolbarSlot_->setObjectName(QStringLiteral("flow-editor-toolbar-slot"));
