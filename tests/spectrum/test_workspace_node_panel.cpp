@@ -23,9 +23,11 @@
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_save_payload.h"
+#include "node/sessions/pending_draft.h"
 #include "node/sessions/session_drafts_port.h"
 #include "richtext/plain_text.h"
 #include "spectrum/workspace/editor_session_pool.h"
+#include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_editor_header.h"
 #include "spectrum/workspace/node_panel_views.h"
 #include "two_question_seed.h"
@@ -368,6 +370,25 @@ class TestWorkspaceNodePanel : public QObject {
     runTask(desk.app.service().sync(nullptr));
     QVERIFY(storedNode());
     QVERIFY(plainOf(storedNode()->introBody).contains(u"留在编辑器"_qs));
+  }
+
+  // A guide node whose body the server sent absent, only looked at in the pane, holds no draft: leaving
+  // asks nothing, and a save changes nothing of it.
+  void anUntouchedNodeHoldsNoDraft() {
+    Desk desk(false, 760, paneSeed(), {node_sessions::stackDraftSessionsOverride()});
+    QVERIFY(desk.w->page());
+    const ServerNode guide = desk.node(u"函数"_qs);
+    QVERIFY(!guide.introBody);
+    PanelEntryView* entry = desk.select(u"函数"_qs);
+    QVERIFY(entry);
+    QTRY_VERIFY(desk.c().read(node_sessions::nodeEditSessionStackProvider).sessionFor(guide.id));
+    QVERIFY(settle());
+    QVERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).empty());
+    QVERIFY(!desk.c().read(node_sessions::pendingDraftForNodeProvider(guide.id)));
+    QVERIFY(!workspace::exitLosesChanges(desk.c()));
+    runTask(desk.app.service().save(nullptr));
+    QVERIFY(!desk.app.state().nodeById(guide.id)->introBody);
+    QVERIFY(!desk.app.state().document->changedNodeIds.count(guide.id));
   }
 
   // A redo that comes in the same turn as the undo, before the stale session's removal ran, keeps the
