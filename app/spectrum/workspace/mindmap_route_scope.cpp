@@ -63,14 +63,11 @@ MindmapEditorRouteScope::MindmapEditorRouteScope(state::StateContainer& containe
   setObjectName(QStringLiteral("mindmapEditorRoute"));
   waiting_ = waitingView(this);
   addWidget(waiting_);
-  // Watching the session and the document keeps them, and the lock, for as long as this view lives.
   for (auto* sub : {container.watch(spectrum::routeMindmapEditorModeProvider, this),
                     container.watch(spectrum::routeSpectrumIdProvider, this),
                     container.watch(spectrum::routeSpectrumProductIdProvider, this),
                     container.watch(spectrum::routePublishedSpectrumVersionProvider, this),
-                    container.watch(spectrum::routeEditorSessionIdProvider, this),
-                    container.watch(spectrum::editMindmapInitProvider, this),
-                    container.watch(spectrum::editMindmapProvider, this)}) {
+                    container.watch(spectrum::routeEditorSessionIdProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
   }
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -124,12 +121,25 @@ void MindmapEditorRouteScope::transfer() {
   }
 }
 
+void MindmapEditorRouteScope::watchSession() {
+  if (watchingSession_ || !container_) return;
+  watchingSession_ = true;
+  // Watching the session and the document keeps them, and the lock, for as long as this view lives.
+  // Not before the holders carry this route's values: a session built on the last route's values would
+  // touch and give back a lock under an id that is no longer in use.
+  for (auto* sub : {container_->watch(spectrum::editMindmapInitProvider, this),
+                    container_->watch(spectrum::editMindmapProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
+  }
+}
+
 void MindmapEditorRouteScope::rebuild() {
   if (!container_) return;
   if (!inStep()) {
     setCurrentWidget(waiting_);
     return;
   }
+  watchSession();
   const auto* value = container_->peek(spectrum::editMindmapProvider);
   const bool failed = value && value->hasError() && !value->valueOrNull() && !value->isLoading();
   // Once shown, the workspace tells a failed state itself.

@@ -45,6 +45,8 @@ class MindmapEditorRouteScope : public QStackedWidget {
  private:
   void transfer();
   void rebuild();
+  // Starts watching the edit session once the route holders carry this view's values.
+  void watchSession();
   void onApplicationState(Qt::ApplicationState state);
   void saveBeforeQuit();
 
@@ -53,6 +55,7 @@ class MindmapEditorRouteScope : public QStackedWidget {
   QWidget* waiting_;
   QWidget* failure_ = nullptr;
   WorkspacePage* page_ = nullptr;
+  bool watchingSession_ = false;
 };
 
 // The page builders of the two editor routes.
