@@ -399,7 +399,7 @@ class TestWorkspaceNodePanel : public QObject {
     PanelEntryView* entry = desk.typeIntoNewLecture(u"二"_qs);
     QVERIFY(entry);
     const Uuid id = entry->nodeId();
-    QTRY_VERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).count(id));
+    QTRY_VERIFY(desk.c().read(node_sessions::nodeEditSessionStackProvider).sessionFor(id));
     desk.app.mindmap().undo();
     // The draft check sees the node gone and schedules the removal; the redo comes first.
     QVERIFY(!desk.c().read(node_sessions::pendingDraftNodeIdsProvider).count(id));
