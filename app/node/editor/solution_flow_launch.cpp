@@ -94,10 +94,7 @@ QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchInputs in, HostContextPt
     std::optional<ProblemContent> content = in.content;
     const media::PendingMediaUpload upload = pendingUploadForPick(
         *outcome.media, in.nodeId, in.spectrumId, content ? &*content : nullptr, in.mediaField);
-    CosIndex record;
-    record.stringUuidKey = upload.embedUuid;
-    record.contentType = upload.contentType;
-    context->tracker->track(upload, record);
+    context->tracker->track(upload, uploadRecordOf(upload));
     tracked = upload.embedUuid;
     if (refresh && *refresh) (*refresh)();
     if (!controller || !insertPendingMediaEmbed(*controller, upload.embedUuid, upload.kind))

@@ -237,6 +237,8 @@ class TestNodeFlowEditing : public QObject {
     for (const auto& [uuid, upload] : world.media().state())
       if (uuid != before.embedUuid) inserted = uuid;
     QVERIFY(world.recordsOf(editor).contains(inserted));
+    // Its record names an image, as the readers tell media apart.
+    QCOMPARE(world.recordTypeOf(editor, inserted), QStringLiteral("image"));
 
     QVERIFY(world.leave(page, "flow-editor-discard"));
     QCOMPARE(world.media().state().size(), size_t(1));
