@@ -302,7 +302,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   editors.hasBody = hasBody(content.node);
   editors.titleController =
       std::make_shared<RichTextController>(richtext::documentFromStoredText(content.title));
-  editors.bodyController = std::make_shared<RichTextController>(decodeIntroBody(content.node));
+  editors.bodyController = richtext::clipboard::createRichTextController(decodeIntroBody(content.node));
   editors.mediaIndexes = std::make_shared<std::vector<CosIndex>>(
       content.node.introBodyCosIndexes.value_or(std::vector<CosIndex>{}));
   node_sessions::ProblemEditorRetention* retention = retention_.get();
