@@ -16,6 +16,7 @@
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/workspace/guarded_editor_entry.h"
 #include "spectrum/workspace/workspace_page.h"
 
 namespace vorlen::workspace {
@@ -26,7 +27,9 @@ namespace {
 
 constexpr int kQuitSaveLimitMs = 3000;
 
-QWidget* waitingView(QWidget* parent) {
+}  // namespace
+
+QWidget* editorWaitingView(QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("mindmapEditorLoading"));
   auto* layout = new QVBoxLayout(box);
@@ -39,8 +42,6 @@ QWidget* waitingView(QWidget* parent) {
   layout->addStretch();
   return box;
 }
-
-}  // namespace
 
 EditorRouteValues editorRouteValuesOf(const router::RouterState& state, MindmapEditorMode mode,
                                       std::optional<qint64> id) {
@@ -61,7 +62,7 @@ MindmapEditorRouteScope::MindmapEditorRouteScope(state::StateContainer& containe
                                                  QWidget* parent)
     : QStackedWidget(parent), container_(&container), values_(std::move(values)) {
   setObjectName(QStringLiteral("mindmapEditorRoute"));
-  waiting_ = waitingView(this);
+  waiting_ = editorWaitingView(this);
   addWidget(waiting_);
   for (auto* sub : {container.watch(spectrum::routeMindmapEditorModeProvider, this),
                     container.watch(spectrum::routeSpectrumIdProvider, this),
@@ -200,7 +201,10 @@ QWidget* buildMindmapEditorPage(state::StateContainer& container, const router::
         QStringLiteral("页面参数无效: spectrumId=") +
         state.pathParameter(QStringLiteral("spectrumId")).value_or(QStringLiteral("null")));
   }
-  return new MindmapEditorRouteScope(container, editorRouteValuesOf(state, MindmapEditorMode::editable, id));
+  EditorRouteValues values = editorRouteValuesOf(state, MindmapEditorMode::editable, id);
+  // Every way into the editor of an own spectrum passes the lock check first.
+  if (!values.editorSessionId) return new GuardedEditorEntry(container, *id);
+  return new MindmapEditorRouteScope(container, std::move(values));
 }
 
 QWidget* buildMindmapErrataPage(state::StateContainer& container, const router::RouterState& state) {

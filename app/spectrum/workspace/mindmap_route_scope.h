@@ -59,6 +59,9 @@ class MindmapEditorRouteScope : public QStackedWidget {
 };
 
 // The page builders of the two editor routes.
+// The centred progress bar shown while the editor waits.
+QWidget* editorWaitingView(QWidget* parent);
+
 QWidget* buildMindmapEditorPage(state::StateContainer& container, const router::RouterState& state);
 QWidget* buildMindmapErrataPage(state::StateContainer& container, const router::RouterState& state);
 

@@ -297,6 +297,9 @@ class ProblemEditorPageTest : public QObject {
     PageWindow shown(world, Uuid::generate(), false);
     QTRY_VERIFY_WITH_TIMEOUT(shown.page->findChild<views::ErrorMessageView*>(), 10000);
     QVERIFY(!shown.page->contentEditor());
+    // The server's own words, not a dump of its record.
+    const QString shownText = shown.page->findChild<views::ErrorMessageView*>()->message();
+    QVERIFY2(shownText.startsWith(QStringLiteral("Problem content ")), qPrintable(shownText));
   }
 
   void looksInLightAndDark() {
