@@ -118,6 +118,29 @@ class TestAppState : public QObject {
     QVERIFY(!readLastLoginMethod(&empty));
   }
 
+  // The holder reads the device's preferences afresh when invalidated and never fails: without a store
+  // it is none.
+  void lastLoginMethodHolder() {
+    MemoryPreferences prefs;
+    prefs.setValue(QString::fromLatin1(kLastLoginMethodKey), PreferenceValue(QStringLiteral("sms")));
+    state::StateContainer container({lastLoginMethodPreferencesProvider.overrideWithValue(&prefs)});
+    QObject owner;
+    container.watch(lastLoginMethodProvider, &owner);
+    QTRY_VERIFY(container.read(lastLoginMethodProvider).valueOrNull());
+    QCOMPARE(*container.read(lastLoginMethodProvider).valueOrNull(), std::optional(LastLoginMethod::sms));
+    prefs.setValue(QString::fromLatin1(kLastLoginMethodKey), PreferenceValue(QStringLiteral("password")));
+    container.invalidate(lastLoginMethodProvider);
+    QTRY_COMPARE(container.read(lastLoginMethodProvider).valueOrNull()
+                     ? *container.read(lastLoginMethodProvider).valueOrNull()
+                     : std::nullopt,
+                 std::optional(LastLoginMethod::password));
+    state::StateContainer bare;
+    bare.watch(lastLoginMethodProvider, &owner);
+    QTRY_VERIFY(bare.read(lastLoginMethodProvider).valueOrNull());
+    QVERIFY(!bare.read(lastLoginMethodProvider).hasError());
+    QCOMPARE(*bare.read(lastLoginMethodProvider).valueOrNull(), std::optional<LastLoginMethod>());
+  }
+
   void manifestoWaitEndsWhenDismissed() {
     auto& flag = app_state::FirstUseManifestoFlag::instance();
     QVERIFY(test::run(app_state::waitForManifestoDismissed(), 1000)->done);
