@@ -54,6 +54,8 @@
 #include "node/editor/problem_editor_page.h"
 #include "node/sessions/pending_media_port.h"
 #include "node/sessions/session_drafts_port.h"
+#include "payments/payment_hooks.h"
+#include "payments/recharge_recovery.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
@@ -66,6 +68,7 @@
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/published_preview_page.h"
+#include "spectrum/workspace/workspace_neighbours.h"
 #include "tex/tex.h"
 
 namespace vorlen {
@@ -73,6 +76,14 @@ namespace vorlen {
 namespace {
 
 constexpr char kAcceptedAgreementVersionKey[] = "accepted_agreement_version";
+
+// The workspace's neighbours, with those built so far in place of their defaults.
+state::Override workspaceNeighboursOverride() {
+  workspace::WorkspaceNeighbours neighbours = workspace::defaultWorkspaceNeighbours();
+  neighbours.activateAuthorSubscription = &payments::activateAuthorSubscriptionFrom;
+  return workspace::workspaceNeighboursProvider.overrideWithValue(
+      std::make_shared<const workspace::WorkspaceNeighbours>(std::move(neighbours)));
+}
 
 HttpRemoteConfigFetcher& networkConfigFetcher() {
   // Owned by the application object, so it goes before Qt shuts down.
@@ -213,6 +224,9 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
                                                 .user = account_->user.get(),
                                                 .pendingSetup = &account_->pending};
     for (auto& o : account::accountRootOverrides(&account_->context)) extra.push_back(std::move(o));
+    for (auto& o : payments::paymentRootOverrides()) extra.push_back(std::move(o));
+    extra.push_back(workspaceNeighboursOverride());
+    for (const auto& o : options_.rootOverrides) extra.push_back(o);
     root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
   };
   s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };
@@ -249,6 +263,13 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
 
 namespace {
 
+// The me panel with the dialogs of the features built so far.
+account::MePanelHooks mePanelHooks() {
+  account::MePanelHooks hooks;
+  payments::addMePanelPaymentHooks(hooks);
+  return hooks;
+}
+
 void replacePage(std::vector<router::Route>& routes, const QString& name, router::PageBuilder builder) {
   for (auto& route : routes) {
     if (route.name == name) route.builder = builder;
@@ -276,9 +297,13 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
       services.showFirstUseManifesto = [](QWidget* context, const User& user) {
         account::showFirstUseManifestoOnce(context, user);
       };
-      services.openAccountMenu = [account](QWidget* button) { account::openMePanel(button, account); };
+      services.openAccountMenu = [account](QWidget* button) {
+        account::openMePanel(button, account, mePanelHooks());
+      };
       services.tabPage = [c, account](int index) -> QWidget* {
-        auto openAccount = [account](QWidget* button) { account::openMePanel(button, account); };
+        auto openAccount = [account](QWidget* button) {
+          account::openMePanel(button, account, mePanelHooks());
+        };
         if (index == 1) return new workspace::HomeSpectraTab(*c, openAccount);
         return hub::defaultHomeTabPage(*c, index, openAccount);
       };
@@ -298,6 +323,12 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });
+    replacePage(config.routes, QStringLiteral("balanceTransactions"),
+                payments::balanceTransactionsPage(container));
+    replacePage(config.routes, QStringLiteral("balanceTransactionExport"),
+                payments::balanceTransactionExportPage(container));
+    replacePage(config.routes, QStringLiteral("inviteCodeManagement"),
+                payments::inviteCodeManagementPage(container));
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });
@@ -321,6 +352,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
     // To-dos show to their author, in the author's types.
     todo::bindTodoViewer(container, &router);
+    // Pending recharges are settled for the whole run; the poller's notices show over the router's view.
+    payments::startRechargeRecovery(container, router.view());
   };
   // The workspace's commands, palette and keys reach every page.
   c.wrapContent = [](state::StateContainer& container, QWidget* content) {
