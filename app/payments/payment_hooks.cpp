@@ -16,7 +16,8 @@ void addMePanelPaymentHooks(account::MePanelHooks& hooks) {
   hooks.recharge = [](QWidget* owner) -> QCoro::Task<std::optional<bool>> {
     QPointer<QWidget> context(owner);
     QPointer<state::StateContainer> container(owner ? state::StateScope::containerOf(owner) : nullptr);
-    co_return co_await offerRecharge(context, container, RechargeRequest{});
+    const RechargeRequest none;
+    co_return co_await offerRecharge(context, container, none);
   };
   hooks.bindInviteCode = [](QWidget* owner) { return showBindInviteCodeDialog(owner); };
   hooks.openVouchers = [](QWidget* owner) { return showMyVouchersSheet(owner, owner); };

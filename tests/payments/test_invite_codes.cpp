@@ -146,6 +146,7 @@ class TestInviteCodes : public QObject {
     submit(QStringLiteral("VORLEN2026"));
     app_->waitForDialog(QStringLiteral("bind-success-dialog"));
     QVERIFY(app_->shown<QAbstractButton>(QStringLiteral("bind_success_ok")));
+    app_->check(QStringLiteral("bind-success-plain"));
     app_->click(QStringLiteral("bind_success_ok"));
     QTRY_VERIFY_WITH_TIMEOUT(!openDialogNamed(QStringLiteral("bind-success-dialog")), kBound);
   }

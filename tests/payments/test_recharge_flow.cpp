@@ -13,6 +13,7 @@
 #include "spectrum/document/save_service.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "stand_in_spectrum.h"
+#include "teacher/recharge_opener.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -205,6 +206,22 @@ class TestRechargeFlow : public QObject {
     QCOMPARE(app_->textOf(QStringLiteral("recharge_balance_amounts")), amounts);
     if (QTest::currentDataTag() == QLatin1String("both"))
       app_->check(QStringLiteral("recharge-dialog-short"));
+    app_->click(QStringLiteral("recharge_back_button"));
+    QVERIFY(waitDone(*result, kBound));
+    QCOMPARE(result->get(), std::optional<bool>());
+  }
+
+  void teacherPagesOpenTheDialogWithTheirAmounts() {
+    app_->signInAuthor();
+    app_->startShown();
+    auto result = start(teacher::openRechargeDialog(app_->router()->currentPage(), &app_->container(),
+                                                    {.currentBalance = 50,
+                                                     .commercialOnly = true,
+                                                     .reason = QStringLiteral("开放学生查看需要额度"),
+                                                     .requiredAmount = 2000}));
+    app_->waitForDialog(QStringLiteral("recharge-dialog"));
+    QCOMPARE(app_->textOf(QStringLiteral("recharge_balance_amounts")),
+             QStringLiteral("额度：0.50\n本次操作需要：20.00 额度"));
     app_->click(QStringLiteral("recharge_back_button"));
     QVERIFY(waitDone(*result, kBound));
     QCOMPARE(result->get(), std::optional<bool>());

@@ -143,8 +143,10 @@ class TestTransactionPages : public QObject {
     app_->startShown(QStringLiteral("/balance-transactions"));
     BalanceTransactionPage* page = listPage();
     QTRY_COMPARE_WITH_TIMEOUT(int(page->items().size()), 2, kBound);
-    clickInNextDialog(QStringLiteral("export-choice-select"));
     app_->click(QStringLiteral("balance-tx-export"));
+    app_->waitForDialog(QStringLiteral("export-chooser-dialog"));
+    app_->check(QStringLiteral("export-chooser"));
+    QTest::mouseClick(buttonInOpenDialog(QStringLiteral("export-choice-select")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(page->selectionMode(), kBound);
     QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("balance-tx-title-bar")),
                               QStringLiteral("选择记录"), kBound);

@@ -3,6 +3,7 @@
 // the purchase with its idempotency keys and the recharge offered when credits run short.
 #include "account/benefit_holders.h"
 #include "endpoints.h"
+#include "frame/startup/error_hooks.h"
 #include "frame/views/kit_button.h"
 #include "payments/author_subscription.h"
 #include "payments/payment_hooks.h"
@@ -118,6 +119,24 @@ class TestVouchersAndSubscription : public QObject {
     app_->click(QStringLiteral("voucher_enable_button"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("优惠券已使用或已过期")), kBound);
     QTRY_COMPARE_WITH_TIMEOUT(cardTitles(), QStringList{"benefit_voucher_card_4"}, kBound);
+  }
+
+  void anEnablingFailureGoesToTheCrashRecorder() {
+    vouchers() = {voucher(7, BenefitVoucherKind::authorToolsSubscriptionDays7, 3)};
+    app_->payments().failing.insert(QStringLiteral("spectrumAccess.redeemBenefitVoucher"));
+    QStringList recorded;
+    ErrorHooks::install(
+        [&recorded](const QString& error, const std::optional<QString>&) { recorded << error; });
+    app_->signInAuthor();
+    app_->startShown();
+    start(payments::showMyVouchersSheet(app_->router()->currentPage(), nullptr));
+    app_->click(QStringLiteral("voucher_enable_button"));
+    QTRY_COMPARE_WITH_TIMEOUT(recorded.size(), 1, kBound);
+    ErrorHooks::install([](const QString&, const std::optional<QString>&) {});
+    // The mark is cleared: the voucher can be tried again.
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shown(QStringLiteral("voucher_enable_button")) &&
+                                 app_->shown(QStringLiteral("voucher_enable_button"))->isEnabled(),
+                             kBound);
   }
 
   void aReaderIsOfferedTheAuthorRoleFirst() {

@@ -5,9 +5,12 @@
 #include <QRandomGenerator>
 #include <limits>
 
+#include "runtime/errors.h"
+#include "runtime/value_io.h"
 #include "stand_in_account.h"
 #include "stand_in_args.h"
 #include "stand_in_server.h"
+#include "stand_in_sms.h"
 #include "stand_in_social.h"
 #include "stand_in_stream_server.h"
 #include "stand_in_todo_types.h"
@@ -201,6 +204,24 @@ void PaymentsData::addTransaction(const Uuid& authUserId, BalanceTransaction tra
   if (!transaction.id) transaction.id = nextId_++;
   auto& list = transactions[authUserId.text()];
   list.insert(list.begin(), std::move(transaction));
+}
+
+void PaymentsData::seed(const Json& seed) {
+  const auto items = seed.find("balanceTransactions");
+  if (items == seed.end()) return;
+  for (const Json& item : *items) {
+    const auto* user = server_.sms().userOfPhone(readString(item.at("phone")));
+    if (!user) throw FormatError(QStringLiteral("balanceTransactions names an unknown phone"));
+    BalanceTransaction t;
+    t.transactionType = readEnum<BalanceTransactionType>(item.at("transactionType"));
+    t.amount = readInt(item.at("amount"));
+    t.balanceAfter = readInt(item.at("balanceAfter"));
+    t.timestamp = Timestamp::fromMilliseconds(QDateTime::currentMSecsSinceEpoch() -
+                                              readInt(item.at("minutesAgo")) * 60000);
+    if (const auto note = item.find("note"); note != item.end()) t.note = readString(*note);
+    if (const auto id = item.find("relatedSpectrumId"); id != item.end()) t.relatedSpectrumId = readInt(*id);
+    addTransaction(user->authUserId, t);
+  }
 }
 
 PaymentsData& paymentsDataOf(Server& server) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "records.h"
+#include "runtime/json.h"
 
 namespace vorlen::standin {
 
@@ -64,6 +65,9 @@ class PaymentsData : public QObject {
   // The caller's invite codes, in the order they were made.
   std::vector<AuthorInviteCode>& inviteCodesOf(const Uuid& authUserId);
   void addTransaction(const Uuid& authUserId, BalanceTransaction transaction);
+  // "balanceTransactions" of a seed: {"phone", "transactionType", "amount", "balanceAfter", "minutesAgo",
+  // optional "note" and "relatedSpectrumId"}, oldest first; amounts in hundredths.
+  void seed(const Json& seed);
 
  private:
   friend void registerPaymentEndpoints(Server& server);
