@@ -39,13 +39,6 @@ QString randomInviteCode() {
   return code;
 }
 
-template <class T>
-Json listJson(const std::vector<T>& items) {
-  Json array = Json::array();
-  for (const T& item : items) array.push_back(item.toJson());
-  return array;
-}
-
 // Amounts are kept in hundredths; a scale of 1 answers whole points.
 qint64 scaleOf(const Call& call) {
   const qint64 scale = arg<qint64>(call, "authorPointScale");
