@@ -75,6 +75,8 @@
 #include "spectrum/workspace/published_preview_page.h"
 #include "spectrum/workspace/workspace_neighbours.h"
 #include "teacher/access_request_page.h"
+#include "teacher/grant_refusal.h"
+#include "teacher/grant_refusal_prompts.h"
 #include "teacher/seat_grant_page.h"
 #include "tex/tex.h"
 
@@ -233,6 +235,8 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     for (auto& o : account::accountRootOverrides(&account_->context)) extra.push_back(std::move(o));
     for (auto& o : payments::paymentRootOverrides()) extra.push_back(std::move(o));
     extra.push_back(workspaceNeighboursOverride());
+    // A seat or approval refused for want of credits or teacher pro prompts for them.
+    teacher::setGrantRefusalHandler(&teacher::promptForGrantRefusal);
     for (const auto& o : options_.rootOverrides) extra.push_back(o);
     root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
   };

@@ -65,10 +65,11 @@ struct PaymentsApp : SettingsApp {
   state::StateContainer& container() { return *app->root()->holder().container(); }
 
   // The first-use welcome was seen: it would cover the pages.
-  void signInAuthor(bool author = true, bool viewer = false) {
+  const standin::SmsSignIn::PhoneUser& signInAuthor(bool author = true, bool viewer = false) {
     const auto& user = signIn(kAuthorPhone, author, viewer);
     authorId = user.authUserId;
     preferences->setValue(QStringLiteral("first_use_manifesto_shown_") + user.userId.text(), true);
+    return user;
   }
   // Starts in the stored look and waits until the window shows it.
   void startShown(const QString& location = QStringLiteral("/")) {
@@ -166,6 +167,13 @@ struct PaymentsApp : SettingsApp {
     VORLEN_CHECK_VIEW(host.get(), name + u'-' + theme, options);
   }
 };
+
+// The rows of a test that checks its views in both looks; the test reads them with `QFETCH(QString, theme)`.
+inline void addLookRows() {
+  QTest::addColumn<QString>("theme");
+  QTest::newRow("light") << "light";
+  QTest::newRow("dark") << "dark";
+}
 
 // Scrolls a scroll area's content to its end.
 inline void scrollToEnd(QAbstractScrollArea* area) {

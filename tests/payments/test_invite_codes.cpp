@@ -140,7 +140,10 @@ class TestInviteCodes : public QObject {
     QVERIFY(!standin::accountDataOf(app_->server).inviteBindStatus.canBind);
   }
 
+  void bindingWithoutAVoucher_data() { addLookRows(); }
   void bindingWithoutAVoucher() {
+    QFETCH(QString, theme);
+    app_->theme = theme;
     app_->payments().issueVoucherOnBind = false;
     openBindDialog();
     submit(QStringLiteral("VORLEN2026"));

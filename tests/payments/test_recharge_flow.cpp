@@ -8,6 +8,7 @@
 #include "payments/payment_holders.h"
 #include "payments/qr_recharge_dialog.h"
 #include "payments/recharge_dialog.h"
+#include "payments/recharge_notices.h"
 #include "payments/recharge_offer.h"
 #include "payments_app.h"
 #include "spectrum/document/save_service.h"
@@ -118,9 +119,9 @@ class TestRechargeFlow : public QObject {
     // The panel under the dialogs shows the balance the payment raised (123.45 + 100.00).
     QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("balance-total")), QStringLiteral("余额：223.45"),
                               kBound);
-    // The stream's notification and the status poll both saw it: still one notice.
-    QTest::qWait(50);
-    QCOMPARE(successToasts(app_->toasts()).size(), 1);
+    // The order's notice is taken: neither a late status answer nor the poller can show a second one.
+    QVERIFY(!payments::claimRechargeNotice(order.info.outTradeNo));
+    QVERIFY(!payments::claimRecoveryNotice(order.info.outTradeNo));
     for (const QString& line : loggedLines()) {
       QVERIFY2(!line.contains(order.payToken), qPrintable(line));
     }
@@ -186,14 +187,22 @@ class TestRechargeFlow : public QObject {
     QTest::addColumn<bool>("commercialOnly");
     QTest::addColumn<bool>("withBalance");
     QTest::addColumn<QString>("amounts");
-    QTest::newRow("both") << false << true << "当前余额：1.20\n本次操作需要：30.00";
-    QTest::newRow("only the requirement") << false << false << "当前余额：-\n本次操作需要：30.00";
-    QTest::newRow("purchased credits only") << true << true << "额度：1.20\n本次操作需要：30.00 额度";
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("both") << false << true << "当前余额：1.20\n本次操作需要：30.00"
+                          << "light";
+    QTest::newRow("both, dark") << false << true << "当前余额：1.20\n本次操作需要：30.00"
+                                << "dark";
+    QTest::newRow("only the requirement") << false << false << "当前余额：-\n本次操作需要：30.00"
+                                          << "light";
+    QTest::newRow("purchased credits only") << true << true << "额度：1.20\n本次操作需要：30.00 额度"
+                                            << "light";
   }
   void warningShowsTheAmountsGiven() {
     QFETCH(bool, commercialOnly);
     QFETCH(bool, withBalance);
     QFETCH(QString, amounts);
+    QFETCH(QString, theme);
+    app_->theme = theme;
     app_->signInAuthor();
     app_->startShown();
     // The sync's offer is the dialog.
@@ -204,7 +213,7 @@ class TestRechargeFlow : public QObject {
                                      QStringLiteral("同步需要消耗制作费。")));
     app_->waitForDialog(QStringLiteral("recharge-dialog"));
     QCOMPARE(app_->textOf(QStringLiteral("recharge_balance_amounts")), amounts);
-    if (QTest::currentDataTag() == QLatin1String("both"))
+    if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("both")))
       app_->check(QStringLiteral("recharge-dialog-short"));
     app_->click(QStringLiteral("recharge_back_button"));
     QVERIFY(waitDone(*result, kBound));

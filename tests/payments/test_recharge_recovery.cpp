@@ -200,10 +200,9 @@ class TestRechargeRecovery : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->server.streams().openStream(
                                  QStringLiteral("payment"), QStringLiteral("subscribePaymentNotification")),
                              kBound);
-    // Another order's notification changes nothing.
+    // Another order's notification, sent first on the same stream, changes nothing: had it settled the
+    // dialog, the toast would carry its points.
     QVERIFY(app_->payments().pay(other));
-    QTest::qWait(200);
-    QVERIFY(!result->done);
     const auto cid =
         app_->server.streams()
             .openStream(QStringLiteral("payment"), QStringLiteral("subscribePaymentNotification"))

@@ -133,7 +133,10 @@ class TestTransactionPages : public QObject {
     QVERIFY(subtitle->text().endsWith(QStringLiteral("\n同步制作费")));
   }
 
+  void selectionExport_data() { addLookRows(); }
   void selectionExport() {
+    QFETCH(QString, theme);
+    app_->theme = theme;
     BalanceTransaction noId = booked(100, 1);
     BalanceTransaction noId2 = booked(200, 2);
     app_->payments().addTransaction(app_->authorId, noId2);

@@ -139,7 +139,10 @@ class TestVouchersAndSubscription : public QObject {
                              kBound);
   }
 
+  void aReaderIsOfferedTheAuthorRoleFirst_data() { addLookRows(); }
   void aReaderIsOfferedTheAuthorRoleFirst() {
+    QFETCH(QString, theme);
+    app_->theme = theme;
     vouchers() = {voucher(1, BenefitVoucherKind::classSmallSubscriptionDays14, 5)};
     app_->signInAuthor(false, true);
     app_->startShown();
