@@ -16,6 +16,7 @@
 #include "payments/payments_style.h"
 #include "payments/voucher_texts.h"
 #include "payments/vouchers_sheet.h"
+#include "spectrum/document/notice_dialog.h"
 
 namespace vorlen::payments {
 
@@ -38,9 +39,7 @@ BindInviteCodeDialog::BindInviteCodeDialog(state::StateContainer& container, QWi
   column->addWidget(mutedText(QStringLiteral("绑定后 14 天小班券入账，体验额度 75.00。"), TextSize::body14));
   column->addSpacing(st::kSmallGap);
   column->addWidget(new ThemedLabel(QStringLiteral("邀请码"), TextRole::foreground, TextSize::body14));
-  field_ = new QLineEdit;
-  field_->setObjectName(QStringLiteral("invite_code_field"));
-  field_->setPlaceholderText(QStringLiteral("请输入邀请码"));
+  field_ = spectrum::dialogTextField(QStringLiteral("请输入邀请码"), QStringLiteral("invite_code_field"));
   column->addWidget(field_);
   auto* error = new ThemedLabel(QString(), TextRole::destructive, TextSize::small12);
   error->setObjectName(QStringLiteral("invite_code_error"));

@@ -117,6 +117,8 @@ QWidget* benefitCard(views::AppIcon icon, const QString& title, const QString& t
   auto* texts = new QVBoxLayout;
   texts->addWidget(boldText(title));
   texts->addWidget(mutedText(text));
+  // Side by side the shorter card keeps its text at the top, level with its neighbour's.
+  texts->addStretch(1);
   row->addLayout(texts, 1);
   return card;
 }

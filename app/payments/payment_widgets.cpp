@@ -47,6 +47,33 @@ void BusyButton::resizeEvent(QResizeEvent* event) {
   spinner_->move((width() - st::kSpinnerSize) / 2, (height() - st::kSpinnerSize) / 2);
 }
 
+RowCheckBox::RowCheckBox(QWidget* parent) : QCheckBox(parent) {
+  setCursor(Qt::PointingHandCursor);
+}
+
+QSize RowCheckBox::sizeHint() const {
+  return {st::kRowCheckSize, st::kRowCheckSize};
+}
+
+void RowCheckBox::paintEvent(QPaintEvent*) {
+  const auto& c = st::colorsOf(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double side = std::min(width(), height()) - 1;
+  const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+  p.setPen(QPen(isChecked() ? c.primary : c.mutedForeground, 1.2));
+  p.setBrush(isChecked() ? QBrush(c.primary) : QBrush(Qt::transparent));
+  p.drawRoundedRect(box, st::kRowCheckRadius, st::kRowCheckRadius);
+  if (!isChecked()) return;
+  QPen tick(c.primaryForeground, 1.8);
+  tick.setCapStyle(Qt::RoundCap);
+  tick.setJoinStyle(Qt::RoundJoin);
+  p.setPen(tick);
+  const QPointF o = box.topLeft();
+  p.drawPolyline(QPolygonF{o + QPointF(side * 0.24, side * 0.52), o + QPointF(side * 0.43, side * 0.7),
+                           o + QPointF(side * 0.76, side * 0.32)});
+}
+
 PaymentCard::PaymentCard(QWidget* parent) : QWidget(parent) {}
 
 void PaymentCard::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 // runs, a bordered card, a collapsible section with a turning chevron, and a retry placeholder.
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QLayout>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -34,6 +35,19 @@ class BusyButton : public views::KitButton {
   QString label_;
   bool busy_ = false;
   media::BusySpinner* spinner_;
+};
+
+// A selection box without text, drawn in the theme's colours (the platform's box vanishes on dark).
+class RowCheckBox : public QCheckBox {
+  Q_OBJECT
+ public:
+  explicit RowCheckBox(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // A card on the theme's card colour with its border.

@@ -21,6 +21,7 @@
 #include "payments/payments_style.h"
 #include "payments/qr_recharge_dialog.h"
 #include "payments/recharge_contract.h"
+#include "spectrum/document/notice_dialog.h"
 
 namespace vorlen::payments {
 
@@ -78,9 +79,8 @@ RechargeDialog::RechargeDialog(state::StateContainer& container, RechargeRequest
 
   column->addWidget(
       new ThemedLabel(QStringLiteral("充值金额（元）"), TextRole::foreground, TextSize::body14));
-  amount_ = new QLineEdit;
-  amount_->setObjectName(QStringLiteral("recharge_amount_field"));
-  amount_->setPlaceholderText(QStringLiteral("请输入整数金额"));
+  amount_ =
+      spectrum::dialogTextField(QStringLiteral("请输入整数金额"), QStringLiteral("recharge_amount_field"));
   amount_->setInputMethodHints(Qt::ImhDigitsOnly);
   amount_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), amount_));

@@ -70,7 +70,7 @@ TransactionRow::TransactionRow(const BalanceTransaction& transaction, const Spec
   row->setContentsMargins(st::kRowPaddingX, st::kRowPaddingY, st::kRowPaddingX, st::kRowPaddingY);
   row->setSpacing(st::kSectionGap);
   if (selectionMode) {
-    auto* check = new QCheckBox;
+    auto* check = new RowCheckBox;
     check->setObjectName(QStringLiteral("balance-tx-check"));
     check->setChecked(selected);
     // The row toggles; the box only shows.

@@ -165,6 +165,16 @@ class TestTransactionPages : public QObject {
                               QStringLiteral("取消全选"), kBound);
     page->toggle(-1);
     QCOMPARE(app_->textOf(QStringLiteral("balance-tx-title-bar")), QStringLiteral("选择记录（1）"));
+    // Each row's box shows its own key: the first row (-1) is off, the second (-2) on.
+    QTRY_COMPARE_WITH_TIMEOUT(app_->shownAll<QCheckBox>(QStringLiteral("balance-tx-check")).size(), 2,
+                              kBound);
+    QList<QCheckBox*> boxes = app_->shownAll<QCheckBox>(QStringLiteral("balance-tx-check"));
+    std::sort(boxes.begin(), boxes.end(), [](QCheckBox* a, QCheckBox* b) {
+      return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+    });
+    QVERIFY(!boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isChecked());
+    app_->check(QStringLiteral("balance-transactions-selected"));
 
     // A cancelled save keeps the selection.
     app_->click(QStringLiteral("selection-bar-export"));
