@@ -40,9 +40,10 @@ class QrCard : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
+    // The theme's border marks the card's edge where the dialog itself is white.
+    p.setPen(QPen(st::colorsOf(this).border, 1));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(rect(), st::kQrCardRadius, st::kQrCardRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), st::kQrCardRadius, st::kQrCardRadius);
   }
 };
 

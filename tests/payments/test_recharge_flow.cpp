@@ -379,6 +379,9 @@ class TestRechargeFlow : public QObject {
     }
     // Only a confirmed payment leaves the store; the others wait for the poller.
     QCOMPARE(app_->pending().size(), size_t(paidBeforeAnswer ? 0 : 1));
+    for (const QString& line : loggedLines()) {
+      QVERIFY2(!line.contains(sdk->paidOrders.first()), qPrintable(line));
+    }
   }
 
   void secondPressDuringTheAppCheckMakesNoSecondOrder() {
@@ -414,6 +417,9 @@ class TestRechargeFlow : public QObject {
     QVERIFY(waitDone(*result, kBound));
     QCOMPARE(result->get(), std::optional<bool>(false));
     QCOMPARE(app_->payments().orders.back().info.channel, PaymentClientChannel::wap);
+    const QString payUrl = app_->payments().orders.back().info.payUrl.value_or(QString());
+    QVERIFY(!payUrl.isEmpty());
+    for (const QString& line : loggedLines()) QVERIFY2(!line.contains(payUrl), qPrintable(line));
   }
 };
 
