@@ -57,6 +57,8 @@
 #include "node/editor/problem_editor_page.h"
 #include "node/sessions/pending_media_port.h"
 #include "node/sessions/session_drafts_port.h"
+#include "payments/payment_hooks.h"
+#include "payments/recharge_recovery.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
@@ -71,7 +73,10 @@
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/published_preview_page.h"
+#include "spectrum/workspace/workspace_neighbours.h"
 #include "teacher/access_request_page.h"
+#include "teacher/grant_refusal.h"
+#include "teacher/grant_refusal_prompts.h"
 #include "teacher/seat_grant_page.h"
 #include "tex/tex.h"
 
@@ -80,6 +85,14 @@ namespace vorlen {
 namespace {
 
 constexpr char kAcceptedAgreementVersionKey[] = "accepted_agreement_version";
+
+// The workspace's neighbours, with those built so far in place of their defaults.
+state::Override workspaceNeighboursOverride() {
+  workspace::WorkspaceNeighbours neighbours = workspace::defaultWorkspaceNeighbours();
+  neighbours.activateAuthorSubscription = &payments::activateAuthorSubscriptionFrom;
+  return workspace::workspaceNeighboursProvider.overrideWithValue(
+      std::make_shared<const workspace::WorkspaceNeighbours>(std::move(neighbours)));
+}
 
 HttpRemoteConfigFetcher& networkConfigFetcher() {
   // Owned by the application object, so it goes before Qt shuts down.
@@ -220,6 +233,11 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
                                                 .user = account_->user.get(),
                                                 .pendingSetup = &account_->pending};
     for (auto& o : account::accountRootOverrides(&account_->context)) extra.push_back(std::move(o));
+    for (auto& o : payments::paymentRootOverrides()) extra.push_back(std::move(o));
+    extra.push_back(workspaceNeighboursOverride());
+    // A seat or approval refused for want of credits or teacher pro prompts for them.
+    teacher::setGrantRefusalHandler(&teacher::promptForGrantRefusal);
+    for (const auto& o : options_.rootOverrides) extra.push_back(o);
     root_ = createRootContainerHolder(config, client_->client(), std::move(extra));
   };
   s.authSessionManagerTypeName = [] { return QStringLiteral("SessionManager"); };
@@ -256,6 +274,13 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
 
 namespace {
 
+// The me panel with the dialogs of the features built so far.
+account::MePanelHooks mePanelHooks() {
+  account::MePanelHooks hooks;
+  payments::addMePanelPaymentHooks(hooks);
+  return hooks;
+}
+
 void replacePage(std::vector<router::Route>& routes, const QString& name, router::PageBuilder builder) {
   for (auto& route : routes) {
     if (route.name == name) route.builder = builder;
@@ -283,9 +308,13 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
       services.showFirstUseManifesto = [](QWidget* context, const User& user) {
         account::showFirstUseManifestoOnce(context, user);
       };
-      services.openAccountMenu = [account](QWidget* button) { account::openMePanel(button, account); };
+      services.openAccountMenu = [account](QWidget* button) {
+        account::openMePanel(button, account, mePanelHooks());
+      };
       services.tabPage = [c, account](int index) -> QWidget* {
-        auto openAccount = [account](QWidget* button) { account::openMePanel(button, account); };
+        auto openAccount = [account](QWidget* button) {
+          account::openMePanel(button, account, mePanelHooks());
+        };
         if (index == 1) return new workspace::HomeSpectraTab(*c, openAccount);
         if (index == 2) return new social::MessagesPage(*c, openAccount);
         return hub::defaultHomeTabPage(*c, index, openAccount);
@@ -306,6 +335,12 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });
+    replacePage(config.routes, QStringLiteral("balanceTransactions"),
+                payments::balanceTransactionsPage(container));
+    replacePage(config.routes, QStringLiteral("balanceTransactionExport"),
+                payments::balanceTransactionExportPage(container));
+    replacePage(config.routes, QStringLiteral("inviteCodeManagement"),
+                payments::inviteCodeManagementPage(container));
     replacePage(config.routes, QStringLiteral("friendRequests"),
                 [c](const router::RouterState&) -> QWidget* { return new social::FriendRequestsPage(*c); });
     replacePage(
@@ -344,6 +379,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
     // To-dos show to their author, in the author's types.
     todo::bindTodoViewer(container, &router);
+    // Pending recharges are settled for the whole run; the poller's notices show over the router's view.
+    payments::startRechargeRecovery(container, router.view());
   };
   // The workspace's commands, palette and keys reach every page.
   c.wrapContent = [](state::StateContainer& container, QWidget* content) {

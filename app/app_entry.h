@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "frame/startup/startup_sequence.h"
+#include "frame/state/state.h"
 
 namespace vorlen {
 
@@ -34,8 +35,9 @@ struct AppRuntimeOptions {
   std::function<std::unique_ptr<SecureStore>()> secureStore;  // the platform key store
   std::function<AuthCacheGuardTasks()> guardTasks;            // tasks that only log
   QString platformRouteName;
-  std::optional<QString> configFile;    // read in place of the bundled assets/config.json
-  std::optional<QString> openLocation;  // navigated to (through the guards) once the root view is up
+  std::optional<QString> configFile;           // read in place of the bundled assets/config.json
+  std::optional<QString> openLocation;         // navigated to (through the guards) once the root view is up
+  std::vector<state::Override> rootOverrides;  // tests: holders replaced in every root container
 };
 
 // The objects one run of the program builds, kept until the process ends.

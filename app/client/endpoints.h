@@ -232,7 +232,13 @@ VORLEN_ENDPOINT(ModerationProbe)
 VORLEN_ENDPOINT_BEGIN(ModerationQuery)
 VORLEN_METHOD(ModerationStatusDetail(qint64), getProductModerationStatus, "spectrumProductId");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(Payment)
+VORLEN_ENDPOINT_BEGIN(Payment)
+// Points in the answers come in hundredths when the scale is 100.
+VORLEN_METHOD(RechargePaymentOrderInfo(CreateRechargeOrderRequest, qint64), createRechargeOrder, "request",
+              "authorPointScale");
+VORLEN_METHOD(RechargeOrderStatusInfo(PaymentProvider, QString, qint64), queryRechargeOrderStatus, "provider",
+              "outTradeNo", "authorPointScale");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(Notification)
 VORLEN_METHOD(std::vector<AppNotification>(qint64, qint64), getNotifications, "limit", "offset");
 VORLEN_METHOD(qint64(), getUnreadCount);
@@ -273,6 +279,12 @@ VORLEN_METHOD(GrantAccessResult(qint64, bool), reviewAccessRequest, "requestId",
 VORLEN_METHOD(GrantAccessResult(qint64, Uuid), grantViewerAccess, "spectrumProductId", "viewerId");
 VORLEN_METHOD(std::vector<AccountBenefitVoucher>(), listMyBenefitVouchers);
 VORLEN_METHOD(AuthorSubscriptionStatusResult(), getAuthorSubscriptionStatus);
+VORLEN_METHOD(RedeemBenefitVoucherResult(qint64), redeemBenefitVoucher, "voucherId");
+VORLEN_METHOD(AuthorSubscriptionQuoteResult(), quoteAuthorSubscription);
+// The server refuses a key it has seen: each purchase attempt sends a new one.
+VORLEN_METHOD(PurchaseAuthorSubscriptionResult(AuthorSubscriptionPlan, AuthorServiceFeatureSet, QString,
+                                               qint64),
+              purchaseAuthorSubscription, "plan", "featureSet", "idempotencyKey", "authorPointScale");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
 VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");
@@ -309,6 +321,15 @@ VORLEN_ENDPOINT_BEGIN(User)
 VORLEN_METHOD(std::optional<AuthorBalance>(qint64), getAuthorBalance, "authorPointScale");
 VORLEN_METHOD(std::optional<User>(), findSelf);
 VORLEN_METHOD(InviteBindStatusResult(), getInviteBindStatus);
+VORLEN_METHOD(BindInviteCodeResult(QString), bindInviteCode, "inviteCode");
+VORLEN_METHOD(std::vector<AuthorInviteCode>(), getMyInviteCodes);
+VORLEN_METHOD(InviteStatsResult(qint64), getInviteStats, "authorPointScale");
+VORLEN_METHOD(AuthorInviteCode(std::optional<Timestamp>), createInviteCode, "expiredAt");
+VORLEN_METHOD(bool(qint64), deleteInviteCode, "inviteCodeId");
+// One page of the author's transactions, newest first; amounts in hundredths when the scale is 100.
+VORLEN_METHOD(std::vector<BalanceTransaction>(qint64, qint64, qint64), getBalanceTransactions, "page",
+              "pageSize", "authorPointScale");
+VORLEN_METHOD(std::vector<BalanceTransaction>(qint64), getAllBalanceTransactions, "authorPointScale");
 // Destroys the signed-in account; the caller clears the local session afterwards.
 VORLEN_METHOD(bool(), deleteAccount);
 VORLEN_METHOD(std::optional<User>(bool, std::optional<Uuid>, std::optional<QString>, std::optional<QString>,

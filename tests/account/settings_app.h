@@ -43,6 +43,8 @@ struct SettingsApp {
   std::unique_ptr<CrashReporter> reporter;
   std::unique_ptr<AppRuntime> app;
   std::unique_ptr<QWidget> host;
+  // Holders replaced in every root container of the next start.
+  std::vector<state::Override> overrides;
 
   explicit SettingsApp(standin::Server* shared = nullptr)
       : ownServer(shared ? nullptr : std::make_unique<standin::Server>()),
@@ -86,6 +88,7 @@ struct SettingsApp {
     options.preferences = preferences.get();
     options.crashReporter = reporter.get();
     options.secureStore = [this] { return std::make_unique<MemorySecureStore>(&keyStore); };
+    options.rootOverrides = overrides;
     app = std::make_unique<AppRuntime>(options);
     host = std::make_unique<QWidget>();
     host->resize(1000, 720);

@@ -52,17 +52,19 @@ class TestMePanel : public QObject {
     const QStringList info{"联系我们", "法律与合规", "关于我们"};
     QTest::newRow("reader") << false << true << true << 2
                             << (QStringList{"开通教师身份"} + info + QStringList{"设置", "退出登录"}) << "";
-    QTest::newRow("author without offers")
-        << true << false << false << 0
-        << (QStringList{"付费充值", "邀请返利"} + info + QStringList{"使用思路", "设置", "退出登录"}) << "";
+    QTest::newRow("author without offers") << true << false << false << 0
+                                           << (QStringList{"付费充值", "交易记录", "邀请返利"} + info +
+                                               QStringList{"使用思路", "设置", "退出登录"})
+                                           << "";
     QTest::newRow("author with invite window and vouchers")
         << true << false << true << 2
-        << (QStringList{"付费充值", "填写邀请码", "我的优惠券", "邀请返利"} + info +
+        << (QStringList{"付费充值", "交易记录", "填写邀请码", "我的优惠券", "邀请返利"} + info +
             QStringList{"使用思路", "设置", "退出登录"})
         << "2";
-    QTest::newRow("both roles count as author")
-        << true << true << false << 0
-        << (QStringList{"付费充值", "邀请返利"} + info + QStringList{"使用思路", "设置", "退出登录"}) << "";
+    QTest::newRow("both roles count as author") << true << true << false << 0
+                                                << (QStringList{"付费充值", "交易记录", "邀请返利"} + info +
+                                                    QStringList{"使用思路", "设置", "退出登录"})
+                                                << "";
   }
   void entriesFollowTheRole() {
     QFETCH(bool, author);
@@ -117,6 +119,7 @@ class TestMePanel : public QObject {
     QTest::newRow("feedback") << QStringList{"me-contact", "me-feedback"} << "/feedback";
     QTest::newRow("report") << QStringList{"me-contact", "me-report"} << "/report";
     QTest::newRow("invite rebate") << QStringList{"me-invite-rebate"} << "/invite-code-management";
+    QTest::newRow("transactions") << QStringList{"me-transactions"} << "/balance-transactions";
   }
   void entriesCloseThePanelAndGoToTheirPage() {
     QFETCH(QStringList, taps);

@@ -10,6 +10,7 @@
 #include "stand_in_feedback.h"
 #include "stand_in_guides.h"
 #include "stand_in_media.h"
+#include "stand_in_payments.h"
 #include "stand_in_problems.h"
 #include "stand_in_products.h"
 #include "stand_in_recycle.h"
@@ -37,6 +38,7 @@ void Server::registerBuiltIns() {
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
   registerAdminEndpoints(*this);
+  registerPaymentEndpoints(*this);
   registerAccessEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),

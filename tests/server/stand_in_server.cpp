@@ -3,6 +3,7 @@
 #include "stand_in_admin.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_media.h"
+#include "stand_in_payments.h"
 #include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_spectrum.h"
@@ -280,6 +281,7 @@ void Server::seed(const Json& seed) {
   workspaceDataOf(*this).seed(*this, seed);
   docImportDataOf(*this).seed(seed);
   adminConsolesOf(*this).seed(seed);
+  paymentsDataOf(*this).seed(seed);
 }
 
 void Server::seedFromFile(const QString& path) {

@@ -410,12 +410,12 @@ class TestSocialPages : public QObject {
     people(true);
     social().accessRequests = {accessRequestOf(app_->server, *reader_, 41, AccessRequestStatus::pending)};
     social().grantRefusal = GrantAccessResult{.success = false,
-                                              .errorCode = GrantAccessErrorCode::insufficientBalance,
-                                              .errorMessage = QStringLiteral("余额不足，请先充值")};
+                                              .errorCode = GrantAccessErrorCode::invalidOperation,
+                                              .errorMessage = QStringLiteral("该访问申请暂不能通过")};
     start(QStringLiteral("/access-request-management"));
     const int loads = calls("spectrumAccess", "getPendingAccessRequests");
     QVERIFY(click(*app_, QStringLiteral("access-request-approve")));
-    QVERIFY(toastShown(*app_, QStringLiteral("余额不足，请先充值")));
+    QVERIFY(toastShown(*app_, QStringLiteral("该访问申请暂不能通过")));
     QTRY_VERIFY_WITH_TIMEOUT(calls("spectrumAccess", "getPendingAccessRequests") > loads, kBound);
     QVERIFY(shown(*app_, QStringLiteral("access-request-approve")));  // still pending
     social().grantRefusal.reset();

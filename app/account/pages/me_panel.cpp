@@ -188,6 +188,10 @@ void MePanel::rebuild() {
                     if (done == true && container) container->invalidate(app_state::authorBalanceProvider);
                   });
             });
+    addTile(group,
+            entry(QStringLiteral("me-transactions"), views::AppIcon::document, QStringLiteral("交易记录"),
+                  QStringLiteral("余额变动明细与 CSV 导出")),
+            [this] { closeAndGo(QStringLiteral("/balance-transactions")); });
     column->addWidget(group);
 
     auto* offers = new TileGroup(QStringLiteral("优惠与邀请"));

@@ -56,6 +56,8 @@ AppConfig AppConfig::fromJson(const Json& object) {
   c.makerContactAddress = textOrNull(object, "makerContactAddress");
   c.makerCreditCode = textOrNull(object, "makerCreditCode");
   c.makerFilingNumber = textOrNull(object, "makerFilingNumber");
+  c.operatorSiteUrl = textOrNull(object, "operatorSiteUrl");
+  c.rechargeContractBody = textOrNull(object, "rechargeContractBody");
   if (auto suffix = textOrNull(object, "objectStorageHostSuffix"); suffix && !suffix->trimmed().isEmpty()) {
     c.objectStorageHostSuffix = suffix->trimmed();
   }

@@ -27,6 +27,10 @@ struct AppConfig {
   std::optional<QString> makerContactAddress;
   std::optional<QString> makerCreditCode;
   std::optional<QString> makerFilingNumber;
+  // The operator's web site (the payment app returns there when no universal link is set) and the body
+  // of the recharge contract (none: the built-in one).
+  std::optional<QString> operatorSiteUrl;
+  std::optional<QString> rechargeContractBody;
   // Host suffix of the object store that signs the app's media addresses (trimmed; empty is absent).
   // Read from the local file only: a server's copy cannot switch off the hiding of signed addresses.
   std::optional<QString> objectStorageHostSuffix;
