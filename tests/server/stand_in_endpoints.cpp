@@ -7,6 +7,7 @@
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_guides.h"
+#include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
 #include "stand_in_products.h"
@@ -34,6 +35,7 @@ void Server::registerBuiltIns() {
   registerAnalyticsEndpoints(*this);
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
+  registerLearningEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -98,7 +98,14 @@ void registerSocialEndpoints(Server& server) {
   });
   on("user", "getAuthorBalance",
      [data](const Call&) { return data->balance ? data->balance->toJson() : Json(); });
-  on("viewerAccess", "getAccesses", [data](const Call&) { return listJson(data->learningSpectra); });
+  on("viewerAccess", "getAccesses", [data](const Call& call) {
+    // A reader sees only the learning spectra that are theirs.
+    std::vector<LearningSpectrum> own;
+    for (const auto& s : data->learningSpectra) {
+      if (s.authUserId == *call.authUserId) own.push_back(s);
+    }
+    return listJson(own);
+  });
   on("spectrumAccess", "getSpectrumAccesses", [data, intArg](const Call& call) {
     std::vector<ViewerSpectrumAccess> found;
     for (const auto& a : data->viewerAccesses) {

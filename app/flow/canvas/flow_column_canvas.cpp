@@ -51,7 +51,8 @@ class ReadOnlyBody : public richtext::editor::RichTextEditor {
 
 richtext::editor::EmbedBuilders readOnlyBuilders(const std::shared_ptr<const SolutionFlow>& flow,
                                                  flow::PropositionTraceController* trace, const Uuid& segment,
-                                                 flow::PropositionRefFieldKind field) {
+                                                 flow::PropositionRefFieldKind field,
+                                                 const std::function<void(const QString&)>& onNodeReference) {
   richtext::PropositionEmbedSettings clue;
   clue.readOnly = true;
   clue.readOnlyTone = true;
@@ -61,7 +62,8 @@ richtext::editor::EmbedBuilders readOnlyBuilders(const std::shared_ptr<const Sol
   clue.fieldKind = field;
   richtext::editor::EmbedBuilders builders{
       richtext::builders::mathEmbedBuilder(), richtext::builders::authorTodoEmbedBuilder(),
-      richtext::makePropositionEmbedBuilder(clue), richtext::builders::childNodeEmbedBuilder(false, {})};
+      richtext::makePropositionEmbedBuilder(clue),
+      richtext::builders::childNodeEmbedBuilder(bool(onNodeReference), onNodeReference)};
   for (const auto& builder : richtext::builders::flowScopeReferenceEmbedBuilders())
     builders.push_back(builder);
   return builders;
@@ -105,8 +107,9 @@ FlowColumnCanvas::FlowColumnCanvas(const SolutionFlow& stored, flow::Proposition
       auto controller =
           std::make_shared<richtext::editor::RichTextController>(richtext::documentFromStoredText(**text));
       controller->setReadOnly(true);
-      auto* body =
-          new ReadOnlyBody(controller, {readOnlyBuilders(flow, trace, segment.id, field), std::nullopt, {}});
+      auto* body = new ReadOnlyBody(
+          controller,
+          {readOnlyBuilders(flow, trace, segment.id, field, options_.onNodeReference), std::nullopt, {}});
       layout->addWidget(body);
     }
     column->addWidget(card);

@@ -20,6 +20,8 @@ struct FlowCanvasOptions {
   std::function<void(const QRectF& contentBounds)> onContentSize;
   std::function<void(const QTransform& transform)> onTransform;
   std::function<void()> onClearTransform;
+  // A tap on a node reference in a segment's text, with the reference's token; none: not tappable.
+  std::function<void(const QString& token)> onNodeReference;
 };
 
 class FlowColumnCanvas : public QScrollArea {

@@ -1,0 +1,92 @@
+#include "learning/learning_flow_pane.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "flow/canvas/flow_column_canvas.h"
+#include "flow/editor/proposition_trace.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/themed_label.h"
+#include "learning/learning_style.h"
+
+namespace vorlen::learning {
+
+namespace {
+
+// The canvas of the flow. The column of segments stands here until the flow canvas with pan, zoom and
+// focus replaces it behind the same inputs.
+QWidget* makeFlowDisplay(const LearningFlowInputs& inputs, flow::PropositionTraceController* trace) {
+  flow_canvas::FlowCanvasOptions options;
+  options.startTransform = inputs.initialViewport;
+  options.onTransform = inputs.onViewportChanged;
+  options.onClearTransform = inputs.onViewportReset;
+  options.onNodeReference = inputs.onNodeReference;
+  auto* canvas = new flow_canvas::FlowColumnCanvas(inputs.flow, trace, std::move(options));
+  // The card behind shows through.
+  canvas->viewport()->setAutoFillBackground(false);
+  if (canvas->widget()) canvas->widget()->setAutoFillBackground(false);
+  return canvas;
+}
+
+// The card around the canvas; the canvas draws no background of its own, so it stays inside the
+// rounded corners.
+class ClippedCard : public QWidget {
+ public:
+  explicit ClippedCard(QWidget* child, QWidget* parent = nullptr) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(child);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(theme.colors.card);
+    p.setPen(QPen(theme.colors.border, theme.borderWidth));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::kPanelRadius,
+                      style::kPanelRadius);
+  }
+};
+
+}  // namespace
+
+LearningFlowCanvas::LearningFlowCanvas(LearningFlowInputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), trace_(new flow::PropositionTraceController(this)) {
+  setObjectName(QStringLiteral("learning-flow-canvas"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  rebuild();
+}
+
+LearningFlowCanvas::~LearningFlowCanvas() = default;
+
+void LearningFlowCanvas::setInputs(LearningFlowInputs inputs) {
+  if (inputs.flow.id != inputs_.flow.id) trace_->reset();
+  inputs_ = std::move(inputs);
+  rebuild();
+}
+
+void LearningFlowCanvas::rebuild() {
+  if (display_) display_->deleteLater();
+  display_ = makeFlowDisplay(inputs_, trace_);
+  display_->setParent(this);
+  layout()->addWidget(display_);
+}
+
+LearningFlowPane::LearningFlowPane(LearningFlowInputs inputs, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("learning-flow-pane"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(style::kPageMargin, style::kPanelPadding, style::kPageMargin, 0);
+  column->setSpacing(style::kLabelGap);
+  auto* label = new views::ThemedLabel(QStringLiteral("Vorlen"), views::TextRole::foreground,
+                                       views::TextSize::body14, this);
+  label->setWeight(style::kFlowLabelWeight);
+  column->addWidget(label);
+  canvas_ = new LearningFlowCanvas(std::move(inputs));
+  column->addWidget(new ClippedCard(canvas_, this), 1);
+}
+
+}  // namespace vorlen::learning
