@@ -468,6 +468,7 @@ void LearningPageBody::startCleanRunSwitch() {
     }
     self->fade_->stop();
     self->fade_->start();
+    emit self->cleanRunFadeStarted();
   });
 }
 

@@ -47,6 +47,8 @@ class LearningPageBody : public QWidget {
  signals:
   // The failure dialog for the message has been opened.
   void failureShown(const QString& message);
+  // The study was confirmed: the flow starts fading out.
+  void cleanRunFadeStarted();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -41,7 +41,7 @@ void LearningPageView::refresh() {
     show(empty, Shown::loading);
     return;
   }
-  if (value->hasError() && !value->hasValue()) {
+  if (value->hasError()) {
     show(new views::ErrorMessageView(value->error()), Shown::error);
     return;
   }

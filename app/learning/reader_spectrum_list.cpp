@@ -85,13 +85,14 @@ void ReaderSpectrumList::show(QWidget* content, Shown shown) {
 void ReaderSpectrumList::refresh() {
   if (!container_) return;
   const auto* value = container_->peek(app_state::viewerClientProvider);
+  if (value && value->hasError()) {
+    show(new views::ErrorMessageView(value->error()), Shown::error);
+    return;
+  }
+  // A refresh goes on showing the list it had.
   const app_state::ViewerClient* client = value ? value->valueOrNull() : nullptr;
   if (!client) {
-    if (value && value->hasError()) {
-      show(new views::ErrorMessageView(value->error()), Shown::error);
-    } else if (shown_ != Shown::loading || !content_) {
-      show(new views::SpectrumGridSkeleton, Shown::loading);
-    }
+    if (shown_ != Shown::loading || !content_) show(new views::SpectrumGridSkeleton, Shown::loading);
     return;
   }
   const std::vector<LearningSpectrum>& spectra = client->learningSpectra;

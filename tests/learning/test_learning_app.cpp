@@ -25,6 +25,7 @@
 #include "settings_app.h"
 #include "social/report_menu_button.h"
 #include "stand_in_learning.h"
+#include "stand_in_social.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -170,7 +171,6 @@ class TestLearningApp : public QObject {
     check(QStringLiteral("learning-mastered-toast"));
     click(QStringLiteral("mastered-path-toast-action"));
     QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("mastered-path-sheet")), kBound);
-    QTest::qWait(400);  // the sheet slides in
     check(QStringLiteral("learning-mastered-sheet"));
     QTest::keyClick(openDialogNamed(QStringLiteral("mastered-path-sheet")), Qt::Key_Escape);
     QVERIFY(dialogsSettled());
@@ -204,8 +204,9 @@ class TestLearningApp : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::wideAnswer, kBound);
 
     // Ready to re-do it alone: the flow fades out, then the question comes back with the answer hidden.
+    QSignalSpy fading(body(), &learning::LearningPageBody::cleanRunFadeStarted);
     click(QStringLiteral("learning-action-我看懂了，独立做一遍"));
-    QTRY_VERIFY_WITH_TIMEOUT(body()->flowOpacity() < 1.0, kBound);
+    QVERIFY(fading.wait(kBound));
     QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::question, kBound);
     QVERIFY(state()->learnCleanRunReady && !state()->isShowAnswer);
     check(QStringLiteral("learning-redo"));
@@ -287,7 +288,8 @@ class TestLearningApp : public QObject {
         ServerException{.message = QStringLiteral("服务暂时不可用"), .errorType = ErrorType::UnknownError});
     QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
     QTRY_VERIFY_WITH_TIMEOUT(state() && state()->errorMessage, kBound);
-    QTest::qWait(100);
+    // The page shows failures only while a way runs: nothing waits to open a dialog.
+    QCoreApplication::processEvents();
     QVERIFY(!anyDialogOpen());
     QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
     QTRY_VERIFY_WITH_TIMEOUT(body(), kBound);
@@ -350,6 +352,14 @@ class TestLearningApp : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(list->shown() == learning::ReaderSpectrumList::Shown::grid, kBound);
     QTRY_VERIFY_WITH_TIMEOUT(list->findChild<QWidget*>(QStringLiteral("spectrumCard_31")), kBound);
     check(QStringLiteral("reader-list-grid"));
+    // A failed load shows its error.
+    standin::socialDataOf(app_->server).failing.insert(QStringLiteral("viewerAccess.getAccesses"));
+    state::StateScope::containerOf(list)->invalidate(app_state::viewerClientProvider);
+    QTRY_VERIFY_WITH_TIMEOUT(list->shown() == learning::ReaderSpectrumList::Shown::error, kBound);
+    check(QStringLiteral("reader-list-error"));
+    standin::socialDataOf(app_->server).failing.clear();
+    state::StateScope::containerOf(list)->invalidate(app_state::viewerClientProvider);
+    QTRY_VERIFY_WITH_TIMEOUT(list->shown() == learning::ReaderSpectrumList::Shown::grid, kBound);
 
     // An access that is not the reader's: the page's error view.
     app_->router()->go(QStringLiteral("/learning/42"));

@@ -4,8 +4,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "flow/editor/proposition_trace.h"
 #include "frame/theme/app_theme.h"
 #include "frame/theme/theme_scope.h"
+#include "learning/learning_flow_pane.h"
 #include "learning/learning_panels.h"
 #include "learning/learning_problem_views.h"
 #include "learning/lecture_lookup_page.h"
@@ -121,6 +123,20 @@ class TestLearningPanels : public QObject {
     QFETCH(QString, delta);
     LectureLookupPage page(lecture(delta), 21);
     QCOMPARE(noticesIn(&page), QStringList{QStringLiteral("该精讲暂无可展示的内容。")});
+  }
+
+  void aNewFlowClearsTheClueTrace() {
+    SolutionFlow flow;
+    flow.segments.push_back(SolutionSegment{});
+    LearningFlowCanvas canvas({.flow = flow});
+    canvas.trace()->activate(Uuid::generate().text(), flow);
+    QVERIFY(canvas.trace()->activeClueId());
+    canvas.setInputs({.flow = flow});  // the same flow keeps it
+    QVERIFY(canvas.trace()->activeClueId());
+    SolutionFlow other = flow;
+    other.id = Uuid::generate();
+    canvas.setInputs({.flow = other});
+    QVERIFY(!canvas.trace()->activeClueId());
   }
 
   void theProgressLabel() {

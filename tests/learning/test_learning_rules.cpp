@@ -366,6 +366,23 @@ class TestLearningRules : public QObject {
     QCOMPARE(chooseLearningBottom(s, checked, deltaJsonHasVisibleContent(finalAnswer)), bottom);
   }
 
+  void anAnswerFlowOfEmptyMergesKeepsTheQuestionLayout() {
+    LearningPageState s = atQuestion();
+    s.isShowAnswer = true;
+    SolutionFlow merges;
+    for (int i = 0; i < 2; ++i) {
+      SolutionSegment empty;
+      empty.role = SolutionSegmentRole::merge;
+      merges.segments.push_back(empty);
+    }
+    s.currentAnswerFlow = merges;
+    QCOMPARE(shownAnswerFlow(s), std::nullopt);
+    s.currentAnswerFlow = oneStepFlow();
+    QCOMPARE(shownAnswerFlow(s)->segments.size(), size_t(1));
+    s.isShowAnswer = false;
+    QCOMPARE(shownAnswerFlow(s), std::nullopt);
+  }
+
   void barsKeepTheirSpecs() {
     std::unique_ptr<LearningActionBar> single(LearningActionBar::single(QStringLiteral("继续"), nullptr));
     QCOMPARE(single->specs().size(), size_t(1));
