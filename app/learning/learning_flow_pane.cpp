@@ -1,7 +1,6 @@
 #include "learning/learning_flow_pane.h"
 
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "flow/canvas/flow_column_canvas.h"
@@ -14,19 +13,14 @@ namespace vorlen::learning {
 
 namespace {
 
-// The canvas of the flow. The column of segments stands here until the flow canvas with pan, zoom and
-// focus replaces it behind the same inputs.
+// The one place the flow is drawn: the read-only flow canvas in the learning pane's tiled viewport. Node
+// references on its cards become tappable (the pane's drill-down) once the canvas's step cards draw them.
 QWidget* makeFlowDisplay(const LearningFlowInputs& inputs, flow::PropositionTraceController* trace) {
   flow_canvas::FlowCanvasOptions options;
   options.startTransform = inputs.initialViewport;
   options.onTransform = inputs.onViewportChanged;
   options.onClearTransform = inputs.onViewportReset;
-  options.onNodeReference = inputs.onNodeReference;
-  auto* canvas = new flow_canvas::FlowColumnCanvas(inputs.flow, trace, std::move(options));
-  // The card behind shows through.
-  canvas->viewport()->setAutoFillBackground(false);
-  if (canvas->widget()) canvas->widget()->setAutoFillBackground(false);
-  return canvas;
+  return new flow_canvas::FlowColumnCanvas(inputs.flow, trace, std::move(options));
 }
 
 // The card around the canvas; the canvas draws no background of its own, so it stays inside the

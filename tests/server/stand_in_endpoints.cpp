@@ -1,6 +1,7 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_admin.h"
 #include "stand_in_analytics.h"
 #include "stand_in_args.h"
 #include "stand_in_author_index.h"
@@ -35,6 +36,7 @@ void Server::registerBuiltIns() {
   registerAnalyticsEndpoints(*this);
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
+  registerAdminEndpoints(*this);
   registerLearningEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),

@@ -1,8 +1,7 @@
-// The panels beside a solution flow on a test host with the flow editor's parts faked: the step
-// navigation header with its insert buttons and segment-type popover, the child-node management panel,
-// the editor's help button that marks the first-entry guide done, and the flow preview dialog.
+// The panels beside a solution flow on a test host with the flow editor's parts faked: the child-node
+// management panel, the editor's help button that marks the first-entry guide done, and the flow preview
+// dialog.
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -26,13 +25,6 @@ QString shotName(const QString& name, bool dark) {
   return name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
 }
 
-struct Insert {
-  int position;
-  bool parallel;
-  bool narrative;
-  bool operator==(const Insert&) const = default;
-};
-
 QStringList labelTexts(QWidget* root) {
   QStringList texts;
   for (QLabel* label : root->findChildren<QLabel*>()) texts << label->text();
@@ -45,71 +37,6 @@ class TestFlowSidePanels : public QObject {
   Q_OBJECT
 
  private slots:
-  void theHeaderInsertsThroughTheSegmentTypeChoice() {
-    for (const bool dark : {false, true}) {
-      state::StateContainer container;
-      std::vector<Insert> inserts;
-      auto* issues = new QPushButton(u"问题 2"_qs);
-      auto* history = new QPushButton(u"撤销"_qs);
-      auto* header = new StepNavigationHeader({.insert =
-                                                   [&](int p, bool parallel, bool narrative) {
-                                                     inserts.push_back({p, parallel, narrative});
-                                                   },
-                                               .insertPosition = 3,
-                                               .subtitle = u"当前共 4 个环节"_qs,
-                                               .issuesButton = issues,
-                                               .blockingIssues = 1,
-                                               .issueCount = 2,
-                                               .historyButtons = history});
-      test::ThemedHost host(container, header, dark, 480);
-      QVERIFY(labelTexts(header).contains(u"Vorlen环节导航与编辑"_qs));
-      QVERIFY(header->insertNext() && header->insertParallel());
-      QCOMPARE(header->insertNext()->text(), u"插入下一步"_qs);
-      QCOMPARE(header->insertParallel()->text(), u"添加并列环节"_qs);
-      QVERIFY(issues->isVisible());
-      // History buttons need both callbacks.
-      QVERIFY(!history->isVisible());
-      VORLEN_CHECK_VIEW(&host.window, shotName(u"flow-step-navigation"_qs, dark));
-      header->insertNext()->click();
-      QVERIFY(header->popover());
-      QCOMPARE(header->popover()->objectName(), u"solution_flow_segment_type_popover_panel"_qs);
-      QVERIFY(labelTexts(header->popover()).contains(u"用于有前后推导顺序的后续步骤"_qs));
-      header->choose(1);
-      QVERIFY(!header->popover());
-      header->insertParallel()->click();
-      header->popover()->findChild<QPushButton*>(u"segment-type-choice-0"_qs)->click();
-      QCOMPARE(inserts, (std::vector<Insert>{{3, false, true}, {3, true, false}}));
-    }
-    state::StateContainer container;
-    auto* header = new StepNavigationHeader({.hideParallel = true});
-    test::ThemedHost host(container, header);
-    QVERIFY(!header->insertParallel());
-    // Without a handler a choice inserts nothing and does not fail.
-    header->insertNext()->click();
-    header->choose(0);
-  }
-
-  void theIssuesButtonShowsByTheSummary_data() {
-    QTest::addColumn<int>("blocking");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("whenClean");
-    QTest::addColumn<bool>("fallback");
-    QTest::addColumn<bool>("shown");
-    QTest::newRow("blocking") << 1 << 1 << false << false << true;
-    QTest::newRow("hints only") << 0 << 2 << false << false << true;
-    QTest::newRow("clean, asked") << 0 << 0 << true << false << true;
-    QTest::newRow("clean, fallback on") << 0 << 0 << false << true << true;
-    QTest::newRow("clean, fallback off") << 0 << 0 << false << false << false;
-  }
-  void theIssuesButtonShowsByTheSummary() {
-    QFETCH(int, blocking);
-    QFETCH(int, count);
-    QFETCH(bool, whenClean);
-    QFETCH(bool, fallback);
-    QFETCH(bool, shown);
-    QCOMPARE(showsFlowIssuesButton(blocking, count, whenClean, fallback), shown);
-  }
-
   void theChildPanelWaitsForItsNode() {
     for (const bool dark : {false, true}) {
       state::StateContainer container;

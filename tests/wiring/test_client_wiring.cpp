@@ -212,7 +212,7 @@ class TestClientWiring : public QObject {
     if (startSignedIn) setSession(*app, signInOf(kAccountA, QStringLiteral("t1")));
     auto root = createRootContainerHolder(AppConfig{}, app->client());
     QSignalSpy changed(&root->holder(), &state::RootContainerHolder::containerChanged);
-    FlowViewportMemory::instance().remember(QStringLiteral("flow-1"), FlowViewport{{3, 4}, 2.0});
+    FlowViewportMemory::instance().store(QStringLiteral("flow-1"), Matrix4d::translation(0, -40));
     if (nextUser.isEmpty()) {
       setSession(*app, std::nullopt);
     } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "flow/model/clue_references.h"
+#include "frame/phase/frame_phase.h"
 
 namespace vorlen::flow {
 
@@ -80,6 +81,55 @@ int traceCursorAfterRebuild(const std::vector<PropositionOccurrence>& occurrence
     if (inSegment >= 0) return inSegment;
   }
   return 0;
+}
+
+bool hasPropositionDisplayText(const SolutionProposition& clue) {
+  const std::optional<QString> text = propositionDisplayText(clue);
+  return text && !text->isEmpty();
+}
+
+TraceFocusMemo::TraceFocusMemo() : state_(std::make_shared<State>()) {}
+
+void TraceFocusMemo::reset() {
+  state_->clueId.reset();
+  state_->key.reset();
+  ++state_->generation;
+}
+
+TraceFocusPlan planTraceFocus(const SolutionFlow& flow, const std::optional<QString>& lastAppliedKey,
+                              const PropositionTraceController& trace) {
+  const std::optional<QString>& clueId = trace.activeClueId();
+  const auto& occurrences = trace.occurrences();
+  if (!clueId || occurrences.empty()) return {};
+  const int cursor = trace.cursor();
+  if (cursor < 0 || cursor >= int(occurrences.size())) return {};
+  const PropositionOccurrence& occurrence = occurrences[size_t(cursor)];
+  if (occurrence.segmentId) {
+    const bool present = std::any_of(flow.segments.begin(), flow.segments.end(),
+                                     [&](const SolutionSegment& s) { return s.id == *occurrence.segmentId; });
+    if (!present) return {};
+  }
+  const QString key = *clueId + u':' + QString::number(cursor);
+  if (lastAppliedKey == key) return {std::nullopt, clueId, key};
+  return {FlowFocusRequest{occurrence.segmentId, FlowFocusViewportMode::centerPreserveScale, key}, clueId,
+          key};
+}
+
+void scheduleTraceFocus(const TraceFocusPlan& plan, TraceFocusMemo& memo, bool enabled) {
+  if (!enabled) {
+    memo.reset();
+    return;
+  }
+  if (!plan.clueId || !plan.key) return;
+  if (memo.clueId() == plan.clueId && memo.key() == plan.key) return;
+  const int generation = ++memo.state_->generation;
+  std::weak_ptr<TraceFocusMemo::State> link = memo.state_;
+  frame::addPostFrameCallback([link, generation, clueId = plan.clueId, key = plan.key] {
+    const auto state = link.lock();
+    if (!state || state->generation != generation) return;
+    state->clueId = clueId;
+    state->key = key;
+  });
 }
 
 PropositionTraceController::PropositionTraceController(QObject* parent) : QObject(parent) {}

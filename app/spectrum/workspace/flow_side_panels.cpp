@@ -26,12 +26,8 @@ using views::ThemedLabel;
 namespace {
 
 constexpr int kHelpIconSize = 16;
-constexpr int kChoiceWidth = 168;
 constexpr int kPreviewWidth = 720;
 constexpr int kPreviewHeight = 520;
-
-const QString kInsertNextHint = QStringLiteral("用于有前后推导顺序的后续步骤");
-const QString kParallelHint = QStringLiteral("用于同一步内互不依赖、都可由现有条件推导的环节");
 
 shell::HelpPopoverButton* help(const QString& title, const QString& text, const char* topic,
                                const QString& tooltip = QStringLiteral("查看说明")) {
@@ -58,137 +54,6 @@ class Surface : public QWidget {
 };
 
 }  // namespace
-
-bool showsFlowIssuesButton(int blockingIssues, int issueCount, bool showWhenClean, bool fallback) {
-  if (blockingIssues == 0 && issueCount == 0 && !showWhenClean) return fallback;
-  return true;
-}
-
-StepNavigationHeader::StepNavigationHeader(StepNavigationHeaderInputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)) {
-  setObjectName(QStringLiteral("solution-flow-step-navigation"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 8, 12, 8 + 1);
-  column->setSpacing(0);
-  auto* first = new QHBoxLayout;
-  first->setSpacing(4);
-  auto* title = label(QStringLiteral("Vorlen环节导航与编辑"), TextRole::foreground, TextSize::body14, 600);
-  title->setObjectName(QStringLiteral("step-navigation-title"));
-  first->addWidget(title);
-  first->addWidget(
-      help(QStringLiteral("什么是Vorlen环节导航与编辑？"),
-           QStringLiteral(
-               "这里展示当前Vorlen中的各个环节，用来查看环节之间的组织关系，并快速切换到要编辑的环节。\n"
-               "你也可以通过「插入下一步」和「添加并列环节」继续编辑Vorlen结构。\n"
-               "点击左侧某个环节后，可以在右侧编辑它的具体内容。"),
-           "solution_flow.segment_navigator"));
-  first->addStretch(1);
-  if (inputs_.issuesButton) {
-    inputs_.issuesButton->setVisible(showsFlowIssuesButton(
-        inputs_.blockingIssues, inputs_.issueCount, inputs_.showIssuesWhenClean, inputs_.showIssuesFallback));
-    first->addWidget(inputs_.issuesButton);
-  }
-  if (inputs_.historyButtons) {
-    inputs_.historyButtons->setVisible(inputs_.onUndo && inputs_.onRedo);
-    first->addWidget(inputs_.historyButtons);
-  }
-  column->addLayout(first);
-  column->addSpacing(8);
-  auto* second = new QHBoxLayout;
-  second->setSpacing(0);
-  next_ = new views::KitButton(QStringLiteral("插入下一步"), views::ButtonVariant::outline);
-  next_->setObjectName(QStringLiteral("solution-flow-insert-next"));
-  next_->setToolTip(kInsertNextHint);
-  connect(next_, &QPushButton::clicked, this, [this] { openPopover(next_, false); });
-  second->addWidget(next_);
-  if (!inputs_.hideParallel) {
-    second->addSpacing(8);
-    parallel_ = new views::KitButton(QStringLiteral("添加并列环节"), views::ButtonVariant::outline);
-    parallel_->setObjectName(QStringLiteral("solution-flow-insert-parallel"));
-    parallel_->setToolTip(kParallelHint);
-    connect(parallel_, &QPushButton::clicked, this, [this] { openPopover(parallel_, true); });
-    second->addWidget(parallel_);
-  }
-  second->addSpacing(8);
-  const QString quote = QStringLiteral("\"");
-  second->addWidget(help(
-      QStringLiteral("如何选择插入下一步和添加并列环节？"),
-      quote + QStringLiteral("插入下一步") + quote +
-          QStringLiteral("用于有前后推导顺序的情况：后面的环节需要使用前面环节得出的结论继续推导。画布上会形"
-                         "成新的后续步骤。\n\n") +
-          quote + QStringLiteral("添加并列环节") + quote +
-          QStringLiteral("用于同一步内的多个独立推导：这些环节都可以直接通过现有条件推出，不需要先完成彼此中"
-                         "的某一个。画布上会在当前步骤内并列展示。\n\n"
-                         "如果后一个环节要用到前一个环节的最终得出，就不要使用并列环节，应当插入下一步。"),
-      "solution_flow.step_type"));
-  second->addStretch(1);
-  column->addLayout(second);
-  column->addSpacing(6);
-  auto* subtitle = label(inputs_.subtitle, TextRole::mutedForeground, TextSize::small12);
-  subtitle->setObjectName(QStringLiteral("step-navigation-subtitle"));
-  subtitle->setPixelSize(11);
-  subtitle->setWordWrap(true);
-  subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 4);
-  column->addWidget(subtitle);
-}
-
-void StepNavigationHeader::paintEvent(QPaintEvent*) {
-  const theme::ThemeColors& colors = theme::ThemeScope::themeOf(this).colors;
-  QPainter p(this);
-  p.fillRect(rect(), colors.muted);
-  p.fillRect(QRect(0, height() - 1, width(), 1), colors.border);
-}
-
-void StepNavigationHeader::openPopover(QPushButton* anchor, bool parallel) {
-  if (popover_) popover_->deleteLater();
-  popoverParallel_ = parallel;
-  auto* panel = new Surface(this, Qt::Popup);
-  panel->setObjectName(QStringLiteral("solution_flow_segment_type_popover_panel"));
-  panel->setAttribute(Qt::WA_DeleteOnClose);
-  auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(1, 1, 1, 1);
-  row->setSpacing(0);
-  auto* choices = new QWidget(panel);
-  choices->setFixedWidth(kChoiceWidth);
-  auto* list = new QVBoxLayout(choices);
-  list->setContentsMargins(4, 4, 4, 4);
-  list->setSpacing(2);
-  const QStringList names{QStringLiteral("逻辑环节"), QStringLiteral("叙述环节")};
-  for (int i = 0; i < names.size(); ++i) {
-    auto* choice = new views::KitButton(names[i], views::ButtonVariant::ghost, choices);
-    choice->setObjectName(QStringLiteral("segment-type-choice-%1").arg(i));
-    connect(choice, &QPushButton::clicked, this, [this, i] { choose(i); });
-    list->addWidget(choice);
-  }
-  row->addWidget(choices);
-  auto* divider = new QWidget(panel);
-  divider->setFixedWidth(1);
-  divider->setAutoFillBackground(true);
-  QPalette palette = divider->palette();
-  palette.setColor(QPalette::Window, theme::ThemeScope::themeOf(this).colors.border);
-  divider->setPalette(palette);
-  row->addWidget(divider);
-  auto* description = new QWidget(panel);
-  auto* text = new QVBoxLayout(description);
-  text->setContentsMargins(12, 8, 12, 8);
-  auto* hint =
-      label(parallel ? kParallelHint : kInsertNextHint, TextRole::mutedForeground, TextSize::small12);
-  hint->setWordWrap(true);
-  hint->setFixedWidth(200);
-  text->addWidget(hint);
-  row->addWidget(description);
-  panel->adjustSize();
-  panel->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
-  panel->show();
-  popover_ = panel;
-}
-
-void StepNavigationHeader::choose(int row) {
-  if (!popover_) return;
-  popover_->close();
-  popover_ = nullptr;
-  if (inputs_.insert) inputs_.insert(inputs_.insertPosition, popoverParallel_, row == 1);
-}
 
 QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs) {
   const std::optional<ServerNode> node = inputs.catalogNode ? inputs.catalogNode() : std::nullopt;

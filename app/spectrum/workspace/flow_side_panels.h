@@ -1,9 +1,8 @@
 #pragma once
-// The panels the solution-flow editor embeds beside a node: the step navigation header
-// ("Vorlen环节导航与编辑") with its insert buttons and segment-type popover, the child-node management
-// panel ("子节点管理"), the editor's help button and the flow preview dialog ("Vorlen预览"). What the flow
-// editor itself draws (its issues button, history buttons, child catalog, child-node section, canvas)
-// comes in from the host.
+// The panels the solution-flow editor embeds beside a node: the child-node management panel ("子节点管理"),
+// the editor's help button and the flow preview dialog ("Vorlen预览"). The step navigation header is the
+// flow canvas's own (flow/canvas/flow_canvas_header.h). What the flow editor itself draws (child catalog,
+// child-node section, canvas) comes in from the host.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -14,60 +13,11 @@
 #include "frame/state/state.h"
 #include "records.h"
 
-class QPushButton;
-
 namespace vorlen::shell {
 class HelpPopoverButton;
 }
 
 namespace vorlen::workspace {
-
-// Where to insert, whether beside the current step, and whether a narrative segment.
-using SegmentInsertHandler = std::function<void(int position, bool parallel, bool narrative)>;
-
-struct StepNavigationHeaderInputs {
-  SegmentInsertHandler insert;
-  bool hideParallel = false;
-  int insertPosition = 0;
-  QString subtitle;
-  // The flow's issues button and when it shows: unless there are no blocking issues, no issues and the
-  // first flag is off, in which case the second flag decides.
-  QWidget* issuesButton = nullptr;
-  int blockingIssues = 0;
-  int issueCount = 0;
-  bool showIssuesWhenClean = false;
-  bool showIssuesFallback = false;
-  // The structure history buttons; shown only when both callbacks are given.
-  QWidget* historyButtons = nullptr;
-  std::function<void()> onUndo;
-  std::function<void()> onRedo;
-};
-
-// Shown unless the issue summary is clean and the first flag is off; then the second flag decides.
-bool showsFlowIssuesButton(int blockingIssues, int issueCount, bool showWhenClean, bool fallback);
-
-class StepNavigationHeader : public QWidget {
-  Q_OBJECT
- public:
-  explicit StepNavigationHeader(StepNavigationHeaderInputs inputs, QWidget* parent = nullptr);
-  QPushButton* insertNext() const { return next_; }
-  QPushButton* insertParallel() const { return parallel_; }
-  // The segment-type choice of an insert button, as its press opens it; null once closed.
-  QWidget* popover() const { return popover_; }
-  // The choice of a row of the open popover (0: "逻辑环节", 1: "叙述环节").
-  void choose(int row);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  void openPopover(QPushButton* anchor, bool parallel);
-  StepNavigationHeaderInputs inputs_;
-  QPushButton* next_ = nullptr;
-  QPushButton* parallel_ = nullptr;
-  QPointer<QWidget> popover_;
-  bool popoverParallel_ = false;
-};
 
 struct ChildNodePanelInputs {
   // The catalog's view of the node; none while it is not ready.

@@ -3,6 +3,7 @@
 
 #include "flow/editor/proposition_trace.h"
 #include "flow_fixtures.h"
+#include "frame/phase/frame_phase.h"
 
 using namespace vorlen;
 using namespace vorlen::flow;
@@ -103,6 +104,94 @@ class PropositionTraceTest : public QObject {
     trace.activateIfValid(tracedFlow(), clueIdOf(u'a').text(), {idOf(u'B')}, idOf(u'B'));
     QCOMPARE(places(trace.occurrences()), u"B:segmentEmbed -:ledger"_qs);
     QCOMPARE(trace.cursor(), 0);
+  }
+
+  void displayTextDecidesWhetherALedgerClueIsTraced_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("traced");
+    QTest::newRow("title") << "线索"
+                           << "" << true;
+    QTest::newRow("blank title") << "  "
+                                 << "" << false;
+    QTest::newRow("content only") << "" << textDelta(u"内容"_qs) << true;
+    QTest::newRow("blank content, no title") << "" << textDelta(u" "_qs) << false;
+  }
+  void displayTextDecidesWhetherALedgerClueIsTraced() {
+    QFETCH(QString, text);
+    QFETCH(QString, content);
+    QFETCH(bool, traced);
+    SolutionProposition clue = clueFrom(u'a', text);
+    if (!content.isEmpty()) clue.contentDelta = content;
+    QCOMPARE(hasPropositionDisplayText(clue), traced);
+  }
+
+  void planningTheCanvasFocus() {
+    SolutionFlow flow = tracedFlow();
+    PropositionTraceController trace;
+    QCOMPARE(planTraceFocus(flow, std::nullopt, trace), TraceFocusPlan{});
+    const QString id = clueIdOf(u'a').text();
+    trace.activate(id, flow);
+    trace.setCursor(2);
+    const TraceFocusPlan plan = planTraceFocus(flow, std::nullopt, trace);
+    QCOMPARE(plan.key, std::optional(id + u":2"_qs));
+    QCOMPARE(plan.clueId, std::optional(id));
+    QCOMPARE(plan.request->segmentId, std::optional(idOf(u'B')));
+    QCOMPARE(plan.request->mode, FlowFocusViewportMode::centerPreserveScale);
+    QCOMPARE(plan.request->key, *plan.key);
+    // Already applied: the position without a request.
+    const TraceFocusPlan applied = planTraceFocus(flow, plan.key, trace);
+    QVERIFY(!applied.request);
+    QCOMPARE(applied.key, plan.key);
+    // A ledger occurrence has no card to move to.
+    trace.setCursor(3);
+    const TraceFocusPlan ledger = planTraceFocus(flow, std::nullopt, trace);
+    QVERIFY(ledger.request && !ledger.request->segmentId);
+    // The occurrence's segment is gone: nothing.
+    trace.setCursor(2);
+    flow.segments.erase(flow.segments.begin() + 1);
+    QCOMPARE(planTraceFocus(flow, std::nullopt, trace), TraceFocusPlan{});
+  }
+
+  void theCanvasMovesOncePerPosition() {
+    const SolutionFlow flow = tracedFlow();
+    PropositionTraceController trace;
+    trace.activate(clueIdOf(u'a').text(), flow);
+    TraceFocusMemo memo;
+    int requests = 0;
+    const auto rebuild = [&] {
+      const TraceFocusPlan plan = planTraceFocus(flow, memo.key(), trace);
+      if (plan.request) ++requests;
+      scheduleTraceFocus(plan, memo, trace.activeClueId() && !trace.occurrences().empty());
+    };
+    rebuild();
+    rebuild();  // before the frame: the memo is not set yet, so the request is planned again
+    QCOMPARE(requests, 2);
+    frame::FramePhase::instance().pump();
+    QCOMPARE(memo.key(), std::optional(clueIdOf(u'a').text() + u":0"_qs));
+    rebuild();
+    QCOMPARE(requests, 2);
+    trace.setCursor(1);
+    rebuild();
+    QCOMPARE(requests, 3);
+
+    // A reset before the frame cancels the pending update.
+    memo.reset();
+    const int generation = memo.generation();
+    rebuild();
+    memo.reset();
+    frame::FramePhase::instance().pump();
+    QVERIFY(!memo.key());
+    QCOMPARE(memo.generation(), generation + 2);
+    // Disabled: the memo is reset.
+    scheduleTraceFocus(planTraceFocus(flow, std::nullopt, trace), memo, false);
+    QCOMPARE(memo.generation(), generation + 3);
+
+    // A memo that goes away before its frame.
+    auto gone = std::make_unique<TraceFocusMemo>();
+    scheduleTraceFocus(planTraceFocus(flow, std::nullopt, trace), *gone, true);
+    gone.reset();
+    frame::FramePhase::instance().pump();
   }
 };
 

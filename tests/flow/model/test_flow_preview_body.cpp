@@ -41,8 +41,10 @@ struct StandIns {
             .occurrenceCount = occurrences,
             .plan =
                 [](const SolutionFlow& flow) {
-                  return TraceFocusPlan{.segmentId = flow.segments.back().id,
-                                        .focusKey = QStringLiteral("trace")};
+                  const QString key = QStringLiteral("trace");
+                  return TraceFocusPlan{FlowFocusRequest{flow.segments.back().id,
+                                                         FlowFocusViewportMode::centerPreserveScale, key},
+                                        QStringLiteral("clue"), key};
                 },
             .schedule = [this](const TraceFocusPlan& plan) { scheduled.push_back(plan); }};
   }
@@ -61,9 +63,9 @@ class FlowPreviewBodyTest : public QObject {
     QVERIFY(standIns.canvas && standIns.overlay);
     QCOMPARE(standIns.canvas->flow, flow);
     QCOMPARE(standIns.canvas->edges, flow.edges);
-    QCOMPARE(standIns.canvas->viewportProfile, CanvasViewportProfile::tiled);
-    QCOMPARE(standIns.canvas->focusMode, CanvasFocusMode::centerKeepScale);
-    QCOMPARE(standIns.canvas->focus.segmentId, std::optional(idOf('B')));
+    QCOMPARE(standIns.canvas->viewportProfile, FlowViewportProfile::tiled);
+    QCOMPARE(standIns.canvas->focusMode, FlowFocusViewportMode::centerPreserveScale);
+    QCOMPARE(standIns.canvas->focus.request->segmentId, std::optional(idOf('B')));
     QCOMPARE(standIns.canvas->contentPadding, QMargins(24, 56, 24, 96));
     QVERIFY(standIns.overlay->readOnly);
     QCOMPARE(standIns.overlay->anchorOffset, QPoint(-80, 0));
@@ -72,7 +74,7 @@ class FlowPreviewBodyTest : public QObject {
     QCOMPARE(body.overlay()->geometry(), body.rect());
     QCOMPARE(body.children().indexOf(body.overlay()), body.children().size() - 1);
     QCOMPARE(standIns.scheduled.size(), size_t(1));
-    QCOMPARE(standIns.scheduled.front().focusKey, QStringLiteral("trace"));
+    QCOMPARE(standIns.scheduled.front().key, std::optional(QStringLiteral("trace")));
   }
 
   void focusIsAppliedOnlyWhileAClueIsTraced() {
@@ -80,7 +82,7 @@ class FlowPreviewBodyTest : public QObject {
       StandIns standIns;
       FlowPreviewBody body(flowFrom("A"), {}, {}, standIns.trace(active, occurrences), standIns.views());
       QVERIFY(standIns.scheduled.empty());
-      QCOMPARE(standIns.canvas->focus.focusKey, QStringLiteral("trace"));
+      QCOMPARE(standIns.canvas->focus.key, std::optional(QStringLiteral("trace")));
     }
   }
 

@@ -1,12 +1,13 @@
 // The question editor against the stand-in with a question that holds every non-media embed: formulas
 // typeset and edited in place, to-dos of two authors in the author's types, node references, and its
-// solution flow previewed below it with clue cards that trace and a fullscreen view.
+// solution flow previewed below it on the flow canvas and in a fullscreen view.
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "await_task.h"
 #include "embed_forms.h"
+#include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/scoped_flow_view.h"
 #include "flow_fixtures.h"
 #include "frame/state/state_scope.h"
@@ -136,16 +137,16 @@ class QuestionEmbedsTest : public QObject {
     QVERIFY(todoWidths[0] > 0);
     QVERIFY(todoWidths[1] <= 0);
 
-    // The preview below: its canvas under its key, its clue card tracing the clue.
+    // The preview below: its canvas under its key with a card for each step, its height following the
+    // flow's size as the canvas reports it.
     QWidget* preview = page.page->flowPreview();
     QVERIFY(preview);
     auto* view = static_cast<flow_editor::ScopedSolutionFlowView*>(preview);
     QCOMPARE(view->inlineCanvas()->objectName(), u"embed-preview:problem:"_qs + kQuestion.text() + u":g0"_qs);
-    QList<QWidget*> clues;
-    QTRY_VERIFY(!(clues = shown(view->inlineCanvas(), u"proposition-embed"_qs)).isEmpty());
-    click(clues.first());
-    QCOMPARE(view->trace()->activeClueId(), std::optional(flow_fixtures::clueIdOf(u'a').text()));
-    QCOMPARE(view->trace()->occurrences().size(), size_t(2));
+    auto* canvas = qobject_cast<flow_canvas::SolutionFlowCanvas*>(view->inlineCanvas());
+    QVERIFY(canvas);
+    QTRY_COMPARE(canvas->layout().placements().size(), size_t(2));
+    QVERIFY(canvas->rectOfKey(flow_canvas::segmentCardKey(flow_fixtures::idOf(u'B'))));
     QTRY_VERIFY(view->inlineHeight() != richtext::kInitialInlineFlowHeight);
     VORLEN_CHECK_VIEW(&page.window, u"question_embeds_light"_qs);
 

@@ -6,7 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "flow/canvas/flow_column_canvas.h"
+#include "flow/canvas/read_only_flow_inputs.h"
+#include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_editor_views_style.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
@@ -66,6 +67,7 @@ ScopedSolutionFlowView::ScopedSolutionFlowView(ScopedFlowViewInputs inputs, QWid
     : QWidget(parent), inputs_(std::move(inputs)), inlineHeight_(richtext::kInitialInlineFlowHeight) {
   setObjectName(QStringLiteral("flow-preview-panel"));
   trace_ = new flow::PropositionTraceController(this);
+  connect(trace_, &flow::PropositionTraceController::changed, this, [this] { followTrace(); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   rebuild();
@@ -85,21 +87,50 @@ bool ScopedSolutionFlowView::hasContent() const {
 }
 
 QWidget* ScopedSolutionFlowView::buildCanvas(bool inlineView) {
-  flow_canvas::FlowCanvasOptions options;
+  flow_canvas::SolutionFlowCanvasInputs inputs = flow_canvas::readOnlyFlowInputs(*inputs_.flow, trace_);
+  if (focus_) {
+    inputs.focusSegmentKey = focus_->segmentId;
+    inputs.focusRequestKey = focus_->key;
+    inputs.focusMode = focus_->mode;
+  }
+  QPointer<ScopedSolutionFlowView> self(this);
   if (inlineView) {
-    if (keptTransform_) options.startTransform = *keptTransform_;
-    QPointer<ScopedSolutionFlowView> self(this);
-    options.onContentSize = [self](const QRectF& bounds) {
+    // Inside the question's page: the page scrolls on where the flow ends.
+    inputs.forwardUnusedWheel = true;
+    inputs.initialMatrix = keptTransform_;
+    inputs.viewportResetKey = richtext::flowPreviewKey(scopeKey(), generation_);
+    inputs.onLayoutMetrics = [self](const QRectF&, const QRectF& bounds, const QSizeF&) {
       if (self) self->onFlowCanvasContentSize(bounds);
     };
-    options.onTransform = [self](const QTransform& transform) {
+    inputs.onViewportChanged = [self](const Matrix4d& transform) {
       if (self && !self->fullscreenOpen_) self->keptTransform_ = transform;
     };
-    options.onClearTransform = [self] {
+    inputs.onCanvasWidthChanged = [self] {
       if (self) self->keptTransform_.reset();
     };
+  } else {
+    inputs.viewportResetKey = richtext::flowFullscreenKey(scopeKey());
   }
-  return new flow_canvas::FlowColumnCanvas(*inputs_.flow, trace_, std::move(options));
+  auto* canvas = new flow_canvas::SolutionFlowCanvas(std::move(inputs));
+  if (!inlineView) fullscreenCanvas_ = canvas;
+  return canvas;
+}
+
+void ScopedSolutionFlowView::followTrace() {
+  if (!inputs_.flow) return;
+  const flow::TraceFocusPlan plan = flow::planTraceFocus(*inputs_.flow, focusMemo_.key(), *trace_);
+  flow::scheduleTraceFocus(plan, focusMemo_, trace_->activeClueId() && !trace_->occurrences().empty());
+  if (!plan.request) return;
+  focus_ = plan.request;
+  for (QWidget* shown : {static_cast<QWidget*>(canvas_), static_cast<QWidget*>(fullscreenCanvas_)}) {
+    auto* canvas = qobject_cast<flow_canvas::SolutionFlowCanvas*>(shown);
+    if (!canvas) continue;
+    flow_canvas::SolutionFlowCanvasInputs inputs = canvas->inputs();
+    inputs.focusSegmentKey = focus_->segmentId;
+    inputs.focusRequestKey = focus_->key;
+    inputs.focusMode = focus_->mode;
+    canvas->setInputs(std::move(inputs));
+  }
 }
 
 void ScopedSolutionFlowView::rebuild() {

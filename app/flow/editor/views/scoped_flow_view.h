@@ -5,7 +5,6 @@
 // is reset once, after the frame.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
-#include <QTransform>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "flow/editor/proposition_trace.h"
 #include "flow/model/flow_issue.h"
+#include "frame/helpers/matrix4d.h"
 #include "frame/state/state.h"
 #include "records.h"
 
@@ -42,13 +42,14 @@ class ScopedSolutionFlowView : public QWidget {
   double inlineHeight() const { return inlineHeight_; }
   int generation() const { return generation_; }
   bool isFullscreenOpen() const { return fullscreenOpen_; }
-  const std::optional<QTransform>& keptTransform() const { return keptTransform_; }
+  // The inline canvas's vertical offset, restored when it is built again.
+  const std::optional<Matrix4d>& keptTransform() const { return keptTransform_; }
   flow::PropositionTraceController* trace() const { return trace_; }
   QString scopeKey() const;
   // The inline canvas, named by its key; null when the flow has no content.
   QWidget* inlineCanvas() const { return canvas_; }
 
-  // The canvas reports the bounds of its content.
+  // The canvas reports the bounds of its content after its layout.
   void onFlowCanvasContentSize(const QRectF& bounds);
   // Shows the fullscreen view; completes when it has closed.
   QCoro::Task<void> openFlowFullscreen();
@@ -57,14 +58,19 @@ class ScopedSolutionFlowView : public QWidget {
   void rebuild();
   QWidget* buildCanvas(bool inlineView);
   bool hasContent() const;
+  // The traced position as the canvases' focus request, once per position.
+  void followTrace();
 
   ScopedFlowViewInputs inputs_;
   double inlineHeight_;
   int generation_ = 0;
   bool fullscreenOpen_ = false;
-  std::optional<QTransform> keptTransform_;
+  std::optional<Matrix4d> keptTransform_;
   bool traceResetPending_ = false;
   flow::PropositionTraceController* trace_;
+  flow::TraceFocusMemo focusMemo_;
+  std::optional<flow::FlowFocusRequest> focus_;
+  QPointer<QWidget> fullscreenCanvas_;
   QWidget* body_ = nullptr;
   QWidget* frame_ = nullptr;
   QPointer<QWidget> canvas_;

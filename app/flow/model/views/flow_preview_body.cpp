@@ -14,9 +14,9 @@ FlowPreviewBody::FlowPreviewBody(SolutionFlow flow, std::vector<SolutionProposit
   canvasRequest_ =
       FlowCanvasRequest{.flow = flow,
                         .edges = flow.edges,
-                        .viewportProfile = CanvasViewportProfile::tiled,
+                        .viewportProfile = FlowViewportProfile::tiled,
                         .focus = focus,
-                        .focusMode = CanvasFocusMode::centerKeepScale,
+                        .focusMode = FlowFocusViewportMode::centerPreserveScale,
                         .contentPadding = flow_preview_style::kContentPadding,
                         .onChildNodeTapped = [this](const ServerNode& node) { openChildNode(node); }};
   // Children are clipped to the body; the overlay lies over the canvas.

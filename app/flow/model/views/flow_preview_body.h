@@ -11,19 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "flow/editor/proposition_trace.h"
 #include "node/sessions/node_embed_context.h"
 #include "records.h"
 
 namespace vorlen::flow {
-
-enum class CanvasViewportProfile { standard, tiled };
-enum class CanvasFocusMode { centerKeepScale, fit };
-
-// Where the preview asks the canvas to look first.
-struct TraceFocusPlan {
-  std::optional<Uuid> segmentId;
-  QString focusKey;
-};
 
 // The trace of the flow preview's host: its planner and scheduler of the canvas focus for the traced
 // clue, and whether a clue is traced with at least one occurrence (only then is the focus applied).
@@ -37,9 +29,9 @@ struct FlowPreviewTrace {
 struct FlowCanvasRequest {
   SolutionFlow flow;
   std::vector<SolutionSegmentEdge> edges;
-  CanvasViewportProfile viewportProfile = CanvasViewportProfile::tiled;
+  FlowViewportProfile viewportProfile = FlowViewportProfile::tiled;
   TraceFocusPlan focus;
-  CanvasFocusMode focusMode = CanvasFocusMode::centerKeepScale;
+  FlowFocusViewportMode focusMode = FlowFocusViewportMode::centerPreserveScale;
   QMargins contentPadding;
   // A tap on a child-node reference inside a card.
   std::function<void(const ServerNode&)> onChildNodeTapped;

@@ -1,0 +1,63 @@
+#pragma once
+// How the canvas draws one segment's card: its height at the card width (reported to the layout as the
+// card's measured size) and its face, painted into the canvas's painter under the viewport transform; no
+// widget per card. Cards name their tappable parts by key.
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+#include "records.h"
+
+class QPainter;
+
+namespace vorlen::theme {
+struct AppTheme;
+}
+
+namespace vorlen::flow_canvas {
+
+struct FlowCardContext {
+  const SolutionSegment* segment = nullptr;
+  // Its index in the canvas's segments.
+  int index = 0;
+  QString stepLabel;
+  bool selected = false;
+  int inDegree = 0;
+  int outDegree = 0;
+  bool readOnly = true;
+  // The card offers its delete action.
+  bool canDelete = false;
+  bool isStemHead = false;
+  const SolutionFlow* flow = nullptr;
+  const theme::AppTheme* theme = nullptr;
+};
+
+class FlowCardPainter {
+ public:
+  virtual ~FlowCardPainter() = default;
+  virtual double heightFor(const FlowCardContext& card, double width) = 0;
+  virtual void paint(QPainter& painter, const FlowCardContext& card, const QRectF& rect) = 0;
+  // The key of a tappable part of the card under the point (canvas coordinates), none for the card itself.
+  virtual std::optional<QString> partAt(const FlowCardContext& card, const QRectF& rect,
+                                        const QPointF& point) {
+    Q_UNUSED(card);
+    Q_UNUSED(rect);
+    Q_UNUSED(point);
+    return std::nullopt;
+  }
+  // The rectangle of a part named by its key, in canvas coordinates.
+  virtual std::optional<QRectF> partRect(const FlowCardContext& card, const QRectF& rect,
+                                         const QString& key) {
+    Q_UNUSED(card);
+    Q_UNUSED(rect);
+    Q_UNUSED(key);
+    return std::nullopt;
+  }
+  // Cached measurements no longer hold (the theme changed).
+  virtual void forgetMeasurements() {}
+};
+
+// "segment-card-" + the segment id: the key of a card on the canvas.
+QString segmentCardKey(const Uuid& segmentId);
+
+}  // namespace vorlen::flow_canvas

@@ -1,0 +1,12 @@
+#pragma once
+// The canvas inputs of a stored flow shown read-only: its view form (empty merge segments collapsed,
+// dangling references pruned), the step labels and edge counts of that form, the tiled viewport and the
+// host's clue trace. Hosts add their callbacks and viewport memory.
+#include "flow/canvas/solution_flow_canvas_inputs.h"
+
+namespace vorlen::flow_canvas {
+
+SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
+                                            flow::PropositionTraceController* trace);
+
+}  // namespace vorlen::flow_canvas

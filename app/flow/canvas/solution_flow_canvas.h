@@ -1,0 +1,126 @@
+#pragma once
+// The solution flow canvas: one flow's step cards in one column beside the rail on a painted surface,
+// read-only or editable (then with the step header above it). Every layout pass (each resize, new inputs,
+// new card sizes, at most one a frame for size reports) lays the flow out, restores a remembered transform
+// or fits the content after the first frame, carries out a focus or reveal request once, reports metrics
+// and transform to the host, and repaints grid, rail and cards. The tiled profile scrolls by wheel,
+// touchpad and drag; a wheel the canvas does not use may go on to the enclosing scroll view.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "flow/canvas/canvas_viewport_controller.h"
+#include "flow/canvas/flow_canvas_layout.h"
+#include "flow/canvas/flow_canvas_painters.h"
+#include "flow/canvas/flow_canvas_view_state.h"
+#include "flow/canvas/flow_card_painter.h"
+#include "flow/canvas/solution_flow_canvas_inputs.h"
+
+namespace vorlen::flow_canvas {
+
+class FlowCanvasHeader;
+class FlowCanvasSurface;
+
+class SolutionFlowCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  // Without a card painter the segments are plain boxes with their labels. The animation driver is
+  // the Qt animation timer unless one is given (tests step their own).
+  explicit SolutionFlowCanvas(SolutionFlowCanvasInputs inputs,
+                              std::unique_ptr<FlowCardPainter> cards = nullptr,
+                              std::unique_ptr<ViewportAnimationDriver> animation = nullptr,
+                              QWidget* parent = nullptr);
+  ~SolutionFlowCanvas() override;
+
+  void setInputs(SolutionFlowCanvasInputs inputs);
+  const SolutionFlowCanvasInputs& inputs() const { return inputs_; }
+
+  // The flow the cards and the layout read: built from segments, edges and ledger, rebuilt only when one
+  // of them is a new object.
+  const std::shared_ptr<const SolutionFlow>& workingFlow() const { return workingFlow_; }
+  const FlowCanvasLayout& layout() const { return layout_; }
+  const FlowCanvasViewState& viewState() const { return state_; }
+  CanvasViewportController& viewport() { return *viewport_; }
+  FlowCanvasHeader* header() const { return header_; }
+  QWidget* surface() const;
+  int layoutPasses() const { return passes_; }
+  // "segment:" + focus segment id + "|" + request key + "|" + the mode's text, while a focus is asked.
+  const std::optional<QString>& focusSignature() const { return lastFocusSignature_; }
+
+  // Runs the layout pass for a viewport of this size (the surface runs it for its own size).
+  void layoutFor(const QSizeF& viewport);
+
+  // Painted elements by key ("segment-card-" + id, or a card's part), in the surface's coordinates.
+  std::optional<QRectF> rectOfKey(const QString& key) const;
+  // The key of the card (or its part) under a point of the surface.
+  std::optional<QString> keyAt(const QPointF& point) const;
+  // The segment whose card is under a point of the surface: a binary search over the step bands.
+  std::optional<Uuid> segmentAt(const QPointF& point) const;
+
+  // The gesture handlers call these whenever the user moves the view.
+  void markViewportTouched() { state_.viewportTouched = true; }
+  void clearPinnedOffset() { viewport_->interaction().pinnedVerticalOffset.reset(); }
+
+  // What the rail and grid painters of the last pass hold.
+  const FlowRailPainter& railPainter() const { return rail_; }
+  const CanvasGridPainter& gridPainter() const { return grid_; }
+
+ signals:
+  // A pass asked the surface to paint again.
+  void repaintRequested();
+
+ private:
+  friend class FlowCanvasSurface;
+  struct PassResult;
+
+  void applyRequests(bool shrank);
+  void rebuildHeader();
+  void requestPass();
+  void runPass(const QSizeF& viewport);
+  void reportCardSizes();
+  void reportCardSize(const Uuid& id, const QSizeF& size);
+  void relayoutWithSameSizes();
+  void syncGeometry(const QRectF& content, const QRectF& canvasRect, const QSizeF& viewport,
+                    const std::optional<Matrix4d>& restore, const std::optional<FlowPresentationFrame>& frame,
+                    bool holdFit, bool noFit, bool clampOnly, bool skipClamp);
+  void runFirstFit(const QSizeF& viewport, const QRectF& canvasRect, const QRectF& content, bool hasRestore,
+                   const std::optional<FlowPresentationFrame>& frame);
+  void scheduleCanvasClamp(const QSizeF& viewport, const QRectF& canvasRect);
+  void afterFrame(std::function<void()> step);
+  void inMicrotask(std::function<void()> step);
+  void onTransformChanged();
+  void updatePainters();
+  FlowCardContext cardContext(const FlowCardPlacement& placement) const;
+  const theme::AppTheme& theme() const;
+  bool presentation() const { return inputs_.viewportProfile == flow::FlowViewportProfile::presentationFree; }
+  int segmentCount() const { return inputs_.segments ? int(inputs_.segments->size()) : 0; }
+  bool hasSegment(const Uuid& id) const;
+
+  SolutionFlowCanvasInputs inputs_;
+  std::shared_ptr<const SolutionFlow> workingFlow_;
+  std::unique_ptr<FlowCardPainter> cards_;
+  std::unique_ptr<CanvasViewportController> viewport_;
+  FlowCanvasLayoutEngine engine_;
+  FlowCanvasViewState state_;
+  FlowCanvasLayout layout_;
+  bool hasLayout_ = false;
+  FlowRailPainter rail_;
+  CanvasGridPainter grid_;
+  // The view's request bookkeeping.
+  std::optional<QString> lastFocusSignature_;
+  flow::FlowFocusViewportMode pendingFocusMode_ = flow::FlowFocusViewportMode::centerPreserveScale;
+  std::optional<QString> lastRevealSignature_;
+  bool segmentsShrank_ = false;
+  // What each card last reported.
+  QHash<QString, QSizeF> reported_;
+  std::optional<Matrix4d> lastViewportReport_;
+  bool passRequested_ = false;
+  bool inPass_ = false;
+  int passes_ = 0;
+  FlowCanvasHeader* header_ = nullptr;
+  FlowCanvasSurface* surface_ = nullptr;
+};
+
+}  // namespace vorlen::flow_canvas
