@@ -175,6 +175,26 @@ class TestLearningApp : public QObject {
     QTest::keyClick(openDialogNamed(QStringLiteral("mastered-path-sheet")), Qt::Key_Escape);
     QVERIFY(dialogsSettled());
 
+    // The question's reference to the child: a tap goes down one level, the child's grade comes back.
+    QWidget* chip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(chip = shown<QWidget>(QStringLiteral("child-node-embed")), kBound);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("速度的定义"), kBound);
+    waitIdle();
+    QCOMPARE(state()->learningStack.size(), 2);
+    QCOMPARE(state()->snapshotStack.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(body()->layoutShown() == learning::LearningPageBody::Layout::question &&
+                                 state()->currentProblemContent,
+                             kBound);
+    click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-掌握了"));
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("匀速直线运动"), kBound);
+    waitIdle();
+    QCOMPARE(state()->learningStack.size(), 1);
+    QVERIFY(state()->snapshotStack.isEmpty());
+    QCOMPARE(state()->currentProblemIndex, 0);
+    QVERIFY(!state()->isShowAnswer);
+
     // "没掌握": the granted flow beside the question, narrow below 1100 pixels.
     click(QStringLiteral("learning-action-核对答案"));
     click(QStringLiteral("learning-action-没掌握"));

@@ -49,6 +49,8 @@ class TestLearningPanels : public QObject {
     void show(QWidget* content) {
       content->setParent(&scope);
       content->resize(scope.size());
+      // A child added to a shown window stays hidden until shown itself.
+      content->show();
       scope.show();
       QVERIFY(QTest::qWaitForWindowExposed(&scope));
     }
