@@ -1,19 +1,34 @@
 #include "learning/learning_api.h"
 
+#include "client_errors.h"
 #include "endpoints.h"
 
 namespace vorlen::learning {
 
+namespace {
+
+// Every caller enters the answer's node: an answer without one is not an answer the page can take.
+void requireNode(const ViewerLearningResponse& answer) {
+  if (!answer.currentNode) throw ServerAnswerError(QStringLiteral("The learning answer carries no node"));
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<ViewerLearningResponse>> LearningApi::getLearningSpectrumTokenized(
     qint64 learningSpectrumId) const {
-  return client_->endpoints().viewerLearning.getLearningSpectrumTokenized(learningSpectrumId);
+  std::optional<ViewerLearningResponse> answer =
+      co_await client_->endpoints().viewerLearning.getLearningSpectrumTokenized(learningSpectrumId);
+  if (answer) requireNode(*answer);
+  co_return answer;
 }
 
 QCoro::Task<ViewerLearningResponse> LearningApi::getNodeByToken(QString nodeToken, qint64 learningSpectrumId,
                                                                 TraversalMode traversalMode,
                                                                 LearningMode mode) const {
-  return client_->endpoints().viewerLearning.getNodeByToken(std::move(nodeToken), learningSpectrumId,
-                                                            traversalMode, mode);
+  ViewerLearningResponse answer = co_await client_->endpoints().viewerLearning.getNodeByToken(
+      std::move(nodeToken), learningSpectrumId, traversalMode, mode);
+  requireNode(answer);
+  co_return answer;
 }
 
 QCoro::Task<UnderstandResponse> LearningApi::recordUnderstand(

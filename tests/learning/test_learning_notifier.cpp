@@ -329,6 +329,40 @@ class TestLearningNotifier : public QObject {
     QVERIFY(!w.state().errorMessage);
   }
 
+  // A server answer that names no node is a failure: the reader stays where they were and is told.
+  void anAnswerWithoutANodeIsAFailure_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("start") << "viewerLearning.getLearningSpectrumTokenized" << "start";
+    QTest::newRow("drill-down") << "viewerLearning.getNodeByToken" << "drill";
+    QTest::newRow("the next node") << "viewerLearning.getNodeByToken" << "grade";
+  }
+  void anAnswerWithoutANodeIsAFailure() {
+    QFETCH(QString, method);
+    QFETCH(QString, step);
+    LearningWorld w;
+    QVERIFY(w.built());
+    if (step != u"start") w.placeAt(QStringLiteral("motion"), 1);
+    const LearningPageState before = w.state();
+    ViewerLearningResponse empty;
+    empty.credits = 5;
+    w.data().scriptAnswer(method, empty.toJson());
+    if (step == u"start") {
+      runTask(w.notifier().startLearning(w.context()));
+    } else if (step == u"drill") {
+      runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
+    } else {
+      w.data().scriptAnswer(QStringLiteral("viewerLearning.recordUnderstand"),
+                            understandAnswer("peer", w.nodeToken(QStringLiteral("speed"))));
+      runTask(w.notifier().handleLearningUnderstand(w.context(), UnderstandType::easy));
+    }
+    QVERIFY(!w.state().isLoading);
+    QVERIFY(w.state().errorMessage);
+    QCOMPARE(w.title(), before.currentNode ? before.currentNode->title : QString());
+    QCOMPARE(w.state().learningStack, before.learningStack);
+    QCOMPARE(w.state().credits, before.credits);
+  }
+
   void aFailedLoadKeepsTheContent() {
     LearningWorld w;
     w.placeAt(QStringLiteral("motion"), 0);
