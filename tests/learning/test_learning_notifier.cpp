@@ -333,9 +333,12 @@ class TestLearningNotifier : public QObject {
   void anAnswerWithoutANodeIsAFailure_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("step");
-    QTest::newRow("start") << "viewerLearning.getLearningSpectrumTokenized" << "start";
-    QTest::newRow("drill-down") << "viewerLearning.getNodeByToken" << "drill";
-    QTest::newRow("the next node") << "viewerLearning.getNodeByToken" << "grade";
+    QTest::newRow("start") << "viewerLearning.getLearningSpectrumTokenized"
+                           << "start";
+    QTest::newRow("drill-down") << "viewerLearning.getNodeByToken"
+                                << "drill";
+    QTest::newRow("the next node") << "viewerLearning.getNodeByToken"
+                                   << "grade";
   }
   void anAnswerWithoutANodeIsAFailure() {
     QFETCH(QString, method);
