@@ -20,6 +20,8 @@ QWidget* makeFlowDisplay(const LearningFlowInputs& inputs, flow::PropositionTrac
   options.startTransform = inputs.initialViewport;
   options.onTransform = inputs.onViewportChanged;
   options.onClearTransform = inputs.onViewportReset;
+  options.stemDocument = inputs.questionDelta;
+  options.viewportKey = inputs.viewportKey;
   return new flow_canvas::FlowColumnCanvas(inputs.flow, trace, std::move(options));
 }
 

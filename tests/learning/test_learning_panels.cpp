@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/proposition_trace.h"
 #include "frame/theme/app_theme.h"
 #include "frame/theme/theme_scope.h"
@@ -139,6 +140,20 @@ class TestLearningPanels : public QObject {
     other.id = Uuid::generate();
     canvas.setInputs({.flow = other});
     QVERIFY(!canvas.trace()->activeClueId());
+  }
+
+  // The canvas shows the question beside the flow and keeps each question's viewport apart.
+  void theCanvasGetsTheQuestionAndItsViewportKey() {
+    SolutionFlow flow;
+    flow.segments.push_back(SolutionSegment{});
+    const QString question = QStringLiteral("[{\"insert\":\"求速度。\\n\"}]");
+    LearningFlowCanvas canvas(
+        {.flow = flow, .viewportKey = QStringLiteral("problem:a"), .questionDelta = question});
+    auto* drawn = canvas.findChild<flow_canvas::SolutionFlowCanvas*>();
+    QVERIFY(drawn);
+    QCOMPARE(drawn->inputs().stemDocument, std::optional<QString>(question));
+    QCOMPARE(drawn->inputs().viewportResetKey, std::optional<QString>(QStringLiteral("problem:a")));
+    QVERIFY(drawn->inputs().readOnly);
   }
 
   void theProgressLabel() {
