@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "flow/canvas/flow_column_canvas.h"
-#include "flow/editor/proposition_trace.h"
+#include "flow/canvas/solution_flow_canvas.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
 #include "learning/learning_style.h"
@@ -15,7 +15,8 @@ namespace {
 
 // The one place the flow is drawn: the read-only flow canvas in the learning pane's tiled viewport. Node
 // references on its cards become tappable (the pane's drill-down) once the canvas's step cards draw them.
-QWidget* makeFlowDisplay(const LearningFlowInputs& inputs, flow::PropositionTraceController* trace) {
+flow_canvas::FlowColumnCanvas* makeFlowDisplay(const LearningFlowInputs& inputs,
+                                               flow::PropositionTraceController* trace) {
   flow_canvas::FlowCanvasOptions options;
   options.startTransform = inputs.initialViewport;
   options.onTransform = inputs.onViewportChanged;
@@ -54,13 +55,17 @@ LearningFlowCanvas::LearningFlowCanvas(LearningFlowInputs inputs, QWidget* paren
   setObjectName(QStringLiteral("learning-flow-canvas"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  connect(trace_, &flow::PropositionTraceController::changed, this, &LearningFlowCanvas::followTrace);
   rebuild();
 }
 
 LearningFlowCanvas::~LearningFlowCanvas() = default;
 
 void LearningFlowCanvas::setInputs(LearningFlowInputs inputs) {
-  if (inputs.flow.id != inputs_.flow.id) trace_->reset();
+  if (inputs.flow.id != inputs_.flow.id) {
+    trace_->reset();
+    focusMemo_.reset();
+  }
   inputs_ = std::move(inputs);
   rebuild();
 }
@@ -70,6 +75,21 @@ void LearningFlowCanvas::rebuild() {
   display_ = makeFlowDisplay(inputs_, trace_);
   display_->setParent(this);
   layout()->addWidget(display_);
+}
+
+void LearningFlowCanvas::followTrace() {
+  auto* display = qobject_cast<flow_canvas::FlowColumnCanvas*>(display_);
+  if (!display || !display->canvas()->workingFlow()) return;
+  flow_canvas::SolutionFlowCanvas* canvas = display->canvas();
+  // The plan reads the flow as drawn: collapsed and pruned.
+  const flow::TraceFocusPlan plan = flow::planTraceFocus(*canvas->workingFlow(), focusMemo_.key(), *trace_);
+  flow::scheduleTraceFocus(plan, focusMemo_, trace_->activeClueId() && !trace_->occurrences().empty());
+  if (!plan.request) return;
+  flow_canvas::SolutionFlowCanvasInputs next = canvas->inputs();
+  next.focusSegmentKey = plan.request->segmentId;
+  next.focusRequestKey = plan.request->key;
+  next.focusMode = plan.request->mode;
+  canvas->setInputs(std::move(next));
 }
 
 LearningFlowPane::LearningFlowPane(LearningFlowInputs inputs, QWidget* parent) : QWidget(parent) {

@@ -6,11 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "flow/editor/proposition_trace.h"
 #include "records.h"
-
-namespace vorlen::flow {
-class PropositionTraceController;
-}
 
 namespace vorlen::learning {
 
@@ -40,8 +37,11 @@ class LearningFlowCanvas : public QWidget {
 
  private:
   void rebuild();
+  // Moves the canvas to the traced clue's current place, once per place.
+  void followTrace();
   LearningFlowInputs inputs_;
   flow::PropositionTraceController* trace_;
+  flow::TraceFocusMemo focusMemo_;
   QWidget* display_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/proposition_trace.h"
+#include "flow_fixtures.h"
 #include "frame/theme/app_theme.h"
 #include "frame/theme/theme_scope.h"
 #include "learning/learning_flow_pane.h"
@@ -140,6 +141,30 @@ class TestLearningPanels : public QObject {
     other.id = Uuid::generate();
     canvas.setInputs({.flow = other});
     QVERIFY(!canvas.trace()->activeClueId());
+  }
+
+  // Tracing a clue brings its place into view, once per place; another flow forgets the trace.
+  void aTracedClueMovesTheCanvasToItsPlace() {
+    SolutionFlow flow = flow_fixtures::flowFrom("A B", "A>B");
+    flow.segments[0].derivationDelta = flow_fixtures::clueDelta("#a");
+    flow.segments[1].outputDelta = flow_fixtures::clueDelta("#a");
+    flow.propositionLedger = std::vector{flow_fixtures::clueFrom(u'a')};
+    LearningFlowCanvas canvas({.flow = flow});
+    auto drawn = [&] { return canvas.display()->findChild<flow_canvas::SolutionFlowCanvas*>(); };
+    QVERIFY(!drawn()->inputs().focusRequestKey);
+    const QString clue = flow_fixtures::clueIdOf(u'a').text();
+    canvas.trace()->activate(clue, flow);
+    QCOMPARE(drawn()->inputs().focusSegmentKey, std::optional(flow_fixtures::idOf(u'A')));
+    QCOMPARE(drawn()->inputs().focusRequestKey, std::optional(clue + QStringLiteral(":0")));
+    QCOMPARE(drawn()->inputs().focusMode, flow::FlowFocusViewportMode::centerPreserveScale);
+    canvas.trace()->setCursor(1);
+    QCOMPARE(drawn()->inputs().focusSegmentKey, std::optional(flow_fixtures::idOf(u'B')));
+    QCOMPARE(drawn()->inputs().focusRequestKey, std::optional(clue + QStringLiteral(":1")));
+    SolutionFlow other = flow;
+    other.id = Uuid::generate();
+    canvas.setInputs({.flow = other});
+    QVERIFY(!canvas.trace()->activeClueId());
+    QVERIFY(!drawn()->inputs().focusRequestKey);
   }
 
   // The canvas shows the question beside the flow and keeps each question's viewport apart.
