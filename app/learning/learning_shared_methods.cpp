@@ -230,6 +230,12 @@ QCoro::Task<void> LearningPageNotifier::saveDraftAndShowAnswer(ViewContext conte
     const SaveNodeEvaluationDraftResponse r = co_await learning.saveNodeEvaluationDraft(
         s.currentNode->nodeToken, s.learningSpectrumId, type, s.currentProblemIndex, !s.hasNextProblem());
     if (alive.expired()) co_return;
+    // Taken over as it stood, the answer would carry the reader back to a question they left.
+    const LearningPageState* after = current();
+    if (!after || !after->isAtProblem(s.currentNode->nodeToken, s.currentProblemIndex)) {
+      clearLoading();
+      co_return;
+    }
     LearningPageState d = settled(s);
     d.hasPendingCurrentProblemDraft = r.accepted;
     d.pendingDraftUnderstandType = r.accepted ? std::optional<UnderstandType>(type) : std::nullopt;

@@ -514,6 +514,21 @@ class TestLearningNotifier : public QObject {
     QVERIFY(test::waitDone(*study, kLearningBound));
     QCOMPARE(w.title(), QStringLiteral("速度的定义"));
     QVERIFY(!w.state().learnCleanRunActive && !w.state().isLoading);
+
+    // A review draft whose answer comes after a drill-down leaves the reader where they went.
+    w.placeAt(QStringLiteral("motion"), 0);
+    LearningPageState review = w.state();
+    review.mode = LearningMode::review;
+    w.notifier().replaceState(review);
+    w.data().holdNext(QStringLiteral("viewerLearning.saveNodeEvaluationDraft"));
+    auto draft = test::start(w.notifier().saveDraftAndShowAnswer(w.context(), UnderstandType::good));
+    QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
+    runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
+    const LearningPageState below = w.state();
+    QVERIFY(w.data().releaseHeld());
+    QVERIFY(test::waitDone(*draft, kLearningBound));
+    QCOMPARE(w.state(), below);
+    QCOMPARE(w.title(), QStringLiteral("速度的定义"));
   }
 
   void theFlowViewportOfEachQuestion() {
