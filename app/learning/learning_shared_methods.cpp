@@ -298,6 +298,13 @@ QCoro::Task<void> LearningPageNotifier::markDirectoryPresentedAndReveal() {
     const LearningFailure failure =
         logSilently(failed, QStringLiteral("SharedLearningMethods.markDirectoryPresentedAndReveal"));
     if (alive.expired()) co_return;
+    const LearningPageState* after = current();
+    if (!after || !after->pendingDirectoryGate ||
+        after->pendingDirectoryGate->nodeToken != s.pendingDirectoryGate->nodeToken) {
+      // The reader went on from the gate meanwhile (a reference in its introduction).
+      clearLoading();
+      co_return;
+    }
     // The gate stays.
     set(settled(s, failure.readerText));
     co_return;

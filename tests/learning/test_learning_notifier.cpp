@@ -294,6 +294,25 @@ class TestLearningNotifier : public QObject {
     QVERIFY(w.state().currentProblemContent);
   }
 
+  void aLateGateFailureDoesNotBringTheGateBack() {
+    LearningWorld w;
+    QVERIFY(w.built());
+    runTask(w.notifier().startLearning(w.context()));
+    QVERIFY(w.state().pendingDirectoryGate);
+    w.data().scriptFailure(
+        QStringLiteral("viewerLearning.markDirectoryPresented"), 500,
+        ServerException{.message = QStringLiteral("稍后再试"), .errorType = ErrorType::UnknownError});
+    w.data().holdNext(QStringLiteral("viewerLearning.markDirectoryPresented"));
+    auto confirming = test::start(w.notifier().markDirectoryPresentedAndReveal());
+    QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
+    runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("motion")), w.context()));
+    const LearningPageState below = w.state();
+    QVERIFY(!below.pendingDirectoryGate);
+    QVERIFY(w.data().releaseHeld());
+    QVERIFY(test::waitDone(*confirming, kLearningBound));
+    QCOMPARE(w.state(), below);
+  }
+
   void refusalsShowTheirNotice() {
     LearningWorld w;
     w.placeAt(QStringLiteral("motion"), 1);
