@@ -224,6 +224,11 @@ QCoro::Task<void> LearningPageNotifier::handleLearningUnderstand(
   const LearningFailure failure =
       logSilently(failed, QStringLiteral("LearningModeMixin.handleLearningUnderstand"));
   if (alive.expired()) co_return;
+  if (!isUnderstandCurrent(seq, nodeToken, s.learningSpectrumId)) {
+    // The reader left the node meanwhile: a late refusal must not carry them back.
+    clearLoading();
+    co_return;
+  }
   LearningPageState refused = s;
   refused.isLoading = false;
   refused.errorMessage = failure.readerText;

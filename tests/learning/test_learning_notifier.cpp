@@ -523,6 +523,20 @@ class TestLearningNotifier : public QObject {
     QVERIFY(test::waitDone(*grade, kLearningBound));
     QCOMPARE(w.state(), drilled);
 
+    // A refusal of that grade, just as late.
+    w.placeAt(QStringLiteral("motion"), 1);
+    w.data().scriptFailure(
+        QStringLiteral("viewerLearning.recordUnderstand"), 500,
+        ServerException{.message = QStringLiteral("稍后再试"), .errorType = ErrorType::UnknownError});
+    w.data().holdNext(QStringLiteral("viewerLearning.recordUnderstand"));
+    auto refused = test::start(w.notifier().handleUnderstand(w.context(), UnderstandType::easy));
+    QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
+    runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
+    const LearningPageState stillBelow = w.state();
+    QVERIFY(w.data().releaseHeld());
+    QVERIFY(test::waitDone(*refused, kLearningBound));
+    QCOMPARE(w.state(), stillBelow);
+
     // A study's draft whose answer comes after a drill-down.
     w.placeAt(QStringLiteral("motion"), 0);
     w.data().holdNext(QStringLiteral("viewerLearning.saveNodeEvaluationDraft"));
