@@ -66,6 +66,11 @@ QCoro::Task<void> LearningPageNotifier::enterLearnCleanRunStudy(UnderstandType t
   const LearningFailure failure =
       logSilently(failed, QStringLiteral("SharedLearningMethods.enterLearnCleanRunStudy"));
   if (alive.expired()) co_return;
+  if (const LearningPageState* after = current();
+      !after || !after->isAtProblem(nodeToken, s.currentProblemIndex)) {
+    clearLoading();
+    co_return;
+  }
   LearningPageState back = s;
   back.isLoading = false;
   back.errorMessage = failure.readerText;

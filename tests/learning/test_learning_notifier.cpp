@@ -496,7 +496,7 @@ class TestLearningNotifier : public QObject {
     QCOMPARE(w.state().currentProblemIndex, 1);
   }
 
-  void lateAnswersOnlyClearTheLoadingFlag() {
+  void aLateDrillDownAnswerOnlyClearsTheLoadingFlag() {
     LearningWorld w;
     w.placeAt(QStringLiteral("motion"), 0);
     // Two quick drill-downs: the first answer comes last.
@@ -510,58 +510,51 @@ class TestLearningNotifier : public QObject {
     QVERIFY(test::waitDone(*first, kLearningBound));
     QCOMPARE(w.state(), settled);
     QCOMPARE(w.title(), QStringLiteral("匀速直线运动"));
+  }
 
-    // A grade whose answer comes after a drill-down.
-    w.placeAt(QStringLiteral("motion"), 1);
-    w.data().holdNext(QStringLiteral("viewerLearning.recordUnderstand"));
-    auto grade = test::start(w.notifier().handleUnderstand(w.context(), UnderstandType::easy));
-    QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
-    runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
-    const LearningPageState drilled = w.state();
-    QCOMPARE(w.title(), QStringLiteral("速度的定义"));
-    QVERIFY(w.data().releaseHeld());
-    QVERIFY(test::waitDone(*grade, kLearningBound));
-    QCOMPARE(w.state(), drilled);
-
-    // A refusal of that grade, just as late.
-    w.placeAt(QStringLiteral("motion"), 1);
-    w.data().scriptFailure(
-        QStringLiteral("viewerLearning.recordUnderstand"), 500,
-        ServerException{.message = QStringLiteral("稍后再试"), .errorType = ErrorType::UnknownError});
-    w.data().holdNext(QStringLiteral("viewerLearning.recordUnderstand"));
-    auto refused = test::start(w.notifier().handleUnderstand(w.context(), UnderstandType::easy));
-    QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
-    runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
-    const LearningPageState stillBelow = w.state();
-    QVERIFY(w.data().releaseHeld());
-    QVERIFY(test::waitDone(*refused, kLearningBound));
-    QCOMPARE(w.state(), stillBelow);
-
-    // A study's draft whose answer comes after a drill-down.
-    w.placeAt(QStringLiteral("motion"), 0);
-    w.data().holdNext(QStringLiteral("viewerLearning.saveNodeEvaluationDraft"));
-    auto study = test::start(w.notifier().handleUnderstand(w.context(), UnderstandType::wrong));
-    QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
-    runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
-    QVERIFY(w.data().releaseHeld());
-    QVERIFY(test::waitDone(*study, kLearningBound));
-    QCOMPARE(w.title(), QStringLiteral("速度的定义"));
-    QVERIFY(!w.state().learnCleanRunActive && !w.state().isLoading);
-
-    // A review draft whose answer comes after a drill-down leaves the reader where they went.
-    w.placeAt(QStringLiteral("motion"), 0);
-    LearningPageState review = w.state();
-    review.mode = LearningMode::review;
-    w.notifier().replaceState(review);
-    w.data().holdNext(QStringLiteral("viewerLearning.saveNodeEvaluationDraft"));
-    auto draft = test::start(w.notifier().saveDraftAndShowAnswer(w.context(), UnderstandType::good));
+  // An answer, or a refusal, that comes after the reader drilled down leaves them where they went.
+  void anAnswerAfterADrillDownOnlyClearsTheLoadingFlag_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qint64>("index");
+    const QString grade = QStringLiteral("viewerLearning.recordUnderstand");
+    const QString draft = QStringLiteral("viewerLearning.saveNodeEvaluationDraft");
+    QTest::newRow("a node grade") << grade << false << "easy" << qint64(1);
+    QTest::newRow("a refused node grade") << grade << true << "easy" << qint64(1);
+    QTest::newRow("a study's draft") << draft << false << "wrong" << qint64(0);
+    QTest::newRow("a refused study's draft") << draft << true << "wrong" << qint64(0);
+    QTest::newRow("a review draft") << draft << false << "review" << qint64(0);
+  }
+  void anAnswerAfterADrillDownOnlyClearsTheLoadingFlag() {
+    QFETCH(QString, method);
+    QFETCH(bool, refused);
+    QFETCH(QString, operation);
+    QFETCH(qint64, index);
+    LearningWorld w;
+    w.placeAt(QStringLiteral("motion"), index);
+    if (operation == u"review") {
+      LearningPageState review = w.state();
+      review.mode = LearningMode::review;
+      w.notifier().replaceState(review);
+    }
+    if (refused) {
+      w.data().scriptFailure(
+          method, 500,
+          ServerException{.message = QStringLiteral("稍后再试"), .errorType = ErrorType::UnknownError});
+    }
+    w.data().holdNext(method);
+    auto late = operation == u"review"
+                    ? test::start(w.notifier().saveDraftAndShowAnswer(w.context(), UnderstandType::good))
+                    : test::start(w.notifier().handleUnderstand(
+                          w.context(), operation == u"easy" ? UnderstandType::easy : UnderstandType::wrong));
     QTRY_COMPARE_WITH_TIMEOUT(w.data().heldCount(), 1, kLearningBound);
     runTask(w.notifier().drillDown(w.nodeToken(QStringLiteral("speed")), w.context()));
     const LearningPageState below = w.state();
-    QVERIFY(w.data().releaseHeld());
-    QVERIFY(test::waitDone(*draft, kLearningBound));
-    QCOMPARE(w.state(), below);
     QCOMPARE(w.title(), QStringLiteral("速度的定义"));
+    QVERIFY(w.data().releaseHeld());
+    QVERIFY(test::waitDone(*late, kLearningBound));
+    QCOMPARE(w.state(), below);
   }
 
   void theFlowViewportOfEachQuestion() {
