@@ -2,8 +2,11 @@
 // from the spectra tab and learns it to "学习完成" through the page's own buttons, in light and dark,
 // every page, dialog and sheet checked by eye (VORLEN_SCREENSHOT_DIR keeps the pictures).
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
@@ -34,6 +37,7 @@ using namespace vorlen::test;
 namespace {
 
 const QString kReaderPhone = QStringLiteral("13900002222");
+const QString kSeededReaderPhone = QStringLiteral("13900000000");
 
 // The seeded learning spectrum, given to the signed-in reader (and, for the grid, a second one).
 Json learningSeed(int count) {
@@ -70,6 +74,34 @@ class TestLearningApp : public QObject {
     app_->host->resize(width, height);
     app_->host->show();
     QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
+  }
+  // The seeded reader signs in through the SMS page, as a user does.
+  void signInAsTheSeededReader() {
+    app_->server.seedFromFile(QStringLiteral(VORLEN_LEARNING_SEED));
+    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
+    app_->start(QStringLiteral("/phone-auth?step=sms"), false);
+    app_->host->resize(1000, 720);
+    app_->host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
+    auto* agreement = app_->host->findChild<QCheckBox*>(QStringLiteral("agreement-check"));
+    QTRY_VERIFY_WITH_TIMEOUT(agreement = app_->host->findChild<QCheckBox*>(QStringLiteral("agreement-check")),
+                             kBound);
+    if (!agreement->isChecked()) {
+      QTest::mouseClick(agreement, Qt::LeftButton, {},
+                        QPoint(agreement->height() / 2, agreement->height() / 2));
+    }
+    auto* phone = app_->host->findChild<QLineEdit*>(QStringLiteral("phone-field"));
+    QVERIFY(phone);
+    QTest::keyClicks(phone, kSeededReaderPhone);
+    QTest::mouseClick(app_->host->findChild<QPushButton*>(QStringLiteral("send-code")), Qt::LeftButton);
+    QLineEdit* code = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (code = app_->host->findChild<QLineEdit*>(QStringLiteral("code-field"))) && code->isVisible(),
+        kBound);
+    QTest::keyClicks(code, *app_->server.sms().lastCode(kSeededReaderPhone));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/"), kBound);
     QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
   }
   theme::ThemeScope* themeScope() const { return app_->host->findChild<theme::ThemeScope*>(); }
@@ -131,7 +163,7 @@ class TestLearningApp : public QObject {
   void aReaderLearnsToTheEnd() {
     QFETCH(QString, theme);
     theme_ = theme;
-    startReader(1);
+    signInAsTheSeededReader();
     openSpectraTab();
     auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
     QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::single, kBound);
