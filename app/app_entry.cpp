@@ -48,6 +48,7 @@
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
 #include "library/product_search_page.h"
+#include "learning/learning_page_view.h"
 #include "media/network_image_loader.h"
 #include "media/player/video_engine.h"
 #include "media/views/media_installation.h"
@@ -293,6 +294,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
   RootViewCustomization c;
   c.routes = [account](router::RouterConfig& config, state::StateContainer& container) {
     state::StateContainer* c = &container;
+    learning::installLearningPage();
     replacePage(config.routes, QStringLiteral("phoneAuth"), [account](const router::RouterState& state) {
       return account::buildPhoneAuthPage(account, state);
     });

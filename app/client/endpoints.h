@@ -224,9 +224,30 @@ VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(ViewerAccess)
 VORLEN_METHOD(std::vector<LearningSpectrum>(), getAccesses);
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(ViewerLearning)
+// A reader's walk through a learning spectrum: nodes and questions by the opaque tokens the server hands out.
+VORLEN_ENDPOINT_BEGIN(ViewerLearning)
+// None when nothing is left to learn.
+VORLEN_METHOD(std::optional<ViewerLearningResponse>(qint64), getLearningSpectrumTokenized,
+              "learningSpectrumId");
+VORLEN_METHOD(ViewerLearningResponse(QString, qint64, TraversalMode, LearningMode), getNodeByToken,
+              "nodeToken", "learningSpectrumId", "traversalMode", "mode");
+VORLEN_METHOD(UnderstandResponse(QString, qint64, LearningMode, TraversalMode, qint64, UnderstandType, qint64,
+                                 bool, bool, std::optional<std::vector<QString>>),
+              recordUnderstand, "nodeToken", "learningSpectrumId", "mode", "traversalMode", "dwellTimeMs",
+              "understandType", "problemIndex", "isLastProblem", "afterCleanRun", "sessionSkipNodeTokens");
+VORLEN_METHOD(SaveNodeEvaluationDraftResponse(QString, qint64, UnderstandType, qint64, bool),
+              saveNodeEvaluationDraft, "nodeToken", "learningSpectrumId", "understandType", "problemIndex",
+              "isLastProblem");
+VORLEN_METHOD(void(QString, qint64), markDirectoryPresented, "nodeToken", "learningSpectrumId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ViewerMedia)
-VORLEN_ENDPOINT(ViewerProblem)
+VORLEN_ENDPOINT_BEGIN(ViewerProblem)
+VORLEN_METHOD(ViewerProblemContent(QString, qint64, TraversalMode, LearningMode), getProblemByToken,
+              "problemToken", "learningSpectrumId", "traversalMode", "mode");
+// Spends the reader's credits on a question with a detailed answer.
+VORLEN_METHOD(ShowAnswerResponse(QString, qint64, TraversalMode, LearningMode), showAnswer, "problemToken",
+              "learningSpectrumId", "traversalMode", "mode");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ViewerReview)
 VORLEN_ENDPOINT(ModerationProbe)
 VORLEN_ENDPOINT_BEGIN(ModerationQuery)

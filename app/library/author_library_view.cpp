@@ -44,7 +44,18 @@ QWidget* centred(QWidget* child, QWidget* parent) {
 SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString& description,
                            QWidget* parent)
     : QWidget(parent), spectrumId_(spectrumId) {
-  setObjectName(QStringLiteral("spectrumCard_%1").arg(spectrumId));
+  build(name, description, true);
+}
+
+SpectrumCard::SpectrumCard(state::StateContainer& container, const Spectrum& spectrum, bool singleCard,
+                           QWidget* parent)
+    : QWidget(parent), spectrumId_(spectrum.id.value_or(0)), singleCard_(singleCard) {
+  build(spectrum.spectrumName, QString(), false);
+  setCover(new node_cards::SpectrumCardCover(container, spectrum, this));
+}
+
+void SpectrumCard::build(const QString& name, const QString& description, bool withInfo) {
+  setObjectName(QStringLiteral("spectrumCard_%1").arg(spectrumId_));
   setCursor(Qt::PointingHandCursor);
   setMinimumHeight(style::kCardMinHeight);
   setAccessibleName(name);
@@ -55,10 +66,12 @@ SpectrumCard::SpectrumCard(qint64 spectrumId, const QString& name, const QString
   auto* top = new QHBoxLayout;
   top->setContentsMargins(0, 0, 0, 0);
   top->addWidget(new node_cards::SpectrumCardTitle(name, this), 1);
-  auto* info = new views::KitButton(QStringLiteral("基本信息"), views::ButtonVariant::ghost, this);
-  info->setObjectName(QStringLiteral("spectrumInfo_%1").arg(spectrumId));
-  connect(info, &QPushButton::clicked, this, [this] { emit infoRequested(spectrumId_); });
-  top->addWidget(info, 0, Qt::AlignTop);
+  if (withInfo) {
+    auto* info = new views::KitButton(QStringLiteral("基本信息"), views::ButtonVariant::ghost, this);
+    info->setObjectName(QStringLiteral("spectrumInfo_%1").arg(spectrumId_));
+    connect(info, &QPushButton::clicked, this, [this] { emit infoRequested(spectrumId_); });
+    top->addWidget(info, 0, Qt::AlignTop);
+  }
   layout->addLayout(top);
   if (!description.isEmpty()) {
     auto* text =

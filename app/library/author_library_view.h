@@ -51,9 +51,14 @@ class SpectrumCard : public QWidget {
   Q_OBJECT
  public:
   SpectrumCard(qint64 spectrumId, const QString& name, const QString& description, QWidget* parent = nullptr);
+  // A reader's card: the spectrum's cover and title, a tap emits clicked; `singleCard` when it is the one
+  // card of a list (its cover then takes the card's width).
+  SpectrumCard(state::StateContainer& container, const Spectrum& spectrum, bool singleCard,
+               QWidget* parent = nullptr);
   // Puts the spectrum's cover above the title.
   void setCover(QWidget* cover);
   qint64 spectrumId() const { return spectrumId_; }
+  bool singleCard() const { return singleCard_; }
   void setSelected(bool selected);
   bool isSelected() const { return selected_; }
   int heightForWidth(int width) const override;
@@ -72,7 +77,9 @@ class SpectrumCard : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void build(const QString& name, const QString& description, bool withInfo);
   qint64 spectrumId_;
+  bool singleCard_ = false;
   bool selected_ = false;
   bool hovered_ = false;
 };

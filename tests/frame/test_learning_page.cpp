@@ -25,7 +25,7 @@ class TestLearningPage : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    LearningPage::setLearningViewFactory([] {
+    LearningPage::setLearningViewFactory([](state::StateContainer&) {
       auto* view = new QWidget;
       view->setObjectName(QStringLiteral("LearningView"));
       return view;

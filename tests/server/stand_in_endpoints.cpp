@@ -9,6 +9,7 @@
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_guides.h"
+#include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
 #include "stand_in_problems.h"
@@ -40,6 +41,7 @@ void Server::registerBuiltIns() {
   registerAdminEndpoints(*this);
   registerPaymentEndpoints(*this);
   registerAccessEndpoints(*this);
+  registerLearningEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

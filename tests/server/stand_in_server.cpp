@@ -2,6 +2,7 @@
 
 #include "stand_in_admin.h"
 #include "stand_in_doc_import.h"
+#include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
 #include "stand_in_problems.h"
@@ -282,6 +283,7 @@ void Server::seed(const Json& seed) {
   docImportDataOf(*this).seed(seed);
   adminConsolesOf(*this).seed(seed);
   paymentsDataOf(*this).seed(seed);
+  learningDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {

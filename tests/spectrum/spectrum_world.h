@@ -54,13 +54,7 @@ struct AuthorApp {
 
   AuthorApp(standin::Server& s, QString folder) : server(s), cacheFolder(std::move(folder)) {
     client = std::make_unique<ApiClient>(server.url());
-    session.addStrategy(QStringLiteral("jwt"),
-                        std::make_unique<JwtKeyProvider>([this] { return session.signedInUser(); },
-                                                         [this](AuthSuccess renewed) -> QCoro::Task<void> {
-                                                           co_await session.updateSignedInUser(renewed);
-                                                         },
-                                                         &client->endpoints().jwtRefresh));
-    client->setAuthKeyProvider(&session);
+    signCallsWith(session, *client);
     streamAuth = std::make_unique<SessionStreamAuth>(&session);
     streams = std::make_unique<MethodStreamClient>(server.url(), streamAuth.get());
     runTask(session.updateSignedInUser(server.auth().issueSession(kMe)));

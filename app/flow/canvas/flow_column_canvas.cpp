@@ -22,6 +22,8 @@ FlowColumnCanvas::FlowColumnCanvas(const SolutionFlow& flow, flow::PropositionTr
     };
   }
   inputs.onCanvasWidthChanged = options.onClearTransform;
+  inputs.stemDocument = options.stemDocument;
+  inputs.viewportResetKey = options.viewportKey;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   canvas_ = new SolutionFlowCanvas(std::move(inputs));

@@ -21,6 +21,10 @@ struct FlowCanvasOptions {
   std::function<void(const QRectF& contentBounds)> onContentSize;
   std::function<void(const QTransform& transform)> onTransform;
   std::function<void()> onClearTransform;
+  // The question's text (Delta JSON) for the stem card.
+  std::optional<QString> stemDocument;
+  // A new key (another question) starts the viewport's bookkeeping afresh.
+  std::optional<QString> viewportKey;
 };
 
 class FlowColumnCanvas : public QWidget {

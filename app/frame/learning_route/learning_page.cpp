@@ -17,8 +17,8 @@ LearningPage::LearningViewFactory& installedFactory() {
   return factory;
 }
 
-QWidget* makeLearningView() {
-  if (installedFactory()) return installedFactory()();
+QWidget* makeLearningView(state::StateContainer& container) {
+  if (installedFactory()) return installedFactory()(container);
   auto* stand = new QLabel(QStringLiteral("该页面暂不可用"));
   stand->setAlignment(Qt::AlignCenter);
   return stand;
@@ -85,7 +85,7 @@ void LearningPage::rebuild() {
   const std::optional<qint64>* held = container_->peek(routeLearningAccessIdProvider);
   if (held && *held == accessId_) {
     scheduled_.reset();
-    if (!learningView_) learningView_ = makeLearningView();
+    if (!learningView_) learningView_ = makeLearningView(*container_);
     showContent(learningView_);
     return;
   }

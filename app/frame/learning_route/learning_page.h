@@ -22,8 +22,9 @@ extern const state::NotifierHolder<RouteLearningAccessId> routeLearningAccessIdP
 class LearningPage : public QWidget {
   Q_OBJECT
  public:
-  // Makes the learning view once the id is in place; the learning subsystem installs it.
-  using LearningViewFactory = std::function<QWidget*()>;
+  // Makes the learning view once the id is in place, in the page's container; the learning subsystem
+  // installs it.
+  using LearningViewFactory = std::function<QWidget*(state::StateContainer& container)>;
   static void setLearningViewFactory(LearningViewFactory factory);
 
   explicit LearningPage(qint64 accessId, QWidget* parent = nullptr);

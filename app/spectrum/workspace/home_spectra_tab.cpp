@@ -11,6 +11,7 @@
 #include "frame/hub/signed_home_page.h"
 #include "frame/router/router.h"
 #include "frame/views/kit_button.h"
+#include "learning/reader_spectrum_list.h"
 #include "library/author_library_view.h"
 
 namespace vorlen::workspace {
@@ -42,10 +43,6 @@ HomeSpectraTab::HomeSpectraTab(state::StateContainer& container,
   findSpectra_ = find;
   layout->addWidget(header_);
   body_ = new QStackedWidget(this);
-  reader_ = new QLabel(QStringLiteral("我的题谱"), body_);
-  reader_->setObjectName(QStringLiteral("readerSpectra"));
-  static_cast<QLabel*>(reader_)->setAlignment(Qt::AlignCenter);
-  body_->addWidget(reader_);
   layout->addWidget(body_, 1);
   for (auto* sub : {container.watch(app_state::userRecordSourceProvider, this),
                     container.watch(app_state::isAuthorProvider, this)}) {
@@ -77,6 +74,11 @@ void HomeSpectraTab::rebuild() {
   if (author && !library_) {
     library_ = new library::AuthorLibraryView(*container_, body_);
     body_->addWidget(library_);
+  }
+  // The reader's list asks for the accesses: only once the reader side is shown.
+  if (!author && !reader_) {
+    reader_ = new learning::ReaderSpectrumList(*container_, body_);
+    body_->addWidget(reader_);
   }
   body_->setCurrentWidget(author ? library_ : reader_);
 }

@@ -35,7 +35,7 @@ class HomeSpectraTab : public QWidget {
   hub::RoleTabHeader* header_;
   QWidget* findSpectra_;
   QStackedWidget* body_;
-  QWidget* reader_;
+  QWidget* reader_ = nullptr;
   QWidget* library_ = nullptr;
 };
 

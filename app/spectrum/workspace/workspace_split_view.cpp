@@ -1,49 +1,15 @@
 #include "spectrum/workspace/workspace_split_view.h"
 
-#include <QPainter>
 #include <QResizeEvent>
 
 #include "frame/feature_holders/workspace_holders.h"
-#include "frame/theme/theme_scope.h"
+#include "frame/views/thumb_split_handle.h"
 #include "spectrum/workspace/canvas_style.h"
 
 namespace vorlen::workspace {
 
-namespace {
-
-// A line in the border colour with a grab thumb in its middle.
-class SplitHandle : public QSplitterHandle {
- public:
-  using QSplitterHandle::QSplitterHandle;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal x = width() / 2.0;
-    p.setPen(QPen(theme.colors.border, 1));
-    p.drawLine(QPointF(x, 0), QPointF(x, height()));
-    const qreal length = canvas_style::kSplitThumbLength;
-    const QRectF thumb(x - 2.5, (height() - length) / 2, 5, length);
-    p.setPen(Qt::NoPen);
-    p.setBrush(underMouse() ? theme.colors.mutedForeground : theme.colors.border);
-    p.drawRoundedRect(thumb, 2.5, 2.5);
-  }
-  void enterEvent(QEnterEvent* event) override {
-    QSplitterHandle::enterEvent(event);
-    update();
-  }
-  void leaveEvent(QEvent* event) override {
-    QSplitterHandle::leaveEvent(event);
-    update();
-  }
-};
-
-}  // namespace
-
 QSplitterHandle* WorkspaceSplitView::createHandle() {
-  return new SplitHandle(orientation(), this);
+  return new views::ThumbSplitHandle(orientation(), this, canvas_style::kSplitThumbLength);
 }
 
 using feature_holders::WorkspaceLayout;

@@ -51,6 +51,17 @@ class SessionStreamAuth : public StreamAuthProvider {
 
 inline const Uuid kMe = Uuid::fromText(u"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d");
 
+// The session signs the client's calls, renewing its token through the client's refresh endpoint.
+inline void signCallsWith(SessionManager& session, ApiClient& client) {
+  session.addStrategy(QStringLiteral("jwt"),
+                      std::make_unique<JwtKeyProvider>([&session] { return session.signedInUser(); },
+                                                       [&session](AuthSuccess renewed) -> QCoro::Task<void> {
+                                                         co_await session.updateSignedInUser(renewed);
+                                                       },
+                                                       &client.endpoints().jwtRefresh));
+  client.setAuthKeyProvider(&session);
+}
+
 struct SignedInWorld {
   standin::Server server;
   // The server's own stream socket, on the port of its calls.
@@ -67,13 +78,7 @@ struct SignedInWorld {
     server.setLogging(false);
     if (!server.listen()) qFatal("stand-in did not listen");
     client = std::make_unique<ApiClient>(server.url());
-    session.addStrategy(QStringLiteral("jwt"),
-                        std::make_unique<JwtKeyProvider>([this] { return session.signedInUser(); },
-                                                         [this](AuthSuccess renewed) -> QCoro::Task<void> {
-                                                           co_await session.updateSignedInUser(renewed);
-                                                         },
-                                                         &client->endpoints().jwtRefresh));
-    client->setAuthKeyProvider(&session);
+    signCallsWith(session, *client);
     streamAuth = std::make_unique<SessionStreamAuth>(&session);
     streamClient = std::make_unique<MethodStreamClient>(QUrl(server.url()), streamAuth.get());
     if (signedIn) runTask(session.updateSignedInUser(server.auth().issueSession(kMe)));

@@ -1,0 +1,192 @@
+#include "learning/learning_action_bar.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+
+#include "flow/model/flow_graph.h"
+#include "flow/model/revision.h"
+#include "frame/views/kit_button.h"
+#include "learning/learning_style.h"
+
+namespace vorlen::learning {
+
+namespace {
+
+views::ButtonVariant kitVariant(LearningActionVariant variant) {
+  switch (variant) {
+    case LearningActionVariant::secondary:
+      return views::ButtonVariant::secondary;
+    case LearningActionVariant::destructive:
+      return views::ButtonVariant::destructive;
+    default:
+      return views::ButtonVariant::primary;
+  }
+}
+
+struct Inputs {
+  bool cleanRunActive;
+  bool walkRunning;
+  bool grantShowing;
+  bool gateChoice;
+  bool draftContinue;
+  bool gradeSet;
+};
+
+Inputs inputsOf(const LearningPageState& s) {
+  Inputs in{};
+  in.cleanRunActive = s.isLearnCleanRunActive();
+  in.walkRunning = s.reviewWalkActive && !s.reviewWalkAwaitReask;
+  in.grantShowing = s.reviewWrongGrantFlow && !s.reviewPracticeGateAwaitLeave;
+  in.gateChoice = s.reviewPracticeGatePending && !s.reviewWalkActive && !s.reviewWalkAwaitReask;
+  in.draftContinue = s.hasPendingCurrentProblemDraft && !in.cleanRunActive && !s.learnCleanRunReady &&
+                     !in.grantShowing && !in.walkRunning && !s.reviewPracticeGatePending &&
+                     !s.reviewPracticeGateAwaitLeave;
+  in.gradeSet = !in.cleanRunActive && !s.learnCleanRunReady && !in.draftContinue && !in.grantShowing &&
+                !in.gateChoice && !s.reviewPracticeGateAwaitLeave && !in.walkRunning;
+  return in;
+}
+
+LearningBottom chooser(const LearningPageState& s, const Inputs& in, bool withGateChoice) {
+  if (in.cleanRunActive) return LearningBottom::cleanRunReady;
+  if (s.isLearnDfs() && (s.learnCleanRunReady || in.gradeSet)) return LearningBottom::learnGradePair;
+  if (withGateChoice && in.gateChoice) return LearningBottom::practiceGatePair;
+  if (in.draftContinue) return LearningBottom::draftContinue;
+  if (in.gradeSet) return LearningBottom::threeGrades;
+  return LearningBottom::singleNext;
+}
+
+// "下一题", "下一题型" or "继续练习", as the gate's verdict and the node's questions say.
+QString continueLabel(std::optional<bool> passed, const LearningPageState& s) {
+  if (passed == true) return s.hasNextProblem() ? QStringLiteral("下一题") : QStringLiteral("下一题型");
+  return QStringLiteral("继续练习");
+}
+
+}  // namespace
+
+std::optional<SolutionFlow> shownAnswerFlow(const LearningPageState& s) {
+  if (!s.isShowAnswer || !s.currentAnswerFlow) return std::nullopt;
+  const std::optional<SolutionFlow> collapsed = flow::collapseEmptyMergeSegments(*s.currentAnswerFlow);
+  const SolutionFlow& shown = flow::revisedOr(collapsed, *s.currentAnswerFlow);
+  if (shown.segments.empty()) return std::nullopt;
+  return shown;
+}
+
+LearningActionBar::LearningActionBar(std::vector<LearningActionButtonSpec> specs, QWidget* parent)
+    : QWidget(parent), specs_(std::move(specs)) {
+  setObjectName(QStringLiteral("learning-action-bar"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(style::kActionGap);
+  for (const LearningActionButtonSpec& spec : specs_) {
+    auto* button = new views::KitButton(spec.label, kitVariant(spec.variant), this);
+    button->setObjectName(QStringLiteral("learning-action-") + spec.label);
+    button->setMinimumHeight(style::kActionMinHeight);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setEnabled(bool(spec.onPressed));
+    if (spec.onPressed) connect(button, &QPushButton::clicked, this, spec.onPressed);
+    row->addWidget(button, 1);
+    buttons_ << button;
+  }
+}
+
+LearningActionBar* LearningActionBar::single(const QString& label, std::function<void()> action,
+                                             LearningActionVariant variant) {
+  return new LearningActionBar({{label, variant, std::move(action)}});
+}
+
+LearningActionBar* LearningActionBar::pair(const QString& firstLabel, LearningActionVariant firstVariant,
+                                           std::function<void()> firstAction,
+                                           std::function<void()> secondAction, const QString& secondLabel,
+                                           LearningActionVariant secondVariant) {
+  return new LearningActionBar({{firstLabel, firstVariant, std::move(firstAction)},
+                                {secondLabel, secondVariant, std::move(secondAction)}});
+}
+
+LearningActionBar* LearningActionBar::triple(std::function<void()> easy, std::function<void()> good,
+                                             std::function<void()> wrong) {
+  return new LearningActionBar(
+      {{QStringLiteral("掌握了"), LearningActionVariant::primary, std::move(easy)},
+       {QStringLiteral("不太熟练"), LearningActionVariant::secondary, std::move(good)},
+       {QStringLiteral("没掌握"), LearningActionVariant::destructive, std::move(wrong)}});
+}
+
+LearningBottom chooseLearningBottom(const LearningPageState& s, bool answerChecked, bool finalAnswerPresent) {
+  const Inputs in = inputsOf(s);
+  if (s.reviewPracticeGateAwaitLeave) return LearningBottom::gateLeave;
+  if (in.gateChoice) return chooser(s, in, true);
+  if (s.mode == LearningMode::learn && s.traversalMode == TraversalMode::bfs) {
+    return s.challengeGatePassed ? LearningBottom::challengeContinue : LearningBottom::challengeGatePair;
+  }
+  if (in.grantShowing) return LearningBottom::continueReview;
+  if (in.walkRunning) return LearningBottom::walkDone;
+  if (!s.currentProblemContent && !s.isShowAnswer) return LearningBottom::none;
+  if (s.isShowAnswer && s.isLoading && !shownAnswerFlow(s)) return LearningBottom::none;
+  if (finalAnswerPresent && !answerChecked && ((s.isLearnDfs() && s.learnCleanRunReady) || !s.isShowAnswer)) {
+    return LearningBottom::checkAnswer;
+  }
+  return chooser(s, in, false);
+}
+
+LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPageState& s,
+                                       const LearningBottomActions& actions) {
+  using V = LearningActionVariant;
+  const bool enabled = !s.isLoading;
+  auto when = [enabled](std::function<void()> action) { return enabled ? std::move(action) : nullptr; };
+  auto grade = [&actions, &when](UnderstandType type) {
+    auto understand = actions.understand;
+    return when(understand ? std::function<void()>([understand, type] { understand(type); }) : nullptr);
+  };
+  switch (choice) {
+    case LearningBottom::none:
+      return nullptr;
+    case LearningBottom::gateLeave: {
+      const bool passed = s.reviewPracticeGatePassed == true;
+      return LearningActionBar::single(continueLabel(s.reviewPracticeGatePassed, s), nullptr,
+                                       passed ? V::primary : V::secondary);
+    }
+    case LearningBottom::practiceGatePair:
+    case LearningBottom::challengeGatePair:
+      return LearningActionBar::pair(QStringLiteral("过了"), V::primary, nullptr, nullptr,
+                                     QStringLiteral("还要再练"), V::secondary);
+    case LearningBottom::challengeContinue:
+      return LearningActionBar::single(continueLabel(s.challengeGatePassed, s), nullptr,
+                                       s.challengeGatePassed == true ? V::primary : V::secondary);
+    case LearningBottom::continueReview:
+      return LearningActionBar::single(QStringLiteral("继续复习"), nullptr);
+    case LearningBottom::walkDone:
+      return LearningActionBar::single(QStringLiteral("看完了"), nullptr);
+    case LearningBottom::checkAnswer:
+      return LearningActionBar::single(QStringLiteral("核对答案"), when(actions.checkAnswer));
+    case LearningBottom::cleanRunReady:
+      return LearningActionBar::single(QStringLiteral("我看懂了，独立做一遍"),
+                                       when(actions.confirmCleanRunReady));
+    case LearningBottom::learnGradePair:
+      return LearningActionBar::pair(QStringLiteral("没掌握"), V::destructive, grade(UnderstandType::wrong),
+                                     grade(UnderstandType::easy), QStringLiteral("掌握了"), V::primary);
+    case LearningBottom::threeGrades:
+      return LearningActionBar::triple(grade(UnderstandType::easy), grade(UnderstandType::good),
+                                       grade(UnderstandType::wrong));
+    case LearningBottom::draftContinue: {
+      const auto pending = s.pendingDraftUnderstandType;
+      return LearningActionBar::single(QStringLiteral("继续"), pending ? grade(*pending) : nullptr);
+    }
+    case LearningBottom::singleNext: {
+      auto next = actions.nextProblem;
+      auto understand = actions.understand;
+      const bool hasNext = s.hasNextProblem();
+      return LearningActionBar::single(
+          QStringLiteral("做对了，继续"), when([next, understand, hasNext] {
+            if (hasNext) {
+              if (next) next();
+              return;
+            }
+            qDebug().noquote() << QStringLiteral(
+                "[SingleNextButton] 非 continueOnly 末题 fallback 被触发，降级为 good");
+            if (understand) understand(UnderstandType::good);
+          }));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace vorlen::learning

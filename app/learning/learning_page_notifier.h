@@ -1,0 +1,123 @@
+#pragma once
+// The learning page's state holder: one per open learning page, disposed with it. Its operations walk the
+// learning spectrum the way the server answers: learn mode, drill-down into referenced nodes, question
+// loading, answer reveals, the clean-run study and the grade dispatch. Answers that come after the reader
+// moved on (counters, tokens) only clear the loading flag; answers after disposal change nothing.
+#include <qcoro/qcorotask.h>
+#include <QHash>
+#include <QTransform>
+#include <memory>
+#include <optional>
+
+#include "frame/state/state.h"
+#include "learning/learning_api.h"
+#include "learning/learning_page_state.h"
+#include "learning/learning_page_ui.h"
+
+namespace vorlen::learning {
+
+class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
+ public:
+  QCoro::Task<LearningPageState> build(state::Ref ref) override;
+
+  // The state shown now; null while it builds or after a failed build.
+  const LearningPageState* current() const;
+  // Replaces the state (the page's own steps: the answer hidden after the clean-run fade).
+  void replaceState(LearningPageState next);
+
+  // ---- learn mode ----
+  QCoro::Task<void> startLearning(ViewContext context);
+  QCoro::Task<void> handleLearningUnderstand(ViewContext context, UnderstandType type,
+                                             bool afterCleanRun = false,
+                                             std::optional<std::vector<QString>> sessionSkipNodeTokens = {});
+  QCoro::Task<void> applyNodeAdvance(NodeAdvanceResponse advance);
+  QCoro::Task<void> enterNode(LearningPageState next);
+  // Review and challenge come later; their entries say so.
+  QCoro::Task<void> startReview(ViewContext context);
+  QCoro::Task<void> startChallengeMode(ViewContext context);
+
+  // ---- shared: drill-down, questions, answers ----
+  QCoro::Task<void> drillDown(QString nodeToken, ViewContext context);
+  QCoro::Task<void> loadCurrentProblemContent(LearningPageState state);
+  QCoro::Task<void> showAnswer(ViewContext context, LearningPageState state, bool interactive);
+  QCoro::Task<void> revealAnswer(ViewContext context, LearningPageState state);
+  QCoro::Task<void> saveDraftAndShowAnswer(ViewContext context, UnderstandType type);
+  QCoro::Task<void> nextProblemInNode();
+  QCoro::Task<void> markDirectoryPresentedAndReveal();
+  void clearLoading();
+
+  // ---- the clean-run study ----
+  QCoro::Task<void> enterLearnCleanRunStudy(UnderstandType type);
+  QCoro::Task<void> hydrateLearnCleanRunFromPending(LearningPageState pending);
+  QCoro::Task<void> ensureLearnCleanRunHydrated();
+  QCoro::Task<void> recoverLearnCleanRunStudy(LearningPageState refused);
+  void enterLearnCleanRunLocally(const LearningPageState& base, std::optional<UnderstandType> type = {},
+                                 std::optional<QString> nodeToken = {},
+                                 std::optional<qint64> problemIndex = {});
+  // "我看懂了，独立做一遍": the study becomes the independent re-do.
+  void confirmLearnCleanRunReady();
+
+  // ---- the grade buttons ----
+  QCoro::Task<void> handleUnderstand(ViewContext context, UnderstandType type);
+
+  // ---- the mastered path ----
+  // Learn form: by the question token, through the answer reveal; review form: by the node token.
+  void showMasteredNotice(ViewContext context, std::optional<QString> questionDelta, qint64 problemIndex,
+                          bool viaShowAnswer, std::optional<QString> token);
+  QCoro::Task<void> openMasteredPathSheet(ViewContext context, QString nodeToken,
+                                          std::optional<QString> questionDelta, qint64 problemIndex,
+                                          QString problemToken, qint64 learningSpectrumId,
+                                          bool viaShowAnswer);
+
+  // ---- staleness ----
+  bool isProblemContentLoadCurrent(int seq, const QString& problemToken) const;
+  bool isUnderstandCurrent(int seq, const QString& nodeToken, qint64 learningSpectrumId) const;
+  bool isDrillDownCurrent(int seq, qint64 learningSpectrumId) const;
+  bool isShowAnswerCurrent(int seq, const QString& problemToken) const;
+
+  // ---- mode-start guard ----
+  bool tryBeginModeStart();
+  void endModeStart() { modeStartInFlight_ = false; }
+
+  // ---- the flow viewport of each question ----
+  void onFlowViewportChanged(const QTransform& transform);
+  std::optional<QTransform> savedFlowViewportForCurrentProblem() const;
+  std::optional<QString> currentProblemViewportKey() const;
+  void saveFlowViewportForProblem();
+  void resetFlowViewportForCurrentProblem();
+  void clearFlowViewportMemo();
+
+ private:
+  using Alive = std::weak_ptr<int>;
+  void set(LearningPageState next);
+  LearningApi api() const;
+  std::shared_ptr<LearningPageUi> ui() const;
+  QCoro::Task<void> showRestriction(ViewContext context, DegradeLevel level,
+                                    std::optional<ErrorType> errorType, LearningMode mode,
+                                    RestrictionScene scene);
+  QCoro::Task<void> passCleanRun(ViewContext context, LearningPageState state);
+
+  // Ends with the notifier: a running operation finds it expired and touches nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  int problemContentSeq_ = 0;
+  int showAnswerSeq_ = 0;
+  int drillDownSeq_ = 0;
+  int understandSeq_ = 0;
+  std::optional<QString> reviewDrillDownOriginToken_;
+  bool modeStartInFlight_ = false;
+  bool cleanRunPassInFlight_ = false;
+  QHash<QString, QTransform> flowViewportMemo_;
+  std::optional<QTransform> currentFlowViewport_;
+  std::optional<QString> currentFlowViewportKey_;
+};
+
+extern const state::AsyncNotifierHolder<LearningPageNotifier> learningPageProvider;
+
+// The identity with only the vertical translation of the transform: the flow pane scrolls, it keeps no
+// zoom or sideways pan.
+QTransform tiledViewport(const QTransform& transform);
+
+// The server's refusal record carried by a failure, if it is one.
+std::optional<ServerException> serverExceptionOf(std::exception_ptr error);
+
+}  // namespace vorlen::learning

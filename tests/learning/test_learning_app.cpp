@@ -1,0 +1,427 @@
+// The learning page in the real app against the stand-in: a reader signs in, opens the learning spectrum
+// from the spectra tab and learns it to "学习完成" through the page's own buttons, in light and dark,
+// every page, dialog and sheet checked by eye (VORLEN_SCREENSHOT_DIR keeps the pictures).
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolButton>
+#include <QtTest>
+
+#include "frame/app_state/server_holders.h"
+#include "frame/hub/signed_home_page.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/theme/theme_settings_store.h"
+#include "frame/views/error_message_view.h"
+#include "learning/learning_flow_pane.h"
+#include "learning/learning_mode_chooser.h"
+#include "learning/learning_page_body.h"
+#include "learning/learning_page_notifier.h"
+#include "learning/learning_page_view.h"
+#include "learning/lecture_lookup_page.h"
+#include "learning/reader_spectrum_list.h"
+#include "run_task.h"
+#include "settings_app.h"
+#include "social/report_menu_button.h"
+#include "stand_in_learning.h"
+#include "stand_in_social.h"
+#include "view_checks.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+
+namespace {
+
+const QString kReaderPhone = QStringLiteral("13900002222");
+const QString kSeededReaderPhone = QStringLiteral("13900000000");
+
+// The seeded learning spectrum, given to the signed-in reader (and, for the grid, a second one).
+Json learningSeed(int count) {
+  QFile file(QStringLiteral(VORLEN_LEARNING_SEED));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("learning seed missing");
+  const Json seed = parseJson(file.readAll());
+  Json spectra = Json::array();
+  for (int i = 0; i < count; ++i) {
+    Json entry = seed.at("learningSpectra").at(0);
+    entry.erase("reader");
+    entry["phone"] = toStdString(kReaderPhone);
+    entry["id"] = 21 + i;
+    if (i > 0) entry["spectrumName"] = toStdString(QStringLiteral("第二本题谱"));
+    spectra.push_back(entry);
+  }
+  Json out = Json::object();
+  out["learningSpectra"] = spectra;
+  return out;
+}
+
+}  // namespace
+
+class TestLearningApp : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<SettingsApp> app_;
+  QString theme_;
+
+  void startReader(int spectra, int width = 1000, int height = 720) {
+    app_->signIn(kReaderPhone, false, true);
+    if (spectra > 0) app_->server.seed(learningSeed(spectra));
+    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
+    app_->start(QStringLiteral("/"), true);
+    app_->host->resize(width, height);
+    app_->host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
+  }
+  // The seeded reader signs in through the SMS page, as a user does.
+  void signInAsTheSeededReader() {
+    app_->server.seedFromFile(QStringLiteral(VORLEN_LEARNING_SEED));
+    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
+    app_->start(QStringLiteral("/phone-auth?step=sms"), false);
+    app_->host->resize(1000, 720);
+    app_->host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
+    auto* agreement = app_->host->findChild<QCheckBox*>(QStringLiteral("agreement-check"));
+    QTRY_VERIFY_WITH_TIMEOUT(agreement = app_->host->findChild<QCheckBox*>(QStringLiteral("agreement-check")),
+                             kBound);
+    if (!agreement->isChecked()) {
+      QTest::mouseClick(agreement, Qt::LeftButton, {},
+                        QPoint(agreement->height() / 2, agreement->height() / 2));
+    }
+    auto* phone = app_->host->findChild<QLineEdit*>(QStringLiteral("phone-field"));
+    QVERIFY(phone);
+    QTest::keyClicks(phone, kSeededReaderPhone);
+    QTest::mouseClick(app_->host->findChild<QPushButton*>(QStringLiteral("send-code")), Qt::LeftButton);
+    QLineEdit* code = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (code = app_->host->findChild<QLineEdit*>(QStringLiteral("code-field"))) && code->isVisible(),
+        kBound);
+    QTest::keyClicks(code, *app_->server.sms().lastCode(kSeededReaderPhone));
+    QTest::keyClick(code, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/"), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
+  }
+  theme::ThemeScope* themeScope() const { return app_->host->findChild<theme::ThemeScope*>(); }
+  void check(const QString& name, const ViewCheckOptions& options = {}) {
+    QCoreApplication::processEvents();
+    VORLEN_CHECK_VIEW(app_->host.get(), name + u'-' + theme_, options);
+  }
+  standin::LearningData& data() { return standin::learningDataOf(app_->server); }
+  learning::LearningPageView* page() const { return app_->host->findChild<learning::LearningPageView*>(); }
+  learning::LearningPageBody* body() const { return page() ? page()->body() : nullptr; }
+  const learning::LearningPageState* state() {
+    state::StateContainer* c = state::StateScope::containerOf(page());
+    return c ? c->notifier(learning::learningPageProvider).current() : nullptr;
+  }
+  learning::LearningPageNotifier& notifier() {
+    return state::StateScope::containerOf(page())->notifier(learning::learningPageProvider);
+  }
+  // Clicks the visible button of the page (or of an open dialog) with that object name.
+  void click(const QString& name) {
+    QAbstractButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = visibleButton(name)) && button->isEnabled(), kBound);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  }
+  QAbstractButton* visibleButton(const QString& name) const {
+    if (auto* inDialog = buttonInOpenDialog(name); inDialog && inDialog->isVisible()) return inDialog;
+    for (auto* button : app_->host->findChildren<QAbstractButton*>(name)) {
+      if (button->isVisible()) return button;
+    }
+    return nullptr;
+  }
+  // The visible widget of that name (a rebuilt page's old views wait hidden for their deletion).
+  template <class W>
+  W* shown(const QString& name) const {
+    for (auto* w : app_->host->findChildren<W*>(name)) {
+      if (w->isVisible()) return w;
+    }
+    return nullptr;
+  }
+  void waitIdle() {
+    QTRY_VERIFY_WITH_TIMEOUT(state() && !state()->isLoading, kBound);
+    QCoreApplication::processEvents();
+  }
+  void openSpectraTab() {
+    auto* hub = app_->host->findChild<hub::SignedHomePage*>();
+    QVERIFY(hub);
+    QTest::mouseClick(hub->tabButton(1), Qt::LeftButton);
+    QTRY_COMPARE(hub->currentTab(), 1);
+  }
+
+ private slots:
+  void init() { app_ = std::make_unique<SettingsApp>(); }
+  void cleanup() { app_.reset(); }
+
+  void aReaderLearnsToTheEnd_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void aReaderLearnsToTheEnd() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    signInAsTheSeededReader();
+    openSpectraTab();
+    auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
+    QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::single, kBound);
+    check(QStringLiteral("reader-list-single"));
+    QWidget* card = list->findChild<QWidget*>(QStringLiteral("spectrumCard_31"));
+    QVERIFY(card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/learning/21"), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    auto* chooser = page()->chooserPage();
+    QTRY_COMPARE_WITH_TIMEOUT(chooser->reportButton()->target().title,
+                              std::optional<QString>(QStringLiteral("匀速直线运动入门")), kBound);
+    check(QStringLiteral("learning-chooser"));
+
+    // Review and challenge come later.
+    QTest::mouseClick(chooser->chooser()->reviewCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("该功能暂未开放")), kBound);
+    app_->clearToasts();
+
+    QTest::mouseClick(chooser->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(body() && body()->layoutShown() == learning::LearningPageBody::Layout::gate,
+                             kBound);
+    waitIdle();
+    check(QStringLiteral("learning-directory-gate"));
+    click(QStringLiteral("directory-gate-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->currentProblemContent && !state()->isLoading, kBound);
+    QCOMPARE(body()->layoutShown(), learning::LearningPageBody::Layout::question);
+    check(QStringLiteral("learning-question"));
+    click(QStringLiteral("learning-action-核对答案"));
+    QTRY_VERIFY_WITH_TIMEOUT(body()->answerChecked(), kBound);
+    check(QStringLiteral("learning-final-answer"));
+    click(QStringLiteral("learning-action-掌握了"));
+    // The parent node; the mastered notice of the child's question.
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("匀速直线运动"), kBound);
+    waitIdle();
+    QTRY_VERIFY_WITH_TIMEOUT(app_->host->findChild<QWidget*>(QStringLiteral("mastered-path-toast")), kBound);
+    check(QStringLiteral("learning-mastered-toast"));
+    click(QStringLiteral("mastered-path-toast-action"));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("mastered-path-sheet")), kBound);
+    check(QStringLiteral("learning-mastered-sheet"));
+    QTest::keyClick(openDialogNamed(QStringLiteral("mastered-path-sheet")), Qt::Key_Escape);
+    QVERIFY(dialogsSettled());
+
+    // The question's reference to the child: a tap goes down one level, the child's grade comes back.
+    QWidget* chip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(chip = shown<QWidget>(QStringLiteral("child-node-embed")), kBound);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("速度的定义"), kBound);
+    waitIdle();
+    QCOMPARE(state()->learningStack.size(), 2);
+    QCOMPARE(state()->snapshotStack.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(body()->layoutShown() == learning::LearningPageBody::Layout::question &&
+                                 state()->currentProblemContent,
+                             kBound);
+    click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-掌握了"));
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("匀速直线运动"), kBound);
+    waitIdle();
+    QCOMPARE(state()->learningStack.size(), 1);
+    QVERIFY(state()->snapshotStack.isEmpty());
+    QCOMPARE(state()->currentProblemIndex, 0);
+    QVERIFY(!state()->isShowAnswer);
+
+    // "没掌握": the granted flow beside the question, narrow below 1100 pixels.
+    click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-没掌握"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->learnCleanRunActive && !state()->isLoading, kBound);
+    QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::narrowAnswer,
+                              kBound);
+    QVERIFY(shown<QWidget>(QStringLiteral("learning-stem-toggle-button")));
+    check(QStringLiteral("learning-study-narrow"));
+    click(QStringLiteral("learning-stem-toggle-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(!body()->stemExpanded(), kBound);
+    QVERIFY(!shown<QScrollArea>(QStringLiteral("learn-clean-run-stem-scroll")));
+    app_->host->resize(1100, 760);
+    QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::wideAnswer, kBound);
+    QVERIFY(!shown<QWidget>(QStringLiteral("learning-stem-toggle-button")));
+    QSplitter* split = body()->wideSplit();
+    QTRY_VERIFY_WITH_TIMEOUT(split && split->sizes().value(0) > 0, kBound);
+    const QList<int> sizes = split->sizes();
+    QVERIFY(qAbs(double(sizes[0]) / (sizes[0] + sizes[1]) - 0.34) < 0.03);
+    // Neither side goes below 22 % of the width.
+    split->setSizes({10, sizes[0] + sizes[1] - 10});
+    QVERIFY(double(split->sizes()[0]) / (sizes[0] + sizes[1]) >= 0.21);
+    check(QStringLiteral("learning-study-wide"));
+    app_->host->resize(1099, 760);
+    QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::narrowAnswer,
+                              kBound);
+    app_->host->resize(1200, 760);
+    QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::wideAnswer, kBound);
+
+    // Ready to re-do it alone: the flow fades out, then the question comes back with the answer hidden.
+    QSignalSpy fading(body(), &learning::LearningPageBody::cleanRunFadeStarted);
+    click(QStringLiteral("learning-action-我看懂了，独立做一遍"));
+    QVERIFY(fading.wait(kBound));
+    QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::question, kBound);
+    QVERIFY(state()->learnCleanRunReady && !state()->isShowAnswer);
+    check(QStringLiteral("learning-redo"));
+    click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-掌握了"));
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 1, kBound);
+    waitIdle();
+    QCOMPARE(state()->problemCleanRunPassed.at(0), true);
+
+    // The second question's flow refers to a lecture: it opens over the page and goes again.
+    click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-没掌握"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->learnCleanRunActive && !state()->isLoading, kBound);
+    const learning::ViewContext context(body());
+    runTask(notifier().drillDown(data().nodeToken(21, QStringLiteral("displacement")), context));
+    auto* lecture = app_->host->findChild<learning::LectureLookupPage*>();
+    QTRY_VERIFY_WITH_TIMEOUT(lecture && lecture->isVisible(), kBound);
+    check(QStringLiteral("learning-lecture-lookup"));
+    click(QStringLiteral("HeaderBackButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->host->findChild<learning::LectureLookupPage*>(), kBound);
+    QCOMPARE(app_->location(), QStringLiteral("/learning/21"));
+    click(QStringLiteral("learning-action-我看懂了，独立做一遍"));
+    QTRY_COMPARE_WITH_TIMEOUT(body()->layoutShown(), learning::LearningPageBody::Layout::question, kBound);
+    click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-掌握了"));
+
+    // The last node's grade ends the walk.
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-complete-dialog")), kBound);
+    check(QStringLiteral("learning-complete"));
+    click(QStringLiteral("learning-complete-ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-complete-offer-dialog")), kBound);
+    check(QStringLiteral("learning-complete-offer"));
+    click(QStringLiteral("learning-complete-back"));
+    QVERIFY(dialogsSettled());
+    QCOMPARE(page()->shown(), learning::LearningPageView::Shown::chooser);
+
+    // Every call of the walk carried its keys in order, nulls included.
+    const QHash<QString, QStringList> keys{
+        {QStringLiteral("viewerLearning.getLearningSpectrumTokenized"), {"learningSpectrumId"}},
+        {QStringLiteral("viewerLearning.getNodeByToken"),
+         {"nodeToken", "learningSpectrumId", "traversalMode", "mode"}},
+        {QStringLiteral("viewerLearning.recordUnderstand"),
+         {"nodeToken", "learningSpectrumId", "mode", "traversalMode", "dwellTimeMs", "understandType",
+          "problemIndex", "isLastProblem", "afterCleanRun", "sessionSkipNodeTokens"}},
+        {QStringLiteral("viewerLearning.saveNodeEvaluationDraft"),
+         {"nodeToken", "learningSpectrumId", "understandType", "problemIndex", "isLastProblem"}},
+        {QStringLiteral("viewerLearning.markDirectoryPresented"), {"nodeToken", "learningSpectrumId"}},
+        {QStringLiteral("viewerProblem.getProblemByToken"),
+         {"problemToken", "learningSpectrumId", "traversalMode", "mode"}},
+        {QStringLiteral("viewerProblem.showAnswer"),
+         {"problemToken", "learningSpectrumId", "traversalMode", "mode"}},
+    };
+    QSet<QString> seen;
+    for (const standin::LearningCall& call : data().calls) {
+      QVERIFY2(keys.contains(call.method), qPrintable(call.method));
+      QCOMPARE(standin::LearningData::keysOf(call.args), keys.value(call.method));
+      seen.insert(call.method);
+    }
+    QCOMPARE(seen.size(), keys.size());
+    QVERIFY(data()
+                .argsOf(QStringLiteral("viewerLearning.recordUnderstand"))
+                .front()
+                .at("sessionSkipNodeTokens")
+                .is_null());
+  }
+
+  void failuresAndRefusalsShowTheirDialogs_data() { aReaderLearnsToTheEnd_data(); }
+  void failuresAndRefusalsShowTheirDialogs() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    startReader(1);
+    app_->router()->go(QStringLiteral("/learning/21"));
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    // A failed start shows no dialog: the chooser stays.
+    data().scriptFailure(
+        QStringLiteral("viewerLearning.getLearningSpectrumTokenized"), 500,
+        ServerException{.message = QStringLiteral("服务暂时不可用"), .errorType = ErrorType::UnknownError});
+    QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(state() && state()->errorMessage, kBound);
+    // The page shows failures only while a way runs: nothing waits to open a dialog.
+    QCoreApplication::processEvents();
+    QVERIFY(!anyDialogOpen());
+    QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(body(), kBound);
+    click(QStringLiteral("directory-gate-start"));
+    waitIdle();
+
+    // One dialog per new message: the same message twice shows once, a message that comes back again.
+    QSignalSpy shown(body(), &learning::LearningPageBody::failureShown);
+    const ServerException broken{.message = QStringLiteral("题目加载失败，请重试"),
+                                 .errorType = ErrorType::UnknownError};
+    data().scriptFailure(QStringLiteral("viewerProblem.getProblemByToken"), 500, broken);
+    runTask(notifier().loadCurrentProblemContent(*state()));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-failure-dialog")), kBound);
+    check(QStringLiteral("learning-failure-dialog"));
+    click(QStringLiteral("learning-failure-ok"));
+    QVERIFY(dialogsSettled());
+    learning::LearningPageState same = *state();
+    same.credits += 1;  // another state, the same message
+    notifier().replaceState(same);
+    QCoreApplication::processEvents();
+    QVERIFY(!anyDialogOpen());
+    QCOMPARE(shown.count(), 1);
+    learning::LearningPageState cleared = *state();
+    cleared.errorMessage.reset();
+    notifier().replaceState(cleared);
+    cleared.errorMessage = broken.message;
+    notifier().replaceState(cleared);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, kBound);
+    click(QStringLiteral("learning-failure-ok"));
+    QVERIFY(dialogsSettled());
+
+    // A refused reveal: its notice.
+    data().scriptFailure(QStringLiteral("viewerProblem.showAnswer"), 402,
+                         ServerException{.message = QStringLiteral("学习信用不足"),
+                                         .errorType = ErrorType::InsufficientCreditsError});
+    auto revealing = test::start(notifier().showAnswer(learning::ViewContext(body()), *state(), true));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-restriction-dialog")), kBound);
+    check(QStringLiteral("learning-restriction-dialog"));
+    click(QStringLiteral("learning-restriction-ok"));
+    QVERIFY(test::waitDone(*revealing, kBound));
+    QVERIFY(!state()->isShowAnswer);
+  }
+
+  void theListAndTheErrorsOfThePage_data() { aReaderLearnsToTheEnd_data(); }
+  void theListAndTheErrorsOfThePage() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    startReader(0);
+    openSpectraTab();
+    auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
+    QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::empty, kBound);
+    check(QStringLiteral("reader-list-empty"));
+    click(QStringLiteral("reader-find-spectra"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/search"), kBound);
+    app_->router()->pop();
+
+    // Two spectra given since: a reload of the accesses shows the grid.
+    app_->server.seed(learningSeed(2));
+    state::StateScope::containerOf(list)->invalidate(app_state::viewerClientProvider);
+    QTRY_VERIFY_WITH_TIMEOUT(list->shown() == learning::ReaderSpectrumList::Shown::grid, kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(list->findChild<QWidget*>(QStringLiteral("spectrumCard_31")), kBound);
+    check(QStringLiteral("reader-list-grid"));
+    // A failed load shows its error.
+    standin::socialDataOf(app_->server).failing.insert(QStringLiteral("viewerAccess.getAccesses"));
+    state::StateScope::containerOf(list)->invalidate(app_state::viewerClientProvider);
+    QTRY_VERIFY_WITH_TIMEOUT(list->shown() == learning::ReaderSpectrumList::Shown::error, kBound);
+    check(QStringLiteral("reader-list-error"));
+    standin::socialDataOf(app_->server).failing.clear();
+    state::StateScope::containerOf(list)->invalidate(app_state::viewerClientProvider);
+    QTRY_VERIFY_WITH_TIMEOUT(list->shown() == learning::ReaderSpectrumList::Shown::grid, kBound);
+
+    // An access that is not the reader's: the page's error view.
+    app_->router()->go(QStringLiteral("/learning/42"));
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::error, kBound);
+    auto* error = page()->findChild<views::ErrorMessageView*>();
+    QVERIFY(error);
+    QVERIFY(error->message().contains(QStringLiteral("LearningSpectrum not found for accessId: 42")));
+    check(QStringLiteral("learning-error"));
+  }
+};
+
+QTEST_MAIN(TestLearningApp)
+#include "test_learning_app.moc"
