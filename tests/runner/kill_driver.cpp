@@ -75,7 +75,8 @@ QByteArray shownTexts() {
   QStringList texts;
   for (QWidget* widget : QApplication::allWidgets()) {
     if (!widget->isVisible()) continue;
-    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) texts << label->text();
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty())
+      texts << label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty())
       texts << button->text();
   }

@@ -130,9 +130,16 @@ struct World {
 
 // The first root's title typed in the workspace's pane and confirmed, which writes the local cache.
 bool renameFirstRoot(Program& app, const QString& title) {
-  const QStringList steps{"autoclick manifesto-start", "wait mindmapWorkspacePage", "focus mindmapTreeView",
-                          "key Down", "wait node-title-editor", "focus node-title-editor", "key Ctrl+A",
-                          "type " + title, "click node-editor-confirm", "waittext 已保存（未同步）",
+  const QStringList steps{"autoclick manifesto-start",
+                          "wait mindmapWorkspacePage",
+                          "focus mindmapTreeView",
+                          "key Down",
+                          "wait node-title-editor",
+                          "focus node-title-editor",
+                          "key Ctrl+A",
+                          "type " + title,
+                          "click node-editor-confirm",
+                          "waittext 已保存（未同步）",
                           "focus mindmapTreeView"};
   for (const QString& step : steps) {
     if (!app.command(step)) return false;
