@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "client_errors.h"
 #include "conflict_fixture.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/views/page_navigator.h"
@@ -33,6 +34,8 @@ using feature_holders::WorkspaceLayout;
 using vorlen::test::AuthorApp;
 using vorlen::test::nodeTitled;
 using vorlen::test::StandInHost;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -175,15 +178,26 @@ class TestWorkspaceCanvas : public QObject {
     }
   }
 
+  // A failure the server described shows the server's words, never its record's dump.
+  void aFailedStateIsShownInTheCompactPage_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the app's own") << std::make_exception_ptr(state::StateError(u"坏了"_qs)) << u"坏了"_qs;
+    ServerException record;
+    record.message = u"题谱加载失败"_qs;
+    QTest::newRow("the server's record")
+        << std::make_exception_ptr(WireException(Protocol::box(record))) << u"题谱加载失败"_qs;
+  }
   void aFailedStateIsShownInTheCompactPage() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, shown);
     Desk desk;
     test::WorkspaceWindow w(*desk.app, false, 900);
     workspace::WorkspacePage* page = w.page();
     QVERIFY(page);
-    desk.app->mindmap().setState(
-        state::AsyncValue<EditMindmapState>::failure(std::make_exception_ptr(state::StateError(u"坏了"_qs))));
+    desk.app->mindmap().setState(state::AsyncValue<EditMindmapState>::failure(failure));
     QTRY_VERIFY(page->findChild<QLabel*>(u"compactEditorError"_qs)->isVisible());
-    QCOMPARE(page->findChild<QLabel*>(u"compactEditorError"_qs)->text(), u"错误: 坏了"_qs);
+    QCOMPARE(page->findChild<QLabel*>(u"compactEditorError"_qs)->text(), u"错误: "_qs + shown);
     QVERIFY(page->findChild<QWidget*>(u"saveBarWarning"_qs)->isVisible());
     QVERIFY(!page->findChild<QWidget*>(u"saveSyncBar"_qs)->isVisible());
   }
