@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
-#include "frame/helpers/app_log.h"
 #include "frame/helpers/value_helpers.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/active_scope.h"
