@@ -56,6 +56,8 @@ class SpectrumDocuments : public QObject {
   int touchDelayMs = 0;
   // Methods of the spectrum endpoints answered with null.
   QSet<QString> nullAnswers;
+  // Methods of the spectrum endpoints refused with a server exception of this message.
+  std::map<QString, QString> refusals;
 
   // The edit copy's id of a spectrum and back.
   static qint64 editSpectrumIdOf(qint64 spectrumId) { return spectrumId + 1000; }

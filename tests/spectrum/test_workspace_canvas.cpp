@@ -581,6 +581,12 @@ class TestWorkspaceCanvas : public QObject {
                                   u"处理失败：findEditSpectrumNodes returned null for spectrumId=1"_qs, 5000);
         QTRY_VERIFY(inOverlay<QPushButton>(w, u"keepLocal"_qs)->isEnabled());
         c.host.documents().nullAnswers.clear();
+        // A refusal the server describes reads as its words.
+        c.host.documents().refusals[u"findEditSpectrumNodes"_qs] = u"云端暂不可用"_qs;
+        QTest::mouseClick(inOverlay<QPushButton>(w, u"keepLocal"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(c.app->toasts->last(), u"处理失败：云端暂不可用"_qs, 5000);
+        QTRY_VERIFY(inOverlay<QPushButton>(w, u"keepLocal"_qs)->isEnabled());
+        c.host.documents().refusals.clear();
       }
       // Two quick taps archive once.
       QTest::mouseClick(inOverlay<QPushButton>(w, u"keepBoth"_qs), Qt::LeftButton);
