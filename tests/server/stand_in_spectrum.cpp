@@ -207,6 +207,9 @@ class SpectrumEndpoints {
     const qint64 id = arg<qint64>(call, "spectrumId");
     const SpectrumState& s = owned(call, id);
     if (docs_.nullAnswers.contains(QStringLiteral("findEditSpectrumNodes"))) return Json();
+    if (const auto refused = docs_.refusals.find(QStringLiteral("findEditSpectrumNodes"));
+        refused != docs_.refusals.end())
+      throw serverException(500, refused->second, ErrorType::UnknownError);
     return editSpectrumOf(document(id), s, true).toJson();
   }
 

@@ -58,6 +58,8 @@ class SpectrumDocuments : public QObject {
   QSet<QString> nullAnswers;
   // Sessions whose lock an operator released, by spectrum: their touches are refused from then on.
   std::map<qint64, QSet<QString>> releasedSessions;
+  // Methods of the spectrum endpoints refused with a server exception of this message.
+  std::map<QString, QString> refusals;
 
   // The edit copy's id of a spectrum and back.
   static qint64 editSpectrumIdOf(qint64 spectrumId) { return spectrumId + 1000; }

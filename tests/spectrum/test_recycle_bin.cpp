@@ -228,8 +228,8 @@ class TestRecycleBin : public QObject {
     const auto outcome = test::run(deleteNodeForeverFromEditor(*app.container, node));
     QVERIFY(outcome->done);
     QVERIFY(outcome->error);
-    QVERIFY(app.toasts->last().startsWith(QStringLiteral("删除失败: ")));
-    QVERIFY(app.toasts->last().contains(QStringLiteral("当前会话未持有编辑锁")));
+    // The server's words, not its record.
+    QCOMPARE(app.toasts->last(), QStringLiteral("删除失败: 当前会话未持有编辑锁"));
     QCOMPARE(app.state().document, document);
     QCOMPARE(pasteBoardIds(*app.container).value_or(IdList{}), IdList{node.id});
     QVERIFY(storedHasTitle(host, QStringLiteral("运动")));

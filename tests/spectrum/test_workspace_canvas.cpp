@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "client_errors.h"
 #include "conflict_fixture.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/views/page_navigator.h"
@@ -33,6 +34,8 @@ using feature_holders::WorkspaceLayout;
 using vorlen::test::AuthorApp;
 using vorlen::test::nodeTitled;
 using vorlen::test::StandInHost;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -175,15 +178,26 @@ class TestWorkspaceCanvas : public QObject {
     }
   }
 
+  // A failure the server described shows the server's words, never its record's dump.
+  void aFailedStateIsShownInTheCompactPage_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the app's own") << std::make_exception_ptr(state::StateError(u"坏了"_qs)) << u"坏了"_qs;
+    ServerException record;
+    record.message = u"题谱加载失败"_qs;
+    QTest::newRow("the server's record")
+        << std::make_exception_ptr(WireException(Protocol::box(record))) << u"题谱加载失败"_qs;
+  }
   void aFailedStateIsShownInTheCompactPage() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, shown);
     Desk desk;
     test::WorkspaceWindow w(*desk.app, false, 900);
     workspace::WorkspacePage* page = w.page();
     QVERIFY(page);
-    desk.app->mindmap().setState(
-        state::AsyncValue<EditMindmapState>::failure(std::make_exception_ptr(state::StateError(u"坏了"_qs))));
+    desk.app->mindmap().setState(state::AsyncValue<EditMindmapState>::failure(failure));
     QTRY_VERIFY(page->findChild<QLabel*>(u"compactEditorError"_qs)->isVisible());
-    QCOMPARE(page->findChild<QLabel*>(u"compactEditorError"_qs)->text(), u"错误: 坏了"_qs);
+    QCOMPARE(page->findChild<QLabel*>(u"compactEditorError"_qs)->text(), u"错误: "_qs + shown);
     QVERIFY(page->findChild<QWidget*>(u"saveBarWarning"_qs)->isVisible());
     QVERIFY(!page->findChild<QWidget*>(u"saveSyncBar"_qs)->isVisible());
   }
@@ -567,6 +581,12 @@ class TestWorkspaceCanvas : public QObject {
                                   u"处理失败：findEditSpectrumNodes returned null for spectrumId=1"_qs, 5000);
         QTRY_VERIFY(inOverlay<QPushButton>(w, u"keepLocal"_qs)->isEnabled());
         c.host.documents().nullAnswers.clear();
+        // A refusal the server describes reads as its words.
+        c.host.documents().refusals[u"findEditSpectrumNodes"_qs] = u"云端暂不可用"_qs;
+        QTest::mouseClick(inOverlay<QPushButton>(w, u"keepLocal"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(c.app->toasts->last(), u"处理失败：云端暂不可用"_qs, 5000);
+        QTRY_VERIFY(inOverlay<QPushButton>(w, u"keepLocal"_qs)->isEnabled());
+        c.host.documents().refusals.clear();
       }
       // Two quick taps archive once.
       QTest::mouseClick(inOverlay<QPushButton>(w, u"keepBoth"_qs), Qt::LeftButton);

@@ -16,14 +16,13 @@ bool usable(const QPointer<RichTextController>& controller) {
   return controller && !controller->isDisposed();
 }
 
-// What the controller's hooks make of a Delta before it is pasted.
-Delta hooked(RichTextController& controller, const Delta& delta, bool external) {
+}  // namespace
+
+Delta throughDeltaHook(RichTextController& controller, const Delta& delta, bool external) {
   const auto& hook = controller.pasteHooks().delta;
   if (!hook) return delta;
   return hook(delta, external).value_or(delta);
 }
-
-}  // namespace
 
 const InternalCopy& lastInternalCopy() {
   return internalCopy();
@@ -87,7 +86,7 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
     Delta inserts;
     inserts.insertEmbed(Json::object({{embed_key::kImage, toStdString(image->source)}}), attributes);
     // A field whose embed policy takes no images takes none this way either.
-    if (replaceSelection(*controller, hooked(*controller, inserts, false), ChangeSource::user)) {
+    if (replaceSelection(*controller, throughDeltaHook(*controller, inserts, false), ChangeSource::user)) {
       controller->setCopiedImage(std::nullopt);
       auto clear = clipboard.writePlainText(QString());
       co_await clear;
@@ -96,7 +95,9 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
   }
 
   // (3), (4) HTML, then Markdown.
-  const auto converted = [&](const Delta& delta) -> Delta { return hooked(*controller, delta, true); };
+  const auto converted = [&](const Delta& delta) -> Delta {
+    return throughDeltaHook(*controller, delta, true);
+  };
   auto htmlRead = readOrNothing(clipboard.readHtml());
   const std::optional<QString> html = co_await htmlRead;
   if (!usable(controller)) co_return;
@@ -142,7 +143,7 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
   const InternalCopy& internal = lastInternalCopy();
   if (!internal.plainText.isEmpty() && text == internal.plainText && internal.delta.length() > 0) {
     // The copy goes back within the field's embed policy: a formula-only field keeps its formulas only.
-    replaceSelection(*controller, hooked(*controller, internal.delta, false), ChangeSource::user);
+    replaceSelection(*controller, throughDeltaHook(*controller, internal.delta, false), ChangeSource::user);
     co_return;
   }
   if (text.isEmpty()) co_return;

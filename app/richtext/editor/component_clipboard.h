@@ -32,6 +32,10 @@ QCoro::Task<void> cutSelectionStep(QPointer<RichTextController> controller);
 // when there is none. Failing clipboard reads count as empty flavours.
 QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller);
 
+// What the controller's Delta hook makes of a Delta before it goes in (external for converted HTML and
+// Markdown, else the component's own copies and drops): the given Delta when there is no hook.
+Delta throughDeltaHook(RichTextController& controller, const Delta& delta, bool external);
+
 // Replaces the selection by the inserts of a Delta and puts the caret after them; false for nothing to
 // insert.
 bool replaceSelection(RichTextController& controller, const Delta& inserts, ChangeSource source);

@@ -562,10 +562,13 @@ void RichTextEditor::insertFromMimeData(const QMimeData* source) {
   if (source->hasFormat(QString::fromLatin1(kDeltaMimeType))) {
     const auto json = decodeJson(QString::fromUtf8(source->data(QString::fromLatin1(kDeltaMimeType))));
     if (const auto delta = json ? Delta::fromJson(*json) : std::nullopt) {
-      Delta inserts;
+      Delta dropped;
       for (const DeltaOp& op : delta->ops()) {
-        if (op.isInsert()) inserts.push(op);
+        if (op.isInsert()) dropped.push(op);
       }
+      // A dragged selection keeps to the field's embed policy, as its copy would.
+      const Delta inserts = throughDeltaHook(*controller_, dropped, false);
+      if (inserts.length() < 1) return;
       if (controller_->replaceText(start, length, inserts, TextSelection::collapsed(start + inserts.length()),
                                    ChangeSource::user)) {
         return;

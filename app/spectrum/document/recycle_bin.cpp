@@ -8,7 +8,7 @@
 #include "client/api_client.h"
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
-#include "frame/helpers/app_log.h"
+#include "frame/views/error_message_view.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/editor_route.h"
@@ -171,7 +171,8 @@ QCoro::Task<void> deleteNodeForeverFromEditor(state::StateContainer& container, 
     container.notifier(pasteBoardProvider).replaceNodes(answer.pastedNodes);
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    if (live) showMindmapToast(*live, context, QStringLiteral("删除失败: ") + errorText(error));
+    if (live)
+      showMindmapToast(*live, context, QStringLiteral("删除失败: ") + views::ErrorMessageView::textOf(error));
     std::rethrow_exception(error);
   }
   try {

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
-#include "frame/helpers/app_log.h"
+#include "frame/views/error_message_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "frame/views/scoped_dialogs.h"
@@ -128,8 +128,9 @@ QCoro::Task<void> VersionConflictWatcher::resolve(MindmapVersionConflictChoice c
     if (self) self->shown_ = false;
   } catch (...) {
     if (dialog && container) {
-      spectrum::showMindmapToast(*container, dialog,
-                                 QStringLiteral("处理失败：") + errorText(std::current_exception()));
+      spectrum::showMindmapToast(
+          *container, dialog,
+          QStringLiteral("处理失败：") + views::ErrorMessageView::textOf(std::current_exception()));
     }
   }
   if (dialog) {

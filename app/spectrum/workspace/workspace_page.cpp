@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
-#include "frame/helpers/app_log.h"
 #include "frame/helpers/value_helpers.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/active_scope.h"
 #include "frame/views/back_header.h"
+#include "frame/views/error_message_view.h"
 #include "frame/views/icon_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
@@ -275,7 +275,8 @@ void WorkspacePage::refreshChrome() {
   ++chromeBuilds_;
   const std::optional<spectrum::MindmapEditorStatus>& status = status_->view();
   const bool failed = !status && !status_->isLoading() && status_->error();
-  const QString errorText = failed ? vorlen::errorText(status_->error()) : QString();
+  // The server's own words for a failure it described, not its record.
+  const QString errorText = failed ? views::ErrorMessageView::textOf(status_->error()) : QString();
   // A failed state: the error in the panel (or the compact title), a warning for the bar.
   canvas_->setVisible(!failed);
   panelError_->setVisible(failed && !compact_);

@@ -1,13 +1,16 @@
 // The builder session behind the visual mode: when the layer editor's text reaches the tree, how nodes are
 // matched by id, the commit before every step, the grid operations and the path they cut back, and what a
 // paste may bring into the layer editor.
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "await_task.h"
 #include "embed_forms.h"
 #include "fake_clipboard.h"
+#include "math_embed.h"
 #include "richtext/editor/component_clipboard.h"
+#include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/formula/math_builder_session.h"
 #include "richtext/editors/formula/math_layer_document.h"
 #include "test_helpers.h"
@@ -168,6 +171,38 @@ class MathBuilderSessionTest : public QObject {
     QVERIFY(test::run(richtext::editor::pasteIntoSelection(controller))->done);
     QVERIFY(!controller->document().hasEmbed());
     QVERIFY(controller->length() > 1);
+  }
+
+  // A selection dragged from another field carries its Delta: only its text and formula land here.
+  void aDropBringsOnlyFormulasAndText() {
+    MathCodeInput code;
+    MathBuilderSession session(&code, std::nullopt, std::nullopt);
+    richtext::editor::RichTextEditor editor(session.layerController());
+    editor.resize(320, 80);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const auto todo = Json::object({{"author_todo", R"({"content":"复核"})"}});
+    const auto table = Json::object({{"table", R"({"id":"T","rows":[["t"]]})"}});
+    richtext::Delta dragged;
+    dragged.insert(u"a"_qs)
+        .insertEmbed(richtext::createMathEmbed(u"x^2"_qs))
+        .insertEmbed(Json::object({{"image", "https://a.test/p.png"}}))
+        .insertEmbed(Json::object({{"video", "https://a.test/v.mp4"}}))
+        .insertEmbed(richtext::wrapCustom(todo))
+        .insertEmbed(richtext::wrapCustom(table));
+    QMimeData data;
+    data.setText(u"a"_qs);
+    data.setData(QString::fromLatin1(richtext::editor::kDeltaMimeType), dragged.toJsonText().toUtf8());
+    // The application delivers a drop only to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &drop);
+    auto* controller = session.layerController();
+    QCOMPARE(controller->length(), 3);
+    QCOMPARE(controller->slice(0, 1).ops().front().text(), u"a"_qs);
+    const auto leaf = controller->leafAt(1).leaf;
+    QVERIFY(leaf && leaf->isEmbed() && richtext::mathEmbedDataOf(leaf->embed()));
   }
 
   void closingStopsEverything() {
