@@ -207,9 +207,11 @@ class TestWorkspaceCanvas : public QObject {
       test::WorkspaceWindow w(*desk.app, false, width);
       const QString empty =
           width >= 1100 ? u"mindmap-panel-loading-empty"_qs : u"edit-mindmap-canvas-empty"_qs;
-      QTRY_VERIFY_WITH_TIMEOUT(w.window.findChild<QWidget*>(u"edit-mindmap-page-loading-shell"_qs), 8000);
       QTRY_VERIFY_WITH_TIMEOUT(
           w.window.findChild<QWidget*>(empty) && w.window.findChild<QWidget*>(empty)->isVisible(), 8000);
+      // The compact page carries the shell's key while it loads.
+      QCOMPARE(bool(w.window.findChild<QWidget*>(u"edit-mindmap-page-loading-shell"_qs)), width < 1100);
+      VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-loading-%1-light").arg(width));
     }
   }
 

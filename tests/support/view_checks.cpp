@@ -298,6 +298,8 @@ QList<std::pair<QString, QRect>> paintedTexts(QWidget* w, const QWidget* root) {
     if (!item || item->object()) continue;  // widgets are judged as widgets
     // Texts only: lines and other graphics are no text to read.
     if (item->role() == QAccessible::Graphic) continue;
+    // Faint on purpose (a removed node in a compare), as a disabled control is.
+    if (item->state().disabled) continue;
     const QString name = item->text(QAccessible::Name).simplified();
     const QRect global = item->rect();
     if (name.isEmpty() || global.isEmpty()) continue;

@@ -15,7 +15,8 @@ struct PaintedItem {
   QString key;
   QString name;
   QAccessible::Role role;
-  QRectF content;  // in the map's content coordinates
+  QRectF content;      // in the map's content coordinates
+  bool faded = false;  // a removed node, drawn faint on purpose: told as disabled
 };
 
 std::vector<PaintedItem> itemsOf(const MindmapLayout& layout) {
@@ -23,8 +24,8 @@ std::vector<PaintedItem> itemsOf(const MindmapLayout& layout) {
   items.reserve(layout.cards.size() + layout.connectors.size());
   for (const CardItem& card : layout.cards) {
     const QString title = card.text ? card.text->lines.join(QString()) : QString();
-    items.push_back(
-        {QStringLiteral("mindmap_node:") + card.nodeId.text(), title, QAccessible::Button, card.rect});
+    items.push_back({QStringLiteral("mindmap_node:") + card.nodeId.text(), title, QAccessible::Button,
+                     card.rect, card.ghost});
   }
   for (const ConnectorItem& c : layout.connectors) {
     items.push_back(
@@ -67,10 +68,7 @@ class PaintedItemAccessible : public QAccessibleInterface {
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override;
-  QAccessible::State state() const override {
-    QAccessible::State s;
-    return s;
-  }
+  QAccessible::State state() const override;
 
  private:
   const PaintedItem* item() const;
@@ -160,6 +158,12 @@ QRect PaintedItemAccessible::rect() const {
   if (!i || !view) return {};
   const QRect local = view->viewportRectOf(i->content);
   return QRect(view->viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+QAccessible::State PaintedItemAccessible::state() const {
+  QAccessible::State s;
+  const PaintedItem* i = item();
+  s.disabled = i && i->faded;
+  return s;
 }
 QAccessible::Role PaintedItemAccessible::role() const {
   const PaintedItem* i = item();

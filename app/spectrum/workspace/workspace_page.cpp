@@ -286,8 +286,8 @@ void WorkspacePage::refreshChrome() {
   const bool failed = !status && !status_->isLoading() && status_->error();
   const QString errorText = failed ? vorlen::errorText(status_->error()) : QString();
   const bool loading = !status && !failed;
-  setObjectName(loading ? QStringLiteral("edit-mindmap-page-loading-shell")
-                        : QStringLiteral("mindmapWorkspacePage"));
+  setObjectName(loading && compact_ ? QStringLiteral("edit-mindmap-page-loading-shell")
+                                    : QStringLiteral("mindmapWorkspacePage"));
   panelLoading_->setVisible(loading && !compact_);
   compactLoading_->setVisible(loading && compact_);
   // A failed state: the error in the panel (or the compact title), a warning for the bar.

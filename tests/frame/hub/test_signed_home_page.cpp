@@ -436,8 +436,9 @@ class TestSignedHomePage : public QObject {
   // Tapping the tab already open keeps it the highlighted one.
   void tappingTheOpenTabKeepsItHighlighted() {
     SignedInWorld world;
+    Recorder rec;
     HubRouter hub(
-        *world.container, [] { return Recorder().services(); }, QStringLiteral("/"));
+        *world.container, [&] { return rec.services(); }, QStringLiteral("/"));
     auto* router = &hub.router;
     views::MainApp app(world.container.get(), router);
     app.show();
