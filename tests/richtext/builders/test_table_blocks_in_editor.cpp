@@ -1,6 +1,7 @@
 // Table blocks inside an editor, by geometry: a block is always as tall as its content, a table wider
 // than its line shows its scroll bar below the last row, and a cell picture that arrives after the first
-// layout grows the block, also when it never arrives.
+// layout grows the block, also when it never arrives; a table as a Word import brings it keeps every row
+// whole.
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include "frame/theme/theme_scope.h"
 #include "richtext/builders/table_embed_builder.h"
 #include "richtext/editor/rich_text_editor.h"
+#include "table_cell_views.h"
 #include "table_embed.h"
 #include "table_embed_block.h"
 #include "table_run_views.h"
@@ -73,6 +75,20 @@ Json tableInsert(int columns, bool withImage) {
   return richtext::TableEmbedData::tryParse(tableText(columns, withImage))->toEmbedInsert(false);
 }
 
+// As a Word import brings them: column widths, a cell spanning two rows and one spanning two columns,
+// cells of long text that wrap.
+Json importedTableInsert() {
+  const QString text = QStringLiteral(
+      R"({"id":"w","version":1,"colWidths":[120,240,120],"rows":[)"
+      R"({"cells":[{"rowspan":2,"runs":[{"type":"text","text":"合并两行的单元格，文字很长很长，需要折成好几行才能放下"}]},)"
+      R"({"runs":[{"type":"text","text":"第二列"}]},{"runs":[{"type":"text","text":"第三列"}]}]},)"
+      R"({"cells":[{"colspan":2,"runs":[{"type":"text","text":"跨两列的单元格里也有一段需要折行的长长的说明文字，)"
+      R"(读到最后一个字也不能被下一行盖住"}]}]},)"
+      R"({"cells":[{"runs":[{"type":"text","text":"末行"}]},{"runs":[{"type":"text","text":"末行"}]},)"
+      R"({"runs":[{"type":"text","text":"末行"}]}]}]})");
+  return richtext::TableEmbedData::tryParse(text)->toEmbedInsert(false);
+}
+
 struct EditorWindow {
   QWidget window;
   RichTextController controller;
@@ -83,6 +99,8 @@ struct EditorWindow {
                        .insertEmbed(tableInsert(30, false))
                        .insert(QStringLiteral("\n带图的表：\n"))
                        .insertEmbed(tableInsert(3, true))
+                       .insert(QStringLiteral("\n导入的表：\n"))
+                       .insertEmbed(importedTableInsert())
                        .insert(QStringLiteral("\n表后的文字\n"))) {
     auto* outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +139,11 @@ QString faultOf(TableEmbedBlockView* block) {
   QWidget* table = block->tableView();
   if (table->height() < table->sizeHint().height())
     return QString("table %1 high, needs %2").arg(table->height()).arg(table->sizeHint().height());
+  // Every row whole: no cell lower than its content at its width.
+  for (auto* cell : table->findChildren<richtext::table::TableCellFrame*>()) {
+    if (cell->height() < cell->heightForWidth(cell->width()))
+      return QString("a cell %1 high, needs %2").arg(cell->height()).arg(cell->heightForWidth(cell->width()));
+  }
   QScrollArea* scroll = block->scrollArea();
   const int tableBottom = scroll->viewport()->mapTo(block, QPoint(0, table->height())).y();
   if (QScrollBar* bar = scroll->horizontalScrollBar(); bar->isVisible()) {
@@ -140,7 +163,7 @@ bool allWhole(const EditorWindow& w, QString* why) {
       return false;
     }
   }
-  return w.blocks().size() == 2;
+  return w.blocks().size() == 3;
 }
 
 }  // namespace
@@ -178,7 +201,7 @@ class TableBlocksInEditorTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(allWhole(w, &why) && w.blocks()[1]->height() > before, qPrintable(why), 5000);
     // The text after the blocks comes below them.
     const QRect last = w.editor->cursorRect(QTextCursor(w.editor->document()->lastBlock()));
-    QVERIFY(last.top() >= w.blocks()[1]->geometry().bottom());
+    QVERIFY(last.top() >= w.blocks()[2]->geometry().bottom());
   }
 };
 
