@@ -591,6 +591,30 @@ class TestShellWidgets : public QObject {
     overlay->dismiss();
   }
 
+  // Rows that arrive after the tip (a list loaded late) push it to a free side; its text fits one line.
+  void aHintMakesRoomForRowsThatArriveLater() {
+    auto* scope = new vorlen::theme::ThemeScope(vorlen::theme::themeFor(
+        {.mode = vorlen::theme::AppThemeModeOption::light}, vorlen::theme::Brightness::light));
+    auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, scope);
+    button->move(300, 200);
+    button->adjustSize();
+    Window w(scope);
+    QVERIFY(w.exposed);
+    button->setReplayCounter(1);
+    flushFrames();
+    QPointer<HelpHintBubble> hint(button->hint());
+    QVERIFY(hint && hint->isVisible());
+    QCOMPARE(hint->side(), HelpHintBubble::Side::below);
+    // Short enough for one line: as high as one line and its padding.
+    QVERIFY(hint->height() < 2 * hint->fontMetrics().lineSpacing() + 2 * style::kHintPadding);
+    auto* row = new QLabel(QStringLiteral("函数"), scope);
+    row->setGeometry(hint->geometry().adjusted(-10, 0, 10, 0));
+    row->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!hint->geometry().intersects(row->geometry()), 2000);
+    QVERIFY(hint->isVisible());
+    QVERIFY(hint->side() != HelpHintBubble::Side::below);
+  }
+
   void aHintWhoseButtonIsScrolledAwayWaits() {
     auto* scroll = new QScrollArea;
     auto* content = new QWidget;

@@ -120,6 +120,19 @@ QAccessibleInterface* paintedFactory(const QString&, QObject* object) {
   return new PaintedViewport(w, static_cast<PaintedView*>(w->parentWidget()));
 }
 
+// A card that paints its own title, as the rows of node lists do.
+class PaintedCard : public QAbstractButton {
+ public:
+  using QAbstractButton::QAbstractButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, accessibleName());
+  }
+};
+
 // A block that needs more height than it is given.
 class TallBlock : public QWidget {
  public:
@@ -267,6 +280,14 @@ class TestViewChecks : public QObject {
     toggle->move(320 - toggle->width() - list->verticalScrollBar()->width() - 8, 240 - toggle->height() - 8);
     tip->move(150, 14);
     QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
+    // A row's card paints its title and tells it as its name: a tip over it covers it all the same.
+    auto* card = new PaintedCard(&page.scope);
+    card->setAccessibleName(QStringLiteral("函数"));
+    card->setGeometry(150, 60, 80, 30);
+    card->show();
+    tip->move(150, 66);
+    tip->raise();
+    QCOMPARE(kinds(page.check()), QStringList{"overlap QLabel#tip"});
   }
 
   // With a dialog open only the dialog is there to read: the dimmed page under it is not judged.

@@ -385,7 +385,9 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
     }
     if (auto cut = shorterThanContent(w))
       report.faults.push_back({ViewFault::Kind::clipped, describe(w), *cut});
-    if (lookOf(w) == Look::text) texts << w;
+    // Texts, and painted rows and cards that tell their title as their name.
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (lookOf(w) == Look::text || (button && !button->accessibleName().trimmed().isEmpty())) texts << w;
   }
   for (QWidget* f : judged) {
     if (!floats(f)) continue;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,8 +38,9 @@ QRect shownRect(const QWidget* w, const QWidget* host) {
 bool showsText(const QWidget* w) {
   if (const auto* label = qobject_cast<const QLabel*>(w))
     return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
+  // A painted card tells its title as its accessible name.
   if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-    return !button->text().trimmed().isEmpty();
+    return !button->text().trimmed().isEmpty() || !button->accessibleName().trimmed().isEmpty();
   return qobject_cast<const QLineEdit*>(w) != nullptr;
 }
 
@@ -63,10 +65,11 @@ HelpHintBubble::HelpHintBubble(const QString& text, QWidget* host, QWidget* anch
   setObjectName(QStringLiteral("help-hint"));
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
-  setMaximumWidth(style::kHintMaxWidth);
   setMargin(style::kHintPadding);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   anchor->installEventFilter(this);
+  // For its few seconds it follows the page: rows that arrive or move under it, a dialog that moves.
+  qApp->installEventFilter(this);
   // Scrolling moves the anchor without telling it: follow every scroll area it is in.
   for (QWidget* w = anchor->parentWidget(); w && w != host; w = w->parentWidget()) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
@@ -77,17 +80,44 @@ HelpHintBubble::HelpHintBubble(const QString& text, QWidget* host, QWidget* anch
 }
 
 bool HelpHintBubble::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == anchor_) {
-    if (event->type() == QEvent::Hide) deleteLater();
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) place();
+  if (watched == anchor_ && event->type() == QEvent::Hide) {
+    deleteLater();
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::LayoutRequest:
+      break;
+    default:
+      return false;
+  }
+  auto* widget = qobject_cast<QWidget*>(watched);
+  QWidget* host = parentWidget();
+  if (!widget || widget == this || !host || (widget != host && !host->isAncestorOf(widget))) return false;
+  // Many changes come in one pass of the layouts: the place is found once after them.
+  if (!placePending_) {
+    placePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          placePending_ = false;
+          place();
+        },
+        Qt::QueuedConnection);
   }
   return false;
 }
 
 HelpHintBubble* HelpHintBubble::show(QWidget* anchor, const QString& text) {
   auto* bubble = new HelpHintBubble(text, hostFor(anchor), anchor);
-  bubble->adjustSize();
-  bubble->bubble_ = bubble->size();
+  // Measured as it is painted, so the last word never wraps onto a line of its own.
+  const int m = style::kHintPadding;
+  const QRect textBox = bubble->fontMetrics().boundingRect(
+      QRect(0, 0, style::kHintMaxWidth - 2 * m, QWIDGETSIZE_MAX), Qt::AlignCenter | Qt::TextWordWrap, text);
+  bubble->bubble_ = QSize(textBox.width() + 2 * m + 2, textBox.height() + 2 * m);
   bubble->place();
   QTimer::singleShot(style::kHintDurationMs, bubble, &QObject::deleteLater);
   return bubble;

@@ -32,6 +32,7 @@ class HelpHintBubble : public QLabel {
   QPointer<QWidget> anchor_;
   Side side_ = Side::below;
   QSize bubble_;
+  bool placePending_ = false;
 };
 
 }  // namespace vorlen::shell

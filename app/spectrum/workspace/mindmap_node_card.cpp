@@ -52,6 +52,8 @@ MindmapNodeCard::MindmapNodeCard(MindmapNodeCardOptions options, QWidget* parent
   title_ = plainTitleOf(options_.node);
   untitled_ = title_.isEmpty();
   if (untitled_) title_ = QStringLiteral("未命名节点");
+  // The card paints its title: readers of the screen (and checks) hear it as the button's name.
+  setAccessibleName(title_);
   issueText_ = blockingIssueText(options_.issues, options_.node);
   badges_.flag = options_.flagEnabled && options_.flagged;
   badges_.warning = !issueText_.isEmpty();
