@@ -123,6 +123,19 @@ HelpButtonContent helpContent() {
           QStringLiteral("node_editor.problem_editor"), QStringLiteral("不熟悉这里？点开看说明"), 16};
 }
 
+vorlen::theme::ThemeScope* themedScope(bool dark) {
+  return new vorlen::theme::ThemeScope(vorlen::theme::themeFor(
+      {.mode = dark ? vorlen::theme::AppThemeModeOption::dark : vorlen::theme::AppThemeModeOption::light},
+      vorlen::theme::Brightness::light));
+}
+
+HelpPopoverButton* helpButtonAt(QWidget* parent, QPoint at) {
+  auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, parent);
+  button->move(at);
+  button->adjustSize();
+  return button;
+}
+
 }  // namespace
 
 class TestShellWidgets : public QObject {
@@ -551,11 +564,8 @@ class TestShellWidgets : public QObject {
   // The tip points at its button from the first side that covers no text, never over a dialog opened
   // later, and not while its button is scrolled out of sight.
   void theHintCoversNoTextAndStaysUnderDialogs() {
-    auto* scope = new vorlen::theme::ThemeScope(vorlen::theme::themeFor(
-        {.mode = vorlen::theme::AppThemeModeOption::dark}, vorlen::theme::Brightness::light));
-    auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, scope);
-    button->move(300, 200);
-    button->adjustSize();
+    auto* scope = themedScope(true);
+    HelpPopoverButton* button = helpButtonAt(scope, {300, 200});
     // A row title right under the button and one right over it.
     auto* under = new QLabel(QStringLiteral("更改排序"), scope);
     under->setGeometry(250, 200 + button->height() + 2, 70, 24);
@@ -593,11 +603,8 @@ class TestShellWidgets : public QObject {
 
   // Rows that arrive after the tip (a list loaded late) push it to a free side; its text fits one line.
   void aHintMakesRoomForRowsThatArriveLater() {
-    auto* scope = new vorlen::theme::ThemeScope(vorlen::theme::themeFor(
-        {.mode = vorlen::theme::AppThemeModeOption::light}, vorlen::theme::Brightness::light));
-    auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, scope);
-    button->move(300, 200);
-    button->adjustSize();
+    auto* scope = themedScope(false);
+    HelpPopoverButton* button = helpButtonAt(scope, {300, 200});
     Window w(scope);
     QVERIFY(w.exposed);
     button->setReplayCounter(1);
