@@ -179,7 +179,13 @@ class TestNodeLabels : public QObject {
          NodeCardRing::selected},
         {{.node = node, .selected = true}, NodeCardRing::selected},
     };
-    for (const auto& c : cases) QCOMPARE(MindmapNodeCard(c.options).ring(), c.ring);
+    for (const auto& c : cases) {
+      MindmapNodeCard card(c.options);
+      QCOMPARE(card.ring(), c.ring);
+      // A ringed card carries the ring's key.
+      QCOMPARE(bool(card.findChild<QWidget*>(QStringLiteral("node_button_outline"))),
+               c.ring != NodeCardRing::none);
+    }
     auto* diff = page.add(new MindmapNodeCard({.node = node, .diffStatus = NodeDiffStatus::editedBright}));
     QVERIFY(diff->sizeHint().height() >= 44 + 4);
     // A remark of blanks is still a remark.

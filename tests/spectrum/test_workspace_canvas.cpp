@@ -241,6 +241,12 @@ class TestWorkspaceCanvas : public QObject {
     QVERIFY(axis);
     QVERIFY(axis->rect().height() > axis->rect().width());
     QVERIFY(!workspace::mindmapAccessibleItem(tree, u"mindmap_node:nothing"_qs));
+    // The ring of the selected card, where the card is.
+    const QRect cardAt = card->rect();
+    tree->setSelection(workspace::TreeSelection{question->id, guide->id});
+    QAccessibleInterface* ring = workspace::mindmapAccessibleItem(tree, u"node_button_outline"_qs);
+    QVERIFY(ring);
+    QCOMPARE(ring->rect(), cardAt);
   }
 
   void aNarrowWindowShowsTheCompactPage() {

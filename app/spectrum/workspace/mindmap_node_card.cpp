@@ -76,6 +76,12 @@ MindmapNodeCard::MindmapNodeCard(MindmapNodeCardOptions options, QWidget* parent
   }
   QSizePolicy policy(options_.compact ? QSizePolicy::Maximum : QSizePolicy::Preferred, QSizePolicy::Fixed);
   setSizePolicy(policy);
+  if (ring() != NodeCardRing::none) {
+    // The ring is painted with the card; this stands where it is, so checks from outside find it.
+    outline_ = new QWidget(this);
+    outline_->setObjectName(QStringLiteral("node_button_outline"));
+    outline_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 }
 
 QFont MindmapNodeCard::titleFont() const {
@@ -233,6 +239,7 @@ void MindmapNodeCard::mousePressEvent(QMouseEvent* event) {
 }
 
 bool MindmapNodeCard::event(QEvent* event) {
+  if (event->type() == QEvent::Resize && outline_) outline_->setGeometry(rect());
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const NodeCardBadgeRects rects = badgeRects();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "spectrum/workspace/mindmap_tree_view.h"
+#include "spectrum/workspace/node_card_look.h"
 
 namespace vorlen::workspace {
 
@@ -19,13 +20,19 @@ struct PaintedItem {
   bool faded = false;  // a removed node, drawn faint on purpose: told as disabled
 };
 
-std::vector<PaintedItem> itemsOf(const MindmapLayout& layout) {
+std::vector<PaintedItem> itemsOf(const MindmapLayout& layout, const std::optional<TreeSelection>& selection) {
   std::vector<PaintedItem> items;
   items.reserve(layout.cards.size() + layout.connectors.size());
   for (const CardItem& card : layout.cards) {
     const QString title = card.text ? card.text->lines.join(QString()) : QString();
     items.push_back({QStringLiteral("mindmap_node:") + card.nodeId.text(), title, QAccessible::Button,
                      card.rect, card.ghost});
+    const bool selected =
+        selection && selection->nodeId == card.nodeId && selection->parentId == card.parentId;
+    if (nodeCardRingOf({.ghost = card.ghost, .destructive = card.destructive, .selected = selected}) !=
+        NodeCardRing::none)
+      items.push_back({QStringLiteral("node_button_outline"), QStringLiteral("节点外框"),
+                       QAccessible::Graphic, card.rect});
   }
   for (const ConnectorItem& c : layout.connectors) {
     items.push_back(
@@ -114,10 +121,12 @@ class ViewportAccessible : public QAccessibleWidget {
 
  private:
   void refresh() const {
-    if (!view_ || view_->layoutGeneration() == generation_) return;
+    // The selection's ring is told too: a new selection is a new set of items.
+    if (!view_ || (view_->layoutGeneration() == generation_ && view_->selection() == selection_)) return;
     clear();
     generation_ = view_->layoutGeneration();
-    items_ = itemsOf(view_->layout());
+    selection_ = view_->selection();
+    items_ = itemsOf(view_->layout(), selection_);
     ids_.assign(items_.size(), 0);
   }
   void clear() const {
@@ -129,6 +138,7 @@ class ViewportAccessible : public QAccessibleWidget {
 
   QPointer<MindmapTreeView> view_;
   mutable int generation_ = -1;
+  mutable std::optional<TreeSelection> selection_;
   mutable std::vector<PaintedItem> items_;
   mutable std::vector<QAccessible::Id> ids_;
 };
