@@ -128,15 +128,7 @@ class TestPublishedPreview : public QObject {
   // A product's map larger than the window scrolls both ways; the corner's switch stays clear of the bars.
   void theCornerKeepsClearOfTheScrollBars() {
     Json seed = test::productSeed();
-    Json roots = Json::array();
-    for (int r = 0; r < 24; ++r) {
-      Json node = {{"title", "很长很长的题目标题第" + std::to_string(r) + "题"}, {"kind", "problem"}};
-      for (int d = 0; d < 5; ++d)
-        node = {
-            {"title", "层级" + std::to_string(d)}, {"kind", "section"}, {"children", Json::array({node})}};
-      roots.push_back(node);
-    }
-    seed["spectra"][0]["tree"] = roots;
+    seed["spectra"][0]["tree"] = test::largeTreeRoots();
     StandInHost host(seed);
     AuthorApp app(host.server, host.folder.path());
     PreviewWindow w(app);

@@ -163,15 +163,7 @@ class TestWorkspaceCanvas : public QObject {
   // at the smallest window and when the window grows.
   void theIndexSwitchKeepsClearOfTheScrollBars() {
     Json seed = test::spectrumSeed();
-    Json roots = Json::array();
-    for (int r = 0; r < 24; ++r) {
-      Json node = {{"title", "很长很长的题目标题第" + std::to_string(r) + "题"}, {"kind", "problem"}};
-      for (int d = 0; d < 5; ++d)
-        node = {
-            {"title", "层级" + std::to_string(d)}, {"kind", "section"}, {"children", Json::array({node})}};
-      roots.push_back(node);
-    }
-    seed["spectra"][0]["tree"] = roots;
+    seed["spectra"][0]["tree"] = test::largeTreeRoots();
     Desk desk(seed);
     test::WorkspaceWindow w(*desk.app, false, 800);
     w.window.resize(800, 600);
