@@ -5,6 +5,7 @@
 #include "frame/startup/vorlen_application.h"
 #include "host/method_channel.h"
 #include "main_window.h"
+#include "startup_stop.h"
 #include "update_channel.h"
 
 int main(int argc, char** argv) {
@@ -19,27 +20,27 @@ int main(int argc, char** argv) {
     err << "Vorlen: " << line.error << "\nTry 'Vorlen --help'." << Qt::endl;
     return 2;
   }
+  // A start that cannot go on says why, on standard error and in a window, and ends with status 1 once
+  // the user has read it.
+  const auto stop = [](const QString& message) {
+    QTextStream(stderr) << "Vorlen: " << message << Qt::endl;
+    vorlen::showStartupStop(message, [] { QCoreApplication::exit(1); });
+  };
   vorlen::StartOptions start;
   if (line.configFile) {
     if (const auto reason = vorlen::runner::unreadableConfigReason(*line.configFile)) {
-      err << "Vorlen: cannot read the configuration file \"" << *line.configFile << "\": " << *reason
-          << Qt::endl;
-      return 1;
+      stop(QStringLiteral("cannot read the configuration file \"%1\": %2").arg(*line.configFile, *reason));
+      return app.exec();
     }
     start.configFile = line.configFile;
   }
   start.openLocation = line.openLocation;
   // Without a server address nothing can work: say so and end instead of leaving an empty window.
-  start.stopped = [](const QString& reason) {
-    QTextStream(stderr) << "Vorlen: start-up stopped: " << reason << Qt::endl;
-    // Queued, so it also ends a loop that has not started yet.
-    QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-  };
+  start.stopped = [stop](const QString& reason) { stop(QStringLiteral("start-up stopped: ") + reason); };
 
   vorlen::runner::MainWindow window;
   vorlen::runner::finishLaunching(window, vorlen::MethodChannels::instance());
-  window.show();
+  window.showWhenFilled();
   vorlen::startApp(window.hostView(), std::move(start));
   return app.exec();
 }

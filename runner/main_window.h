@@ -20,6 +20,12 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   // The host view when it is the window's content, else null.
   AppHostView* hostView() const;
+  // Shows the window once the host view holds the app's view: a start-up that stops before (no
+  // configuration, no server address) never flashes an empty window.
+  void showWhenFilled();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace vorlen::runner

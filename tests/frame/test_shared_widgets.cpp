@@ -19,11 +19,13 @@
 #include "frame/views/rounded_surface.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/spectrum_card_grid.h"
+#include "frame/views/startup_stop_window.h"
 #include "frame/views/theme_option_views.h"
 #include "frame/views/themed_label.h"
 #include "frame/views/user_avatar.h"
 #include "records.h"
 #include "runtime/protocol.h"
+#include "view_checks.h"
 
 using namespace vorlen::views;
 using vorlen::theme::AppThemeModeOption;
@@ -51,6 +53,27 @@ QStringList childNames(const QWidget* parent) {
 class TestSharedWidgets : public QObject {
   Q_OBJECT
  private slots:
+  // The stop of the start-up reads in both looks and ends the program only once closed.
+  void theStartupStopWindowShowsTheReason() {
+    for (const bool dark : {false, true}) {
+      const QString reason =
+          QStringLiteral("start-up stopped: SERVER_URL is empty. Set SERVER_URL env or app_config.apiUrl.");
+      StartupStopWindow window(
+          reason,
+          themeFor({.mode = dark ? AppThemeModeOption::dark : AppThemeModeOption::light}, Brightness::light));
+      int closed = 0;
+      connect(&window, &StartupStopWindow::closed, this, [&closed] { ++closed; });
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QCOMPARE(window.findChild<QLabel*>(QStringLiteral("startup-stop-message"))->text(), reason);
+      VORLEN_CHECK_VIEW(&window, QStringLiteral("startup-stop-%1").arg(dark ? "dark" : "light"));
+      QCOMPARE(closed, 0);
+      QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("startup-stop-quit")), Qt::LeftButton);
+      QCOMPARE(closed, 1);
+      QVERIFY(!window.isVisible());
+    }
+  }
+
   void emptyStateFull() {
     auto* action = new QPushButton(QStringLiteral("新建"));
     EmptyStateView view(QStringLiteral("还没有题谱"), QStringLiteral("点击新建开始"), nullptr, action);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -21,10 +23,12 @@
 #include "frame/shell/shell_style.h"
 #include "frame/shell/video_control_buttons.h"
 #include "frame/shell/video_controls_overlay.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/views/icon_tap_target.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/landscape_required_gate.h"
 #include "frame/views/modal_overlay.h"
+#include "view_checks.h"
 
 using namespace vorlen::shell;
 using vorlen::Duration;
@@ -117,6 +121,19 @@ OrientationGuardOverlay::ExitAction exitAwaiting(Latch& latch, int& runs, bool f
 HelpButtonContent helpContent() {
   return {QStringLiteral("题型节点编辑页做什么？"), QStringLiteral("在这里编辑题目、答案和解题流程。"),
           QStringLiteral("node_editor.problem_editor"), QStringLiteral("不熟悉这里？点开看说明"), 16};
+}
+
+vorlen::theme::ThemeScope* themedScope(bool dark) {
+  return new vorlen::theme::ThemeScope(vorlen::theme::themeFor(
+      {.mode = dark ? vorlen::theme::AppThemeModeOption::dark : vorlen::theme::AppThemeModeOption::light},
+      vorlen::theme::Brightness::light));
+}
+
+HelpPopoverButton* helpButtonAt(QWidget* parent, QPoint at) {
+  auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, parent);
+  button->move(at);
+  button->adjustSize();
+  return button;
 }
 
 }  // namespace
@@ -542,6 +559,86 @@ class TestShellWidgets : public QObject {
       }
     }
     if (shown > 0) QCOMPARE(button->lastReplay(), *std::max_element(counters.begin(), counters.end()));
+  }
+
+  // The tip points at its button from the first side that covers no text, never over a dialog opened
+  // later, and not while its button is scrolled out of sight.
+  void theHintCoversNoTextAndStaysUnderDialogs() {
+    auto* scope = themedScope(true);
+    HelpPopoverButton* button = helpButtonAt(scope, {300, 200});
+    // A row title right under the button and one right over it.
+    auto* under = new QLabel(QStringLiteral("更改排序"), scope);
+    under->setGeometry(250, 200 + button->height() + 2, 70, 24);
+    auto* over = new QLabel(QStringLiteral("节点标题"), scope);
+    over->setGeometry(250, 200 - 26, 70, 24);
+    Window w(scope);
+    QVERIFY(w.exposed);
+    button->setReplayCounter(1);
+    flushFrames();
+    QPointer<HelpHintBubble> hint(button->hint());
+    QVERIFY(hint && hint->isVisible());
+    QCOMPARE(hint->side(), HelpHintBubble::Side::right);
+    for (QLabel* text : {under, over}) {
+      const QRect r(text->mapTo(scope, QPoint(0, 0)), text->size());
+      QVERIFY(!hint->geometry().intersects(r));
+    }
+    // It points at the button: level with it, just right of it.
+    const QRect b(button->mapTo(scope, QPoint(0, 0)), button->size());
+    QVERIFY(qAbs(hint->geometry().center().y() - b.center().y()) <= 1);
+    QVERIFY(hint->x() > b.right() && hint->x() - b.right() < 20);
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("help-hint-beside-dark"));
+    // A dialog opened now covers the tip with its barrier.
+    auto* overlay = new vorlen::views::ModalOverlay(button, new QLabel(QStringLiteral("确认离开？")),
+                                                    vorlen::views::ModalOverlay::Placement::center, true);
+    QCOMPARE(hint->parentWidget(), overlay->parentWidget());
+    const QObjectList& order = scope->children();
+    QVERIFY(order.indexOf(overlay) > order.indexOf(hint.data()));
+    delete hint.data();
+    // A replay while the dialog is open shows no tip over it.
+    button->setReplayCounter(2);
+    flushFrames();
+    QVERIFY(!button->hint() || !button->hint()->isVisible());
+    overlay->dismiss();
+  }
+
+  // Rows that arrive after the tip (a list loaded late) push it to a free side; its text fits one line.
+  void aHintMakesRoomForRowsThatArriveLater() {
+    auto* scope = themedScope(false);
+    HelpPopoverButton* button = helpButtonAt(scope, {300, 200});
+    Window w(scope);
+    QVERIFY(w.exposed);
+    button->setReplayCounter(1);
+    flushFrames();
+    QPointer<HelpHintBubble> hint(button->hint());
+    QVERIFY(hint && hint->isVisible());
+    QCOMPARE(hint->side(), HelpHintBubble::Side::below);
+    // Short enough for one line: as high as one line and its padding.
+    QVERIFY(hint->height() < 2 * hint->fontMetrics().lineSpacing() + 2 * style::kHintPadding);
+    auto* row = new QLabel(QStringLiteral("函数"), scope);
+    row->setGeometry(hint->geometry().adjusted(-10, 0, 10, 0));
+    row->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!hint->geometry().intersects(row->geometry()), 2000);
+    QVERIFY(hint->isVisible());
+    QVERIFY(hint->side() != HelpHintBubble::Side::below);
+  }
+
+  void aHintWhoseButtonIsScrolledAwayWaits() {
+    auto* scroll = new QScrollArea;
+    auto* content = new QWidget;
+    content->resize(600, 2000);
+    auto* button = new HelpPopoverButton(helpContent(), {0, {}, {}}, content);
+    button->move(100, 100);
+    scroll->setWidget(content);
+    Window w(scroll);
+    QVERIFY(w.exposed);
+    button->setReplayCounter(1);
+    flushFrames();
+    QPointer<HelpHintBubble> hint(button->hint());
+    QVERIFY(hint && hint->isVisible());
+    scroll->verticalScrollBar()->setValue(1000);
+    QVERIFY(!hint->isVisible());
+    scroll->verticalScrollBar()->setValue(0);
+    QVERIFY(hint->isVisible());
   }
 
   void theHintGoesWithItsButtonsPage() {

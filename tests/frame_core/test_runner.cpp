@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "frame/config/asset_bundle.h"
 #include "host/method_channel.h"
@@ -15,6 +16,19 @@ class TestRunner : public QObject {
   Q_OBJECT
 
  private slots:
+  // The window comes up only with the app's view in it, so a start that stops first shows none.
+  void theWindowShowsOnlyOnceFilled() {
+    MainWindow window;
+    window.showWhenFilled();
+    QCoreApplication::processEvents();
+    QVERIFY(!window.isVisible());
+    auto* layout = new QVBoxLayout(window.hostView());
+    QCoreApplication::processEvents();
+    QVERIFY(!window.isVisible());
+    layout->addWidget(new QWidget);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 5000);
+  }
+
   void windowCannotShrinkBelowTheMinimum() {
     MainWindow window;
     window.show();

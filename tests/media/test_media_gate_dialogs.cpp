@@ -436,6 +436,25 @@ class MediaGateDialogsTest : public QObject {
     QVERIFY(!missing.error.isEmpty());
   }
 
+  // The file picker opens in the theme of the page it opens from, not the style's light one.
+  void theFilePickerTakesTheTheme() {
+    for (const bool dark : {false, true}) {
+      DialogHost h(dark);
+      auto picked = test::start(pickImageFile(h.screen));
+      QFileDialog* dialog = nullptr;
+      QVERIFY(QTest::qWaitFor(
+          [&] { return (dialog = h.screen->findChild<QFileDialog*>()) && dialog->isVisible(); }, 5000));
+      const theme::AppTheme& theme = theme::ThemeScope::themeOf(h.screen);
+      QCOMPARE(dialog->palette().color(QPalette::Window), theme.colors.background);
+      QCOMPARE(dialog->palette().color(QPalette::WindowText), theme.colors.foreground);
+      QCOMPARE(dialog->palette().color(QPalette::Base), theme.qtPalette().color(QPalette::Base));
+      test::screenshot(dialog, QStringLiteral("file-picker-%1").arg(dark ? "dark" : "light"));
+      QMetaObject::invokeMethod(dialog, "reject");
+      test::waitDone(*picked, 5000);
+      QVERIFY(picked->done);
+    }
+  }
+
   // The Qt file dialog: a chosen file is read, a closed dialog cancels; neither logs.
   void theImagePickerReadsTheChosenFile() {
     DialogHost h;

@@ -101,6 +101,41 @@ class TestAuthorLibrary : public QObject {
     }
   }
 
+  // A new author's first screen: icon, title and hint as one block of its own height in the middle of
+  // the tab, at the smallest and the largest window.
+  void anEmptyLibraryIsOneCentredBlock() {
+    for (const bool dark : {false, true}) {
+      for (const QSize size : {QSize(800, 600), QSize(2560, 1440)}) {
+        StandInHost host(parseJson(R"({"users": [{"authUserId": "3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d",
+                                                  "scopeNames": ["author"]}]})"));
+        AuthorApp app(host.server, host.folder.path());
+        LibraryWindow w(app, dark);
+        w.window.resize(size);
+        QWidget* empty = nullptr;
+        QVERIFY(w.waitFor([&] {
+          empty =
+              w.library ? w.library->findChild<QWidget*>(QStringLiteral("author-library-empty")) : nullptr;
+          return empty && empty->isVisible();
+        }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* panel = empty->findChild<QWidget*>(QStringLiteral("alert"));
+        QVERIFY(panel);
+        // Its own height, not the tab's.
+        QVERIFY2(panel->height() <= panel->heightForWidth(panel->width()) + 2 &&
+                     panel->height() <= panel->sizeHint().height() + 2,
+                 qPrintable(QStringLiteral("panel %1 high").arg(panel->height())));
+        QWidget* body = empty->parentWidget();
+        const QRect block(empty->mapTo(body, QPoint(0, 0)), empty->size());
+        QVERIFY(qAbs(block.center().y() - body->rect().center().y()) <= 2);
+        QVERIFY(qAbs(block.center().x() - body->rect().center().x()) <= 2);
+        QVERIFY(block.width() < body->width());
+        VORLEN_CHECK_VIEW(&w.window, QStringLiteral("author-library-empty-%1-%2")
+                                         .arg(size.width())
+                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+      }
+    }
+  }
+
   void aNewSpectrumIsCreatedAndOpened() {
     StandInHost host;
     AuthorApp app(host.server, host.folder.path());

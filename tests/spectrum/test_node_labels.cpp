@@ -7,8 +7,10 @@
 #include <QtTest>
 
 #include "frame/theme/theme_scope.h"
+#include "richtext/editors/views/node_kind_marker.h"
 #include "screenshots.h"
 #include "spectrum/workspace/mindmap_node_card.h"
+#include "spectrum/workspace/mindmap_tree_view.h"
 #include "spectrum/workspace/node_labels.h"
 #include "view_checks.h"
 
@@ -177,7 +179,13 @@ class TestNodeLabels : public QObject {
          NodeCardRing::selected},
         {{.node = node, .selected = true}, NodeCardRing::selected},
     };
-    for (const auto& c : cases) QCOMPARE(MindmapNodeCard(c.options).ring(), c.ring);
+    for (const auto& c : cases) {
+      MindmapNodeCard card(c.options);
+      QCOMPARE(card.ring(), c.ring);
+      // A ringed card carries the ring's key.
+      QCOMPARE(bool(card.findChild<QWidget*>(QStringLiteral("node_button_outline"))),
+               c.ring != NodeCardRing::none);
+    }
     auto* diff = page.add(new MindmapNodeCard({.node = node, .diffStatus = NodeDiffStatus::editedBright}));
     QVERIFY(diff->sizeHint().height() >= 44 + 4);
     // A remark of blanks is still a remark.
@@ -291,6 +299,42 @@ class TestNodeLabels : public QObject {
     const int attempts = column->measure().attempts();
     page.window.resize(460, 640);
     QTRY_VERIFY_WITH_TIMEOUT(column->measure().attempts() > attempts && column->measuredWidth(), 3000);
+  }
+
+  // A guide's marker has one colour in the tree and in every label list, in both looks.
+  void eachKindsMarkerHasOneColourInTheTreeAndInLabels() {
+    for (const bool dark : {false, true}) {
+      Page page(dark);
+      std::vector<ServerNode> nodes{nodeTitled(QStringLiteral("目录"), 0, ServerNodeKind::directory),
+                                    nodeTitled(QStringLiteral("讲解"), 0, ServerNodeKind::section),
+                                    nodeTitled(QStringLiteral("题目"), 0, ServerNodeKind::problem)};
+      spectrum::IdList roots;
+      for (const ServerNode& n : nodes) roots.push_back(n.id);
+      auto* tree = page.add(new MindmapTreeView);
+      tree->setIndex(
+          std::make_shared<const spectrum::MindMapIndex>(spectrum::MindMapIndex::build(nodes, roots)), {});
+      std::vector<editor_views::NodeKindMarker*> labels;
+      for (const ServerNode& n : nodes)
+        labels.push_back(page.add(new editor_views::NodeKindMarker(n.kind, 10)));
+      page.window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+      QTRY_VERIFY_WITH_TIMEOUT(tree->layout().markers.size() == nodes.size(), 3000);
+      QImage content(tree->layout().size.toSize() + QSize(2, 2), QImage::Format_ARGB32);
+      content.fill(Qt::transparent);
+      {
+        QPainter painter(&content);
+        tree->paintContent(painter, QRectF(QPointF(0, 0), QSizeF(content.size())));
+      }
+      for (const auto& marker : tree->layout().markers) {
+        const QColor inTree = content.pixelColor(marker.rect.center().toPoint());
+        auto* label =
+            *std::find_if(labels.begin(), labels.end(), [&](auto* l) { return l->kind() == marker.kind; });
+        const QColor inLabel = label->grab().toImage().pixelColor(5, 5);
+        QVERIFY2(inTree.rgb() == inLabel.rgb(), qPrintable(QStringLiteral("kind %1: tree %2, label %3")
+                                                               .arg(int(marker.kind))
+                                                               .arg(inTree.name(), inLabel.name())));
+      }
+    }
   }
 
   void theLabelsAndCardsLookRightInLightAndDark() {

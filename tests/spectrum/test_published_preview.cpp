@@ -4,6 +4,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 #include <QPromise>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "dialogs.h"
@@ -122,6 +123,32 @@ class TestPublishedPreview : public QObject {
                           QStringLiteral("published-preview-%1-%2").arg(shot, dark ? "dark" : "light"));
       }
     }
+  }
+
+  // A product's map larger than the window scrolls both ways; the corner's switch stays clear of the bars.
+  void theCornerKeepsClearOfTheScrollBars() {
+    Json seed = test::productSeed();
+    seed["spectra"][0]["tree"] = test::largeTreeRoots();
+    StandInHost host(seed);
+    AuthorApp app(host.server, host.folder.path());
+    PreviewWindow w(app);
+    w.window.resize(800, 600);
+    auto* page = w.open(101);
+    QVERIFY(page);
+    QTRY_VERIFY(page->tree());
+    QWidget* toggle = page->findChild<QWidget*>(QStringLiteral("showNodeIndexToggle"));
+    QVERIFY(toggle);
+    workspace::MindmapTreeView* tree = page->tree();
+    const auto clear = [&] {
+      const QRect at(toggle->mapTo(&w.window, QPoint(0, 0)), toggle->size());
+      for (QScrollBar* bar : {tree->horizontalScrollBar(), tree->verticalScrollBar()}) {
+        if (!bar->isVisible()) return false;
+        if (QRect(bar->mapTo(&w.window, QPoint(0, 0)), bar->size()).intersects(at)) return false;
+      }
+      return toggle->isVisible();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(clear(), 8000);
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("published-preview-scrolled-light"));
   }
 
   void anotherAuthorsProductIsNotFound() {

@@ -189,6 +189,27 @@ class TestRollbackMode : public QObject {
     QTest::newRow("light") << false;
     QTest::newRow("dark") << true;
   }
+  // While the node's contents are fetched the page shows its skeleton, its rows keyed by its own key.
+  void theComparePageSkeletonRowsCarryItsKey() {
+    RollbackDesk desk;
+    auto held = std::make_shared<standin::DeferredAnswer>();
+    desk.host.server.onRaw(u"problem"_s, u"getOwnedProblemContents"_s,
+                           [held](const standin::Call&) { return standin::Response{.deferred = held}; });
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(page->saveBar()->rollbackButton()->isVisible(), 3000);
+    QTest::mouseClick(page->saveBar()->rollbackButton(), Qt::LeftButton);
+    const Uuid motion = desk.idOf(u"运动"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(page->tree()->layout().cardOf(motion), 3000);
+    QVERIFY(w.clickNode(motion));
+    workspace::SnapshotComparePage* compare = comparePage(w, false);
+    QVERIFY(compare);
+    QCOMPARE(compare->body()->objectName(), u"snapshot-diff-skeleton"_s);
+    for (int i = 0; i < 6; ++i)
+      QVERIFY(compare->body()->findChild<QWidget*>(u"snapshot-diff-skeleton-row-%1"_s.arg(i)));
+  }
+
   void theComparePageTakesAVersionBack() {
     QFETCH(bool, dark);
     RollbackDesk desk;

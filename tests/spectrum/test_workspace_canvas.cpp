@@ -2,6 +2,7 @@
 // kept shares, the compact page on a narrow one, redraws only on change, the lock hint and conflict
 // notice, the drawer of quick actions, the moderation card, the syncing layer, leaving with changes
 // and the version conflict dialog.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +19,9 @@
 #include "spectrum/document/workflow_marks.h"
 #include "spectrum/workspace/edit_lock_views.h"
 #include "spectrum/workspace/mindmap_drawer.h"
+#include "spectrum/workspace/mindmap_tree_accessible.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
+#include "spectrum/workspace/mindmap_tree_view.h"
 #include "spectrum/workspace/node_actions.h"
 #include "spectrum/workspace/node_card_feeds.h"
 #include "spectrum/workspace/version_conflict_dialog.h"
@@ -157,6 +160,88 @@ class TestWorkspaceCanvas : public QObject {
       QCOMPARE(page->splitView()->objectName(), u"author-workspace-dual"_qs);
       QVERIFY(page->findChild<QWidget*>(u"nodeEditorPanel"_qs)->isVisible());
     }
+  }
+
+  // A map larger than the window scrolls both ways; the floating index switch stays clear of both bars,
+  // at the smallest window and when the window grows.
+  void theIndexSwitchKeepsClearOfTheScrollBars() {
+    Json seed = test::spectrumSeed();
+    seed["spectra"][0]["tree"] = test::largeTreeRoots();
+    Desk desk(seed);
+    test::WorkspaceWindow w(*desk.app, false, 800);
+    w.window.resize(800, 600);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    workspace::MindmapTreeView* tree = page->tree();
+    QWidget* toggle = page->findChild<QWidget*>(u"showNodeIndexToggle"_qs);
+    QVERIFY(toggle);
+    const auto clear = [&](bool bothBars) {
+      const QRect at(toggle->mapTo(&w.window, QPoint(0, 0)), toggle->size());
+      for (QScrollBar* bar : {tree->horizontalScrollBar(), tree->verticalScrollBar()}) {
+        if (!bar->isVisible()) {
+          if (bothBars) return false;
+          continue;
+        }
+        if (QRect(bar->mapTo(&w.window, QPoint(0, 0)), bar->size()).intersects(at)) return false;
+      }
+      return toggle->isVisible();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(clear(true), 8000);
+    VORLEN_CHECK_VIEW(&w.window, u"workspace-scrolled-800-light"_qs);
+    w.window.resize(2560, 1440);
+    QTRY_VERIFY_WITH_TIMEOUT(clear(false), 8000);
+  }
+
+  // While the first load runs the page and the empty map area carry their keys.
+  void whileLoadingThePageAndItsMapAreKeyed() {
+    for (const int width : {1200, 800}) {
+      Desk desk;
+      auto held = std::make_shared<standin::DeferredAnswer>();
+      desk.host.server.onRaw(u"spectrum"_qs, u"findEditSpectrumNodes"_qs,
+                             [held](const standin::Call&) { return standin::Response{.deferred = held}; });
+      test::WorkspaceWindow w(*desk.app, false, width);
+      const QString empty =
+          width >= 1100 ? u"mindmap-panel-loading-empty"_qs : u"edit-mindmap-canvas-empty"_qs;
+      QTRY_VERIFY_WITH_TIMEOUT(
+          w.window.findChild<QWidget*>(empty) && w.window.findChild<QWidget*>(empty)->isVisible(), 8000);
+      // The compact page carries the shell's key while it loads.
+      QCOMPARE(bool(w.window.findChild<QWidget*>(u"edit-mindmap-page-loading-shell"_qs)), width < 1100);
+      VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-loading-%1-light").arg(width));
+    }
+  }
+
+  // The painted cards, branch lines and guide axes answer by their keys, where they are on screen.
+  void paintedItemsAnswerByTheirKeys() {
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    workspace::MindmapTreeView* tree = page->tree();
+    QTRY_VERIFY_WITH_TIMEOUT(!tree->layout().cards.empty(), 8000);
+    const spectrum::EditMindmapState state = desk.app->state();
+    const ServerNode* guide = nodeTitled(state, u"函数"_qs);
+    const ServerNode* question = nodeTitled(state, u"最值"_qs);
+    QAccessibleInterface* card =
+        workspace::mindmapAccessibleItem(tree, u"mindmap_node:"_qs + question->id.text());
+    QVERIFY(card);
+    QCOMPARE(card->text(QAccessible::Name), u"最值"_qs);
+    const QPoint centre = *tree->viewportCentreOf(question->id);
+    QVERIFY(card->rect().contains(tree->viewport()->mapToGlobal(centre)));
+    QAccessibleInterface* line = workspace::mindmapAccessibleItem(
+        tree, u"mindmap_branch_line:"_qs + guide->id.text() + u"->"_qs + question->id.text());
+    QVERIFY(line);
+    QVERIFY(!line->rect().isEmpty());
+    QAccessibleInterface* axis =
+        workspace::mindmapAccessibleItem(tree, u"mindmap_directory_axis_connector:"_qs + guide->id.text());
+    QVERIFY(axis);
+    QVERIFY(axis->rect().height() > axis->rect().width());
+    QVERIFY(!workspace::mindmapAccessibleItem(tree, u"mindmap_node:nothing"_qs));
+    // The ring of the selected card, where the card is.
+    const QRect cardAt = card->rect();
+    tree->setSelection(workspace::TreeSelection{question->id, guide->id});
+    QAccessibleInterface* ring = workspace::mindmapAccessibleItem(tree, u"node_button_outline"_qs);
+    QVERIFY(ring);
+    QCOMPARE(ring->rect(), cardAt);
   }
 
   void aNarrowWindowShowsTheCompactPage() {

@@ -11,6 +11,8 @@
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/phase/frame_phase.h"
+#include "frame/shell/help_hint_bubble.h"
+#include "frame/shell/help_popover_button.h"
 #include "frame/views/back_header.h"
 #include "frame/views/error_message_view.h"
 #include "frame/views/icon_button.h"
@@ -792,6 +794,29 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(settle());
     QVERIFY(desk.panel()->locateRequests().empty());
     QVERIFY(!desk.w->window.findChild<QWidget*>(u"SolutionFlowEditorPage"_qs));
+  }
+
+  // The header's first-use tip points at its help button and leaves the order select and the fields'
+  // titles under it readable, in both looks.
+  void theHeadersTipCoversNoLabel() {
+    for (const bool dark : {false, true}) {
+      Desk desk(dark);
+      QVERIFY(desk.w->page());
+      PanelEntryView* lecture = desk.select(u"单调"_qs);
+      QVERIFY(lecture);
+      shell::HelpPopoverButton* help = lecture->header()->help();
+      QVERIFY(help);
+      help->setReplayCounter(help->replayCounter() + 1);
+      QTRY_VERIFY(help->hint() && help->hint()->isVisible());
+      const QRect tip = help->hint()->geometry();
+      QWidget* host = help->hint()->parentWidget();
+      for (QLabel* label : desk.w->window.findChildren<QLabel*>()) {
+        if (label == help->hint() || !label->isVisible() || label->text().isEmpty()) continue;
+        const QRect at(label->mapTo(host, QPoint(0, 0)), label->size());
+        QVERIFY2(!tip.intersects(at), qPrintable(label->text()));
+      }
+      VORLEN_CHECK_VIEW(&desk.w->window, shotName(u"node-panel-help-tip"_qs, dark));
+    }
   }
 
   // Only the visible entry's header carries the help bubble; the title follows what is typed.

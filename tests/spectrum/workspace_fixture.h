@@ -28,6 +28,18 @@
 
 namespace vorlen::test {
 
+// A tree wider and taller than a small window: 24 roots, each a chain of five lectures over a question.
+inline Json largeTreeRoots() {
+  Json roots = Json::array();
+  for (int r = 0; r < 24; ++r) {
+    Json node = {{"title", "很长很长的题目标题第" + std::to_string(r) + "题"}, {"kind", "problem"}};
+    for (int d = 0; d < 5; ++d)
+      node = {{"title", "层级" + std::to_string(d)}, {"kind", "section"}, {"children", Json::array({node})}};
+    roots.push_back(node);
+  }
+  return roots;
+}
+
 inline QAction* menuAction(QMenu* menu, const QString& name) {
   for (QAction* action : menu->findChildren<QAction*>()) {
     if (action->objectName() == name) return action;

@@ -1,6 +1,14 @@
-// The look checker on small pages that show each fault once: an icon drawn black on the dark look, a
-// faint text, a text cut off by its own box and one cut off by its parent; and what it leaves alone.
+// The look checker on small pages that show each fault once: an icon drawn black on the dark look (alone
+// or beside a button's text), a faint text (also one a painted view draws), a text cut off by its own box
+// and one cut off by its parent, content cut where its scroll area cannot scroll, a block laid into a
+// text shorter than its content, a floating control over a scroll bar and a tip over a text; and what it
+// leaves alone.
+#include <QAccessibleWidget>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -37,12 +45,101 @@ QLabel* label(const QString& text, QWidget* parent, QPoint at) {
 QStringList kinds(const ViewReport& report) {
   QStringList out;
   for (const ViewFault& f : report.faults) {
-    out << (f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("contrast ")
-                                                   : QStringLiteral("clipped ")) +
-               f.widget.section(u' ', 0, 0);
+    const QString kind = f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("contrast ")
+                         : f.kind == ViewFault::Kind::clipped   ? QStringLiteral("clipped ")
+                                                                : QStringLiteral("overlap ");
+    out << kind + f.widget.section(u' ', 0, 0);
   }
   return out;
 }
+
+// A view that paints one text in a colour and tells it through accessibility, as the mind map does.
+class PaintedView : public QAbstractScrollArea {
+ public:
+  QColor ink;
+  QRect box{20, 20, 120, 30};
+  explicit PaintedView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setObjectName(QStringLiteral("paintedViewport"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(viewport());
+    p.setPen(ink);
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("画出来的字"));
+  }
+};
+class PaintedText : public QAccessibleInterface {
+ public:
+  explicit PaintedText(PaintedView* view) : view_(view) {}
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(view_->viewport());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? QStringLiteral("画出来的字") : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    return QRect(view_->viewport()->mapToGlobal(view_->box.topLeft()), view_->box.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  PaintedView* view_;
+};
+class PaintedViewport : public QAccessibleWidget {
+ public:
+  PaintedViewport(QWidget* viewport, PaintedView* view) : QAccessibleWidget(viewport), view_(view) {}
+  ~PaintedViewport() override {
+    if (id_) QAccessible::deleteAccessibleInterface(id_);
+  }
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    if (index != 0) return nullptr;
+    if (!id_) id_ = QAccessible::registerAccessibleInterface(new PaintedText(view_));
+    return QAccessible::accessibleInterface(id_);
+  }
+
+ private:
+  PaintedView* view_;
+  mutable QAccessible::Id id_ = 0;
+};
+QAccessibleInterface* paintedFactory(const QString&, QObject* object) {
+  auto* w = qobject_cast<QWidget*>(object);
+  if (!w || w->objectName() != u"paintedViewport") return nullptr;
+  return new PaintedViewport(w, static_cast<PaintedView*>(w->parentWidget()));
+}
+
+// A card that paints its own title, as the rows of node lists do.
+class PaintedCard : public QAbstractButton {
+ public:
+  using QAbstractButton::QAbstractButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, accessibleName());
+  }
+};
+
+// A block that needs more height than it is given.
+class TallBlock : public QWidget {
+ public:
+  using QWidget::QWidget;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int) const override { return 80; }
+};
 
 }  // namespace
 
@@ -99,6 +196,98 @@ class TestViewChecks : public QObject {
     const ViewReport report = page.check();
     QCOMPARE(kinds(report), (QStringList{"clipped QLabel#low", "clipped QLabel#beyond"}));
     QVERIFY(report.faults[1].detail.contains(QStringLiteral("cut off by")));
+  }
+
+  // The icon beside a button's text, made black where the palette was still the light one.
+  void iconBesideAButtonsTextIsJudged() {
+    DarkPage page;
+    auto* button = new QPushButton(views::iconOf(views::AppIcon::plus, 16, Qt::black), QStringLiteral("新建"),
+                                   &page.scope);
+    button->setObjectName(QStringLiteral("create"));
+    button->setFlat(true);
+    button->adjustSize();
+    button->move(10, 10);
+    QCOMPARE(kinds(page.check()), QStringList{"contrast QPushButton#create"});
+    button->setIcon(views::iconOf(views::AppIcon::plus, 16, page.colors().foreground));
+    QVERIFY(page.check().ok());
+  }
+
+  void faintTextOfAPaintedViewIsFound() {
+    QAccessible::installFactory(paintedFactory);
+    DarkPage page;
+    auto* view = new PaintedView(&page.scope);
+    view->setObjectName(QStringLiteral("map"));
+    view->setGeometry(0, 0, 320, 200);
+    view->ink = page.colors().background.lighter(115);
+    QCOMPARE(kinds(page.check()), QStringList{"contrast QAbstractScrollArea#map"});
+    view->ink = page.colors().foreground;
+    view->viewport()->update();
+    QVERIFY(page.check().ok());
+    QAccessible::removeFactory(paintedFactory);
+  }
+
+  // A strip that scrolls sideways only, too low for its table: the last row is under the scroll bar.
+  void contentCutWhereItCannotScrollIsFound() {
+    DarkPage page;
+    auto* strip = new QScrollArea(&page.scope);
+    strip->setObjectName(QStringLiteral("strip"));
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* table = new QWidget;
+    table->resize(600, 60);
+    strip->setWidget(table);
+    strip->setGeometry(0, 0, 300, 60);
+    QCOMPARE(kinds(page.check()), QStringList{"clipped QScrollArea#strip"});
+    strip->setFixedHeight(60 + strip->horizontalScrollBar()->sizeHint().height());
+    QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
+  }
+
+  void aBlockShorterThanItsContentIsFound() {
+    DarkPage page;
+    auto* text = new QAbstractScrollArea(&page.scope);
+    text->setGeometry(0, 0, 320, 200);
+    auto* block = new TallBlock(text->viewport());
+    block->setObjectName(QStringLiteral("block"));
+    block->setGeometry(0, 10, 300, 40);
+    QCOMPARE(kinds(page.check()), QStringList{"clipped QWidget#block"});
+    block->resize(300, 80);
+    QVERIFY(page.check().ok());
+  }
+
+  // A switch placed by hand over the list's scroll bar, a tip over a row's title.
+  void floatingControlsOverBarsAndTextsAreFound() {
+    DarkPage page;
+    page.scope.resize(320, 240);
+    auto* list = new QScrollArea(&page.scope);
+    list->setGeometry(0, 0, 320, 240);
+    auto* rows = new QWidget;
+    rows->resize(300, 800);
+    list->setWidget(rows);
+    auto* title = new QLabel(QStringLiteral("更改排序"), &page.scope);
+    title->setGeometry(10, 10, 120, 24);
+    auto* toggle = new QPushButton(QStringLiteral("显示排序"), &page.scope);
+    toggle->setObjectName(QStringLiteral("toggle"));
+    toggle->adjustSize();
+    toggle->move(320 - toggle->width() - 2, 240 - toggle->height() - 8);
+    auto* tip = new QLabel(QStringLiteral("不熟悉这里？"), &page.scope);
+    tip->setObjectName(QStringLiteral("tip"));
+    tip->adjustSize();
+    tip->move(20, 14);
+    const ViewReport report = page.check();
+    QVERIFY2(kinds(report) == (QStringList{"overlap QPushButton#toggle", "overlap QLabel#tip"}),
+             qPrintable(report.text()));
+    QVERIFY(report.faults[0].detail.contains(QStringLiteral("scroll bar")));
+    toggle->move(320 - toggle->width() - list->verticalScrollBar()->width() - 8, 240 - toggle->height() - 8);
+    tip->move(150, 14);
+    QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
+    // A row's card paints its title and tells it as its name: a tip over it covers it all the same.
+    auto* card = new PaintedCard(&page.scope);
+    card->setAccessibleName(QStringLiteral("函数"));
+    card->setGeometry(150, 60, 80, 30);
+    card->show();
+    tip->move(150, 66);
+    tip->raise();
+    QCOMPARE(kinds(page.check()), QStringList{"overlap QLabel#tip"});
   }
 
   // With a dialog open only the dialog is there to read: the dimmed page under it is not judged.

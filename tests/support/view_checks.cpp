@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtMath>
 #include <algorithm>
@@ -182,6 +186,128 @@ std::optional<QString> clippedByParent(const QWidget* w, const QWidget* root) {
   return std::nullopt;
 }
 
+// The icon a labelled button shows beside its text, as the button draws it in its state.
+QImage buttonIcon(const QAbstractButton* button) {
+  if (button->text().trimmed().isEmpty() || button->icon().isNull()) return {};
+  const QIcon::Mode mode = button->isEnabled() ? QIcon::Normal : QIcon::Disabled;
+  const QIcon::State state = button->isChecked() ? QIcon::On : QIcon::Off;
+  return button->icon().pixmap(button->iconSize(), button->devicePixelRatioF(), mode, state).toImage();
+}
+
+// The strongest contrast of an icon's solid pixels against a background.
+double iconContrast(const QImage& icon, const QColor& background) {
+  const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+  double best = 1.0;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(line[x]) >= 200) best = std::max(best, contrast(QColor::fromRgb(line[x]), background));
+  }
+  return best;
+}
+
+// Content of a scroll area cut where it cannot scroll: a table taller than the strip that scrolls it
+// sideways, its last row under the scroll bar.
+std::optional<QString> cutByScrollArea(const QAbstractScrollArea* area) {
+  const auto* scroll = qobject_cast<const QScrollArea*>(area);
+  const QWidget* content = scroll ? scroll->widget() : nullptr;
+  if (!content || !content->isVisibleTo(area)) return std::nullopt;
+  const QWidget* view = area->viewport();
+  const bool scrollsDown = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                           area->verticalScrollBar()->isVisibleTo(area) &&
+                           area->verticalScrollBar()->maximum() > 0;
+  const bool scrollsAcross = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                             area->horizontalScrollBar()->isVisibleTo(area) &&
+                             area->horizontalScrollBar()->maximum() > 0;
+  if (!scrollsDown && content->height() > view->height() + kTolerance)
+    return QStringLiteral("content %1 high in a view of %2 that cannot scroll down")
+        .arg(content->height())
+        .arg(view->height());
+  if (!scrollsAcross && content->width() > view->width() + kTolerance)
+    return QStringLiteral("content %1 wide in a view of %2 that cannot scroll across")
+        .arg(content->width())
+        .arg(view->width());
+  return std::nullopt;
+}
+
+// A block laid into a scrolling view's content (a table in a text) shorter than what it holds.
+std::optional<QString> shorterThanContent(const QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+  if (!area || area->viewport() != parent || !w->hasHeightForWidth()) return std::nullopt;
+  if (const auto* scroll = qobject_cast<const QScrollArea*>(area); scroll && scroll->widget() == w)
+    return std::nullopt;
+  const int needed = w->heightForWidth(w->width());
+  if (needed > w->height() + kTolerance)
+    return QStringLiteral("%1 px high, its content needs %2").arg(w->height()).arg(needed);
+  return std::nullopt;
+}
+
+// Parts of scroll areas that are laid out by them, not floating over the page.
+bool partOfScrollArea(const QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  if (!parent) return false;
+  // The viewport, the bars' containers, the corner.
+  if (qobject_cast<const QAbstractScrollArea*>(parent)) return true;
+  if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget())) {
+    // Content in the viewport (a scroll area's widget, blocks over a text) scrolls with it.
+    if (area->viewport() == parent) return true;
+  }
+  return false;
+}
+
+// A control or a tip placed by hand over the page (a floating switch, a help bubble), not managed by a
+// layout. Popovers, palettes and messages (toasts, snack bars) cover the page on purpose for a moment.
+bool floats(const QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  if (!parent || w->isWindow() || partOfScrollArea(w) || qobject_cast<const QAbstractButton*>(parent))
+    return false;
+  if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLabel*>(w)) return false;
+  if (w->objectName() == u"AppErrorToast" || w->objectName() == u"SnackBar") return false;
+  if (parent->layout() && parent->layout()->indexOf(const_cast<QWidget*>(w)) >= 0) return false;
+  if (qobject_cast<const views::ModalOverlay*>(w) || w->objectName() == u"AppErrorDialog" ||
+      w->objectName() == u"OverlayPageLayer")
+    return false;
+  return w->width() > 0 && w->height() > 0;
+}
+
+// Whether `above` is drawn after `below`: at their nearest common ancestor, the branch that holds it
+// comes later among the children.
+bool drawnAbove(const QWidget* above, const QWidget* below) {
+  for (const QWidget* a = above; a; a = a->parentWidget()) {
+    const QWidget* parent = a->parentWidget();
+    if (!parent) return false;
+    if (!parent->isAncestorOf(below)) continue;
+    const QWidget* b = below;
+    while (b->parentWidget() != parent) b = b->parentWidget();
+    const QObjectList& children = parent->children();
+    return children.indexOf(const_cast<QWidget*>(a)) > children.indexOf(const_cast<QWidget*>(b));
+  }
+  return false;
+}
+
+// The texts a painted view draws, as it tells them through its accessibility interface: their name and
+// rectangle in the root's coordinates.
+QList<std::pair<QString, QRect>> paintedTexts(QWidget* w, const QWidget* root) {
+  QList<std::pair<QString, QRect>> out;
+  QAccessibleInterface* view = QAccessible::queryAccessibleInterface(w);
+  if (!view) return out;
+  const int count = std::min(view->childCount(), 2000);
+  for (int i = 0; i < count; ++i) {
+    QAccessibleInterface* item = view->child(i);
+    if (!item || item->object()) continue;  // widgets are judged as widgets
+    // Texts only: lines and other graphics are no text to read.
+    if (item->role() == QAccessible::Graphic) continue;
+    // Faint on purpose (a removed node in a compare), as a disabled control is.
+    if (item->state().disabled) continue;
+    const QString name = item->text(QAccessible::Name).simplified();
+    const QRect global = item->rect();
+    if (name.isEmpty() || global.isEmpty()) continue;
+    out.push_back({name, QRect(root->mapFromGlobal(global.topLeft()), global.size())});
+  }
+  return out;
+}
+
 // When a dialog or sheet is open, only what it shows is there to read; the page under it is dimmed. A
 // page opened from a dialog covers the dialog.
 const QWidget* activeLayer(QWidget* root) {
@@ -206,9 +332,10 @@ double contrast(const QColor& a, const QColor& b) {
 QString ViewReport::text() const {
   QStringList lines;
   for (const ViewFault& f : faults) {
-    lines << (f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("low contrast: ")
-                                                     : QStringLiteral("clipped: ")) +
-                 f.widget + QStringLiteral(" — ") + f.detail;
+    const QString kind = f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("low contrast: ")
+                         : f.kind == ViewFault::Kind::clipped   ? QStringLiteral("clipped: ")
+                                                                : QStringLiteral("overlap: ");
+    lines << kind + f.widget + QStringLiteral(" — ") + f.detail;
   }
   return lines.join(u'\n');
 }
@@ -229,13 +356,84 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
   };
   const QRect whole = report.picture.rect();
   const QWidget* layer = activeLayer(root);
+  QList<QWidget*> judged;
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(root) || (layer != root && !layer->isAncestorOf(w))) continue;
     if (exempted(w, root, options.exempt)) continue;
-    const Look look = lookOf(w);
-    if (look == Look::none) continue;
+    judged << w;
+  }
+  // Painted views, scroll areas and the blocks laid into them, and controls floating over the page.
+  QList<QWidget*> texts;
+  for (QWidget* w : judged) {
     const QRect visible = visibleRectIn(w, root);
     if (visible.isEmpty()) continue;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      if (auto cut = cutByScrollArea(area))
+        report.faults.push_back({ViewFault::Kind::clipped, describe(w), *cut});
+      for (const auto& [name, rect] : paintedTexts(area->viewport(), root)) {
+        const QRect shown = rect & visibleRectIn(area->viewport(), root);
+        if (shown.height() * 2 < rect.height() || shown.width() * 2 < rect.width()) continue;
+        ++report.textsChecked;
+        const QRect box = toPixels(shown) & whole;
+        const QColor background = dominantColour(report.picture, QRegion(box));
+        const double ratio = strongestContrast(report.picture, box, background);
+        if (ratio + 1e-9 < options.minContrast)
+          report.faults.push_back(
+              {ViewFault::Kind::lowContrast, describe(w) + QStringLiteral(" item \"") + name + u'"',
+               QStringLiteral("%1:1 against %2").arg(ratio, 0, 'f', 2).arg(background.name())});
+      }
+    }
+    if (auto cut = shorterThanContent(w))
+      report.faults.push_back({ViewFault::Kind::clipped, describe(w), *cut});
+    // Texts, and painted rows and cards that tell their title as their name.
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    if (lookOf(w) == Look::text || (button && !button->accessibleName().trimmed().isEmpty())) texts << w;
+  }
+  for (QWidget* f : judged) {
+    if (!floats(f)) continue;
+    const QRect over = visibleRectIn(f, root);
+    if (over.isEmpty()) continue;
+    const auto covers = [&](QWidget* under, const QString& what) {
+      if (under == f || f->isAncestorOf(under) || under->isAncestorOf(f)) return;
+      const QRect hit = over & visibleRectIn(under, root);
+      if (hit.width() < 3 || hit.height() < 3) return;
+      report.faults.push_back({ViewFault::Kind::overlap, describe(f),
+                               QStringLiteral("covers %1 %2 (%3×%4 at %5,%6)")
+                                   .arg(what, describe(under))
+                                   .arg(hit.width())
+                                   .arg(hit.height())
+                                   .arg(hit.x())
+                                   .arg(hit.y())});
+    };
+    for (QWidget* w : judged) {
+      if (auto* bar = qobject_cast<QScrollBar*>(w); bar && bar->maximum() > bar->minimum())
+        covers(bar, QStringLiteral("the scroll bar"));
+    }
+    for (QWidget* t : texts) {
+      if (drawnAbove(f, t)) covers(t, QStringLiteral("the text"));
+    }
+  }
+  for (QWidget* w : judged) {
+    const Look look = lookOf(w);
+    const QRect visible = visibleRectIn(w, root);
+    if (visible.isEmpty()) continue;
+    // The icon beside a button's text, on the button's own fill.
+    if (auto* button = qobject_cast<QAbstractButton*>(w);
+        button && look == Look::text && button->isEnabled()) {
+      const QImage icon = buttonIcon(button);
+      if (!icon.isNull() && visible.height() * 2 >= w->height()) {
+        ++report.iconsChecked;
+        const QColor background = dominantColour(report.picture, QRegion(toPixels(visible) & whole));
+        const double ratio = iconContrast(icon, background);
+        if (ratio + 1e-9 < options.minContrast)
+          report.faults.push_back({ViewFault::Kind::lowContrast, describe(w) + QStringLiteral(" icon"),
+                                   QStringLiteral("%1:1 against %2 (needs %3:1)")
+                                       .arg(ratio, 0, 'f', 2)
+                                       .arg(background.name())
+                                       .arg(options.minContrast, 0, 'f', 1)});
+      }
+    }
+    if (look == Look::none) continue;
 
     if (look == Look::text) {
       ++report.textsChecked;

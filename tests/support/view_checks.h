@@ -1,8 +1,10 @@
 #pragma once
 // Checks a shown page as a person sees it: every text and icon must stand out from what is behind it
-// (at least 3:1 contrast, measured on the drawn pixels), and no text may be cut off by its own box or by
-// a parent. Page tests call it for each page in light and dark; with VORLEN_SCREENSHOT_DIR set it also
-// saves the picture it judged.
+// (at least 3:1 contrast, measured on the drawn pixels), also the icon of a labelled button and the items
+// a painted view (the mind map) draws; no text may be cut off by its own box or by a parent, no content
+// cut where its scroll area cannot scroll; and no floating control or tip may cover a scroll bar or a
+// text under it. Page tests call it for each page in light and dark; with VORLEN_SCREENSHOT_DIR set it
+// also saves the picture it judged.
 //
 //   VORLEN_CHECK_VIEW(window, "settings-dark");
 //
@@ -21,7 +23,7 @@
 namespace vorlen::test {
 
 struct ViewFault {
-  enum class Kind { lowContrast, clipped };
+  enum class Kind { lowContrast, clipped, overlap };
   Kind kind;
   QString widget;  // class, object name and visible text, for the report
   QString detail;

@@ -283,8 +283,8 @@ class TestAppStart : public QObject {
       }
       return nullptr;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shown("homeAccountButton"), kBound);
-    QTest::mouseClick(shown("homeAccountButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shown("account-menu-button"), kBound);
+    QTest::mouseClick(shown("account-menu-button"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(shown("me-settings"), kBound);
     QTest::mouseClick(shown("me-settings"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), QStringLiteral("/settings"), kBound);

@@ -1,5 +1,5 @@
 #pragma once
-// The line icons of the home tabs (data: bars, spectra: a small node tree, social: a speech bubble), in
+// The icons of the home tabs (data: bars, spectra: a small node tree, social: a speech bubble), in
 // the plain colour and, for the selected tab, the selected colour.
 #include <QColor>
 #include <QIcon>

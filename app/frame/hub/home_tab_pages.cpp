@@ -83,7 +83,7 @@ QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent) {
   // The icon takes the theme's text colour where the button ends up, not the colour of where it is made.
   auto* button = new views::IconButton(views::AppIcon::user, style::kAccountIconSize,
                                        views::IconRole::foreground, parent);
-  button->setObjectName(QStringLiteral("homeAccountButton"));
+  button->setObjectName(QStringLiteral("account-menu-button"));
   button->setToolTip(QStringLiteral("我的"));
   button->setAccessibleName(QStringLiteral("我的"));
   QObject::connect(button, &QToolButton::clicked, button, [button, open = std::move(open)] {

@@ -20,7 +20,7 @@ using OpenAccountMenu = std::function<void(QWidget* button)>;
 // Whether the signed-in user has an author id (a user still loading has none).
 bool signedInUserIsAuthor(state::StateContainer& container);
 
-// The account button at the leading end of a home page's header ("homeAccountButton").
+// The account button at the leading end of a home page's header ("account-menu-button").
 QToolButton* createAccountButton(OpenAccountMenu open, QWidget* parent = nullptr);
 
 class RoleTabHeader : public QWidget {

@@ -1,5 +1,6 @@
 #include "signed_home_page.h"
 
+#include <QButtonGroup>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,6 +179,9 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
   auto* barLayout = new QHBoxLayout(bar_);
   barLayout->setContentsMargins(0, style::kNavBarPadding, 0, style::kNavBarPadding);
   barLayout->setSpacing(0);
+  // Exclusive: a tap on the tab already open keeps it checked instead of unchecking it.
+  auto* group = new QButtonGroup(bar_);
+  group->setExclusive(true);
   for (int i = 0; i < int(homeTabs().size()); ++i) {
     pages_->addWidget(services_.tabPage(i));
     auto* button = new QToolButton(bar_);
@@ -195,6 +199,7 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
         if (container_) container_->notifier(app_state::signedHomePageIndexProvider).set(i);
       });
     });
+    group->addButton(button, i);
     barLayout->addWidget(button);
     buttons_.push_back(button);
   }

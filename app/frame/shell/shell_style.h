@@ -27,6 +27,7 @@ inline constexpr int kHelpPopoverMaxWidth = 420;
 inline constexpr int kHintMaxWidth = 240;
 inline constexpr int kHintPadding = 6;
 inline constexpr int kHintGap = 4;
+inline constexpr int kHintArrow = 6;
 inline constexpr double kHintRadius = 6;
 inline constexpr int kHintDurationMs = 4000;
 

@@ -1,10 +1,12 @@
 #pragma once
-// The line icons of the shared views, drawn in a colour at a size (the app ships no icon font).
+// The icons of the shared views: glyphs of the icon fonts, drawn in a colour at a size.
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <functional>
+
+#include "frame/views/icon_fonts.h"
 
 class QPainter;
 
@@ -59,10 +61,13 @@ enum class AppIcon {
   trophy,          // a challenge: a cup on a stand
 };
 
+// The font glyph that draws the icon.
+FontGlyph appIconGlyph(AppIcon icon);
 QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);
 
 // A transparent square of `size` points with a painter set up for line icons (round pen in the colour,
-// no fill); `draw` gets the painter and the size.
+// no fill); `draw` gets the painter and the size. Only for what no font glyph serves (a picture drawn in
+// parts of changing colour).
 QPixmap drawLineIcon(int size, const QColor& color, qreal devicePixelRatio,
                      const std::function<void(QPainter& p, qreal s)>& draw);
 QIcon iconOf(AppIcon icon, int size, const QColor& color);

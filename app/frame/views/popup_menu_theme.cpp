@@ -22,4 +22,10 @@ void applyPopupMenuTheme(QMenu* menu, const QWidget* themeSource) {
   menu->setPalette(colours);
 }
 
+void applyWindowTheme(QWidget* window, const QWidget* themeSource) {
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(themeSource ? themeSource : window);
+  window->setPalette(theme.qtPalette());
+  window->setFont(theme.font(theme.typography.body));
+}
+
 }  // namespace vorlen::views

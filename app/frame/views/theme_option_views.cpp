@@ -24,9 +24,9 @@ QColor SelectionCheckIcon::color() const {
 
 void SelectionCheckIcon::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawPixmap(0, 0,
-                     iconPixmap(selected_ ? AppIcon::check : AppIcon::circle, style::kCheckIconSize, color(),
-                                devicePixelRatioF()));
+  // The kit's ring with a dot when chosen, the bare ring otherwise.
+  const FontGlyph glyph = selected_ ? lineGlyph(0xE345) /* circle-dot */ : appIconGlyph(AppIcon::circle);
+  painter.drawPixmap(0, 0, fontGlyphPixmap(glyph, style::kCheckIconSize, color(), devicePixelRatioF()));
 }
 
 ColorSwatchDot::ColorSwatchDot(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/helpers/app_log.h"
+#include "frame/views/popup_menu_theme.h"
 
 namespace vorlen::media {
 
@@ -67,6 +68,7 @@ QCoro::Task<std::optional<QString>> pickExistingFilePath(QWidget* parent, QStrin
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setNameFilters(nameFilters);
   dialog->setWindowTitle(title);
+  views::applyWindowTheme(dialog, parent);
   QPointer<QFileDialog> guard(dialog);
   dialog->open();
   // Named: GCC 12 destroys a braced awaiter inside the co_await twice (docs/architecture.md).

@@ -1,5 +1,5 @@
 #pragma once
-// The line icons of the media views, drawn on the shared icon canvas in a colour at a size.
+// The icons of the media views: glyphs of the icon fonts, in a colour at a size.
 #include <QColor>
 #include <QPixmap>
 

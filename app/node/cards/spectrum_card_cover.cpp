@@ -8,7 +8,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
-#include "frame/views/icons.h"
+#include "frame/views/icon_fonts.h"
 #include "frame/views/skeletons.h"
 #include "media/network_image_loader.h"
 #include "node/cards/spectrum_card_style.h"
@@ -32,19 +32,11 @@ bool spectrumHasCover(const Spectrum& spectrum, bool signedIn) {
 
 namespace {
 
-// A picture: a frame with a hill and a sun; the failed one is struck through.
+// A picture; the failed one struck through.
 QPixmap pictureIcon(int size, const QColor& color, qreal ratio, bool failed) {
-  return views::drawLineIcon(size, color, ratio, [failed](QPainter& p, qreal s) {
-    p.drawRoundedRect(QRectF(s * 0.12, s * 0.2, s * 0.76, s * 0.6), s * 0.06, s * 0.06);
-    p.drawEllipse(QPointF(s * 0.34, s * 0.38), s * 0.06, s * 0.06);
-    const QPointF hill[] = {{s * 0.16, s * 0.74},
-                            {s * 0.4, s * 0.52},
-                            {s * 0.56, s * 0.64},
-                            {s * 0.68, s * 0.54},
-                            {s * 0.84, s * 0.7}};
-    p.drawPolyline(hill, 5);
-    if (failed) p.drawLine(QPointF(s * 0.18, s * 0.14), QPointF(s * 0.82, s * 0.86));
-  });
+  return views::fontGlyphPixmap(failed ? views::lineGlyph(0xE1C0) /* image-off */
+                                       : views::lineGlyph(0xE0F6) /* image */,
+                                size, color, ratio);
 }
 
 // The placeholder box: the icon centred, in the colour of the theme it is shown in.
@@ -170,6 +162,10 @@ void SpectrumCardCover::loadPicture(const QString& address) {
     self->picture_ = image;
     self->show(Shown::picture);
   });
+  // The address is there: until the picture is, the placeholder, unless memory had it at once. The loader
+  // reports no progress of the bytes, so the skeleton does not stand in for them.
+  if (generation_ == generation && shown_ == Shown::skeleton)
+    show(Shown::placeholder, style::kPlaceholderLoadedIconSize);
 }
 
 void SpectrumCardCover::show(Shown shown, int iconSize) {

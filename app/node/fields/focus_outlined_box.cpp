@@ -1,6 +1,7 @@
 #include "node/fields/focus_outlined_box.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -15,6 +16,8 @@ FocusOutlinedBox::FocusOutlinedBox(QWidget* content, QWidget* focusWidget, QWidg
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(style::kBoxPadding, style::kBoxPadding, style::kBoxPadding, style::kBoxPadding);
   layout->addWidget(content);
+  // The box draws the one border: a frame of the content's own would double it.
+  if (auto* frame = qobject_cast<QFrame*>(content)) frame->setFrameShape(QFrame::NoFrame);
   if (focusWidget) focusWidget->installEventFilter(this);
 }
 

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
+#include "frame/views/popup_menu_theme.h"
 #include "richtext/editors/views/embed_image_source.h"
 
 namespace vorlen::richtext::media_embeds {
@@ -37,6 +38,7 @@ class SystemMediaImageBridge : public MediaImageBridge {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    views::applyWindowTheme(dialog, context);
     dialog->open();
     const auto result = co_await qCoro(dialog.data(), &QDialog::finished);
     if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return false;

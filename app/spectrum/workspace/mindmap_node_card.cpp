@@ -52,6 +52,8 @@ MindmapNodeCard::MindmapNodeCard(MindmapNodeCardOptions options, QWidget* parent
   title_ = plainTitleOf(options_.node);
   untitled_ = title_.isEmpty();
   if (untitled_) title_ = QStringLiteral("未命名节点");
+  // The card paints its title: readers of the screen (and checks) hear it as the button's name.
+  setAccessibleName(title_);
   issueText_ = blockingIssueText(options_.issues, options_.node);
   badges_.flag = options_.flagEnabled && options_.flagged;
   badges_.warning = !issueText_.isEmpty();
@@ -74,6 +76,12 @@ MindmapNodeCard::MindmapNodeCard(MindmapNodeCardOptions options, QWidget* parent
   }
   QSizePolicy policy(options_.compact ? QSizePolicy::Maximum : QSizePolicy::Preferred, QSizePolicy::Fixed);
   setSizePolicy(policy);
+  if (ring() != NodeCardRing::none) {
+    // The ring is painted with the card; this stands where it is, so checks from outside find it.
+    outline_ = new QWidget(this);
+    outline_->setObjectName(QStringLiteral("node_button_outline"));
+    outline_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 }
 
 QFont MindmapNodeCard::titleFont() const {
@@ -231,6 +239,7 @@ void MindmapNodeCard::mousePressEvent(QMouseEvent* event) {
 }
 
 bool MindmapNodeCard::event(QEvent* event) {
+  if (event->type() == QEvent::Resize && outline_) outline_->setGeometry(rect());
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const NodeCardBadgeRects rects = badgeRects();

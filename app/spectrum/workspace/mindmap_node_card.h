@@ -82,6 +82,7 @@ class MindmapNodeCard : public QAbstractButton {
   bool untitled_ = false;
   QString issueText_;
   NodeCardBadges badges_;
+  QWidget* outline_ = nullptr;
 };
 
 }  // namespace vorlen::workspace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
+#include "frame/helpers/value_helpers.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/views/error_message_view.h"
@@ -32,9 +33,15 @@ constexpr int kQuitSaveLimitMs = 3000;
 QWidget* editorWaitingView(QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("mindmapEditorLoading"));
-  auto* layout = new QVBoxLayout(box);
+  auto* outer = new QVBoxLayout(box);
+  outer->setContentsMargins(0, 0, 0, 0);
+  // The empty map area of the page being loaded, keyed as the page's own, with the spinner in its middle.
+  auto* area = new QWidget(box);
+  area->setObjectName(QStringLiteral("mindmap-panel-loading-empty"));
+  outer->addWidget(area);
+  auto* layout = new QVBoxLayout(area);
   layout->addStretch();
-  auto* bar = new QProgressBar(box);
+  auto* bar = new QProgressBar(area);
   bar->setRange(0, 0);
   bar->setTextVisible(false);
   bar->setFixedSize(160, 4);
@@ -42,6 +49,23 @@ QWidget* editorWaitingView(QWidget* parent) {
   layout->addStretch();
   return box;
 }
+
+namespace {
+
+// While the first load runs, the waiting view stands for the page: keyed as the compact page and its
+// empty canvas, or as the wide page's empty map panel, by the width.
+void keyWaitingView(QWidget* waiting, bool inStep) {
+  const bool compact =
+      inStep && !isWideLayoutWidth(waiting->width() > 0 ? waiting->width() : waiting->window()->width());
+  waiting->setObjectName(compact ? QStringLiteral("edit-mindmap-page-loading-shell")
+                                 : QStringLiteral("mindmapEditorLoading"));
+  auto* area = waiting->findChild<QWidget*>(QStringLiteral("mindmap-panel-loading-empty"));
+  if (!area) area = waiting->findChild<QWidget*>(QStringLiteral("edit-mindmap-canvas-empty"));
+  area->setObjectName(compact ? QStringLiteral("edit-mindmap-canvas-empty")
+                              : QStringLiteral("mindmap-panel-loading-empty"));
+}
+
+}  // namespace
 
 EditorRouteValues editorRouteValuesOf(const router::RouterState& state, MindmapEditorMode mode,
                                       std::optional<qint64> id) {
@@ -96,6 +120,11 @@ void MindmapEditorRouteScope::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { transfer(); });
 }
 
+void MindmapEditorRouteScope::resizeEvent(QResizeEvent* event) {
+  QStackedWidget::resizeEvent(event);
+  if (currentWidget() == waiting_) keyWaitingView(waiting_, inStep());
+}
+
 void MindmapEditorRouteScope::transfer() {
   if (!container_) return;
   router::Router* router = router::Router::of(this);
@@ -137,6 +166,7 @@ void MindmapEditorRouteScope::watchSession() {
 void MindmapEditorRouteScope::rebuild() {
   if (!container_) return;
   if (!inStep()) {
+    keyWaitingView(waiting_, false);
     setCurrentWidget(waiting_);
     return;
   }
@@ -163,6 +193,7 @@ void MindmapEditorRouteScope::rebuild() {
     return;
   }
   if (!value || (!value->valueOrNull() && !(failed && page_))) {
+    keyWaitingView(waiting_, true);
     setCurrentWidget(waiting_);
     return;
   }

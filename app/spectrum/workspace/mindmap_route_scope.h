@@ -41,6 +41,7 @@ class MindmapEditorRouteScope : public QStackedWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void transfer();

@@ -412,11 +412,12 @@ class Emitter {
           ConnectorShape::straight, b.node->id, k.node->id, lineOf(*b.node, *k.node)});
       place(b.kids[i], axisX + s::kConnectorWidth, colTop + b.kidY[i]);
     }
-    out_.lines.push_back(LineItem{QPointF(axisX, colTop), QPointF(axisX, lastAnchor), s::kAxisWidth});
+    out_.lines.push_back(
+        LineItem{QPointF(axisX, colTop), QPointF(axisX, lastAnchor), s::kAxisWidth, b.node->id});
     const double cardBottom = cardRect.bottom();
     if (colTop > cardBottom) {
-      out_.lines.push_back(
-          LineItem{QPointF(cardRect.center().x(), cardBottom), QPointF(axisX, colTop), s::kAxisWidth});
+      out_.lines.push_back(LineItem{QPointF(cardRect.center().x(), cardBottom), QPointF(axisX, colTop),
+                                    s::kAxisWidth, b.node->id});
     }
   }
 

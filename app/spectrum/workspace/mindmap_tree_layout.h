@@ -75,6 +75,8 @@ struct LineItem {
   QPointF from;
   QPointF to;
   double width;
+  // The guide node whose axis this is; none for a trunk.
+  std::optional<Uuid> axisOf = std::nullopt;
 };
 
 struct MindmapLayout {

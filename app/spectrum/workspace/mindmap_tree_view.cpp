@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 
 #include "frame/theme/theme_scope.h"
+#include "richtext/editors/views/node_kind_marker.h"
+#include "spectrum/workspace/mindmap_tree_accessible.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
 #include "spectrum/workspace/node_card_look.h"
 #include "spectrum/workspace/node_card_paint.h"
@@ -23,15 +25,7 @@ using spectrum::NodeSyncVisualState;
 namespace {
 
 QColor kindColour(const theme::AppTheme& theme, ServerNodeKind kind) {
-  switch (kind) {
-    case ServerNodeKind::section:
-      return theme.colors.mutedForeground;
-    case ServerNodeKind::directory:
-      return theme.chart.colorAt(2);
-    case ServerNodeKind::problem:
-      break;
-  }
-  return theme.colors.primary;
+  return editor_views::nodeKindColor(kind, theme.colors);
 }
 
 void paintMarker(QPainter& p, const MarkerItem& m, const QColor& colour) {
@@ -106,9 +100,33 @@ MindmapTreeView::MindmapTreeView(QWidget* parent) : QAbstractScrollArea(parent) 
   viewport()->setMouseTracking(false);
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(20);
+  horizontalScrollBar()->installEventFilter(this);
+  verticalScrollBar()->installEventFilter(this);
+  // The painted items answer through the viewport's accessibility.
+  viewport()->setObjectName(QStringLiteral("mindmapViewport"));
+  installMindmapAccessibility();
 }
 
 MindmapTreeView::~MindmapTreeView() = default;
+
+QRect MindmapTreeView::viewportRectOf(const QRectF& content) const {
+  const QPointF origin(s::kBoundaryMargin - horizontalScrollBar()->value(),
+                       s::kBoundaryMargin - verticalScrollBar()->value());
+  return QRectF(origin + content.topLeft() * scale_, content.size() * scale_).toAlignedRect();
+}
+
+QMargins MindmapTreeView::scrollBarInsets() const {
+  const QScrollBar* v = verticalScrollBar();
+  const QScrollBar* h = horizontalScrollBar();
+  return QMargins(0, 0, v->isVisibleTo(this) ? v->width() : 0, h->isVisibleTo(this) ? h->height() : 0);
+}
+
+bool MindmapTreeView::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == horizontalScrollBar() || watched == verticalScrollBar()) &&
+      (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+    emit scrollBarsChanged();
+  return QAbstractScrollArea::eventFilter(watched, event);
+}
 
 const QStaticText& MindmapTreeView::indexText(int number, const QFont& font) const {
   if (indexFont_ != font) {
@@ -131,6 +149,7 @@ void MindmapTreeView::setIndex(std::shared_ptr<const spectrum::MindMapIndex> ind
   const QFont body = theme.font(theme.typography.body);
   engine_.setFontsIfChanged(body, theme.font(theme.typography.small));
   layout_ = index_ ? engine_.layout(*index_, options) : MindmapLayout{};
+  ++layoutGeneration_;
   updateScrollBars();
   placePlaceholder();
   viewport()->update();

@@ -31,6 +31,8 @@ class MindmapTreeView : public QAbstractScrollArea {
   const std::optional<TreeSelection>& selection() const { return selection_; }
 
   const MindmapLayout& layout() const { return layout_; }
+  // Counts the layouts made: what was told of the old one is stale.
+  int layoutGeneration() const { return layoutGeneration_; }
   double scale() const { return scale_; }
   // Clamped to the zoom limits; keeps the point under `anchor` (viewport coordinates) in place.
   void setScale(double scale, std::optional<QPointF> anchor = std::nullopt);
@@ -38,6 +40,10 @@ class MindmapTreeView : public QAbstractScrollArea {
   std::optional<QPoint> viewportCentreOf(const Uuid& nodeId,
                                          const std::optional<Uuid>& parentId = std::nullopt) const;
   void ensureCardVisible(const TreeSelection& selection);
+  // A rectangle of the content in viewport coordinates.
+  QRect viewportRectOf(const QRectF& content) const;
+  // The room the shown scroll bars take at the right and the bottom: floating controls stay clear of it.
+  QMargins scrollBarInsets() const;
 
   // Draws the part of the content that the rectangle (content coordinates) shows.
   void paintContent(QPainter& painter, const QRectF& exposed) const;
@@ -49,8 +55,11 @@ class MindmapTreeView : public QAbstractScrollArea {
   // The arrow keys moved the selection.
   void selectionMoved(const vorlen::workspace::TreeSelection& node);
   void backgroundClicked();
+  // A scroll bar came or went.
+  void scrollBarsChanged();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -75,6 +84,7 @@ class MindmapTreeView : public QAbstractScrollArea {
   std::shared_ptr<const spectrum::MindMapIndex> index_;
   MindmapLayoutEngine engine_;
   MindmapLayout layout_;
+  int layoutGeneration_ = 0;
   std::optional<TreeSelection> selection_;
   QPointer<QWidget> placeholder_;
   double scale_ = 1.0;

@@ -1,7 +1,7 @@
 #include "spectrum/workspace/node_card_paint.h"
 
-#include <QPainterPath>
-
+#include "frame/views/icon_fonts.h"
+#include "frame/views/toolkit_glyphs.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
 
 namespace vorlen::workspace {
@@ -22,38 +22,17 @@ double todoBadgeInnerWidth(int count, const QFont& titleFont) {
   return 2 * s::kTodoBadgePaddingX + s::kTodoIconSize + s::kTodoIconGap + std::ceil(text);
 }
 
+// The badges are glyphs of the icon fonts: the line font's flag and warning, the Material bookmark.
 void paintFlag(QPainter& p, const QRectF& box, const QColor& colour) {
-  p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  const double x = box.left(), y = box.top(), w = box.width();
-  p.drawLine(QPointF(x + w * 0.2, y + w * 0.9), QPointF(x + w * 0.2, y + w * 0.12));
-  QPainterPath cloth;
-  cloth.moveTo(x + w * 0.2, y + w * 0.15);
-  cloth.cubicTo(x + w * 0.45, y + w * 0.02, x + w * 0.6, y + w * 0.28, x + w * 0.85, y + w * 0.15);
-  cloth.lineTo(x + w * 0.85, y + w * 0.58);
-  cloth.cubicTo(x + w * 0.6, y + w * 0.71, x + w * 0.45, y + w * 0.45, x + w * 0.2, y + w * 0.58);
-  p.drawPath(cloth);
+  views::paintFontGlyph(p, box, views::lineGlyph(0xE0D1), colour);  // flag
 }
 
 void paintWarning(QPainter& p, const QRectF& box, const QColor& colour) {
-  p.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  const double x = box.left(), y = box.top(), w = box.width();
-  const QPointF triangle[] = {QPointF(x + w * 0.5, y + w * 0.08), QPointF(x + w * 0.95, y + w * 0.88),
-                              QPointF(x + w * 0.05, y + w * 0.88)};
-  p.drawPolygon(triangle, 3);
-  p.drawLine(QPointF(x + w * 0.5, y + w * 0.38), QPointF(x + w * 0.5, y + w * 0.6));
-  p.drawPoint(QPointF(x + w * 0.5, y + w * 0.74));
+  views::paintFontGlyph(p, box, views::lineGlyph(0xE193), colour);  // triangle-alert
 }
 
 void paintBookmark(QPainter& p, const QRectF& box, const QColor& colour) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(colour);
-  const double x = box.left(), y = box.top(), w = box.width();
-  const QPointF ribbon[] = {QPointF(x + w * 0.22, y + w * 0.1), QPointF(x + w * 0.78, y + w * 0.1),
-                            QPointF(x + w * 0.78, y + w * 0.92), QPointF(x + w * 0.5, y + w * 0.7),
-                            QPointF(x + w * 0.22, y + w * 0.92)};
-  p.drawPolygon(ribbon, 5);
+  views::paintFontGlyph(p, box, views::requireToolkitGlyph(0xF621), colour);
 }
 
 void paintTodoBadge(QPainter& p, const QRectF& box, int count, const QFont& titleFont, const QColor& primary,
@@ -63,12 +42,7 @@ void paintTodoBadge(QPainter& p, const QRectF& box, int count, const QFont& titl
   p.drawRoundedRect(box, s::kTodoBadgeRadius, s::kTodoBadgeRadius);
   const QRectF icon(box.left() + s::kTodoBadgePaddingX, box.center().y() - s::kTodoIconSize / 2,
                     s::kTodoIconSize, s::kTodoIconSize);
-  p.setPen(QPen(primary, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(icon.adjusted(1, 1, -1, -1), 2, 2);
-  p.drawPolyline(QPolygonF{QPointF(icon.left() + 3.5, icon.center().y()),
-                           QPointF(icon.left() + 5.5, icon.bottom() - 4),
-                           QPointF(icon.right() - 3, icon.top() + 3.5)});
+  views::paintFontGlyph(p, icon, views::lineGlyph(0xE1D0), primary);  // list-checks
   const QFont before = p.font();
   p.setFont(todoBadgeFont(titleFont));
   p.setPen(primary);
@@ -165,19 +139,7 @@ void paintNodeCardRing(QPainter& p, const QRectF& card, NodeCardRing ring, const
 }
 
 void paintDraftIcon(QPainter& p, const QRectF& box, const QColor& colour) {
-  p.save();
-  p.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  const double x = box.left(), y = box.top(), w = box.width();
-  QPainterPath pencil;
-  pencil.moveTo(x + w * 0.70, y + w * 0.15);
-  pencil.lineTo(x + w * 0.85, y + w * 0.30);
-  pencil.lineTo(x + w * 0.35, y + w * 0.80);
-  pencil.lineTo(x + w * 0.15, y + w * 0.85);
-  pencil.lineTo(x + w * 0.20, y + w * 0.65);
-  pencil.closeSubpath();
-  p.drawPath(pencil);
-  p.restore();
+  views::paintFontGlyph(p, box, views::lineGlyph(0xE130), colour);  // pen-line
 }
 
 }  // namespace vorlen::workspace

@@ -10,6 +10,7 @@
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/icon_fonts.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/workspace/node_kind_badge.h"
@@ -84,9 +85,9 @@ class KindEntryRow : public QFrame {
                        style::kKindBadgeSize, style::kKindBadgeSize);
     paintNodeKindBadge(p, badge, kind_, theme);
     // The chevron.
-    p.setPen(QPen(theme.colors.mutedForeground, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPointF c(width() - style::kKindEntryPadding - 4, height() / 2.0);
-    p.drawPolyline(QPolygonF{c + QPointF(-3, -5), c, c + QPointF(-3, 5)});
+    const QRectF chevron(width() - style::kKindEntryPadding - 14, height() / 2.0 - 7, 14, 14);
+    views::paintFontGlyph(p, chevron, views::lineGlyph(0xE06F),
+                          theme.colors.mutedForeground);  // chevron-right
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onChoose_();

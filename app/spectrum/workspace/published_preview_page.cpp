@@ -210,6 +210,13 @@ void PublishedSpectrumPreviewPage::rebuild() {
   cornerRow->addStretch();
   cornerRow->addWidget(toggle);
   grid->addWidget(corner, 1, 0, 1, 2, Qt::AlignBottom);
+  // The corner's controls stay clear of the map's scroll bars.
+  const auto clearBars = [tree = tree_, cornerRow, pad] {
+    const QMargins bars = tree->scrollBarInsets();
+    cornerRow->setContentsMargins(pad, pad, pad + bars.right(), pad + bars.bottom());
+  };
+  connect(tree_, &MindmapTreeView::scrollBarsChanged, corner, clearBars, Qt::QueuedConnection);
+  clearBars();
   body_->addWidget(canvas);
 }
 

@@ -137,7 +137,7 @@ SnapshotComparePage::SnapshotComparePage(state::StateContainer& container, Snaps
   bodies_ = new QStackedLayout(bodyHost);
   const int pad = snapshot_style::kSkeletonPadding;
   skeleton_ = new views::SkeletonRows(QStringLiteral("snapshot-diff-skeleton"),
-                                      QStringLiteral("snapshot-diff-row"), snapshot_style::kSkeletonRows,
+                                      QStringLiteral("snapshot-diff-skeleton"), snapshot_style::kSkeletonRows,
                                       snapshot_style::kSkeletonRowSpacing, QMargins(pad, pad, pad, pad));
   bodies_->addWidget(skeleton_);
   column->addWidget(bodyHost, 1);

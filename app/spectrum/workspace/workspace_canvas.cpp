@@ -27,16 +27,7 @@ namespace {
 
 // A triangle with an exclamation mark, in the colour given.
 QPixmap warningIcon(int size, const QColor& color, qreal dpr) {
-  return views::drawLineIcon(size, color, dpr, [](QPainter& p, qreal s) {
-    QPainterPath triangle;
-    triangle.moveTo(s * 0.5, s * 0.1);
-    triangle.lineTo(s * 0.92, s * 0.86);
-    triangle.lineTo(s * 0.08, s * 0.86);
-    triangle.closeSubpath();
-    p.drawPath(triangle);
-    p.drawLine(QPointF(s * 0.5, s * 0.38), QPointF(s * 0.5, s * 0.6));
-    p.drawPoint(QPointF(s * 0.5, s * 0.73));
-  });
+  return views::iconPixmap(views::AppIcon::warning, size, color, dpr);
 }
 
 }  // namespace
@@ -198,6 +189,7 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
     : QWidget(parent), tree_(tree) {
   setObjectName(QStringLiteral("workspaceCanvas"));
   tree_->setParent(this);
+  connect(tree_, &MindmapTreeView::scrollBarsChanged, this, &WorkspaceCanvas::place, Qt::QueuedConnection);
   trailingColumn_ = new QWidget(this);
   trailingColumn_->setObjectName(QStringLiteral("canvasTrailingColumn"));
   trailingLayout_ = new QVBoxLayout(trailingColumn_);
@@ -262,12 +254,16 @@ void WorkspaceCanvas::place() {
   trailingColumn_->adjustSize();
   trailingColumn_->move(width() - trailingColumn_->width() - corner, corner);
   trailingColumn_->raise();
+  // The switches float in the corner, clear of the map's scroll bars.
+  const QMargins bars = tree_->scrollBarInsets();
+  const int right = std::min(width(), tree_->geometry().right() + 1 - bars.right()) - corner;
+  const int bottom = std::min(height(), tree_->geometry().bottom() + 1 - bars.bottom()) - corner;
   indexToggle_->adjustSize();
-  indexToggle_->move(width() - indexToggle_->width() - corner, height() - indexToggle_->height() - corner);
+  indexToggle_->move(right - indexToggle_->width(), bottom - indexToggle_->height());
   indexToggle_->raise();
   if (rollbackSwitches_->isVisibleTo(this)) {
     rollbackSwitches_->adjustSize();
-    rollbackSwitches_->move(width() - rollbackSwitches_->width() - corner,
+    rollbackSwitches_->move(right - rollbackSwitches_->width(),
                             indexToggle_->y() - canvas_style::kRollbackRowGap - rollbackSwitches_->height());
     rollbackSwitches_->raise();
   }

@@ -97,6 +97,11 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   panelError_->setObjectName(QStringLiteral("mindmapPanelError"));
   panelError_->hide();
   mindmapPanelLayout_->addWidget(panelError_);
+  // While the first load runs: empty areas in place of the map, keyed for checks from outside.
+  panelLoading_ = new QWidget(mindmapPanel_);
+  panelLoading_->setObjectName(QStringLiteral("mindmap-panel-loading-empty"));
+  panelLoading_->hide();
+  mindmapPanelLayout_->addWidget(panelLoading_, 1);
   rightPane_ = new NodeEditorWorkspacePanel(container, actions_);
   split_ = new WorkspaceSplitView(container, mindmapPanel_, rightPane_);
 
@@ -114,6 +119,10 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   compactError_->setAlignment(Qt::AlignCenter);
   compactError_->hide();
   compactBodyLayout_->addWidget(compactError_);
+  compactLoading_ = new QWidget;
+  compactLoading_->setObjectName(QStringLiteral("edit-mindmap-canvas-empty"));
+  compactLoading_->hide();
+  compactBodyLayout_->addWidget(compactLoading_, 1);
   compactColumn->addLayout(compactBodyLayout_, 1);
 
   bodies_ = new QStackedLayout(this);
@@ -277,8 +286,13 @@ void WorkspacePage::refreshChrome() {
   const bool failed = !status && !status_->isLoading() && status_->error();
   // The server's own words for a failure it described, not its record.
   const QString errorText = failed ? views::ErrorMessageView::textOf(status_->error()) : QString();
+  const bool loading = !status && !failed;
+  setObjectName(loading && compact_ ? QStringLiteral("edit-mindmap-page-loading-shell")
+                                    : QStringLiteral("mindmapWorkspacePage"));
+  panelLoading_->setVisible(loading && !compact_);
+  compactLoading_->setVisible(loading && compact_);
   // A failed state: the error in the panel (or the compact title), a warning for the bar.
-  canvas_->setVisible(!failed);
+  canvas_->setVisible(!failed && !loading);
   panelError_->setVisible(failed && !compact_);
   panelError_->setText(errorText);
   compactError_->setVisible(failed && compact_);

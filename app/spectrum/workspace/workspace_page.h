@@ -102,6 +102,8 @@ class WorkspacePage : public QWidget {
   QWidget* trailing_;
   QWidget* mindmapPanel_;
   QVBoxLayout* mindmapPanelLayout_;
+  QWidget* panelLoading_ = nullptr;
+  QWidget* compactLoading_ = nullptr;
   QLabel* panelError_;
   NodeEditorWorkspacePanel* rightPane_;
   WorkspaceSplitView* split_;

@@ -434,6 +434,26 @@ class TestSignedHomePage : public QObject {
     QCOMPARE(page->currentTab(), 2);
   }
 
+  // Tapping the tab already open keeps it the highlighted one.
+  void tappingTheOpenTabKeepsItHighlighted() {
+    SignedInWorld world;
+    Recorder rec;
+    HubRouter hub(
+        *world.container, [&] { return rec.services(); }, QStringLiteral("/"));
+    auto* router = &hub.router;
+    views::MainApp app(world.container.get(), router);
+    app.show();
+    router->start();
+    SignedHomePage* page = hub.page();
+    QVERIFY(page);
+    for (const int tab : {2, 2, 0, 0, 0}) {
+      page->tabButton(tab)->click();
+      settle();
+      QCOMPARE(page->currentTab(), tab);
+      for (int i = 0; i < 3; ++i) QCOMPARE(page->tabButton(i)->isChecked(), i == tab);
+    }
+  }
+
   void noticeMemoryForgetsTheOldest() {
     const QString first = friendRequestNoticeKey(request(1));
     QCOMPARE(first, QStringLiteral("id:1"));

@@ -3,6 +3,8 @@
 // own size or scaled down; the height clamp and the title layout; pictures light and dark.
 #include <QBuffer>
 #include <QHBoxLayout>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -197,6 +199,43 @@ class SpectrumCardCoverTest : public QObject {
     }
     setAppLogSink(previous);
     QVERIFY2(log.filter("SpectrumCardCover").isEmpty(), qPrintable(log.join('\n')));
+  }
+
+  // The skeleton stands only while the address is asked; then the placeholder at 48 until the picture
+  // is there, also for a picture that never arrives.
+  void thePlaceholderWaitsForThePicture() {
+    {
+      CoverWorld w;
+      w.serveCover(QSize(200, 100));
+      SpectrumCardCover* cover = w.add(spectrumOf(1, "cos://theme/1.png"));
+      QCOMPARE(cover->shown(), Shown::skeleton);
+      QList<Shown> seen;
+      QList<int> sizes;
+      connect(cover, &SpectrumCardCover::shownChanged, cover, [&](Shown shown) {
+        seen << shown;
+        sizes << cover->placeholderIconSize();
+      });
+      QVERIFY(settlesOn(cover, Shown::picture));
+      QCOMPARE(seen, (QList<Shown>{Shown::placeholder, Shown::picture}));
+      QCOMPARE(sizes.first(), 48);
+    }
+    {
+      // A server that takes the picture's request and never answers.
+      QTcpServer silent;
+      QVERIFY(silent.listen(QHostAddress::LocalHost));
+      QList<QTcpSocket*> held;
+      connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection()) held << socket;
+      });
+      CoverWorld w;
+      const QString address = QStringLiteral("http://127.0.0.1:%1/cover.png").arg(silent.serverPort());
+      w.world.server.on(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl"),
+                        [address](const standin::Call&) { return Json(toStdString(address)); });
+      SpectrumCardCover* cover = w.add(spectrumOf(1, "cos://theme/1.png"));
+      QVERIFY(QTest::qWaitFor([&] { return !held.isEmpty(); }, 8000));
+      QCOMPARE(cover->shown(), Shown::placeholder);
+      QCOMPARE(cover->placeholderIconSize(), 48);
+    }
   }
 
   // A small picture keeps its size, centred; a large one is scaled down into 520 × h.

@@ -18,6 +18,7 @@
 #include "frame/theme/theme_scope.h"
 #include "math_embed.h"
 #include "richtext/description/rich_description_field.h"
+#include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/formula/math_input_dialog.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
@@ -201,6 +202,32 @@ class RichDescriptionFieldTest : public QObject {
     QTRY_VERIFY((dialog = h.window.findChild<formula::MathInputDialog*>()));
     QCOMPARE(dialog->title(), "编辑数学公式");
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+  }
+
+  // The outlined box draws the field's one border; the editor inside draws no frame of its own.
+  void theDescriptionHasOneBorder() {
+    for (const bool dark : {false, true}) {
+      FormHost h(false, false, dark);
+      auto* editor = h.field->findChild<richtext::editor::RichTextEditor*>();
+      QVERIFY(editor);
+      QWidget* box = editor->parentWidget();
+      const QImage picture = h.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const qreal scale = qreal(picture.width()) / h.window.width();
+      const QPoint boxAt = box->mapTo(&h.window, QPoint(0, 0));
+      const QPoint textAt = editor->viewport()->mapTo(&h.window, QPoint(4, editor->viewport()->height() / 2));
+      const int y = qRound(textAt.y() * scale);
+      const QColor fill = picture.pixelColor(qRound(textAt.x() * scale), y);
+      // Lines crossed from just outside the box's left edge to inside the text area.
+      int lines = 0;
+      bool onLine = false;
+      for (int x = qRound((boxAt.x() - 2) * scale); x <= qRound(textAt.x() * scale); ++x) {
+        const bool line = test::contrast(picture.pixelColor(x, y), fill) > 1.15;
+        if (line && !onLine) ++lines;
+        onLine = line;
+      }
+      QVERIFY2(lines == 1,
+               qPrintable(QString("%1 lines before the text (%2)").arg(lines).arg(dark ? "dark" : "light")));
+    }
   }
 
   void looks_data() {

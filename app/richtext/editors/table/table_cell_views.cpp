@@ -91,6 +91,15 @@ int TableCellContentView::heightForWidth(int width) const {
   return size.height();
 }
 
+bool TableCellContentView::event(QEvent* event) {
+  // A run's size changed (a picture arrived): place the runs again and let the cell know.
+  if (event->type() == QEvent::LayoutRequest) {
+    resizeEvent(nullptr);
+    updateGeometry();
+  }
+  return QWidget::event(event);
+}
+
 void TableCellContentView::resizeEvent(QResizeEvent*) {
   QSize size;
   const std::vector<QRect> rects = flow(flowWidth(width()), &size);

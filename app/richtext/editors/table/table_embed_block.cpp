@@ -22,10 +22,24 @@ class HorizontalScroller : public QScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Not Fixed: a fixed height would cap it at the table's own, leaving the bar over the last row.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     viewport()->setAutoFillBackground(false);
+  }
+  // The table keeps its own size: when it changes (a cell's picture arrived) the table is resized to it
+  // and the strip, and so the block, measured again.
+  void watchContent() {
+    if (widget()) widget()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+      const QSize wanted = widget()->sizeHint();
+      if (widget()->size() != wanted) widget()->resize(wanted);
+      updateGeometry();
+    }
+    return QScrollArea::eventFilter(watched, event);
   }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
@@ -120,10 +134,12 @@ void TableEmbedBlockView::rebuild() {
   view.cells = {
       text,        theme.colors.primary, theme.colors.mutedForeground, options_.localMedia, options_.resolver,
       std::nullopt};
-  scroll_ = new HorizontalScroller(this);
+  auto* scroller = new HorizontalScroller(this);
+  scroll_ = scroller;
   tableView_ = new TableEmbedView(*table_, view);
   tableView_->resize(tableView_->sizeHint());
   scroll_->setWidget(tableView_);
+  scroller->watchContent();
   tableView_->setAutoFillBackground(false);  // the scroll area turns it on
   layout()->addWidget(scroll_);
   if (access_ != EditAccess::none) {

@@ -208,6 +208,12 @@ int TableEmbedView::heightForWidth(int width) const {
   return int(std::ceil(geometryAt(width).height));
 }
 
+bool TableEmbedView::event(QEvent* event) {
+  // A cell's content changed its size: the cells are placed again (whoever holds the table resizes it).
+  if (event->type() == QEvent::LayoutRequest) resizeEvent(nullptr);
+  return QWidget::event(event);
+}
+
 void TableEmbedView::resizeEvent(QResizeEvent*) {
   const Geometry g = geometryAt(width());
   for (size_t i = 0; i < frames_.size() && i < g.cells.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
-// The line icons of to-dos: one glyph per type icon key, and the two actions of the type dialogs.
+// The icons of to-dos, from the icon fonts: one glyph per type icon key, and the two actions of the type
+// dialogs.
 #include <QColor>
 #include <QPixmap>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The glyphs of the rich-text toolbars' own actions, drawn in a colour at a size (the app ships no icon
-// font): the character styles, colour, lists, alignment, history and the insert actions.
+// The glyphs of the rich-text toolbars' own actions, from the icon fonts, drawn in a colour at a size: the
+// character styles, colour, lists, alignment, history and the insert actions.
 #include <QColor>
 #include <QPixmap>
 

@@ -1,6 +1,5 @@
 #pragma once
-// The line glyphs of the rich-text editors and embed views, drawn in a colour at a size on the shared
-// icon canvas (the app ships no icon font).
+// The glyphs of the rich-text editors and embed views, from the icon fonts, drawn in a colour at a size.
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "frame/theme/chart_palette.h"
 #include "frame/theme/theme_scope.h"
 
 namespace vorlen::editor_views {
@@ -14,7 +15,7 @@ QColor nodeKindColor(ServerNodeKind kind, const theme::ThemeColors& colors) {
     case ServerNodeKind::section:
       return colors.mutedForeground;
     case ServerNodeKind::directory:
-      return colors.foreground;
+      return theme::ChartPalette{}.colorAt(2);
   }
   return colors.primary;
 }

@@ -13,7 +13,8 @@ class QPainter;
 
 namespace vorlen::editor_views {
 
-// Primary for questions, muted foreground for lectures, foreground for guides.
+// Primary for questions, muted foreground for lectures, the guides' own chart colour; the tree and every
+// label list take it from here.
 QColor nodeKindColor(ServerNodeKind kind, const theme::ThemeColors& colors);
 void paintNodeKindMarker(QPainter& painter, const QRectF& box, ServerNodeKind kind, const QColor& color);
 
@@ -23,6 +24,7 @@ class NodeKindMarker : public QWidget {
   NodeKindMarker(ServerNodeKind kind, int size, std::optional<QColor> color = std::nullopt,
                  QWidget* parent = nullptr);
   QSize sizeHint() const override { return {size_, size_}; }
+  ServerNodeKind kind() const { return kind_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
