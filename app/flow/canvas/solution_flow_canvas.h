@@ -26,8 +26,8 @@ class FlowCanvasSurface;
 class SolutionFlowCanvas : public QWidget {
   Q_OBJECT
  public:
-  // Without a card painter the segments are plain boxes with their labels. The animation driver is
-  // the Qt animation timer unless one is given (tests step their own).
+  // Without a card painter the segments are drawn as step cards. The animation driver is the Qt
+  // animation timer unless one is given (tests step their own).
   explicit SolutionFlowCanvas(SolutionFlowCanvasInputs inputs,
                               std::unique_ptr<FlowCardPainter> cards = nullptr,
                               std::unique_ptr<ViewportAnimationDriver> animation = nullptr,
@@ -71,6 +71,9 @@ class SolutionFlowCanvas : public QWidget {
   // A pass asked the surface to paint again.
   void repaintRequested();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   friend class FlowCanvasSurface;
   struct PassResult;
@@ -100,6 +103,8 @@ class SolutionFlowCanvas : public QWidget {
 
   SolutionFlowCanvasInputs inputs_;
   std::shared_ptr<const SolutionFlow> workingFlow_;
+  // The working flow's head segment (points into it), found once per working flow.
+  const SolutionSegment* stemHead_ = nullptr;
   std::unique_ptr<FlowCardPainter> cards_;
   std::unique_ptr<CanvasViewportController> viewport_;
   FlowCanvasLayoutEngine engine_;
@@ -116,6 +121,7 @@ class SolutionFlowCanvas : public QWidget {
   // What each card last reported.
   QHash<QString, QSizeF> reported_;
   std::optional<Matrix4d> lastViewportReport_;
+  QMetaObject::Connection traceWatch_;
   bool passRequested_ = false;
   bool inPass_ = false;
   int passes_ = 0;

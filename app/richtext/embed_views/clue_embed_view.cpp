@@ -70,8 +70,9 @@ QString PropositionEmbedBuilder::key() const {
 namespace {
 
 bool isHighlighted(const PropositionEmbedSettings& settings, const QString& id) {
-  return settings.trace && !id.isEmpty() && settings.trace->activeClueId() &&
-         settings.trace->activeClueId()->toLower() == id;
+  if (id.isEmpty()) return false;
+  if (settings.highlightedClueIds && settings.highlightedClueIds->contains(id)) return true;
+  return settings.trace && settings.trace->activeClueId() && settings.trace->activeClueId()->toLower() == id;
 }
 
 void tapClue(const PropositionEmbedSettings& settings, const ClueEmbedPayload& payload,

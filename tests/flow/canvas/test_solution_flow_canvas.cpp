@@ -94,10 +94,12 @@ class SolutionFlowCanvasTest : public QObject {
     host.canvas->layoutFor({600, 300});
     QCOMPARE(host.canvas->layout().placements().find(idOf('B'))->offset.y(), 40.0 + 100 + 72);
     settle();
-    // The measured boxes (88 high) came back after the frame: one more pass, and none after it.
+    // The measured cards came back after the frame: one more pass, and none after it.
     QCOMPARE(host.canvas->layoutPasses(), 2);
     QCOMPARE(host.canvas->viewState().measuredSizes.size(), 3);
-    QCOMPARE(host.canvas->layout().placements().find(idOf('B'))->offset.y(), 40.0 + 88 + 72);
+    const double a = host.canvas->viewState().measuredSizes.value(idOf('A').text()).height();
+    QVERIFY(a > 0 && a != 100);
+    QCOMPARE(host.canvas->layout().placements().find(idOf('B'))->offset.y(), 40.0 + a + 72);
     host.set(host.canvas->inputs());
     settle();
     QCOMPARE(host.canvas->layoutPasses(), 3);
