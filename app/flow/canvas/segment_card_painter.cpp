@@ -11,6 +11,7 @@
 #include "flow/canvas/segment_card_style.h"
 #include "flow/canvas/segment_card_texts.h"
 #include "flow/canvas/solution_flow_canvas_inputs.h"
+#include "flow/model/clue_references.h"
 #include "frame/theme/app_theme.h"
 #include "frame/views/icons.h"
 #include "richtext/builders/keyed_embed_builders.h"
@@ -185,6 +186,42 @@ SegmentCardPainter::Fingerprint SegmentCardPainter::fingerprintOf(const FlowCard
   }
   f.theme = card.theme;
   return f;
+}
+
+CardFrameLook cardFrameLook(const FlowCardContext& card) {
+  CardFrameLook look;
+  const bool narrative = card.segment->type == SolutionSegmentType::narrative && !card.isStemHead;
+  look.shadow = !narrative;
+  look.radius = kRadius;
+  if (card.selected) {
+    look.border = CardFrameLook::Border::primary;
+    look.borderWidth = kSelectedBorder;
+  } else if (narrative) {
+    look.border = CardFrameLook::Border::none;
+    look.borderWidth = 0;
+  } else {
+    look.borderWidth = kBorder;
+  }
+  return look;
+}
+
+SegmentCardPainter::Summary SegmentCardPainter::summaryOf(const FlowCardContext& card, double width) {
+  const Layout& L = layoutOf(card, width);
+  Summary summary;
+  summary.header = L.header;
+  summary.title = L.title;
+  if (L.badge) summary.badge = QString::fromUtf8(card_text::kStemBadge);
+  summary.deleteAction = L.deleteButton.has_value();
+  for (const Piece& piece : L.pieces) {
+    if (piece.kind == Piece::Kind::text) summary.texts << piece.text;
+    if (piece.kind == Piece::Kind::document) ++summary.documents;
+    if (piece.kind == Piece::Kind::chip) {
+      summary.chipPrefix = piece.prefix;
+      summary.chipTitle = piece.text;
+    }
+  }
+  summary.height = L.height;
+  return summary;
 }
 
 double SegmentCardPainter::heightFor(const FlowCardContext& card, double width) {
@@ -372,6 +409,7 @@ const SegmentCardPainter::Layout& SegmentCardPainter::layoutOf(const FlowCardCon
         const double content = std::max(1.0, inner - 2 * kChipPadding);
         const double prefixHeight = textHeight(chip.font, chip.prefix, content);
         const ServerNode node = matchClaimChipNode(target);
+        chip.text = flow::deltaPlainTextOrEmpty(node.title);
         chip.node = std::make_shared<editor_views::NodeReferenceChipFace>(
             editor_views::nodeReferenceChipFace(node.title, node.kind, body, theme.colors, content));
         chip.prefixRect = QRectF(x + kChipPadding, y + kChipPadding, content, prefixHeight);
@@ -399,11 +437,10 @@ const SegmentCardPainter::Layout& SegmentCardPainter::layoutOf(const FlowCardCon
 void SegmentCardPainter::paint(QPainter& p, const FlowCardContext& card, const QRectF& rect) {
   const Layout& L = layoutOf(card, rect.width());
   const theme::ThemeColors& colors = card.theme->colors;
-  const bool narrative = card.segment->type == SolutionSegmentType::narrative;
-  const bool logicalLook = card.isStemHead || !narrative;
-  const double border = card.selected ? kSelectedBorder : (logicalLook ? kBorder : 0.0);
+  const CardFrameLook look = cardFrameLook(card);
+  const double border = look.borderWidth;
   p.save();
-  if (logicalLook) paintShadow(p, rect, colors.foreground);
+  if (look.shadow) paintShadow(p, rect, colors.foreground);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF shape = rect.adjusted(border / 2, border / 2, -border / 2, -border / 2);
   p.setPen(Qt::NoPen);
@@ -483,9 +520,9 @@ void SegmentCardPainter::paint(QPainter& p, const FlowCardContext& card, const Q
     }
   }
 
-  if (border > 0) {
+  if (look.border != CardFrameLook::Border::none) {
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(card.selected ? colors.primary : colors.border, border));
+    p.setPen(QPen(look.border == CardFrameLook::Border::primary ? colors.primary : colors.border, border));
     p.drawRoundedRect(shape, kRadius, kRadius);
   }
   p.restore();

@@ -26,8 +26,34 @@ QString matchClaimChipKey(const Uuid& segmentId);
 QString clueEmbedKey(const QString& clueId);
 inline constexpr char kStemCardKey[] = "stem-card-question-projection";
 
+// How a card's frame looks: logical cards (and the stem card) have a border and a faint shadow, a
+// narrative card a border only while selected; selected borders are primary and 2 wide.
+struct CardFrameLook {
+  enum class Border { none, normal, primary };
+  Border border = Border::normal;
+  double borderWidth = 1;
+  bool shadow = true;
+  double radius = 14;
+};
+CardFrameLook cardFrameLook(const FlowCardContext& card);
+
 class SegmentCardPainter : public FlowCardPainter {
  public:
+  // What a card shows, in drawing order, for tests and tools.
+  struct Summary {
+    bool header = false;
+    QString title;
+    QString badge;
+    bool deleteAction = false;
+    // The fixed texts of the body (markers, placeholders, labels) in order.
+    QStringList texts;
+    int documents = 0;
+    QString chipPrefix;
+    QString chipTitle;
+    double height = 0;
+  };
+  Summary summaryOf(const FlowCardContext& card, double width);
+
   double heightFor(const FlowCardContext& card, double width) override;
   void paint(QPainter& painter, const FlowCardContext& card, const QRectF& rect) override;
   std::optional<QString> partAt(const FlowCardContext& card, const QRectF& rect,

@@ -246,6 +246,12 @@ FlowCardContext SolutionFlowCanvas::cardContext(const FlowCardPlacement& placeme
   return card;
 }
 
+std::optional<FlowCardContext> SolutionFlowCanvas::cardContextOf(const Uuid& segmentId) const {
+  const FlowCardPlacement* placement = hasLayout_ ? layout_.placements().find(segmentId) : nullptr;
+  if (!placement) return std::nullopt;
+  return cardContext(*placement);
+}
+
 std::optional<Uuid> SolutionFlowCanvas::segmentAt(const QPointF& point) const {
   if (!hasLayout_) return std::nullopt;
   const QPointF at = viewport_->transform().unmap(point);

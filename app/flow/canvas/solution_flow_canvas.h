@@ -63,6 +63,10 @@ class SolutionFlowCanvas : public QWidget {
   void markViewportTouched() { state_.viewportTouched = true; }
   void clearPinnedOffset() { viewport_->interaction().pinnedVerticalOffset.reset(); }
 
+  // The cards' painter and what it is told of a placed segment's card (none when not placed).
+  FlowCardPainter& cards() const { return *cards_; }
+  std::optional<FlowCardContext> cardContextOf(const Uuid& segmentId) const;
+
   // What the rail and grid painters of the last pass hold.
   const FlowRailPainter& railPainter() const { return rail_; }
   const CanvasGridPainter& gridPainter() const { return grid_; }
