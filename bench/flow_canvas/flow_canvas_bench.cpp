@@ -96,7 +96,15 @@ Figures measure(const SolutionFlow& flow) {
   Figures figures;
   figures.paint = fastestMicros(20, [&] { surface->render(&image); });
   std::size_t sink = 0;
-  const QPointF point(400, 350);
+  // A point inside the body of a card on screen, so that both flows hit a card's parts.
+  QPointF point(400, 350);
+  for (const auto& [id, placement] : canvas.layout().placements()) {
+    const QRectF r = canvas.viewport().transform().mapRect(placement.rect());
+    if (r.top() > 0 && r.bottom() < kViewport.height()) {
+      point = QPointF(r.left() + 120, r.center().y());
+      break;
+    }
+  }
   figures.hit = fastestMicros(20,
                               [&] {
                                 for (int i = 0; i < 100; ++i)
@@ -132,9 +140,10 @@ Figures measure(const SolutionFlow& flow) {
 }
 
 // The host's inputs are made before: the time is the canvas's own, from its construction.
-double firstShow(const SolutionFlow& flow) {
-  const SolutionFlowCanvasInputs inputs = readOnlyFlowInputs(flow, nullptr);
-  return fastestMicros(2, [&] { Shown shown(inputs); });
+Scaling firstShow(const SolutionFlow& small, const SolutionFlow& large) {
+  const SolutionFlowCanvasInputs smallInputs = readOnlyFlowInputs(small, nullptr);
+  const SolutionFlowCanvasInputs largeInputs = readOnlyFlowInputs(large, nullptr);
+  return fastestInTurn(3, [&](bool big) { Shown shown(big ? largeInputs : smallInputs); });
 }
 
 // The layout at 1,000 and 10,000 segments, tiled and in presentation.
@@ -185,7 +194,8 @@ int main(int argc, char** argv) {
   report("paint_scaling", small.paint, big.paint, 1.5);
   report("hit_scaling", small.hit, big.hit, 2);
   report("scroll_scaling", small.scroll, big.scroll, 1.5);
-  report("first_show_scaling", firstShow(thousand), firstShow(large), 12);
+  const Scaling shows = firstShow(thousand, large);
+  report("first_show_scaling", shows.small, shows.large, 12);
   std::printf("paint_vs_floor=%.2f (%.0f us against %.0f us)\n", big.paint / big.floor, big.paint, big.floor);
   return ok ? 0 : 1;
 }
