@@ -22,6 +22,7 @@
 #include "account/password_cache_guard.h"
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
+#include "admin/admin_pages.h"
 #include "admin/admin_shell.h"
 #include "client_errors.h"
 #include "endpoints.h"
@@ -301,6 +302,8 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });
+    for (auto& [name, builder] : admin::adminPageBuilders(container))
+      replacePage(config.routes, name, builder);
     for (auto& route : config.routes) {
       if (!route.isShell()) continue;
       route.frame = [c](const router::RouterState& state, QWidget* page) -> QWidget* {

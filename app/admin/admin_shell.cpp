@@ -1,40 +1,14 @@
 #include "admin/admin_shell.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "admin/admin_style.h"
+#include "admin/admin_gate_views.h"
 #include "frame/app_state/server_holders.h"
 #include "frame/errors/app_error.h"
 #include "frame/router/router.h"
-#include "frame/views/empty_state_view.h"
-#include "frame/views/kit_button.h"
-#include "frame/views/skeletons.h"
-#include "frame/views/themed_label.h"
 
 namespace vorlen::admin {
-
-namespace {
-
-// The state in the middle of the page, at a width its wrapped texts are laid out for.
-QWidget* centred(QWidget* state) {
-  auto* box = new QWidget;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding,
-                             style::kPagePadding);
-  state->setFixedWidth(style::kStateWidth);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(state);
-  row->addStretch();
-  column->addStretch();
-  column->addLayout(row);
-  column->addStretch();
-  return box;
-}
-
-}  // namespace
 
 AdminShell::AdminShell(state::StateContainer& container, QWidget* page, bool showHeader, QWidget* parent)
     : QWidget(parent), container_(container), page_(page), showHeader_(showHeader) {
@@ -55,55 +29,40 @@ void AdminShell::rebuild() {
   const auto* status = container_.peek(app_state::adminStatusProvider);
   // A reload keeps the last answer, which may be another account's: only a settled answer counts.
   if (!status || status->isLoading()) {
-    present(Showing::loading, new views::SkeletonRows(QStringLiteral("admin-shell-skeleton"),
-                                                      QStringLiteral("admin-shell"), style::kSkeletonRows));
+    present(Showing::loading, adminLoadingView());
     return;
   }
   if (status->hasError()) {
     const errors::AppError::Ptr error = errors::AppError::from(status->error());
     if (error->code() == errors::AppErrorCode::unauthorized) {
-      present(Showing::loading, new views::SkeletonRows(QStringLiteral("admin-shell-skeleton"),
-                                                        QStringLiteral("admin-shell"), style::kSkeletonRows));
+      present(Showing::loading, adminLoadingView());
       if (!signInPending_) {
         signInPending_ = true;
+        // After the frame, so the view tree is not changed while it is built; a shell gone by then
+        // takes its timer with it.
         QTimer::singleShot(0, this, [this] {
           signInPending_ = false;
-          if (auto* router = router::Router::of(this)) {
-            router->go(QStringLiteral("/phone-auth"));
-          }
+          if (auto* router = router::Router::of(this)) router->go(QStringLiteral("/phone-auth"));
         });
       }
       return;
     }
-    auto* retry = new views::KitButton(style::kRetry, views::ButtonVariant::outline);
-    retry->setObjectName(QStringLiteral("retry"));
-    connect(retry, &QPushButton::clicked, this,
-            [this] { container_.invalidate(app_state::adminStatusProvider); });
+    state::StateContainer* c = &container_;
     present(Showing::failure,
-            centred(new views::EmptyStateView(error->userMessage(), std::nullopt, nullptr, retry)));
+            adminStatusErrorView(*error, [c] { c->invalidate(app_state::adminStatusProvider); }));
     return;
   }
   const AdminStatus* value = status->valueOrNull();
   if (!value || !value->isAdmin) {
-    present(Showing::noPermission,
-            centred(new views::EmptyStateView(style::kNoPermissionTitle, style::kNoPermissionText)));
+    present(Showing::noPermission, adminNoPermissionView());
     return;
   }
-  auto* scaffold = new QWidget;
-  auto* column = new QVBoxLayout(scaffold);
-  column->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding, 0);
-  column->setSpacing(style::kHeaderGap);
-  if (showHeader_) {
-    auto* header =
-        new views::ThemedLabel(style::kHeaderTitle, views::TextRole::foreground, views::TextSize::title18);
-    header->setObjectName(QStringLiteral("header"));
-    header->setWeight(600);
-    column->addWidget(header);
+  if (!page_) {
+    present(Showing::page, adminScaffold(new QWidget, showHeader_));
+    return;
   }
-  if (page_) {
-    column->addWidget(page_, 1);
-    page_->show();
-  }
+  QWidget* scaffold = adminScaffold(page_, showHeader_);
+  page_->show();
   present(Showing::page, scaffold);
 }
 

@@ -157,11 +157,33 @@ VORLEN_METHOD(WechatCodeLoginResult(QString), loginByCode, "code");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AdminAiDebug)
 VORLEN_ENDPOINT(AdminAiPromptContext)
-VORLEN_ENDPOINT(AdminDrillCalibration)
-VORLEN_ENDPOINT(AdminGrowthDashboard)
+VORLEN_ENDPOINT_BEGIN(AdminDrillCalibration)
+VORLEN_METHOD(AdminDrillCalibrationConfigView(), getDrillCalibrationConfig);
+VORLEN_METHOD(AdminDrillCalibrationDistribution(), getDrillCalibrationDistribution);
+// Sends the whole configuration back; the answer is what the server stored.
+VORLEN_METHOD(AdminDrillCalibrationConfigView(AdminDrillCalibrationConfigView), saveDrillCalibrationConfig,
+              "config");
+VORLEN_ENDPOINT_END
+VORLEN_ENDPOINT_BEGIN(AdminGrowthDashboard)
+// The custom days only for the custom preset, each midnight UTC of the day.
+VORLEN_METHOD(AdminGrowthDashboardResponse(std::optional<QString>, AdminGrowthTimeWindowPreset,
+                                           std::optional<Timestamp>, std::optional<Timestamp>),
+              getGrowthDashboardSummary, "inviteCode", "windowPreset", "customWindowStartDay",
+              "customWindowEndDay");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AdminReviewDemoSeed)
-VORLEN_ENDPOINT(AdminSpectrumExport)
-VORLEN_ENDPOINT(AdminSpectrumLock)
+VORLEN_ENDPOINT_BEGIN(AdminSpectrumExport)
+VORLEN_METHOD(AdminSpectrumExportBatchResponse(std::vector<qint64>, AdminSpectrumExportOptions),
+              exportSpectrumsByIds, "spectrumIds", "options");
+VORLEN_METHOD(AdminSpectrumExportItem(qint64, AdminSpectrumExportOptions), exportSpectrumById, "spectrumId",
+              "options");
+VORLEN_METHOD(std::vector<AdminSpectrumNodeSummary>(qint64), getSpectrumNodeSummaries, "spectrumId");
+VORLEN_ENDPOINT_END
+VORLEN_ENDPOINT_BEGIN(AdminSpectrumLock)
+VORLEN_METHOD(AdminSpectrumLockStatus(qint64), getEditSpectrumLockStatus, "spectrumId");
+// True when a lock (live or expired) was released.
+VORLEN_METHOD(bool(qint64, std::optional<QString>), forceReleaseEditSpectrumLock, "spectrumId", "reason");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AdminStatus)
 VORLEN_METHOD(AdminStatus(), getCurrentAdminStatus);
 VORLEN_ENDPOINT_END
@@ -183,6 +205,7 @@ VORLEN_ENDPOINT(FeedbackDev)
 VORLEN_ENDPOINT_BEGIN(Feedback)
 VORLEN_METHOD(std::vector<FeedbackCase>(qint64, qint64), getMyCases, "limit", "offset");
 VORLEN_METHOD(FeedbackCase(Uuid), getCaseDetail, "caseId");
+VORLEN_METHOD(FeedbackUiAccess(), getMyFeedbackUiAccess);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(GuestDemo)
 VORLEN_ENDPOINT_BEGIN(UserGuide)
@@ -246,7 +269,19 @@ VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, 
 // The signed-in author's products when userId is none.
 VORLEN_METHOD(std::optional<SpectrumProducts>(std::optional<Uuid>), getOnesProducts, "userId");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(TelemetryAdmin)
+// Crash issues are addressed by their id text as the operator gave it (lower case).
+VORLEN_ENDPOINT_BEGIN(TelemetryAdmin)
+VORLEN_METHOD(std::vector<CrashIssue>(std::optional<CrashIssueStatus>, qint64, qint64), getCrashIssueList,
+              "statusFilter", "limit", "offset");
+VORLEN_METHOD(CrashIssue(QString), getCrashIssueDetail, "issueId");
+VORLEN_METHOD(std::vector<CrashLog>(QString, qint64, qint64), getCrashIssueLogs, "issueId", "limit",
+              "offset");
+VORLEN_METHOD(CrashIssueNote(QString, QString), appendCrashIssueNote, "issueId", "content");
+VORLEN_METHOD(CrashIssue(QString, CrashIssueStatus), updateCrashIssueStatus, "issueId", "status");
+VORLEN_METHOD(CrashIssue(QString, TriageDecision, std::vector<FeedbackTagType>, std::optional<QString>),
+              reportCrashIssue, "issueId", "decision", "tags", "extraNotes");
+VORLEN_METHOD(std::optional<Uuid>(QString), getLinkedFeedbackCaseId, "issueId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(Telemetry)
 VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
 VORLEN_ENDPOINT_END

@@ -1,10 +1,10 @@
 // The admin consoles' frame in the whole app: every admin route as a reader, an author and an admin, the
-// answer asked again when the sign-in changes, and a failed answer with its retry.
+// answer asked again when the sign-in changes, a failed answer with its retry, and the admin home.
 #include <QPushButton>
 
+#include "admin/admin_home_page.h"
 #include "admin/admin_shell.h"
-#include "settings_app.h"
-#include "view_checks.h"
+#include "admin_app.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -12,12 +12,14 @@ using Showing = admin::AdminShell::Showing;
 
 namespace {
 
+const QString kIssue = QStringLiteral("/admin/crash/5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e21");
+
 // The ten admin routes, the crash list's child among them.
 const QStringList kAdminLocations{
     "/admin",
     "/admin/export-lock",
     "/admin/crash",
-    "/admin/crash/issue-7",
+    kIssue,
     "/admin/help-topic-video",
     "/admin/ai-prompt-debug",
     "/admin/demo-spectrum-seed",
@@ -32,7 +34,7 @@ const QStringList kAdminLocations{
 class TestAdminAccess : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<SettingsApp> app_;
+  std::unique_ptr<AdminApp> app_;
 
   admin::AdminShell* shell() const { return qobject_cast<admin::AdminShell*>(app_->router()->currentPage()); }
   // Opens the location and waits until the frame has the server's answer.
@@ -48,7 +50,7 @@ class TestAdminAccess : public QObject {
   }
 
  private slots:
-  void init() { app_ = std::make_unique<SettingsApp>(); }
+  void init() { app_ = std::make_unique<AdminApp>(); }
   void cleanup() { app_.reset(); }
 
   void othersSeeTheRefusalOnEveryAdminRoute_data() {
@@ -76,9 +78,13 @@ class TestAdminAccess : public QObject {
       QVERIFY2(frame->page() && !frame->page()->isVisible(), qPrintable(location));
       QVERIFY(texts(frame, QStringLiteral("无管理员权限")));
       QVERIFY(texts(frame, QStringLiteral("当前账号不能访问管理工作台。如需使用，请联系管理员开通权限。")));
-      QVERIFY(!texts(frame, QStringLiteral("管理员工作台")));
+      QVERIFY(texts(frame, QStringLiteral("管理员工作台")));
     }
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-refused-") + QTest::currentDataTag());
+    auto* home = shell()->findChild<QPushButton*>(QStringLiteral("back-home"));
+    QVERIFY(home && home->text() == QStringLiteral("返回首页"));
+    QTest::mouseClick(home, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/"), kBound);
   }
 
   void adminsSeeEachPage_data() {
@@ -98,8 +104,7 @@ class TestAdminAccess : public QObject {
       QCOMPARE(frame->showing(), Showing::page);
       QTRY_VERIFY_WITH_TIMEOUT(frame->page() && frame->page()->isVisible(), kBound);
       // Every page has the workbench header but the crash issue detail.
-      QCOMPARE(texts(frame, QStringLiteral("管理员工作台")),
-               location != QStringLiteral("/admin/crash/issue-7"));
+      QCOMPARE(texts(frame, QStringLiteral("管理员工作台")), location != kIssue);
     }
     open(QStringLiteral("/admin"));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-page-") + QTest::currentDataTag());
@@ -124,26 +129,100 @@ class TestAdminAccess : public QObject {
             asked);
   }
 
+  void failedAnswerOffersARetry_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
   void failedAnswerOffersARetry() {
-    const auto& user = app_->signIn(QStringLiteral("13800007777"), true, false);
-    app_->server.auth().addUser(user.authUserId, {QStringLiteral("admin")});
+    QFETCH(QString, mode);
+    app_->signInAsAdmin();
     bool failing = true;
     app_->server.on(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
                     [&failing](const standin::Call&) -> Json {
                       if (failing) throw standin::Failure(500, "{}");
                       return AdminStatus{.isAdmin = true}.toJson();
                     });
+    app_->setLook(mode);
     app_->start();
     open(QStringLiteral("/admin"));
     admin::AdminShell* frame = shell();
     QCOMPARE(frame->showing(), Showing::failure);
     QVERIFY(!frame->page()->isVisible());
+    QVERIFY(texts(frame, QStringLiteral("管理员工作台")));
+    QVERIFY(texts(frame, QStringLiteral("权限状态加载失败")));
+    // The app error's user message of a failed call.
+    QVERIFY(frame->findChild<QLabel*>(QStringLiteral("state-text")));
+    QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("state-text"))->text().isEmpty());
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-status-failed-") + mode);
     auto* retry = frame->findChild<QPushButton*>(QStringLiteral("retry"));
     QVERIFY(retry);
     failing = false;
     QTest::mouseClick(retry, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(frame->showing(), Showing::page, kBound);
     QTRY_VERIFY(frame->page()->isVisible());
+  }
+
+  void loadingShowsTheHeaderAndPlaceholders_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void loadingShowsTheHeaderAndPlaceholders() {
+    QFETCH(QString, mode);
+    app_->signInAsAdmin();
+    app_->setLook(mode);
+    // The answer waits until the test lets it go.
+    std::shared_ptr<standin::DeferredAnswer> held;
+    app_->server.onRaw(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
+                       [&held](const standin::Call&) {
+                         held = std::make_shared<standin::DeferredAnswer>();
+                         return standin::Response{.deferred = held};
+                       });
+    app_->start();
+    app_->router()->go(QStringLiteral("/admin"));
+    QTRY_VERIFY_WITH_TIMEOUT(held && shell(), kBound);
+    QCOMPARE(shell()->showing(), Showing::loading);
+    QVERIFY(shell()->findChild<QWidget*>(QStringLiteral("admin-shell-skeleton")));
+    QVERIFY(texts(shell(), QStringLiteral("管理员工作台")));
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-loading-") + mode);
+    held->resolve(standin::Response{.body = dumpJson(AdminStatus{.isAdmin = true}.toJson())});
+    QTRY_COMPARE_WITH_TIMEOUT(shell()->showing(), Showing::page, kBound);
+  }
+
+  void homeListsTheNineConsolesInOrder_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void homeListsTheNineConsolesInOrder() {
+    QFETCH(QString, mode);
+    app_->signInAsAdmin();
+    app_->setLook(mode);
+    app_->start();
+    app_->open(QStringLiteral("/admin"));
+    auto* home = app_->page<admin::AdminHomePage>();
+    QVERIFY(home);
+    QVERIFY(texts(home, QStringLiteral("管理首页")));
+    QVERIFY(texts(home, QStringLiteral("请选择要进入的管理子模块。")));
+    QStringList titles;
+    QStringList routes;
+    for (admin::AdminHomeTile* tile : home->tiles()) {
+      titles << tile->text();
+      routes << tile->route();
+    }
+    QCOMPARE(titles,
+             (QStringList{"导出与编辑锁", "崩溃工作台", "帮助视频链接", "AI 提示词调试", "示例题谱 Seed",
+                          "审核账号 Demo 代操作", "用户余额加款", "宣发看板", "下钻校准闸机"}));
+    QCOMPARE(routes,
+             (QStringList{"/admin/export-lock", "/admin/crash", "/admin/help-topic-video",
+                          "/admin/ai-prompt-debug", "/admin/demo-spectrum-seed", "/admin/review-demo-seed",
+                          "/admin/user-balance-credit", "/admin/growth", "/admin/drill-calibration"}));
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-home-") + mode);
+    // A tap replaces the location: nothing to go back to.
+    QTest::mouseClick(home->tiles().at(1), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/admin/crash"), kBound);
+    QCOMPARE(app_->router()->depth(), 1);
   }
 
   void expiredSessionLeavesForTheSignIn() {

@@ -1,6 +1,7 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
 #include "stand_in_account.h"
+#include "stand_in_admin.h"
 #include "stand_in_analytics.h"
 #include "stand_in_args.h"
 #include "stand_in_author_index.h"
@@ -34,6 +35,7 @@ void Server::registerBuiltIns() {
   registerAnalyticsEndpoints(*this);
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
+  registerAdminEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -30,11 +30,13 @@ void registerFeedbackEndpoints(Server& server) {
     }
     return out;
   });
-  server.on(QStringLiteral("feedback"), QStringLiteral("getCaseDetail"), [data](const Call& call) {
+  server.on(QStringLiteral("feedback"), QStringLiteral("getCaseDetail"), [data, &server](const Call& call) {
     const Uuid id = Protocol::deserialize<Uuid>(call.args.at("caseId"));
+    // Operators read every case (a crash issue links one).
+    const bool admin = server.auth().hasScope(*call.authUserId, QStringLiteral("admin"));
     for (const FeedbackCase& c : data->cases) {
       // Another user's case reads as missing: ids of others' cases are not confirmed.
-      if (c.id == id && c.submitterId == *call.authUserId) return c.toJson();
+      if (c.id == id && (admin || c.submitterId == *call.authUserId)) return c.toJson();
     }
     throw refusal(404, QStringLiteral("反馈不存在"), ErrorType::NotFoundError);
   });

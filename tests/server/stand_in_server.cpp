@@ -1,5 +1,6 @@
 #include "stand_in_server.h"
 
+#include "stand_in_admin.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_media.h"
 #include "stand_in_problems.h"
@@ -278,6 +279,7 @@ void Server::seed(const Json& seed) {
   todoTypeDataOf(*this).seed(*this, seed);
   workspaceDataOf(*this).seed(*this, seed);
   docImportDataOf(*this).seed(seed);
+  adminConsolesOf(*this).seed(seed);
 }
 
 void Server::seedFromFile(const QString& path) {

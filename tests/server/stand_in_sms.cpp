@@ -319,8 +319,12 @@ void SmsSignIn::seed(const Json& phoneUsers) {
     // A seeded account (the owner of seeded spectra, say) can sign in by phone.
     if (const auto id = entry.find("authUserId"); id != entry.end()) {
       user.authUserId = Protocol::deserialize<Uuid>(*id);
-      server_.auth().addUser(user.authUserId,
-                             flag("author") ? QStringList{QStringLiteral("author")} : QStringList{});
+      QStringList scopes = flag("author") ? QStringList{QStringLiteral("author")} : QStringList{};
+      if (const auto named = entry.find("scopeNames"); named != entry.end()) {
+        const auto names = Protocol::deserialize<std::vector<QString>>(*named);
+        scopes = QStringList(names.begin(), names.end());
+      }
+      server_.auth().addUser(user.authUserId, scopes);
     }
   }
 }

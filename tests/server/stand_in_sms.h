@@ -46,9 +46,11 @@ class SmsSignIn {
   PhoneUser& addPhoneUser(const QString& phone, bool author = false, bool viewer = false);
   const PhoneUser* userOfPhone(const QString& phone) const;
   const PhoneUser* userOfAuthUser(const Uuid& authUserId) const;
+  // Every phone user, by phone.
+  const QHash<QString, PhoneUser>& phoneUsers() const { return users_; }
   // The last code sent to the number (tests read it here; people read the console).
   std::optional<QString> lastCode(const QString& phone) const;
-  // Seed entries {"phone", "author", "viewer"}: numbers with an account.
+  // Seed entries {"phone", "author", "viewer", "authUserId", "scopeNames"}: numbers with an account.
   void seed(const Json& phoneUsers);
   // Makes every code sent so far expired.
   void expireCodes();

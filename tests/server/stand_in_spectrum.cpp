@@ -20,6 +20,7 @@ namespace {
 
 const QString kSpectrum = QStringLiteral("spectrum");
 const QString kLockedElsewhere = QStringLiteral("该题谱正在另一个编辑会话中编辑");
+const QString kReleasedByOperator = QStringLiteral("编辑锁已被管理员强制释放，请重新打开题谱");
 
 qint64 nowMs() {
   static QElapsedTimer clock = [] {
@@ -130,6 +131,9 @@ class SpectrumEndpoints {
     const qint64 id = arg<qint64>(call, "spectrumId");
     const QString session = arg<QString>(call, "editorSessionId");
     SpectrumState& s = owned(call, id);
+    if (docs_.releasedSessions[id].contains(session)) {
+      return failureResponse(serverException(400, kReleasedByOperator, ErrorType::InvalidOperationError));
+    }
     if (!s.lockHolder || *s.lockHolder == session || nowMs() - s.lockTouchedAtMs > docs_.lockHoldMs) {
       take(s, session);
       return jsonResponse(Json(true));
@@ -373,6 +377,22 @@ EditSpectrum storedEditSpectrum(Server& server, qint64 spectrumId) {
 bool holdsEditLock(Server& server, qint64 spectrumId, const QString& session) {
   SpectrumEndpoints endpoints(server, spectrumDocumentsOf(server));
   return endpoints.lockHeldBy(server.spectra()[spectrumId], session);
+}
+
+std::optional<EditLockRecord> editLockRecord(Server& server, qint64 spectrumId) {
+  const auto it = server.spectra().find(spectrumId);
+  if (it == server.spectra().end() || !it->second.lockHolder) return std::nullopt;
+  return EditLockRecord{.holder = *it->second.lockHolder,
+                        .sinceTouchMs = nowMs() - it->second.lockTouchedAtMs,
+                        .holdMs = spectrumDocumentsOf(server).lockHoldMs};
+}
+
+bool forceReleaseEditLock(Server& server, qint64 spectrumId) {
+  const auto it = server.spectra().find(spectrumId);
+  if (it == server.spectra().end() || !it->second.lockHolder) return false;
+  spectrumDocumentsOf(server).releasedSessions[spectrumId].insert(*it->second.lockHolder);
+  it->second.lockHolder.reset();
+  return true;
 }
 
 void registerSpectrumEndpoints(Server& server) {

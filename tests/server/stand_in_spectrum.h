@@ -54,6 +54,8 @@ class SpectrumDocuments : public QObject {
   int syncDelayMs = 0;
   // Methods of the spectrum endpoints answered with null.
   QSet<QString> nullAnswers;
+  // Sessions whose lock an operator released, by spectrum: their touches are refused from then on.
+  std::map<qint64, QSet<QString>> releasedSessions;
 
   // The edit copy's id of a spectrum and back.
   static qint64 editSpectrumIdOf(qint64 spectrumId) { return spectrumId + 1000; }
@@ -69,6 +71,18 @@ SpectrumDocuments& spectrumDocumentsOf(Server& server);
 EditSpectrum storedEditSpectrum(Server& server, qint64 spectrumId);
 // The session holds the spectrum's edit lock now.
 bool holdsEditLock(Server& server, qint64 spectrumId, const QString& session);
+
+// The edit lock's record: its holder, how long ago it last touched and how long a touch holds.
+struct EditLockRecord {
+  QString holder;
+  qint64 sinceTouchMs = 0;
+  qint64 holdMs = 0;
+  bool live() const { return sinceTouchMs <= holdMs; }
+};
+std::optional<EditLockRecord> editLockRecord(Server& server, qint64 spectrumId);
+// Clears the record, live or expired, and refuses the released session's later touches; false when
+// there was none.
+bool forceReleaseEditLock(Server& server, qint64 spectrumId);
 
 // The nodes of a generated tree of that many nodes: guides on the top two levels, then question and
 // lecture nodes; ids stable for the spectrum id.

@@ -90,6 +90,25 @@ FlowGraphMaps buildFlowGraphMaps(const std::vector<SolutionSegment>& segments,
   return mapsOver(segmentIdSet(segments), edges);
 }
 
+std::vector<SolutionSegmentEdge> retypeFlowEdges(const std::vector<SolutionSegment>& segments,
+                                                 const std::vector<SolutionSegmentEdge>& edges) {
+  return retypeFlowEdges(buildFlowGraphMaps(segments, edges));
+}
+
+std::vector<SolutionSegmentEdge> retypeFlowEdges(const FlowGraphMaps& maps) {
+  std::vector<SolutionSegmentEdge> edges = maps.edges;
+  for (SolutionSegmentEdge& edge : edges) {
+    if (*maps.inDegree.find(edge.toSegmentId) > 1) {
+      edge.edgeType = SolutionSegmentEdgeType::merge;
+    } else if (*maps.outDegree.find(edge.fromSegmentId) >= 2) {
+      edge.edgeType = SolutionSegmentEdgeType::branch;
+    } else {
+      edge.edgeType = SolutionSegmentEdgeType::next;
+    }
+  }
+  return edges;
+}
+
 FlowGraphIndex FlowGraphIndex::build(const std::vector<SolutionSegment>& segments,
                                      const std::vector<SolutionSegmentEdge>& edges) {
   FlowGraphIndex index;

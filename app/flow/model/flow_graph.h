@@ -29,6 +29,14 @@ struct FlowGraphMaps {
 FlowGraphMaps buildFlowGraphMaps(const std::vector<SolutionSegment>& segments,
                                  const std::vector<SolutionSegmentEdge>& edges);
 
+// The counted edges, each typed by the degrees: merge into a segment with several incoming edges, else
+// branch out of a segment with two or more outgoing ones, else next. Every structure edit ends with it,
+// and the normal form uses it, so edge types never keep what they were built with.
+std::vector<SolutionSegmentEdge> retypeFlowEdges(const std::vector<SolutionSegment>& segments,
+                                                 const std::vector<SolutionSegmentEdge>& edges);
+// The same over maps built before.
+std::vector<SolutionSegmentEdge> retypeFlowEdges(const FlowGraphMaps& maps);
+
 struct FlowGraphIndex : FlowGraphMaps {
   // The segment ids in segment order (a repeated id counts once, at its first place).
   IdSet segmentIds;

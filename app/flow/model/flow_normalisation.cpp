@@ -308,16 +308,7 @@ std::optional<SolutionFlow> normalizeSolutionFlow(const SolutionFlow& flow, bool
   if (tidied.segments.empty()) return newSolutionFlow(flow.scopeKind, flow.scopeRefId);
 
   const FlowGraphMaps maps = buildFlowGraphMaps(tidied.segments, tidied.edges);
-  std::vector<SolutionSegmentEdge> edges = maps.edges;
-  for (SolutionSegmentEdge& edge : edges) {
-    if (*maps.inDegree.find(edge.toSegmentId) > 1) {
-      edge.edgeType = SolutionSegmentEdgeType::merge;
-    } else if (*maps.outDegree.find(edge.fromSegmentId) < 2) {
-      edge.edgeType = SolutionSegmentEdgeType::next;
-    } else {
-      edge.edgeType = SolutionSegmentEdgeType::branch;
-    }
-  }
+  std::vector<SolutionSegmentEdge> edges = retypeFlowEdges(maps);
   size_t head = 0;
   for (size_t i = 0; i < tidied.segments.size(); ++i) {
     if (*maps.inDegree.find(tidied.segments[i].id) == 0) {

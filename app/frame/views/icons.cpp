@@ -347,6 +347,40 @@ QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixe
         p.drawLine(QPointF(s * 0.22, s * 0.62), QPointF(s * 0.5, s * 0.36));
         p.drawLine(QPointF(s * 0.5, s * 0.36), QPointF(s * 0.78, s * 0.62));
         break;
+      case AppIcon::more: {
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        for (const qreal x : {0.22, 0.5, 0.78}) p.drawEllipse(QPointF(s * x, s * 0.5), s * 0.08, s * 0.08);
+        break;
+      }
+      case AppIcon::book: {
+        QPainterPath left;
+        left.moveTo(s * 0.5, s * 0.28);
+        left.cubicTo(s * 0.38, s * 0.2, s * 0.22, s * 0.2, s * 0.12, s * 0.24);
+        left.lineTo(s * 0.12, s * 0.78);
+        left.cubicTo(s * 0.22, s * 0.74, s * 0.38, s * 0.74, s * 0.5, s * 0.82);
+        left.cubicTo(s * 0.62, s * 0.74, s * 0.78, s * 0.74, s * 0.88, s * 0.78);
+        left.lineTo(s * 0.88, s * 0.24);
+        left.cubicTo(s * 0.78, s * 0.2, s * 0.62, s * 0.2, s * 0.5, s * 0.28);
+        p.drawPath(left);
+        p.drawLine(QPointF(s * 0.5, s * 0.28), QPointF(s * 0.5, s * 0.82));
+        break;
+      }
+      case AppIcon::trophy: {
+        QPainterPath cup;
+        cup.moveTo(s * 0.3, s * 0.16);
+        cup.lineTo(s * 0.7, s * 0.16);
+        cup.lineTo(s * 0.7, s * 0.38);
+        cup.cubicTo(s * 0.7, s * 0.52, s * 0.6, s * 0.6, s * 0.5, s * 0.6);
+        cup.cubicTo(s * 0.4, s * 0.6, s * 0.3, s * 0.52, s * 0.3, s * 0.38);
+        cup.closeSubpath();
+        p.drawPath(cup);
+        p.drawArc(QRectF(s * 0.14, s * 0.2, s * 0.2, s * 0.22), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(s * 0.66, s * 0.2, s * 0.2, s * 0.22), 270 * 16, 180 * 16);
+        p.drawLine(QPointF(s * 0.5, s * 0.6), QPointF(s * 0.5, s * 0.76));
+        p.drawLine(QPointF(s * 0.32, s * 0.84), QPointF(s * 0.68, s * 0.84));
+        break;
+      }
       case AppIcon::screenRotation:
         p.drawRoundedRect(QRectF(s * 0.3, s * 0.12, s * 0.4, s * 0.76), s * 0.06, s * 0.06);
         p.drawArc(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88), 200 * 16, 50 * 16);

@@ -54,6 +54,9 @@ enum class AppIcon {
   plus,            // add something new
   warning,         // a triangle with an exclamation mark
   search,          // a magnifier
+  more,            // more actions: three dots in a row
+  book,            // learning: an open book
+  trophy,          // a challenge: a cup on a stand
 };
 
 QPixmap iconPixmap(AppIcon icon, int size, const QColor& color, qreal devicePixelRatio = 1.0);

@@ -7,6 +7,7 @@
 #include "frame/feature_holders/node_context_menu.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icons.h"
+#include "frame/views/popup_menu_theme.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/workspace/node_command_target.h"
 #include "spectrum/workspace/node_menu_host.h"
@@ -85,20 +86,8 @@ NodeContextMenu::NodeContextMenu(CommandContext context, NodeTarget target, int 
       onDismissed_(std::move(onDismissed)) {
   setObjectName(QStringLiteral("nodeContextMenu"));
   lastMenu() = this;
-  // A popup takes the application's palette: the theme's colours are set on it.
+  views::applyPopupMenuTheme(this, parent);
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(parent ? parent : this);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, theme.colors.card);
-  colours.setColor(QPalette::Base, theme.colors.card);
-  colours.setColor(QPalette::WindowText, theme.colors.foreground);
-  colours.setColor(QPalette::Text, theme.colors.foreground);
-  colours.setColor(QPalette::ButtonText, theme.colors.foreground);
-  colours.setColor(QPalette::Highlight, theme.colors.muted);
-  colours.setColor(QPalette::HighlightedText, theme.colors.foreground);
-  colours.setColor(QPalette::Disabled, QPalette::WindowText, theme.colors.mutedForeground);
-  colours.setColor(QPalette::Disabled, QPalette::Text, theme.colors.mutedForeground);
-  colours.setColor(QPalette::Disabled, QPalette::ButtonText, theme.colors.mutedForeground);
-  setPalette(colours);
   const QColor iconColor = theme.colors.foreground;
   std::function<void(QMenu*, const std::vector<NodeMenuEntry>&)> fill =
       [&](QMenu* menu, const std::vector<NodeMenuEntry>& list) {

@@ -54,6 +54,30 @@ class FlowGraphTest : public QObject {
     QCOMPARE(buildFlowGraphMaps(flow.segments, flow.edges).edges, index.edges);
   }
 
+  void retypedEdges_data() {
+    QTest::addColumn<QString>("segments");
+    QTest::addColumn<QString>("edges");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("chain") << "A B C"
+                           << "A>>B B>+C"
+                           << "A>B B>C";
+    QTest::newRow("fork") << "A B C"
+                          << "A>B A>C"
+                          << "A>>B A>>C";
+    QTest::newRow("merge wins over branch") << "A B C"
+                                            << "A>C A>B B>C"
+                                            << "A>+C A>>B B>+C";
+    QTest::newRow("duplicates and dangling edges dropped") << "A B"
+                                                           << "A>B A>>B A>Z"
+                                                           << "A>B";
+  }
+  void retypedEdges() {
+    QFETCH(QString, segments);
+    QFETCH(QString, edges);
+    const SolutionFlow flow = flowFrom(segments, edges);
+    QTEST(edgesText(retypeFlowEdges(flow.segments, flow.edges)), "expected");
+  }
+
   void cycles_data() {
     QTest::addColumn<QString>("segments");
     QTest::addColumn<QString>("edges");

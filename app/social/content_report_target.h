@@ -1,0 +1,34 @@
+#pragma once
+// What a content report points at, and its text form in the location "/report/submit".
+#include <QString>
+#include <optional>
+
+#include "frame/router/location.h"
+#include "records.h"
+
+namespace vorlen::social {
+
+struct UgcReportTarget {
+  UgcReportTargetType type = UgcReportTargetType::general;
+  // The product, spectrum or learning spectrum reported.
+  std::optional<qint64> intId;
+  // The node reported.
+  std::optional<Uuid> nodeId;
+  // The place in the app the report was made from.
+  std::optional<QString> path;
+  // The target's title as the reader saw it.
+  std::optional<QString> title;
+
+  bool operator==(const UgcReportTarget&) const = default;
+};
+
+// Type general and nothing else.
+UgcReportTarget generalReportTarget();
+
+// "type", then "intId" and "nodeId" when set, "path" and "title" trimmed when not empty, in this order.
+router::QueryParameters reportTargetQuery(const UgcReportTarget& target);
+
+// "/report/submit" with the target's query.
+QString reportSubmitLocation(const UgcReportTarget& target);
+
+}  // namespace vorlen::social
