@@ -106,6 +106,27 @@ class SolutionFlowCanvasTest : public QObject {
     QVERIFY(host.canvas->viewState().initialFitDone);
   }
 
+  void aNarrowerCanvasMeasuresItsCardsOnceMore() {
+    SolutionFlow flow = flowFrom("A B", "A>B");
+    flow.segments[0].derivationDelta = textDelta(QString(160, u'长'));
+    SolutionFlowCanvasInputs inputs;
+    inputs.setFlow(flow);
+    Host host(inputs);
+    host.canvas->layoutFor({600, 300});
+    settle();
+    QCOMPARE(host.canvas->layoutPasses(), 2);
+    const QSizeF wide = host.canvas->viewState().measuredSizes.value(idOf('A').text());
+    // The text wraps to more lines: both cards report their new size in one frame, one pass follows.
+    host.canvas->layoutFor({360, 300});
+    settle();
+    settle();
+    QCOMPARE(host.canvas->layoutPasses(), 4);
+    const QSizeF narrow = host.canvas->viewState().measuredSizes.value(idOf('A').text());
+    QCOMPARE(narrow.width(), 240.0);
+    QVERIFY(narrow.height() > wide.height());
+    QCOMPARE(host.cardOf('B').top(), 40.0 + narrow.height() + 72);
+  }
+
   void aFocusRequestMovesOncePerKey() {
     SolutionFlowCanvasInputs inputs = inputsOf("A B C D E F G H", "A>B B>C C>D D>E E>F F>G G>H");
     Host host(inputs);
