@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "flow/canvas/card_embed_builders.h"
+#include "flow/canvas/painted_rich_text.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/segment_card_painter.h"
 #include "flow/canvas/segment_card_texts.h"
@@ -66,6 +67,17 @@ SolutionMatchClaim claimOf(const char* token, std::optional<ServerNodeKind> kind
   claim.targetNodeKind = kind;
   claim.targetSubtypeNodeId = target;
   return claim;
+}
+
+// A field of text around one embed of the type, its data a JSON text.
+QString withEmbed(const char* type, const QString& data) {
+  Json ops = Json::array();
+  Json embed = Json::object();
+  embed[type] = toStdString(data);
+  ops.push_back(Json{{"insert", "前"}});
+  ops.push_back(Json{{"insert", embed}});
+  ops.push_back(Json{{"insert", "后\n"}});
+  return toQString(ops.dump());
 }
 
 }  // namespace
@@ -294,15 +306,6 @@ class SegmentCardsTest : public QObject {
     const QString deep = QString(2000, u'[') + QString(2000, u']');
     const QString huge(200000, u'条');
     SolutionFlow flow = flowFrom("A B C D E", "A>B B>C C>D D>E");
-    const auto withEmbed = [](const char* type, const QString& data) {
-      Json ops = Json::array();
-      Json embed = Json::object();
-      embed[type] = toStdString(data);
-      ops.push_back(Json{{"insert", "前"}});
-      ops.push_back(Json{{"insert", embed}});
-      ops.push_back(Json{{"insert", "后\n"}});
-      return toQString(ops.dump());
-    };
     flow.segments[0].derivationDelta = withEmbed("proposition", u"{not json"_qs);
     flow.segments[1].derivationDelta = withEmbed("proposition", deep);
     flow.segments[2].derivationDelta = withEmbed("proposition", u"{\"id\":\""_qs + huge + u"\"}"_qs);
@@ -316,6 +319,26 @@ class SegmentCardsTest : public QObject {
     }
     QImage image(host.canvas->surface()->size(), QImage::Format_ARGB32);
     host.canvas->surface()->render(&image);
+  }
+
+  void obsoleteFlowReferencesShowOnlyWithAScope_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("no scope") << u"{\"title\":\"x\"}"_qs << false;
+    QTest::newRow("an empty scope") << u"{\"scopeRefId\":\"\"}"_qs << false;
+    QTest::newRow("not json") << u"{\"scopeRefId\""_qs << false;
+    QTest::newRow("a scope") << u"{\"scopeKind\":\"problem\",\"scopeRefId\":\"s1\"}"_qs << true;
+  }
+  void obsoleteFlowReferencesShowOnlyWithAScope() {
+    QFETCH(QString, data);
+    QFETCH(bool, shown);
+    PaintedTextStyle style;
+    style.colors = theme::paletteColors(theme::AppThemePalette::blue, false);
+    style.text = style.colors.foreground;
+    PaintedRichText field(withEmbed("problem_path", data), readOnlyFlowEmbedBuilders(nullptr), style, 400);
+    const std::vector<PaintedRichText::EmbedBox> boxes = field.embedBoxes(400);
+    QCOMPARE(boxes.size(), size_t(1));
+    QCOMPARE(boxes.front().box.width() > 1, shown);
   }
 
   void pictures() {
