@@ -160,6 +160,31 @@ class CluePiecesTest : public QObject {
     QVERIFY(chip.heightForWidth(60) > 0);
   }
 
+  void cardTaps_data() {
+    QTest::addColumn<int>("surface");
+    QTest::addColumn<bool>("marginTaps");
+    // A compact card takes taps on its drawn card only; a list row anywhere, its margin too.
+    QTest::newRow("toolbar chip") << int(PropositionCardSurface::toolbar) << false;
+    QTest::newRow("segment list row") << int(PropositionCardSurface::segmentList) << true;
+  }
+  void cardTaps() {
+    QFETCH(int, surface);
+    QFETCH(bool, marginTaps);
+    Themed host;
+    int taps = 0;
+    auto* card = new PropositionCard({.proposition = clueFrom(u't', u"已知条件"_qs),
+                                      .surface = PropositionCardSurface(surface),
+                                      .onTap = [&] { ++taps; }});
+    host.column->addWidget(card, 0, Qt::AlignLeft);
+    host.show();
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    QCOMPARE(taps, 1);
+    // The outer margin is 4 on every side of a compact card and 4 below a list row.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() - 2));
+    QCOMPARE(taps, marginTaps ? 2 : 1);
+    QCOMPARE(card->cursor().shape(), Qt::PointingHandCursor);
+  }
+
   void frames() {
     Themed host;
     auto* ok = new FlowCardFrame(new QWidget, {.innerPadding = {12, 12, 12, 12}});

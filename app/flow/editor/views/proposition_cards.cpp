@@ -146,9 +146,7 @@ int PropositionCard::heightForWidth(int width) const {
 void PropositionCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QMarginsF& m = layout_.margin;
-  const QSizeF size = sizeAt(width());
-  const QRectF box = QRectF(QPointF(0, 0), QSizeF(std::min<double>(size.width(), width()), height())) - m;
+  const QRectF box = cardBox();
   const PropositionCardColors& colors = inputs_.colors;
   if (layout_.framed) {
     const double inset = colors.borderWidth / 2;
@@ -166,8 +164,16 @@ void PropositionCard::paintEvent(QPaintEvent*) {
   text_.paint(p, QPointF(row.left() + kCardIcon + layout_.gap, top), textWidth);
 }
 
+QRectF PropositionCard::cardBox() const {
+  const QSizeF size = sizeAt(width());
+  return QRectF(QPointF(0, 0), QSizeF(std::min<double>(size.width(), width()), height())) - layout_.margin;
+}
+
 void PropositionCard::mouseReleaseEvent(QMouseEvent* event) {
-  if (inputs_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+  // Compact cards and hit-target cards answer only inside their drawn card, not on their margins.
+  const bool hitTarget = layout_.compact || inputs_.useHitTarget;
+  const QRectF area = hitTarget ? cardBox() : QRectF(rect());
+  if (inputs_.onTap && event->button() == Qt::LeftButton && area.contains(event->position())) {
     inputs_.onTap();
     return;
   }

@@ -104,6 +104,8 @@ class PropositionCard : public QWidget {
 
  private:
   QSizeF sizeAt(double width) const;
+  // The drawn card inside the widget's margins.
+  QRectF cardBox() const;
   PropositionCardInputs inputs_;
   PropositionCardLayout layout_;
   PropositionTextFace text_;
