@@ -12,6 +12,7 @@
 #include "flow/editor/views/proposition_cards.h"
 #include "flow_fixtures.h"
 #include "frame/theme/theme_scope.h"
+#include "themed_column.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -20,27 +21,7 @@ using namespace flow_fixtures;
 
 namespace {
 
-struct Themed {
-  QWidget window;
-  QVBoxLayout* column;
-  explicit Themed(bool dark = false) {
-    auto* layout = new QVBoxLayout(&window);
-    auto* scope = new theme::ThemeScope(
-        theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
-                        theme::Brightness::light));
-    layout->addWidget(scope);
-    column = new QVBoxLayout(scope);
-  }
-  const theme::ThemeColors& colors() const {
-    return theme::ThemeScope::themeOf(window.findChild<QWidget*>()).colors;
-  }
-  void show(QSize size = {360, 520}) {
-    column->addStretch();
-    window.resize(size);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-  }
-};
+using Themed = test::ThemedColumn;
 
 SolutionFlow tracedFlow() {
   SolutionFlow flow = flowFrom("A B C", "A>B B>C");
