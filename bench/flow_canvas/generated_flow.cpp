@@ -9,9 +9,9 @@ namespace vorlen::bench {
 
 namespace {
 
-QString derivationDelta(int n, const QString& clueId) {
+QString fieldDelta(int n, const QString& clueId, const char* lead) {
   Json ops = Json::array();
-  ops.push_back(Json{{"insert", "由第" + std::to_string(n) + "步的条件可得 "}});
+  ops.push_back(Json{{"insert", lead + std::to_string(n) + "步的条件可得 "}});
   ops.push_back(Json{{"insert", Json{{"math", "x_{" + std::to_string(n) + "}^2+1"}}}});
   Json clue = Json::object();
   clue["id"] = toStdString(clueId);
@@ -47,8 +47,8 @@ SolutionFlow makeCanvasFlow(int segmentCount, unsigned seed) {
       segment.type = SolutionSegmentType::narrative;
       segment.narrativeDelta = textDelta("补充说明：这里回顾前面的推理，并说明为何可以这样做。");
     } else {
-      segment.derivationDelta = derivationDelta(n, clue.id.text());
-      segment.outputDelta = textDelta("得到第" + std::to_string(n) + "个结论");
+      segment.derivationDelta = fieldDelta(n, clue.id.text(), "由第");
+      segment.outputDelta = fieldDelta(n, clue.id.text(), "综合第");
     }
     flow.segments.push_back(std::move(segment));
     return flow.segments.back().id;

@@ -1,8 +1,8 @@
 #pragma once
 // Large solution flows for the canvas benchmark and the flow viewer: a stem head, then linear runs,
 // parallel steps of 2 to 5 segments that meet in a merge, diamonds, narrative segments and one edge back
-// to an earlier step (a cycle). Each segment carries a derivation with a formula and a clue embed, and
-// an output; narrative segments carry their narrative.
+// to an earlier step (a cycle). Each logical segment carries a derivation and an output, each with a
+// formula and a clue embed; narrative segments carry their narrative.
 #include <QHash>
 #include <QSizeF>
 

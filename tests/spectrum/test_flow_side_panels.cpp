@@ -1,10 +1,13 @@
 // The panels beside a solution flow on a test host with the flow editor's parts faked: the child-node
 // management panel, the editor's help button that marks the first-entry guide done, and the flow preview
-// dialog.
+// dialog with the read-only canvas.
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
+#include "flow/canvas/read_only_flow_inputs.h"
+#include "flow/canvas/solution_flow_canvas.h"
+#include "flow/editor/views/flow_panel_frames.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/shell/help_hint_bubble.h"
@@ -95,15 +98,27 @@ class TestFlowSidePanels : public QObject {
       host.window.findChild<QToolButton*>(u"solution-flow-preview-close"_qs)->click();
       QTRY_VERIFY(!host.window.findChild<QLabel*>(u"solution-flow-preview-empty"_qs) ||
                   !host.window.findChild<QLabel*>(u"solution-flow-preview-empty"_qs)->isVisible());
-      // With a segment the host's canvas shows.
-      flow.segments.push_back(SolutionSegment{});
-      auto full = showFlowPreviewDialog(anchor, flow, [](const SolutionFlow&) {
-        auto* canvas = new QLabel(u"只读画布"_qs);
-        canvas->setObjectName(u"fake-flow-canvas"_qs);
-        canvas->setAlignment(Qt::AlignCenter);
+      // With segments the host's canvas shows, here the read-only one of the app.
+      for (const QString& text : {u"由已知可得 x>0"_qs, u"故 x+1>1"_qs}) {
+        SolutionSegment segment;
+        segment.id = Uuid::generate();
+        segment.derivationDelta =
+            QString::fromStdString(Json::array({Json{{"insert", text.toStdString() + "\n"}}}).dump());
+        flow.segments.push_back(segment);
+      }
+      flow.edges = {{.fromSegmentId = flow.segments[0].id,
+                     .toSegmentId = flow.segments[1].id,
+                     .edgeType = SolutionSegmentEdgeType::next}};
+      auto full = showFlowPreviewDialog(anchor, flow, [](const SolutionFlow& shown) -> QWidget* {
+        auto* canvas = new flow_canvas::SolutionFlowCanvas(flow_canvas::readOnlyFlowInputs(shown, nullptr));
+        canvas->setObjectName(u"preview-flow-canvas"_qs);
         return canvas;
       });
-      QTRY_VERIFY(host.window.findChild<QLabel*>(u"fake-flow-canvas"_qs));
+      QTRY_VERIFY(host.window.findChild<flow_canvas::SolutionFlowCanvas*>(u"preview-flow-canvas"_qs));
+      auto* canvas = host.window.findChild<flow_canvas::SolutionFlowCanvas*>(u"preview-flow-canvas"_qs);
+      QTRY_COMPARE(canvas->layout().placements().size(), size_t(2));
+      // The canvas stands on the preview's background frame.
+      QVERIFY(qobject_cast<flow_editor::FlowPreviewFrame*>(canvas->parentWidget()));
       VORLEN_CHECK_VIEW(&host.window, shotName(u"flow-preview"_qs, dark));
       for (auto* close : host.window.findChildren<QToolButton*>(u"solution-flow-preview-close"_qs))
         close->click();

@@ -224,9 +224,8 @@ void SolutionFlowCanvas::reportCardSize(const Uuid& id, const QSizeF& size) {
   const auto known = state_.measuredSizes.constFind(id.text());
   if (known != state_.measuredSizes.constEnd() && *known == size) return;
   afterFrame([this, id, size] {
-    MeasuredSizes next = state_.measuredSizes;
-    next.insert(id.text(), size);
-    state_.measuredSizes = std::move(next);
+    // A value: whoever holds the map from before keeps it as it was (the insert copies it then).
+    state_.measuredSizes.insert(id.text(), size);
     requestPass();
   });
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <algorithm>
 
 #include "flow/canvas/flow_canvas_style.h"
@@ -175,21 +176,25 @@ CanvasGridPainter CanvasGridPainter::of(const FlowCanvasLayout& layout, const th
 
 void CanvasGridPainter::paint(QPainter& p, const QRectF& exposed) const {
   const QRectF shown = exposed.intersected(area);
-  if (shown.isEmpty()) return;
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(withOpacity(border, kGridOpacity), kGridLineWidth);
-  pen.setCosmetic(false);
-  p.setPen(pen);
-  const double left = area.left();
-  const double top = area.top();
-  const GridLinePositions columns = gridLinePositions(area.width(), origin.x());
-  for (auto it = columns.from(shown.left() - left); it != columns.end() && *it + left <= shown.right(); ++it)
-    p.drawLine(QPointF(left + *it, shown.top()), QPointF(left + *it, shown.bottom()));
-  const GridLinePositions rows = gridLinePositions(area.height(), origin.y());
-  for (auto it = rows.from(shown.top() - top); it != rows.end() && *it + top <= shown.bottom(); ++it)
-    p.drawLine(QPointF(shown.left(), top + *it), QPointF(shown.right(), top + *it));
-  p.restore();
+  if (shown.isEmpty() || area.width() <= 0 || area.height() <= 0) return;
+  // One fill with a tile of the grid (a line along its left and its top edge), laid so that a tile
+  // starts at every line position: one cheap fill however many lines are exposed.
+  static QPixmap tile;
+  static QColor tileInk;
+  const QColor ink = withOpacity(border, kGridOpacity);
+  if (tile.isNull() || tileInk != ink) {
+    tile = QPixmap(int(kGridSpacing), int(kGridSpacing));
+    tile.fill(Qt::transparent);
+    QPainter t(&tile);
+    t.fillRect(QRectF(0, 0, kGridLineWidth, kGridSpacing), ink);
+    t.fillRect(QRectF(kGridLineWidth, 0, kGridSpacing - kGridLineWidth, kGridLineWidth), ink);
+    tileInk = ink;
+  }
+  QBrush brush(tile);
+  brush.setTransform(
+      QTransform::fromTranslate(area.left() + *gridLinePositions(area.width(), origin.x()).begin(),
+                                area.top() + *gridLinePositions(area.height(), origin.y()).begin()));
+  p.fillRect(shown, brush);
 }
 
 bool CanvasGridPainter::shouldRepaint(const CanvasGridPainter& old) const {

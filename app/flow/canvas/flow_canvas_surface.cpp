@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "flow/canvas/flow_canvas_style.h"
+#include "flow/canvas/segment_card_painter.h"
+#include "flow/canvas/segment_card_texts.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/canvas/viewport_transforms.h"
 #include "frame/theme/theme_scope.h"
@@ -156,11 +158,28 @@ void FlowCanvasSurface::endDrag() {
 
 void FlowCanvasSurface::tap(const QPointF& at) {
   const SolutionFlowCanvasInputs& inputs = canvas_->inputs_;
-  if (inputs.readOnly) return;
   const std::optional<Uuid> id = canvas_->segmentAt(at);
   if (!id) return;
   const std::optional<QString> key = canvas_->keyAt(at);
-  if (key && key->startsWith(QStringLiteral("segment-card-delete-"))) {
+  // The match-claim chip carries the host's own taps, also on a read-only canvas.
+  if (key && *key == matchClaimChipKey(*id)) {
+    const FlowCardPlacement& placement = *canvas_->layout_.placements().find(*id);
+    const SolutionSegment& segment = (*inputs.segments)[size_t(placement.segmentIndex)];
+    if (!segment.matchClaims.empty()) {
+      const MatchClaimTarget target =
+          resolveMatchClaimTarget(segment.matchClaims.front(), inputs.childNodeCatalog);
+      if (target.usesNodeToken && inputs.cardBodyAuxCallback) {
+        inputs.cardBodyAuxCallback(target.token);
+        return;
+      }
+      if (target.resolvedNode && inputs.cardBodyCallback) {
+        inputs.cardBodyCallback(*target.resolvedNode);
+        return;
+      }
+    }
+  }
+  if (inputs.readOnly) return;
+  if (key && *key == segmentCardDeleteKey(*id)) {
     if (inputs.onDeleteSegment) inputs.onDeleteSegment(*id);
     return;
   }

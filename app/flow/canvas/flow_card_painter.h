@@ -4,6 +4,7 @@
 // widget per card. Cards name their tappable parts by key.
 #include <QRectF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "records.h"
@@ -15,6 +16,8 @@ struct AppTheme;
 }
 
 namespace vorlen::flow_canvas {
+
+struct SolutionFlowCanvasInputs;
 
 struct FlowCardContext {
   const SolutionSegment* segment = nullptr;
@@ -28,8 +31,11 @@ struct FlowCardContext {
   // The card offers its delete action.
   bool canDelete = false;
   bool isStemHead = false;
-  const SolutionFlow* flow = nullptr;
+  // The canvas's working flow.
+  std::shared_ptr<const SolutionFlow> flow;
   const theme::AppTheme* theme = nullptr;
+  // The canvas's inputs: the host's embed builders, stem, child nodes and card body hooks.
+  const SolutionFlowCanvasInputs* canvas = nullptr;
 };
 
 class FlowCardPainter {
@@ -55,6 +61,8 @@ class FlowCardPainter {
   }
   // Cached measurements no longer hold (the theme changed).
   virtual void forgetMeasurements() {}
+  // The look of the cards drawn lately changed (a clue is traced): lay them out again when next drawn.
+  virtual void forgetLooks() {}
 };
 
 // "segment-card-" + the segment id: the key of a card on the canvas.

@@ -4,8 +4,23 @@
 #include "flow/model/flow_pruning.h"
 #include "flow/model/flow_steps.h"
 #include "flow/model/revision.h"
+#include "richtext/builders/keyed_embed_builders.h"
+#include "richtext/embed_views/clue_embed_view.h"
 
 namespace vorlen::flow_canvas {
+
+richtext::editor::EmbedBuilders readOnlyFlowEmbedBuilders(flow::PropositionTraceController* trace) {
+  namespace builders = richtext::builders;
+  richtext::PropositionEmbedSettings clue;
+  clue.readOnly = true;
+  clue.readOnlyTone = true;
+  clue.trace = trace;
+  richtext::editor::EmbedBuilders out{builders::mathEmbedBuilder(), builders::authorTodoEmbedBuilder(),
+                                      richtext::makePropositionEmbedBuilder(clue),
+                                      builders::childNodeEmbedBuilder(false, {})};
+  for (const auto& builder : builders::flowScopeReferenceEmbedBuilders()) out.push_back(builder);
+  return out;
+}
 
 SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
                                             flow::PropositionTraceController* trace) {
@@ -22,6 +37,7 @@ SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
   inputs.readOnly = true;
   inputs.viewportProfile = flow::FlowViewportProfile::tiled;
   inputs.traceController = trace;
+  inputs.hostEmbedBuilders = readOnlyFlowEmbedBuilders(trace);
   return inputs;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The canvas inputs of a stored flow shown read-only: its view form (empty merge segments collapsed,
-// dangling references pruned), the step labels and edge counts of that form, the tiled viewport and the
-// host's clue trace. Hosts add their callbacks and viewport memory.
+// dangling references pruned), the step labels and edge counts of that form, the tiled viewport, the
+// read-only embed builders and the host's clue trace. Hosts add their callbacks and viewport memory.
 #include "flow/canvas/solution_flow_canvas_inputs.h"
 
 namespace vorlen::flow_canvas {
+
+// Formulas, author to-dos, clue cards (tracing through the host's trace), child-node chips (no drilling)
+// and the notices of obsolete flow references.
+richtext::editor::EmbedBuilders readOnlyFlowEmbedBuilders(flow::PropositionTraceController* trace);
 
 SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
                                             flow::PropositionTraceController* trace);

@@ -1,5 +1,6 @@
 #include "flow/canvas/solution_flow_canvas.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -7,6 +8,7 @@
 #include "flow/canvas/flow_canvas_header.h"
 #include "flow/canvas/flow_canvas_style.h"
 #include "flow/canvas/flow_canvas_surface.h"
+#include "flow/canvas/segment_card_painter.h"
 #include "flow/model/flow_graph.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/theme/theme_scope.h"
@@ -14,37 +16,7 @@
 
 namespace vorlen::flow_canvas {
 
-namespace {
-
-constexpr double kBoxHeight = 88;
-constexpr double kBoxPadding = 16;
-
-// Segments as plain boxes with their labels, for hosts that draw no card bodies.
-class BoxCardPainter : public FlowCardPainter {
- public:
-  double heightFor(const FlowCardContext&, double) override { return kBoxHeight; }
-  void paint(QPainter& p, const FlowCardContext& card, const QRectF& rect) override {
-    const theme::ThemeColors& colors = card.theme->colors;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const double border = card.selected ? 2 : 1;
-    QPainterPath shape;
-    shape.addRoundedRect(rect.adjusted(border / 2, border / 2, -border / 2, -border / 2), style::kCardRadius,
-                         style::kCardRadius);
-    p.fillPath(shape, colors.card);
-    p.setPen(QPen(card.selected ? colors.primary : colors.border, border));
-    p.drawPath(shape);
-    QFont font = card.theme->font(card.theme->typography.body);
-    font.setWeight(QFont::DemiBold);
-    p.setFont(font);
-    p.setPen(card.selected ? colors.primary : colors.foreground);
-    p.drawText(rect.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding),
-               Qt::AlignLeft | Qt::AlignTop, card.stepLabel);
-    p.restore();
-  }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 QString segmentCardKey(const Uuid& segmentId) {
   return QStringLiteral("segment-card-") + segmentId.text();
@@ -62,7 +34,7 @@ SolutionFlowCanvas::SolutionFlowCanvas(SolutionFlowCanvasInputs inputs,
                                        std::unique_ptr<FlowCardPainter> cards,
                                        std::unique_ptr<ViewportAnimationDriver> animation, QWidget* parent)
     : QWidget(parent),
-      cards_(cards ? std::move(cards) : std::make_unique<BoxCardPainter>()),
+      cards_(cards ? std::move(cards) : std::make_unique<SegmentCardPainter>()),
       viewport_(std::make_unique<CanvasViewportController>(inputs.viewportProfile, std::move(animation))) {
   setObjectName(QStringLiteral("solution-flow-canvas"));
   presentation::installPointerKindTracker();
@@ -99,6 +71,19 @@ void SolutionFlowCanvas::setInputs(SolutionFlowCanvasInputs inputs) {
                            inputs.edges != inputs_.edges ||
                            inputs.propositionLedger != inputs_.propositionLedger;
   const bool profileChanged = inputs.viewportProfile != inputs_.viewportProfile;
+  if (inputs.traceController != inputs_.traceController || !traceWatch_) {
+    QObject::disconnect(traceWatch_);
+    traceWatch_ = {};
+    if (inputs.traceController) {
+      // A traced clue changes how the clue cards of the bodies look.
+      traceWatch_ =
+          connect(inputs.traceController.data(), &flow::PropositionTraceController::changed, this, [this] {
+            cards_->forgetLooks();
+            requestPass();
+            emit repaintRequested();
+          });
+    }
+  }
   QPointer<QWidget> oldOverlay = inputs_.sideOverlay;
   inputs_ = std::move(inputs);
   if (!inputs_.segments) inputs_.segments = std::make_shared<const std::vector<SolutionSegment>>();
@@ -112,6 +97,7 @@ void SolutionFlowCanvas::setInputs(SolutionFlowCanvasInputs inputs) {
     if (inputs_.propositionLedger && !inputs_.propositionLedger->empty())
       flow.propositionLedger = *inputs_.propositionLedger;
     workingFlow_ = std::make_shared<const SolutionFlow>(std::move(flow));
+    stemHead_ = flow::findStemHeadSegment(*workingFlow_);
   }
   if (profileChanged) viewport_->setProfile(inputs_.viewportProfile);
   if (oldOverlay && oldOverlay != inputs_.sideOverlay) oldOverlay->deleteLater();
@@ -251,11 +237,19 @@ FlowCardContext SolutionFlowCanvas::cardContext(const FlowCardPlacement& placeme
   card.inDegree = inputs_.inDegrees.value(id, 0);
   card.outDegree = inputs_.outDegrees.value(id, 0);
   card.readOnly = inputs_.readOnly;
-  card.isStemHead = flow::isStemAnalysisHead(*workingFlow_, segment);
+  card.isStemHead = stemHead_ && stemHead_->id == segment.id &&
+                    flow::isStemAnalysisHead(*workingFlow_, *stemHead_, stemHead_);
   card.canDelete = !inputs_.readOnly && inputs_.segments->size() > 1 && !card.isStemHead;
-  card.flow = workingFlow_.get();
+  card.flow = workingFlow_;
   card.theme = &theme();
+  card.canvas = &inputs_;
   return card;
+}
+
+std::optional<FlowCardContext> SolutionFlowCanvas::cardContextOf(const Uuid& segmentId) const {
+  const FlowCardPlacement* placement = hasLayout_ ? layout_.placements().find(segmentId) : nullptr;
+  if (!placement) return std::nullopt;
+  return cardContext(*placement);
 }
 
 std::optional<Uuid> SolutionFlowCanvas::segmentAt(const QPointF& point) const {
@@ -286,11 +280,22 @@ std::optional<QRectF> SolutionFlowCanvas::rectOfKey(const QString& key) const {
   const Matrix4d& transform = viewport_->transform();
   for (const auto& [id, placement] : layout_.placements()) {
     if (key == segmentCardKey(placement.segmentId)) return transform.mapRect(placement.rect());
-    if (!key.contains(id)) continue;
+  }
+  for (const auto& [id, placement] : layout_.placements()) {
     if (auto part = cards_->partRect(cardContext(placement), placement.rect(), key))
       return transform.mapRect(*part);
   }
   return std::nullopt;
+}
+
+void SolutionFlowCanvas::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) return;
+  // A new theme: cards are measured and drawn anew.
+  cards_->forgetMeasurements();
+  reported_.clear();
+  updatePainters();
+  if (state_.lastViewportSize) requestPass();
 }
 
 }  // namespace vorlen::flow_canvas

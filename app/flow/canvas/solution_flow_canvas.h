@@ -26,8 +26,8 @@ class FlowCanvasSurface;
 class SolutionFlowCanvas : public QWidget {
   Q_OBJECT
  public:
-  // Without a card painter the segments are plain boxes with their labels. The animation driver is
-  // the Qt animation timer unless one is given (tests step their own).
+  // Without a card painter the segments are drawn as step cards. The animation driver is the Qt
+  // animation timer unless one is given (tests step their own).
   explicit SolutionFlowCanvas(SolutionFlowCanvasInputs inputs,
                               std::unique_ptr<FlowCardPainter> cards = nullptr,
                               std::unique_ptr<ViewportAnimationDriver> animation = nullptr,
@@ -63,6 +63,10 @@ class SolutionFlowCanvas : public QWidget {
   void markViewportTouched() { state_.viewportTouched = true; }
   void clearPinnedOffset() { viewport_->interaction().pinnedVerticalOffset.reset(); }
 
+  // The cards' painter and what it is told of a placed segment's card (none when not placed).
+  FlowCardPainter& cards() const { return *cards_; }
+  std::optional<FlowCardContext> cardContextOf(const Uuid& segmentId) const;
+
   // What the rail and grid painters of the last pass hold.
   const FlowRailPainter& railPainter() const { return rail_; }
   const CanvasGridPainter& gridPainter() const { return grid_; }
@@ -70,6 +74,9 @@ class SolutionFlowCanvas : public QWidget {
  signals:
   // A pass asked the surface to paint again.
   void repaintRequested();
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   friend class FlowCanvasSurface;
@@ -100,6 +107,8 @@ class SolutionFlowCanvas : public QWidget {
 
   SolutionFlowCanvasInputs inputs_;
   std::shared_ptr<const SolutionFlow> workingFlow_;
+  // The working flow's head segment (points into it), found once per working flow.
+  const SolutionSegment* stemHead_ = nullptr;
   std::unique_ptr<FlowCardPainter> cards_;
   std::unique_ptr<CanvasViewportController> viewport_;
   FlowCanvasLayoutEngine engine_;
@@ -116,6 +125,7 @@ class SolutionFlowCanvas : public QWidget {
   // What each card last reported.
   QHash<QString, QSizeF> reported_;
   std::optional<Matrix4d> lastViewportReport_;
+  QMetaObject::Connection traceWatch_;
   bool passRequested_ = false;
   bool inPass_ = false;
   int passes_ = 0;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "flow/editor/proposition_trace.h"
 #include "frame/helpers/matrix4d.h"
 #include "records.h"
+#include "richtext/editor/embed_builder.h"
 
 namespace vorlen::flow_canvas {
 
@@ -41,6 +43,15 @@ struct SolutionFlowCanvasInputs {
   std::function<void(const Uuid&)> onSelectSegment;
   InsertStepHandler onInsertStep;
   std::function<void(const Uuid&)> onDeleteSegment;
+  // The cards' bodies: the host's embed builders (each card gets its own clue builder among them), the
+  // clue ids drawn highlighted, whether the first match claim's chip shows, what a tap on the chip of a
+  // resolved node or of a token target does, and the node's child nodes that claims name.
+  richtext::editor::EmbedBuilders hostEmbedBuilders;
+  std::optional<QSet<QString>> clueEmbedIds;
+  bool cardBodyFlag = true;
+  std::function<void(const ServerNode& node)> cardBodyCallback;
+  std::function<void(const QString& token)> cardBodyAuxCallback;
+  std::function<std::optional<ServerNode>(const Uuid& nodeId)> childNodeCatalog;
   // Hides the header and the cards' tap and delete actions.
   bool readOnly = true;
   double extraInset = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records.h"
+#include "teacher/problem_content_hydrator.h"
 
 namespace vorlen::node_sessions {
 
@@ -39,6 +40,8 @@ struct NodeViewingContext {
 // flows found, those of questions without one left out.
 struct EmbedSolutionFlowResolver {
   std::function<QCoro::Task<std::vector<SolutionFlow>>(QStringList problemTokens)> load;
+  // The loader behind `load` where the flows come from the server; a failed load shows a retry.
+  std::shared_ptr<teacher::ProblemContentHydrator<SolutionFlow>> hydrator;
 };
 
 struct NodeEmbedContext {
@@ -55,6 +58,8 @@ struct NodeEmbedContext {
 
   // The explicit source, else disabled when read-only, else the owned spectrum.
   ProblemContentSource contentSource() const;
+  // A reader's view: the problem contents come from the server.
+  bool isViewer() const { return viewingContext && viewingContext->kind == NodeViewingContext::Kind::viewer; }
   bool operator==(const NodeEmbedContext&) const = default;
 };
 

@@ -66,7 +66,7 @@ struct BlockFragments {
 
 }  // namespace
 
-DocumentProjection::DocumentProjection(QTextDocument* document, EmbedObjectHost* host)
+DocumentProjection::DocumentProjection(QTextDocument* document, EmbedObjectFormats* host)
     : document_(document), host_(host) {}
 
 QChar DocumentProjection::projectedChar(QChar c) {

@@ -10,11 +10,11 @@
 
 namespace vorlen::richtext::editor {
 
-class EmbedObjectHost;
+class EmbedObjectFormats;
 
 class DocumentProjection {
  public:
-  DocumentProjection(QTextDocument* document, EmbedObjectHost* host);
+  DocumentProjection(QTextDocument* document, EmbedObjectFormats* host);
 
   void setBase(const FormatBase& base) { base_ = base; }
   const FormatBase& base() const { return base_; }
@@ -41,7 +41,7 @@ class DocumentProjection {
   void syncLists(int fromBlock, int toBlock, const DocumentModel& model);
 
   QTextDocument* document_;
-  EmbedObjectHost* host_;
+  EmbedObjectFormats* host_;
   FormatBase base_;
 };
 

@@ -14,7 +14,16 @@ namespace vorlen::richtext::editor {
 
 class RichTextEditor;
 
-class EmbedObjectHost : public QObject, public QTextObjectInterface {
+// What a projection asks of the holder of its document's embed objects: the object format of an embed
+// leaf, and to forget every embed when the document is written anew.
+class EmbedObjectFormats {
+ public:
+  virtual ~EmbedObjectFormats() = default;
+  virtual QTextCharFormat objectFormat(const LeafRef& leaf, QTextCharFormat textFormat) = 0;
+  virtual void clear() = 0;
+};
+
+class EmbedObjectHost : public QObject, public QTextObjectInterface, public EmbedObjectFormats {
   Q_OBJECT
   Q_INTERFACES(QTextObjectInterface)
  public:
@@ -29,11 +38,11 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface {
                   const QTextFormat& format) override;
 
   // The object format of a leaf the projection puts into the document, on top of its text format.
-  QTextCharFormat objectFormat(const LeafRef& leaf, QTextCharFormat textFormat);
+  QTextCharFormat objectFormat(const LeafRef& leaf, QTextCharFormat textFormat) override;
   static quint64 leafIdOf(const QTextFormat& format);
 
   void forget(quint64 leafId);
-  void clear();
+  void clear() override;
   // Builds every view again (the builders or the read-only flag changed).
   void rebuildViews();
   // Moves the widgets of interactive views over their boxes; hides those whose box is not laid out.

@@ -55,7 +55,69 @@ const SolutionProposition* ledgerClue(const SolutionFlow& flow, const Uuid& clue
   return nullptr;
 }
 
+// The fields samePlace compares, as one text.
+QString placeKey(const PropositionRef& ref) {
+  QString key = ref.propId + u'|' + (ref.segId ? ref.segId->text() : QString()) + u'|' +
+                QString::number(int(ref.field)) + u'|' +
+                (ref.deltaOcc ? QString::number(*ref.deltaOcc) : QString()) + u'|' +
+                (ref.evidenceIndex ? QString::number(*ref.evidenceIndex) : QString()) + u'|' +
+                (ref.hostPropId ? ref.hostPropId->text() : QString()) + u'|';
+  if (ref.stagePath) {
+    for (const int step : *ref.stagePath) key += QString::number(step) + u',';
+  } else {
+    key += u'-';
+  }
+  return key;
+}
+
 }  // namespace
+
+ClueToneIndex::ClueToneIndex(std::shared_ptr<const SolutionFlow> flow) : flow_(std::move(flow)) {
+  int index = 0;
+  for (const PropositionRef& ref : flow::collectPropositionRefs(*flow_)) {
+    if (!isEmbedSource(ref.source)) continue;
+    if (!firstEmbedOfClue_.contains(ref.propId)) firstEmbedOfClue_.insert(ref.propId, index);
+    const QString key = placeKey(ref);
+    if (!embedAtPlace_.contains(key)) embedAtPlace_.insert(key, index);
+    ++index;
+  }
+}
+
+PropositionCardTone ClueToneIndex::embedTone(const PropositionRef& reference) const {
+  if (!isEmbedSource(reference.source) || !reference.deltaOcc) return PropositionCardTone::fallback;
+  const auto exact = embedAtPlace_.constFind(placeKey(reference));
+  const auto first = firstEmbedOfClue_.constFind(reference.propId);
+  if (exact == embedAtPlace_.constEnd() || first == firstEmbedOfClue_.constEnd())
+    return PropositionCardTone::fallback;
+  return *exact == *first ? PropositionCardTone::origin : PropositionCardTone::reuse;
+}
+
+std::optional<Uuid> ClueToneIndex::originOf(const Uuid& clueId) const {
+  if (const auto known = origins_.constFind(clueId.text()); known != origins_.constEnd()) return *known;
+  std::optional<Uuid> origin;
+  if (const SolutionProposition* clue = ledgerClue(*flow_, clueId))
+    origin = originSegmentOfClue(*flow_, *clue);
+  origins_.insert(clueId.text(), origin);
+  return origin;
+}
+
+std::shared_ptr<const ClueToneIndex> ClueToneIndex::of(const std::shared_ptr<const SolutionFlow>& flow) {
+  // The few flows shown lately; an entry holds its flow, so a pointer is never taken for another flow.
+  static std::vector<std::pair<std::shared_ptr<const SolutionFlow>, std::shared_ptr<const ClueToneIndex>>>
+      recent;
+  for (auto it = recent.begin(); it != recent.end(); ++it) {
+    if (it->first == flow) {
+      auto entry = *it;
+      recent.erase(it);
+      recent.insert(recent.begin(), entry);
+      return entry.second;
+    }
+  }
+  auto index = std::make_shared<const ClueToneIndex>(flow);
+  recent.insert(recent.begin(), {flow, index});
+  if (recent.size() > 4) recent.pop_back();
+  return index;
+}
 
 std::vector<const SolutionSegment*> segmentsInStepOrder(const SolutionFlow& flow) {
   std::vector<QString> keys;
@@ -213,13 +275,17 @@ int clueEmbedOrdinalAt(const Delta& document, qint64 offset) {
   return -1;
 }
 
-std::optional<PropositionRef> clueEmbedReference(const ClueEmbedPlace& place, const QString& clueId,
-                                                 int ordinal) {
+namespace {
+
+// The reference of a clue embed; its step key (no part of its place) is looked up only when asked for.
+std::optional<PropositionRef> embedReferenceOf(const ClueEmbedPlace& place, const QString& clueId,
+                                               int ordinal, bool withStepKey) {
   const QString id = clueId.trimmed().toLower();
   if (!place.fieldKind || id.isEmpty() || ordinal < 0 || !place.flow) return std::nullopt;
   PropositionRef ref;
   ref.propId = id;
   for (const auto& segment : place.flow->segments) {
+    if (!withStepKey) break;
     if (place.segmentId && segment.id == *place.segmentId) {
       ref.stepKey = flow::segmentStepKey(segment);
       break;
@@ -242,16 +308,30 @@ std::optional<PropositionRef> clueEmbedReference(const ClueEmbedPlace& place, co
   return ref;
 }
 
+}  // namespace
+
+std::optional<PropositionRef> clueEmbedReference(const ClueEmbedPlace& place, const QString& clueId,
+                                                 int ordinal) {
+  return embedReferenceOf(place, clueId, ordinal, true);
+}
+
 PropositionCardTone clueEmbedCardTone(const ClueEmbedPlace& place, const QString& clueId, int ordinal,
                                       bool highlighted) {
   if (highlighted || !place.flow) return PropositionCardTone::fallback;
+  const std::shared_ptr<const ClueToneIndex> index =
+      place.sharedFlow ? ClueToneIndex::of(place.sharedFlow) : nullptr;
   std::optional<Uuid> origin;
   if (const auto id = Uuid::parse(clueId.trimmed())) {
-    if (const SolutionProposition* clue = ledgerClue(*place.flow, *id))
+    if (index) {
+      origin = index->originOf(*id);
+    } else if (const SolutionProposition* clue = ledgerClue(*place.flow, *id)) {
       origin = originSegmentOfClue(*place.flow, *clue);
+    }
   }
-  const auto ref = clueEmbedReference(place, clueId, ordinal);
-  const auto tone = ref ? std::optional(embedReferenceTone(*ref, *place.flow)) : std::nullopt;
+  const auto ref = embedReferenceOf(place, clueId, ordinal, !index);
+  const auto tone =
+      ref ? std::optional(index ? index->embedTone(*ref) : embedReferenceTone(*ref, *place.flow))
+          : std::nullopt;
   if (!tone) {
     if (!place.readOnly || place.readOnlyTone) return propositionCardToneFor(origin, place.segmentId);
     return PropositionCardTone::fallback;

@@ -3,6 +3,8 @@
 // conclusion first comes from) or a reuse of it, which segment of a flow is a clue's origin, and the
 // colours of a card by tone, surface and highlight. Pure functions over a flow and its references.
 #include <QColor>
+#include <QHash>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,6 +54,27 @@ PropositionCardTone embedReferenceTone(const flow::PropositionRef& reference, co
 PropositionCardTone embedReferenceTone(const flow::PropositionRef& reference,
                                        const std::vector<flow::PropositionRef>& flowRefs);
 
+// The tones of one flow's clue embeds worked out once for the flow: its references collected, the first
+// embed reference of each clue and the place of each, and each clue's origin when first asked. Views
+// that draw many clue embeds of one flow (a canvas of many cards) share it instead of walking the whole
+// flow for every card.
+class ClueToneIndex {
+ public:
+  explicit ClueToneIndex(std::shared_ptr<const SolutionFlow> flow);
+  // As embedReferenceTone.
+  PropositionCardTone embedTone(const flow::PropositionRef& reference) const;
+  // As originSegmentOfClue without a fallback; none for a clue the ledger does not hold.
+  std::optional<Uuid> originOf(const Uuid& clueId) const;
+  // The index of a flow, shared while the flow is among the few most recently asked for.
+  static std::shared_ptr<const ClueToneIndex> of(const std::shared_ptr<const SolutionFlow>& flow);
+
+ private:
+  std::shared_ptr<const SolutionFlow> flow_;
+  QHash<QString, int> firstEmbedOfClue_;
+  QHash<QString, int> embedAtPlace_;
+  mutable QHash<QString, std::optional<Uuid>> origins_;
+};
+
 // The place of the clue embed at the offset among the document's clue embeds with a readable id; −1 when
 // no such embed sits there.
 int clueEmbedOrdinalAt(const Delta& document, qint64 offset);
@@ -64,6 +87,8 @@ struct ClueEmbedPlace {
   // The builder's read-only flag and its read-only tone flag.
   bool readOnly = false;
   bool readOnlyTone = false;
+  // The same flow when it is shared: its tone index serves then.
+  std::shared_ptr<const SolutionFlow> sharedFlow;
 };
 
 // The reference a clue embed stands for, as the flow's collection would name it; nothing without a field

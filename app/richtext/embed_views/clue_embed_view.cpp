@@ -22,8 +22,16 @@ ClueCardFace clueCardFace(const ClueCardContent& content, const QFont& font, con
   QColor ink = content.colors.text;
   std::vector<editor_views::InlineSpan> spans;
   if (content.displayText) {
-    spans = editor_views::buildInlineSpans(documentFromStoredText(*content.displayText));
-    editor_views::trimTrailingLineBreaks(spans);
+    const QString& text = *content.displayText;
+    const QStringView lead = QStringView(text).trimmed();
+    if (lead.startsWith(u'[') || lead.startsWith(u'{')) {
+      spans = editor_views::buildInlineSpans(documentFromStoredText(text));
+      editor_views::trimTrailingLineBreaks(spans);
+    } else {
+      // A title, not a Delta: the text itself, without decoding it first.
+      spans.push_back({editor_views::InlineSpan::Kind::text, text, {}, std::nullopt});
+      editor_views::trimTrailingLineBreaks(spans);
+    }
   } else {
     textFont.setPixelSize(embed_style::kCluePlaceholderSize);
     textFont.setItalic(true);
@@ -70,8 +78,9 @@ QString PropositionEmbedBuilder::key() const {
 namespace {
 
 bool isHighlighted(const PropositionEmbedSettings& settings, const QString& id) {
-  return settings.trace && !id.isEmpty() && settings.trace->activeClueId() &&
-         settings.trace->activeClueId()->toLower() == id;
+  if (id.isEmpty()) return false;
+  if (settings.highlightedClueIds && settings.highlightedClueIds->contains(id)) return true;
+  return settings.trace && settings.trace->activeClueId() && settings.trace->activeClueId()->toLower() == id;
 }
 
 void tapClue(const PropositionEmbedSettings& settings, const ClueEmbedPayload& payload,
@@ -107,8 +116,8 @@ std::unique_ptr<editor::EmbedView> PropositionEmbedBuilder::build(const editor::
     if (context.controller) {
       if (const auto at = context.offset()) ordinal = clueEmbedOrdinalAt(context.controller->document(), *at);
     }
-    const ClueEmbedPlace place{settings.flow.get(), settings.segmentId, settings.fieldKind, settings.readOnly,
-                               settings.readOnlyTone};
+    const ClueEmbedPlace place{settings.flow.get(), settings.segmentId,    settings.fieldKind,
+                               settings.readOnly,   settings.readOnlyTone, settings.flow};
     const PropositionCardTone tone = clueEmbedCardTone(place, payload.id, ordinal, highlighted);
     ClueCardContent content{propositionCardColors(style.colors, highlighted, tone), std::nullopt,
                             shown.placeholder};

@@ -25,6 +25,8 @@ struct PropositionEmbedSettings {
   std::optional<flow::PropositionRefFieldKind> fieldKind;
   // Read-only cards that still take the tone of their place.
   bool readOnlyTone = false;
+  // Clue ids (lower case) drawn highlighted besides the traced one.
+  std::optional<QSet<QString>> highlightedClueIds;
 };
 
 class PropositionEmbedBuilder : public editor::EmbedBuilder {

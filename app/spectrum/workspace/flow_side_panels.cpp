@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "flow/editor/views/flow_panel_frames.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
@@ -156,21 +157,22 @@ QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QWidget(dialog);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(8);
-    row->addWidget(new views::IconView(views::AppIcon::document, 18, views::IconRole::primary, header));
-    row->addWidget(label(QStringLiteral("Vorlen预览"), TextRole::foreground, TextSize::large16, 600), 1);
-    auto* close = new views::IconButton(views::AppIcon::close, 20, views::IconRole::mutedForeground, header);
+    auto* close = new views::IconButton(views::AppIcon::close, 20, views::IconRole::mutedForeground);
     close->setObjectName(QStringLiteral("solution-flow-preview-close"));
     close->setAutoRaise(true);
     close->setAccessibleName(QStringLiteral("关闭"));
     QObject::connect(close, &QToolButton::clicked, close, [close] { views::closeScopedDialog(close, true); });
-    row->addWidget(close);
-    column->addWidget(header);
+    column->addWidget(new flow_editor::FlowPanelHeader({.title = QStringLiteral("Vorlen预览"),
+                                                        .icon = views::AppIcon::document,
+                                                        .actions = {close},
+                                                        .bottomBorder = true,
+                                                        .cardBackground = true,
+                                                        .padding = QMargins(16, 8, 16, 8),
+                                                        .iconSize = 18,
+                                                        .fontSize = 16},
+                                                       dialog));
     if (hasContent && canvas) {
-      column->addWidget(canvas(*flow), 1);
+      column->addWidget(new flow_editor::FlowPreviewFrame(canvas(*flow)), 1);
     } else {
       auto* empty = label(QStringLiteral("暂无Vorlen内容"), TextRole::mutedForeground, TextSize::body14);
       empty->setObjectName(QStringLiteral("solution-flow-preview-empty"));

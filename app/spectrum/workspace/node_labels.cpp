@@ -13,6 +13,7 @@
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
 #include "node_kind_marker.h"
+#include "richtext/editors/views/node_reference_chip.h"
 #include "spectrum/workspace/mindmap_tree_style.h"
 
 namespace vorlen::workspace {
@@ -21,8 +22,9 @@ namespace s = style;
 
 namespace {
 
-constexpr int kChipGap = 4;
-constexpr int kChipCardInset = 14;  // the marker and its gap
+// The chip's measures are the shared node reference chip's.
+constexpr int kChipGap = int(editor_views::node_chip::kGap);
+constexpr int kChipCardInset = editor_views::node_chip::kMarkerSize + kChipGap;
 constexpr int kStripRowInset = 32;  // the list item's padding around a chip
 constexpr int kStripRowPadding = 16;
 constexpr int kStripRowHeightPadding = 6;
@@ -91,7 +93,8 @@ NodeReferenceChip::NodeReferenceChip(NodeReferenceChipOptions options, std::opti
   auto* row = new QHBoxLayout(row_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kChipGap);
-  marker_ = new editor_views::NodeKindMarker(options.node.kind, int(s::kMarkerSize), std::nullopt, row_);
+  marker_ = new editor_views::NodeKindMarker(options.node.kind, editor_views::node_chip::kMarkerSize,
+                                             std::nullopt, row_);
   row->addWidget(marker_, 0, Qt::AlignVCenter);
   MindmapNodeCardOptions card;
   card.node = options.node;

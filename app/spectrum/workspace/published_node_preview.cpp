@@ -35,6 +35,7 @@ std::shared_ptr<const node_sessions::EmbedSolutionFlowResolver> productPreviewFl
       });
   auto resolver = std::make_shared<node_sessions::EmbedSolutionFlowResolver>();
   resolver->load = [hydrator](QStringList tokens) { return hydrator->load(std::move(tokens)); };
+  resolver->hydrator = hydrator;
   return resolver;
 }
 

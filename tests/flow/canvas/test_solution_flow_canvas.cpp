@@ -94,14 +94,37 @@ class SolutionFlowCanvasTest : public QObject {
     host.canvas->layoutFor({600, 300});
     QCOMPARE(host.canvas->layout().placements().find(idOf('B'))->offset.y(), 40.0 + 100 + 72);
     settle();
-    // The measured boxes (88 high) came back after the frame: one more pass, and none after it.
+    // The measured cards came back after the frame: one more pass, and none after it.
     QCOMPARE(host.canvas->layoutPasses(), 2);
     QCOMPARE(host.canvas->viewState().measuredSizes.size(), 3);
-    QCOMPARE(host.canvas->layout().placements().find(idOf('B'))->offset.y(), 40.0 + 88 + 72);
+    const double a = host.canvas->viewState().measuredSizes.value(idOf('A').text()).height();
+    QVERIFY(a > 0 && a != 100);
+    QCOMPARE(host.canvas->layout().placements().find(idOf('B'))->offset.y(), 40.0 + a + 72);
     host.set(host.canvas->inputs());
     settle();
     QCOMPARE(host.canvas->layoutPasses(), 3);
     QVERIFY(host.canvas->viewState().initialFitDone);
+  }
+
+  void aNarrowerCanvasMeasuresItsCardsOnceMore() {
+    SolutionFlow flow = flowFrom("A B", "A>B");
+    flow.segments[0].derivationDelta = textDelta(QString(160, u'长'));
+    SolutionFlowCanvasInputs inputs;
+    inputs.setFlow(flow);
+    Host host(inputs);
+    host.canvas->layoutFor({600, 300});
+    settle();
+    QCOMPARE(host.canvas->layoutPasses(), 2);
+    const QSizeF wide = host.canvas->viewState().measuredSizes.value(idOf('A').text());
+    // The text wraps to more lines: both cards report their new size in one frame, one pass follows.
+    host.canvas->layoutFor({360, 300});
+    settle();
+    settle();
+    QCOMPARE(host.canvas->layoutPasses(), 4);
+    const QSizeF narrow = host.canvas->viewState().measuredSizes.value(idOf('A').text());
+    QCOMPARE(narrow.width(), 240.0);
+    QVERIFY(narrow.height() > wide.height());
+    QCOMPARE(host.cardOf('B').top(), 40.0 + narrow.height() + 72);
   }
 
   void aFocusRequestMovesOncePerKey() {

@@ -7,6 +7,7 @@
 
 #include "await_task.h"
 #include "embed_forms.h"
+#include "flow/canvas/segment_card_painter.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/scoped_flow_view.h"
 #include "flow_fixtures.h"
@@ -147,6 +148,8 @@ class QuestionEmbedsTest : public QObject {
     QVERIFY(canvas);
     QTRY_COMPARE(canvas->layout().placements().size(), size_t(2));
     QVERIFY(canvas->rectOfKey(flow_canvas::segmentCardKey(flow_fixtures::idOf(u'B'))));
+    // Its bodies drawn: the derivation's clue card among them.
+    QVERIFY(canvas->rectOfKey(flow_canvas::clueEmbedKey(flow_fixtures::clueIdOf(u'a').text())));
     QTRY_VERIFY(view->inlineHeight() != richtext::kInitialInlineFlowHeight);
     VORLEN_CHECK_VIEW(&page.window, u"question_embeds_light"_qs);
 
