@@ -1,6 +1,7 @@
 #include "frame/state/node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frame/state/container.h"
 #include "frame/state/ref.h"
@@ -26,12 +27,19 @@ void NodeBase::rebuild() {
   produced_ = false;
   stale_ = false;
   if (auto error = runDisposers(); error && container_) container_->reportError(holder_->name(), error);
-  releaseDependencies();
+  // What the last computation watched stays linked while this one runs, so that a holder watched again
+  // keeps its place among the dependents of what it watches: unlinked and linked anew, each of thousands
+  // of dependents made every rebuild cost as much as their number.
+  previousDependencies_ = std::move(dependencies_);
+  dependencies_.clear();
   ++generation_;
   struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{building_};
+    NodeBase& node;
+    ~Reset() {
+      node.building_ = false;
+      node.releasePreviousDependencies();
+    }
+  } reset{*this};
   build(Ref(this, generation_));
 }
 
@@ -65,6 +73,12 @@ void NodeBase::addDependency(NodeBase* dependency) {
     if (d == dependency) return;
   }
   dependencies_.emplace_back(dependency);
+  for (auto& previous : previousDependencies_) {
+    if (previous == dependency) {
+      previous = nullptr;  // still linked
+      return;
+    }
+  }
   dependency->dependents_.emplace_back(this);
 }
 
@@ -82,8 +96,14 @@ void NodeBase::publish() {
 }
 
 void NodeBase::releaseDependencies() {
-  const auto dependencies = std::move(dependencies_);
-  dependencies_.clear();
+  unlink(std::exchange(dependencies_, {}));
+}
+
+void NodeBase::releasePreviousDependencies() {
+  unlink(std::exchange(previousDependencies_, {}));
+}
+
+void NodeBase::unlink(const std::vector<QPointer<NodeBase>>& dependencies) {
   for (const auto& dependency : dependencies) {
     if (!dependency) continue;
     auto& list = dependency->dependents_;

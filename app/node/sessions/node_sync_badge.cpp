@@ -145,7 +145,7 @@ std::optional<QString> nodeSyncChangeKey(const spectrum::EditMindmapState* state
 }
 
 bool NodeSyncBadgeKey::operator==(const NodeSyncBadgeKey& o) const {
-  return node.id == o.node.id && node.toJson() == o.node.toJson();
+  return node.id == o.node.id && node == o.node;
 }
 
 namespace {
