@@ -106,21 +106,29 @@ void storeImage(media::NetworkImageLoader& loader) {
 }
 
 // Mean nanoseconds per character typed at the middle of the widget's text, laid out and painted each time.
+qint64 keyNs = 0, paintNs = 0;
 double typingCost(QTextEdit& edit) {
+  keyNs = paintNs = 0;
   QTextCursor cursor = edit.textCursor();
   cursor.setPosition(edit.document()->characterCount() / 2);
   edit.setTextCursor(cursor);
   QCoreApplication::processEvents();
   QElapsedTimer timer;
   timer.start();
+  qint64 mark = 0;
   for (int i = 0; i < kTyped; ++i) {
     const QString text(QChar(u'a' + i % 26));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, text);
     QApplication::sendEvent(&edit, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + i % 26, Qt::NoModifier, text);
     QApplication::sendEvent(&edit, &release);
+    keyNs += timer.nsecsElapsed() - mark;
+    mark = timer.nsecsElapsed();
     edit.viewport()->repaint();
+    paintNs += timer.nsecsElapsed() - mark;
+    mark = timer.nsecsElapsed();
   }
+  qInfo("key %.2f ms paint %.2f ms per char", keyNs / 1e6 / kTyped, paintNs / 1e6 / kTyped);
   return double(timer.nsecsElapsed()) / kTyped;
 }
 
@@ -161,9 +169,10 @@ int main(int argc, char** argv) {
 
   // Side by side, several rounds: both meet the same load of the machine; the fastest of each counts.
   double baseline = 1e300, ours = 1e300;
+  const QByteArray only = qgetenv("BENCH_ONLY");
   for (int round = 0; round < 3; ++round) {
-    baseline = std::min(baseline, typingCost(plain));
-    ours = std::min(ours, typingCost(editor));
+    if (only != "editor") baseline = std::min(baseline, typingCost(plain));
+    if (only != "plain") ours = std::min(ours, typingCost(editor));
   }
   const bool consistent = controller.length() == doc.length() + 3 * kTyped;
   QTextStream out(stdout);

@@ -5,7 +5,8 @@
 // steps). Also the peak memory of the open beyond that of opening an empty spectrum, over the file's
 // size. Printed for 5,000 and 20,000 nodes: the open stays linear.
 //
-//   bench_workspace_open [--rounds N]     N opens per size (default 5); medians are printed
+//   bench_workspace_open [--rounds N] [--nodes M]   N opens per size (default 5; medians are printed), of
+//                                                   M nodes only (default 5,000 and 20,000)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -109,6 +110,8 @@ struct AppWindow {
 struct Open {
   double ms = -1;
   double peakMb = 0;
+  // When the editor route came, the working document was there, and the first frame painted.
+  double routeMs = -1, documentMs = -1;
 };
 
 // One open in a fresh app (a new start of the program over the same cache folder).
@@ -127,9 +130,14 @@ Open openOnce(test::StandInHost& host, qint64 spectrumId) {
   options.router = w.router;
   spectrum::navigateToMindmapEditGuarded(&w.window, checker, spectrumId, options);
   QDeadlineTimer deadline(120000);
-  while (!frame.painted && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   Open out;
+  while (!frame.painted && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double now = double(timer.nsecsElapsed()) / 1e6;
+    if (out.routeMs < 0 && w.router->depth() > 1) out.routeMs = now;
+    const auto* document = app.container->peek(spectrum::editMindmapProvider);
+    if (out.documentMs < 0 && document && document->valueOrNull()) out.documentMs = now;
+  }
   if (frame.painted) out.ms = double(timer.nsecsElapsed()) / 1e6;
   out.peakMb = double(statusKb("VmHWM:") - before) / 1024;
   qApp->removeEventFilter(&frame);
@@ -193,13 +201,15 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int rounds = 5;
+  std::vector<int> sizes{5000, 20000};
   for (int i = 1; i + 1 < argc; ++i) {
     if (qstrcmp(argv[i], "--rounds") == 0) rounds = std::max(1, atoi(argv[i + 1]));
+    if (qstrcmp(argv[i], "--nodes") == 0) sizes = {std::max(1, atoi(argv[i + 1]))};
   }
   QTextStream out(stdout);
   out << "nodes   file_MB  open_ms  decode_ms  layout_ms  paint_ms  open_to_paint_ratio  open_peak_MB  "
          "peak_over_file\n";
-  for (const int nodes : {5000, 20000}) {
+  for (const int nodes : sizes) {
     test::StandInHost host(seed());
     auto& docs = host.documents();
     // A new app may take the lock at once: the one before never comes back.
@@ -217,7 +227,7 @@ int main(int argc, char** argv) {
     const QByteArray file = spectrum::MindmapLocalCache::encode(edit, edit, kLarge, version, {});
     test::runTask(cache.write(edit, edit, kLarge, version, {}));
 
-    std::vector<double> opens, floors, decodes, layouts, paints, peaks, emptyPeaks;
+    std::vector<double> opens, floors, decodes, layouts, paints, peaks, emptyPeaks, routes, documents;
     for (int round = 0; round < rounds; ++round) {
       const Floor f = floorOf(file);
       floors.push_back(f.sum());
@@ -232,6 +242,8 @@ int main(int argc, char** argv) {
       }
       opens.push_back(o.ms);
       peaks.push_back(o.peakMb);
+      routes.push_back(o.routeMs);
+      documents.push_back(o.documentMs);
     }
     const double fileMb = double(file.size()) / (1024 * 1024);
     const double peak = median(peaks), emptyPeak = median(emptyPeaks);
@@ -240,6 +252,8 @@ int main(int argc, char** argv) {
         << QString::number(median(layouts), 'f', 1) << "  " << QString::number(median(paints), 'f', 1) << "  "
         << QString::number(median(opens) / median(floors), 'f', 2) << "  " << QString::number(peak, 'f', 1)
         << "  " << QString::number((peak - emptyPeak) / fileMb, 'f', 2) << Qt::endl;
+    out << "  (the editor route after " << QString::number(median(routes), 'f', 1)
+        << " ms, the working document after " << QString::number(median(documents), 'f', 1) << " ms)\n";
   }
   return 0;
 }

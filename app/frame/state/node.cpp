@@ -1,6 +1,7 @@
 #include "frame/state/node.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "frame/state/container.h"
@@ -106,10 +107,11 @@ void NodeBase::releasePreviousDependencies() {
 void NodeBase::unlink(const std::vector<QPointer<NodeBase>>& dependencies) {
   for (const auto& dependency : dependencies) {
     if (!dependency) continue;
+    // Searched from the end: holders go newest first (a container's teardown, a tree's badges), and a
+    // scan of every dependent each made that quadratic.
     auto& list = dependency->dependents_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const QPointer<NodeBase>& d) { return d.isNull() || d == this; }),
-               list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), this);
+    if (found != list.rend()) list.erase(std::next(found).base());
     if (!dependency->isUsed() && dependency->container_)
       dependency->container_->scheduleDisposalCheck(dependency);
   }
