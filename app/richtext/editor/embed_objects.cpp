@@ -178,6 +178,16 @@ void EmbedObjectHost::placeWidgets() {
   }
 }
 
+void EmbedObjectHost::shiftPositions(int position, int removed, int added) {
+  for (auto& [id, slot] : slots_) {
+    if (slot.position >= position + removed) {
+      slot.position += added - removed;
+    } else if (slot.position >= position) {
+      slot.position = -1;
+    }
+  }
+}
+
 EmbedView* EmbedObjectHost::viewOf(quint64 leafId) {
   const auto it = slots_.find(leafId);
   if (it == slots_.end()) return nullptr;

@@ -38,6 +38,9 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface {
   void rebuildViews();
   // Moves the widgets of interactive views over their boxes; hides those whose box is not laid out.
   void placeWidgets();
+  // Keeps the embeds' known places in step with an edit of the document: every paint places the
+  // widgets, and each place gone stale was looked up in the whole document again.
+  void shiftPositions(int position, int removed, int added);
 
   EmbedView* viewOf(quint64 leafId);
   // The box of the leaf's embed in viewport coordinates, when it is laid out.

@@ -273,6 +273,7 @@ bool RichTextEditor::revertPending() const {
 void RichTextEditor::onContentsChange(int position, int removed, int added) {
   // Comes before the layout hears of the change, ours or Qt's own typing alike.
   finishStepwiseLayout();
+  host_->shiftPositions(position, removed, added);
   if (guard_ || !controller_) return;
   if (rebuildPending_ || revertPending()) {
     rebuildPending_ = true;
