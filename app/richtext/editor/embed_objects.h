@@ -57,6 +57,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface {
   Slot* slotAt(const QTextFormat& format, int position);
   void ensureView(quint64 id, Slot& slot);
   int positionOf(quint64 id, Slot& slot);
+  // Whether the lines of the embed's block reach into the view.
+  bool lineInView(quint64 id, Slot& slot);
   EmbedStyle styleOf(const QTextFormat& format) const;
   void onViewUpdate(quint64 id, bool relayout);
 
