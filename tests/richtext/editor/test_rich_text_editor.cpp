@@ -382,6 +382,30 @@ class RichTextEditorTest : public QObject {
     QTRY_VERIFY(!widget);
   }
 
+  // Far down a long document the widget comes over its box once its line is scrolled into view, and
+  // leaves the view with it.
+  void aWidgetFarDownFollowsTheScrolling() {
+    Delta doc;
+    for (int i = 0; i < 200; ++i) doc.insert(QStringLiteral("line %1\n").arg(i));
+    doc.insert(QStringLiteral("end ")).insertEmbed(jq("{'image':'p'}")).insert(QStringLiteral("\n"));
+    RichTextController controller(doc);
+    RichTextEditor editor(
+        &controller,
+        {{std::make_shared<BoxBuilder>(QStringLiteral("image"), QString(), true)}, std::nullopt, {}});
+    editor.resize(300, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const LeafRef image = controller.leafAt(controller.length() - 2).leaf;
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    QTRY_VERIFY(editor.viewport()->findChild<QWidget*>());
+    QPointer<QWidget> widget = editor.viewport()->findChild<QWidget*>();
+    QTRY_VERIFY(widget->isVisible());
+    QTRY_COMPARE(widget->geometry(), editor.embedBoxOf(image)->toAlignedRect());
+    QVERIFY(widget->geometry().intersects(editor.viewport()->rect()));
+    editor.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(!widget->isVisible() || !widget->geometry().intersects(editor.viewport()->rect()));
+  }
+
   void shortcutsByTheTable_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
