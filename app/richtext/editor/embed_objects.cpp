@@ -178,8 +178,9 @@ void EmbedObjectHost::placeWidgets() {
   const QRect view = editor_->viewport()->rect();
   for (auto& [id, slot] : slots_) {
     if (!slot.widget) continue;
-    // Finding a box shapes its line: a widget off the lines in view, and outside the view already, stays.
-    if (!lineInView(id, slot) && !(slot.widget->isVisible() && slot.widget->geometry().intersects(view)))
+    // Finding a box shapes its line: a widget placed before, off the lines in view and outside the view
+    // already, stays where it is until its line comes into view.
+    if (slot.widget->isVisible() && !slot.widget->geometry().intersects(view) && !lineInView(id, slot))
       continue;
     const auto box = boxOf(id);
     if (!box || box->isEmpty()) {
