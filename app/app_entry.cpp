@@ -2,6 +2,7 @@
 
 #include "account_runtime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLayout>
@@ -250,6 +251,11 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     QStringList families = body.fallback;
     if (body.family) families.prepend(*body.family);
     tex::setTextFontFamilies(families);
+    // So does every widget before it joins the themed view (text is measured then too) and Qt's own:
+    // Chinese in the default family fell back to the Japanese face of the CJK font, loaded besides ours.
+    QFont appFont = QApplication::font();
+    appFont.setFamilies(families);
+    QApplication::setFont(appFont);
     QWidget* root = createRootView(*this, options_.platformRouteName);
     if (!view->layout()) {
       auto* layout = new QVBoxLayout(view);

@@ -8,6 +8,7 @@
 
 #include "frame/startup/startup_sequence.h"
 #include "frame/state/state.h"
+#include "host/app_export.h"
 
 namespace vorlen {
 
@@ -88,6 +89,6 @@ struct StartOptions {
 
 // Starts the start-up sequence on the event loop and returns at once. A failure of the sequence (no
 // server address) goes to the uncaught-error hook, so it ends in a crash file and a console line.
-void startApp(QWidget* host, StartOptions options = {});
+VORLEN_APP_EXPORT void startApp(QWidget* host, StartOptions options = {});
 
 }  // namespace vorlen

@@ -3,10 +3,12 @@
 #include <QString>
 #include <functional>
 
+#include "host/app_export.h"
+
 namespace vorlen {
 
 // Shows the reason; `closed` runs once the user has closed the window. Where no screen can show it
 // (the offscreen platform), `closed` runs at once, after the current work.
-[[gnu::visibility("default")]] void showStartupStop(const QString& reason, std::function<void()> closed);
+VORLEN_APP_EXPORT void showStartupStop(const QString& reason, std::function<void()> closed);
 
 }  // namespace vorlen

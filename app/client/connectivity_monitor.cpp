@@ -1,5 +1,6 @@
 #include "connectivity_monitor.h"
 
+#include <QMetaMethod>
 #include <QNetworkInformation>
 
 namespace vorlen {
@@ -11,7 +12,13 @@ bool reachable(QNetworkInformation::Reachability r) {
 }
 }  // namespace
 
-PlatformConnectivityMonitor::PlatformConnectivityMonitor(QObject* parent) : ConnectivityMonitor(parent) {
+void PlatformConnectivityMonitor::connectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&ConnectivityMonitor::onlineChanged)) watch();
+}
+
+void PlatformConnectivityMonitor::watch() const {
+  if (watched_) return;
+  watched_ = true;
   if (!QNetworkInformation::instance()) {
     QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
   }
@@ -19,11 +26,12 @@ PlatformConnectivityMonitor::PlatformConnectivityMonitor(QObject* parent) : Conn
   if (!info || !info->supports(QNetworkInformation::Feature::Reachability)) return;
   backend_ = true;
   online_ = reachable(info->reachability());
-  connect(info, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability r) {
+  auto* self = const_cast<PlatformConnectivityMonitor*>(this);
+  connect(info, &QNetworkInformation::reachabilityChanged, self, [self](QNetworkInformation::Reachability r) {
     const bool online = reachable(r);
-    if (online == online_) return;
-    online_ = online;
-    emit onlineChanged(online_);
+    if (online == self->online_) return;
+    self->online_ = online;
+    emit self->onlineChanged(online);
   });
 }
 

@@ -15,18 +15,31 @@ class ConnectivityMonitor : public QObject {
   void onlineChanged(bool online);
 };
 
-// Over QNetworkInformation (NetworkManager on Linux).
+// Over QNetworkInformation (NetworkManager on Linux). The backend is loaded when first asked or listened
+// to: it brings D-Bus and GIO in, which no start should wait for.
 class PlatformConnectivityMonitor : public ConnectivityMonitor {
   Q_OBJECT
  public:
-  explicit PlatformConnectivityMonitor(QObject* parent = nullptr);
-  bool isOnline() const override { return online_; }
+  explicit PlatformConnectivityMonitor(QObject* parent = nullptr) : ConnectivityMonitor(parent) {}
+  bool isOnline() const override {
+    watch();
+    return online_;
+  }
   // Whether a platform backend answers; false means isOnline() is always true.
-  bool hasBackend() const { return backend_; }
+  bool hasBackend() const {
+    watch();
+    return backend_;
+  }
+
+ protected:
+  void connectNotify(const QMetaMethod& signal) override;
 
  private:
-  bool backend_ = false;
-  bool online_ = true;
+  void watch() const;
+
+  mutable bool watched_ = false;
+  mutable bool backend_ = false;
+  mutable bool online_ = true;
 };
 
 }  // namespace vorlen

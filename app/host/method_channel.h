@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "host/app_export.h"
 #include "runtime/json.h"
 
 namespace vorlen {
@@ -49,7 +50,7 @@ class PlatformCallError : public std::runtime_error {
   QString code_;
 };
 
-class MethodChannels {
+class VORLEN_APP_EXPORT MethodChannels {
  public:
   using Handler = std::function<MethodResult(const MethodCall&)>;
 

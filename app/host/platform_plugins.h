@@ -6,6 +6,8 @@
 #include <deque>
 #include <optional>
 
+#include "host/app_export.h"
+
 namespace vorlen {
 
 struct PlatformPlugin {
@@ -16,7 +18,7 @@ struct PlatformPlugin {
 };
 
 // Hands out one registrar per plug-in class name and keeps the registrations in their order.
-class PluginRegistry {
+class VORLEN_APP_EXPORT PluginRegistry {
  public:
   class Registrar {
    public:

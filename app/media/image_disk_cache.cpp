@@ -25,29 +25,35 @@ QSqlQuery prepared(const QString& connection, const char* sql) {
 ImageDiskCache::ImageDiskCache(QString directory, qint64 limitBytes)
     : directory_(std::move(directory)),
       limit_(limitBytes),
-      connection_(QStringLiteral("image-cache-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-  if (!QDir().mkpath(directory_)) return;
+      connection_(QStringLiteral("image-cache-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+bool ImageDiskCache::ready() const {
+  if (opened_) return usable_;
+  opened_ = true;
+  if (!QDir().mkpath(directory_)) return false;
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
   db.setDatabaseName(QDir(directory_).filePath(QStringLiteral("index.sqlite")));
   if (!db.open()) {
     appLog(QStringLiteral("[ImageCache] index unavailable: ") + db.lastError().text());
-    return;
+    return false;
   }
   QSqlQuery create(db);
   if (!create.exec(
           QStringLiteral("CREATE TABLE IF NOT EXISTS images (key TEXT PRIMARY KEY, file TEXT NOT NULL, "
                          "size INTEGER NOT NULL, used INTEGER NOT NULL)"))) {
     appLog(QStringLiteral("[ImageCache] index unavailable: ") + create.lastError().text());
-    return;
+    return false;
   }
   QSqlQuery last(db);
   if (last.exec(QStringLiteral("SELECT MAX(used) FROM images")) && last.next()) {
     nextUse_ = last.value(0).toLongLong() + 1;
   }
   usable_ = true;
+  return true;
 }
 
 ImageDiskCache::~ImageDiskCache() {
+  if (!opened_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (db.isValid()) db.close();
@@ -62,7 +68,7 @@ QString ImageDiskCache::filePathFor(const QString& key) const {
 }
 
 std::optional<QString> ImageDiskCache::lookup(const QString& key) {
-  if (!usable_) return std::nullopt;
+  if (!ready()) return std::nullopt;
   QSqlQuery find = prepared(connection_, "SELECT file FROM images WHERE key = ?");
   find.addBindValue(key);
   if (!find.exec() || !find.next()) return std::nullopt;
@@ -79,7 +85,7 @@ std::optional<QString> ImageDiskCache::lookup(const QString& key) {
 }
 
 void ImageDiskCache::recordStored(const QString& key, qint64 size) {
-  if (!usable_) return;
+  if (!ready()) return;
   QSqlQuery insert =
       prepared(connection_, "INSERT OR REPLACE INTO images (key, file, size, used) VALUES (?, ?, ?, ?)");
   insert.addBindValue(key);
@@ -94,7 +100,7 @@ void ImageDiskCache::recordStored(const QString& key, qint64 size) {
 }
 
 void ImageDiskCache::remove(const QString& key) {
-  if (!usable_) return;
+  if (!ready()) return;
   QSqlQuery find = prepared(connection_, "SELECT file FROM images WHERE key = ?");
   find.addBindValue(key);
   if (find.exec() && find.next()) QFile::remove(QDir(directory_).filePath(find.value(0).toString()));
@@ -104,7 +110,7 @@ void ImageDiskCache::remove(const QString& key) {
 }
 
 qint64 ImageDiskCache::totalBytes() const {
-  if (!usable_) return 0;
+  if (!ready()) return 0;
   QSqlQuery sum = prepared(connection_, "SELECT COALESCE(SUM(size), 0) FROM images");
   if (!sum.exec() || !sum.next()) return 0;
   return sum.value(0).toLongLong();

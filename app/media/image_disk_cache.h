@@ -1,8 +1,8 @@
 #pragma once
 // The disk cache of network images: one file per cache key in a folder, indexed in SQLite (key, file,
-// size, last use); past the size limit the least recently used entries go. The index lives on the
-// thread that made the cache; files are written elsewhere and handed in by path. A folder whose index
-// cannot be opened caches nothing.
+// size, last use); past the size limit the least recently used entries go. The index is opened on first
+// use (a start shows its first page without SQLite) and lives on the thread that used it first; files are
+// written elsewhere and handed in by path. A folder whose index cannot be opened caches nothing.
 #include <QString>
 #include <optional>
 
@@ -17,7 +17,7 @@ class ImageDiskCache {
   ImageDiskCache(const ImageDiskCache&) = delete;
   ImageDiskCache& operator=(const ImageDiskCache&) = delete;
 
-  bool isUsable() const { return usable_; }
+  bool isUsable() const { return ready(); }
   // Where the bytes of a key are to be written (nothing is recorded yet).
   QString filePathFor(const QString& key) const;
   // The file of a cached key, counted as its latest use; none when absent or its file is gone.
@@ -29,12 +29,15 @@ class ImageDiskCache {
 
  private:
   void evictBeyondLimit();
+  // Opens the index once; whether it is usable.
+  bool ready() const;
 
   QString directory_;
   qint64 limit_;
   QString connection_;
-  bool usable_ = false;
-  qint64 nextUse_ = 1;
+  mutable bool opened_ = false;
+  mutable bool usable_ = false;
+  mutable qint64 nextUse_ = 1;
 };
 
 }  // namespace vorlen::media

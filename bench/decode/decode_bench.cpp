@@ -1,7 +1,8 @@
 // Opening and saving large answers, as ratios against baselines measured in the same run on the same
 // bytes: opening (bytes to records) against simdjson's parse of the document with every value touched,
-// saving (records to bytes) against one memcpy of the output into a new buffer. Also a map of 100,000 keys,
-// the peak memory of the hardest cases, and the old path through a JSON value for comparison.
+// saving (records to bytes) against one memcpy of the output into a buffer touched before. Also a map of
+// 100,000 keys read and written, the peak memory of the hardest cases, nested retries of named reads, and
+// the old path through a JSON value for comparison.
 //
 //   bench_decode [--quick]     --quick: fewer repetitions
 #include <malloc.h>
@@ -138,14 +139,14 @@ struct Baseline {
   Timed dom, onDemand;
 };
 
-// One memcpy of the output bytes into a new buffer, as the writer's output is one: both pay for the
-// pages of the new memory alike.
+// One memcpy of the output bytes into a buffer whose pages were touched before: the cost of the bytes
+// alone, free of page faults, which would make the baseline grow faster than the output.
 Timed memcpyOf(const QByteArray& bytes) {
-  return making<QByteArray>([&bytes] {
-    QByteArray copy(bytes.size(), Qt::Uninitialized);
-    std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
-    return copy;
-  });
+  auto target = std::make_shared<QByteArray>(bytes.size(), '\0');
+  return Timed{[target, &bytes] {
+    std::memcpy(target->data(), bytes.constData(), size_t(bytes.size()));
+    keep(*target);
+  }};
 }
 
 // ---- the inputs ----
@@ -167,6 +168,36 @@ QByteArray guideStatesBytes(int keys) {
                     i % 3 != 0);
   }
   return writeJsonText(r);
+}
+
+// A message named as its sibling class whose own operator id is no UUID, so that reading it as that
+// class fails after its case (and the messages inside it) was read, and it is read again as a message.
+std::string namedMessage(const std::string& inner) {
+  const std::string uuid = "\"0e8f4a2c-1b3d-4c5e-9f60-718293a4b5c6\"", time = "\"2024-01-01T00:00:00.000Z\"";
+  return "{\"__className__\":\"TriageRecord\",\"feedbackCase\":{\"__className__\":\"FeedbackCase\","
+         "\"submitterId\":" +
+         uuid +
+         ",\"title\":\"t\",\"status\":\"newCase\",\"source\":\"app\","
+         "\"githubSyncStatus\":\"notSynced\",\"aiBriefReady\":false,\"closedByUser\":false,"
+         "\"closedBySupport\":false,\"triageApprovedCount\":0,\"createdAt\":" +
+         time + ",\"updatedAt\":" + time + ",\"lastActivityAt\":" + time + ",\"messages\":[" + inner +
+         "]},\"caseId\":" + uuid +
+         ",\"triageDecision\":\"review2\",\"normalizedTagsCsv\":\"bug\",\"operatorId\":\"not-a-uuid\","
+         "\"aiBriefReady\":false,\"routedToGithub\":false,\"authorId\":" +
+         uuid + ",\"authorRole\":\"user\",\"contentPlain\":\"m\",\"isSystem\":false,\"createdAt\":" + time +
+         "}";
+}
+
+// Ten such messages as a typed message value: each inside the one before, or all side by side in one.
+QByteArray namedMessages(bool nested, int count = 10) {
+  std::string inner;
+  if (nested) {
+    for (int i = 1; i < count; ++i) inner = namedMessage(inner);
+  } else {
+    for (int i = 1; i < count; ++i) inner += (i > 1 ? "," : "") + namedMessage("");
+  }
+  const std::string text = "{\"className\":\"FeedbackMessage\",\"data\":" + namedMessage(inner) + "}";
+  return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 // About 10 MB of empty texts: the most records for the fewest bytes.
@@ -263,6 +294,20 @@ int main(int argc, char** argv) {
   timeTogether({&mapBase.dom, &mapBase.onDemand, &mapOpen});
   const double mapOpenMs = mapOpen.ms;
 
+  // Writing maps back to a JSON value and its text, as tools/wire does: 100 times the keys, 100 times
+  // the time when writing is linear.
+  const auto smallMap = Protocol::deserializeText<UserGuideStatesResponse>(guideStatesBytes(1000));
+  const auto largeMap = Protocol::deserializeText<UserGuideStatesResponse>(map);
+  Timed smallMapSave = making<QByteArray>([&] { return dumpJson(smallMap.toJson()); });
+  Timed largeMapSave = making<QByteArray>([&] { return dumpJson(largeMap.toJson()); });
+  timeTogether({&smallMapSave, &largeMapSave});
+
+  // Named reads that fail and are read again as the requested type, ten levels deep and side by side.
+  const QByteArray nestedRetries = namedMessages(true), flatRetries = namedMessages(false);
+  Timed nestedRetry = making<ProtocolValue>([&] { return Protocol::deserializeTypedText(nestedRetries); });
+  Timed flatRetry = making<ProtocolValue>([&] { return Protocol::deserializeTypedText(flatRetries); });
+  timeTogether({&nestedRetry, &flatRetry});
+
   const QByteArray largest = writeJsonText(spectrumOf(20000));
   const QByteArray empties = emptyTextsBytes(10 * 1000 * 1000);
   struct MemoryCase {
@@ -299,6 +344,9 @@ int main(int argc, char** argv) {
                 mb(*c.bytes), ratio, simdjsonRatio, oldRatio);
     peak = std::max(peak, ratio);
   }
+  const double jsonValuePeak = peakMemoryRatio(empties, [](const QByteArray& b) { keep(parseJson(b)); });
+  std::printf("  %-26s %6.1f MB  %5.2f   (parseJson alone)\n", "10 MB list of empty texts", mb(empties),
+              jsonValuePeak);
 
   std::printf("\nsummary (5,000 nodes; growth from 1,000 to 20,000 nodes)\n");
   std::printf("  open_ratio         %6.2f   grows %+.0f%%\n", openRatios[1],
@@ -307,6 +355,12 @@ int main(int argc, char** argv) {
               (saveRatios[2] / saveRatios[0] - 1) * 100);
   std::printf("  map_open_ratio     %6.2f   (%.1f MB, open %.2f ms, baseline %.2f ms)\n",
               mapOpenMs / mapBase.ms(), mb(map), mapOpenMs, mapBase.ms());
+  std::printf("  map_save_ratio     %6.2f   (100,000 keys %.2f ms, 1,000 keys %.3f ms, times 100)\n",
+              largeMapSave.ms / (smallMapSave.ms * 100), largeMapSave.ms, smallMapSave.ms);
   std::printf("  peak_memory_ratio  %6.2f   (the hardest case above)\n", peak);
+  std::printf("  json_value_peak    %6.2f   (parseJson on 10 MB of empty texts)\n", jsonValuePeak);
+  std::printf("  retry_ratio        %6.2f   (10 levels %.3f ms, side by side %.3f ms; %.1f and %.1f KB)\n",
+              nestedRetry.ms / flatRetry.ms, nestedRetry.ms, flatRetry.ms, double(nestedRetries.size()) / 1e3,
+              double(flatRetries.size()) / 1e3);
   return 0;
 }

@@ -19,7 +19,8 @@ QString deltaText(std::mt19937& rng, int paragraphs) {
   return toQString(ops.dump());
 }
 
-// A two-step solution flow with a branch, a clue and a match claim.
+// A two-step solution flow with a branch, a clue and a match claim; its head is the stem analysis, as
+// the editors make it (a copy without one would not load from the cache).
 SolutionFlow flowFor(std::mt19937& rng, const QString& problemId) {
   std::vector<SolutionSegment> segments;
   for (int s = 0; s < 2; ++s) {
@@ -36,7 +37,8 @@ SolutionFlow flowFor(std::mt19937& rng, const QString& problemId) {
                                     .ruleOrActionText = QStringLiteral("配方"),
                                     .intermediateConclusionText = QStringLiteral("顶点式")}}}}}},
                         .derivationDelta = deltaText(rng, 1),
-                        .stepKey = QStringLiteral("step-%1").arg(s)});
+                        .stepKey = s == 0 ? QStringLiteral("stem-analysis:") + generateUuidValue().text()
+                                          : QStringLiteral("step-%1").arg(s)});
   }
   std::vector<SolutionSegmentEdge> edges{
       {.fromSegmentId = segments[0].id,

@@ -1,6 +1,6 @@
 // Watches the sync badge of every node of a 5,000-node working copy, edits one node, and prints the badge
 // work that follows as a ratio to computing every badge from scratch in the same run (badge_ratio; it
-// should stay below 0.5).
+// should stay at most 0.1: an edit takes anew only the badges it can change).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>

@@ -83,6 +83,38 @@ const Family<QString, Holder<QString>> upperFamily(
     },
     Life::autoDispose);
 
+// Keys that all hash alike, told apart by value only.
+struct Colliding {
+  int value = 0;
+  bool operator==(const Colliding&) const = default;
+};
+// Keys without a hash.
+struct Unhashed {
+  int value = 0;
+  bool operator==(const Unhashed&) const = default;
+};
+
+}  // namespace
+
+template <>
+struct std::hash<Colliding> {
+  size_t operator()(const Colliding&) const noexcept { return 7; }
+};
+
+namespace {
+
+const Family<Colliding, Holder<int>> collidingFamily("collidingFamily", [](Ref, const Colliding& key) {
+  return key.value * 10;
+});
+const Family<Unhashed, Holder<int>> unhashedFamily("unhashedFamily",
+                                                   [](Ref, const Unhashed& key) { return key.value * 100; });
+
+// Watches the doubled holder only while the counter is even.
+const Holder<int> evenDoubledHolder(
+    "evenDoubledHolder",
+    [](Ref ref) { return ref.watch(counterHolder) % 2 == 0 ? ref.watch(doubledHolder) : -1; },
+    Life::autoDispose);
+
 extern const Holder<int> cycleA;
 const Holder<int> cycleB("cycleB", [](Ref ref) { return ref.watch(cycleA) + 1; });
 const Holder<int> cycleA("cycleA", [](Ref ref) { return ref.watch(cycleB) + 1; });
@@ -301,6 +333,36 @@ class StateContainerTest : public QObject {
 
     StateContainer faked({upperFamily.overrideWith([](Ref, const QString& key) { return key + key; })});
     QCOMPARE(faked.read(upperFamily(a)), QStringLiteral("abab"));
+  }
+
+  void familyKeysWithAndWithoutAHash() {
+    StateContainer container;
+    for (int i = 0; i < 50; ++i) {
+      QCOMPARE(&collidingFamily(Colliding{i}), &collidingFamily(Colliding{i}));
+      QCOMPARE(&unhashedFamily(Unhashed{i}), &unhashedFamily(Unhashed{i}));
+    }
+    QVERIFY(&collidingFamily(Colliding{1}) != &collidingFamily(Colliding{2}));
+    QCOMPARE(container.read(collidingFamily(Colliding{3})), 30);
+    QCOMPARE(container.read(collidingFamily(Colliding{4})), 40);
+    QCOMPARE(container.read(unhashedFamily(Unhashed{5})), 500);
+  }
+
+  void rebuildsReleaseOnlyWhatTheyNoLongerWatch() {
+    StateContainer container;
+    QObject view;
+    container.watch(evenDoubledHolder, &view);
+    Counter& counter = container.notifier(counterHolder);
+    counter.set(2);
+    QCOMPARE(container.read(evenDoubledHolder), 4);
+    QCoreApplication::processEvents();
+    QVERIFY(container.contains(doubledHolder));  // watched again by the rebuild: kept
+    counter.set(3);
+    QCOMPARE(container.read(evenDoubledHolder), -1);
+    QTRY_VERIFY_WITH_TIMEOUT(!container.contains(doubledHolder), 2000);
+    counter.set(4);
+    QCOMPARE(container.read(evenDoubledHolder), 8);
+    counter.set(6);  // the link made anew carries the change
+    QCOMPARE(container.read(evenDoubledHolder), 12);
   }
 
   void circularDependencyFailsWithoutCrash() {

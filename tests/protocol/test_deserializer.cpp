@@ -25,6 +25,22 @@ Json typed(const std::string& name, Json data) {
 const char* kNode = R"({"__className__":"ServerNode","id":"0e8f4a2c-1b3d-4c5e-9f60-718293a4b5c6",
   "childrenIds":[],"title":"t","kind":"section","problems":[]})";
 
+// A message named as its sibling class with an operator id only that class reads, which is no UUID:
+// read by its name it fails after its case (and the messages inside) was read; as a message it reads.
+std::string namedMessage(const std::string& inner, const std::string& text = "m") {
+  const std::string id = R"("0e8f4a2c-1b3d-4c5e-9f60-718293a4b5c6")", at = R"("2024-01-01T00:00:00.000Z")";
+  return R"({"__className__":"TriageRecord","feedbackCase":{"__className__":"FeedbackCase","submitterId":)" +
+         id +
+         R"(,"title":"t","status":"newCase","source":"app","githubSyncStatus":"notSynced","aiBriefReady":false,)"
+         R"("closedByUser":false,"closedBySupport":false,"triageApprovedCount":0,"createdAt":)" +
+         at + R"(,"updatedAt":)" + at + R"(,"lastActivityAt":)" + at + R"(,"messages":[)" + inner +
+         R"(]},"caseId":)" + id +
+         R"(,"triageDecision":"review2","normalizedTagsCsv":"bug","operatorId":"not-a-uuid",)"
+         R"("aiBriefReady":false,"routedToGithub":false,"authorId":)" +
+         id + R"(,"authorRole":"user","contentPlain":")" + text + R"(","isSystem":false,"createdAt":)" + at +
+         "}";
+}
+
 }  // namespace
 
 class DeserializerTest : public QObject {
@@ -44,18 +60,52 @@ class DeserializerTest : public QObject {
     QCOMPARE(node.title, QStringLiteral("x"));
   }
 
-  void failureInsideANamedClassIsNotReadAgain() {
-    // A known class name decides the reader; its failure is the answer, not a cue to read as Problem
-    // (which would accept this object, all its fields being optional).
+  void aFormatErrorAsTheNamedClassReadsAsTheRequestedType() {
+    // As a ProblemContent the id is no UUID; the requested Problem reads the object (its fields are
+    // all optional), and a format error of that second reading goes to the caller.
+    const auto problem =
+        Protocol::deserialize<Problem>(j(R"({"__className__":"ProblemContent","id":"bad-id","name":"n"})"));
+    QCOMPARE(problem.name, QStringLiteral("n"));
+    QVERIFY(!problem.content);
     QString message;
     QCOMPARE(errorKind(
                  [] {
-                   Protocol::deserialize<Problem>(j(R"({"__className__":"ProblemContent","id":"bad-id",
-                     "content":"c","answer":"a","cosIndexes":[]})"));
+                   Protocol::deserialize<Problem>(
+                       j(R"({"__className__":"ProblemContent","id":"bad-id","contentId":"bad-too"})"));
                  },
                  &message),
              QStringLiteral("FormatError"));
-    QCOMPARE(message, QStringLiteral("The provided UUID is invalid: bad-id"));
+    QCOMPARE(message, QStringLiteral("The provided UUID is invalid: bad-too"));
+    // Other failures of the named reading are the answer.
+    QCOMPARE(errorKind([] {
+               Protocol::deserialize<Problem>(
+                   j(R"({"__className__":"ProblemContent","content":5,"answer":"a","cosIndexes":[]})"));
+             }),
+             QStringLiteral("TypeError"));
+  }
+
+  void nestedRetriesReadEachValueOnceMore() {
+    // Thirty levels of such messages, and the same side by side: every one fails as its name and reads
+    // as a message. Reading each level again for every failure below it would take 2^30 readings.
+    std::string nested, flat;
+    for (int level = 29; level >= 1; --level) nested = namedMessage(nested, std::to_string(level));
+    for (int level = 1; level < 30; ++level)
+      flat += (level > 1 ? "," : "") + namedMessage("", std::to_string(level));
+    for (const std::string& inner : {nested, flat}) {
+      const std::string text = R"({"className":"FeedbackMessage","data":)" + namedMessage(inner, "0") + "}";
+      const ProtocolValue value = Protocol::deserializeTypedText(QByteArray::fromStdString(text));
+      const FeedbackMessage* message = value.get<FeedbackMessage>();
+      QVERIFY(message);
+      QCOMPARE(message->contentPlain, QStringLiteral("0"));
+      int read = 1;
+      for (const FeedbackMessage* m = message; m->feedbackCase && m->feedbackCase->messages;) {
+        const std::vector<FeedbackMessage>& inside = *m->feedbackCase->messages;
+        if (inside.empty()) break;
+        for (const FeedbackMessage& each : inside) QCOMPARE(each.contentPlain, QString::number(read++));
+        m = &inside.front();
+      }
+      QCOMPARE(read, 30);
+    }
   }
 
   void nestedNamedSiblingsFailAtOnce() {

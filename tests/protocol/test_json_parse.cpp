@@ -77,6 +77,32 @@ class JsonParseTest : public QObject {
     }
   }
 
+  void textsWithANulByteAreRefused_data() {
+    // The library's parser took a NUL byte for the end of the text and read what came before it.
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("after a number") << QByteArray("123\0", 4);
+    QTest::newRow("after an object") << QByteArray("{\"a\":1}\0 junk", 13);
+    QTest::newRow("after white space") << QByteArray("[1] \0", 5);
+    QTest::newRow("alone") << QByteArray("\0", 1);
+    QTest::newRow("inside a string") << QByteArray("[\"a\0b\"]", 7);
+    QTest::newRow("after a backslash") << QByteArray("[\"a\\\0\"]", 7);
+  }
+  void textsWithANulByteAreRefused() {
+    QFETCH(QByteArray, text);
+    QCOMPARE(errorKind([&] { parseJson(text); }), QStringLiteral("FormatError"));
+    QCOMPARE(errorKind([&] { Protocol::deserializeText<qint64>(text); }), QStringLiteral("FormatError"));
+  }
+
+  void containersOfEverySizeReadWhole() {
+    // Each array and object is made at the size a first scan counted.
+    const QByteArray text =
+        "[[],{},[[1],[2,3]],{\"a\":[],\"b\":{\"c\":[4,5,6]}},\"[,]\",\"{\\\"x\\\":[1,2]}\",[{}, {} ,{}]]";
+    const Json ours = parseJson(text);
+    QCOMPARE(shape(ours), shape(Json::parse(text.begin(), text.end())));
+    QCOMPARE(ours[2][1].size(), size_t(2));
+    QCOMPARE(ours[6].size(), size_t(3));
+  }
+
   void mapsWithManyKeysReadWhole() {
     // Reading a key looked at every key before it: this many took minutes.
     const int count = 200000;
@@ -92,6 +118,12 @@ class JsonParseTest : public QObject {
     QCOMPARE(*response.states.find(QStringLiteral("g199998")), false);
     QCOMPARE(*response.states.find(QStringLiteral("g199999")), true);
     QVERIFY(!response.states.find(QStringLiteral("g200000")));
+    // Written back through a JSON value (which appended each key after a search of all before it) and
+    // as text: the same keys in the same order.
+    const QByteArray written = dumpJson(response.toJson());
+    QCOMPARE(written, writeJsonText(response));
+    QVERIFY(
+        written.startsWith(R"({"__className__":"UserGuideStatesResponse","states":{"g0":false,"g1":true,)"));
   }
 
   void orderedMapKeepsOrderThroughChanges() {

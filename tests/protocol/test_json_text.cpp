@@ -313,10 +313,10 @@ class JsonTextTest : public QObject {
         << QByteArray(
                R"({"__className__":"vorlen_auth_core.AuthUser","childrenIds":[],"title":"t","problems":[]})")
         << "TypeError";
-    QTest::newRow("named sibling fails inside")
-        << "Problem"
-        << QByteArray(
-               R"({"__className__":"ProblemContent","id":"bad","content":"c","answer":"a","cosIndexes":[]})")
+    QTest::newRow("named sibling fails inside, read as requested")
+        << "Problem" << QByteArray(R"({"__className__":"ProblemContent","id":"bad","name":"n"})") << "ok";
+    QTest::newRow("named sibling fails, and as requested")
+        << "Problem" << QByteArray(R"({"__className__":"ProblemContent","id":"bad","contentId":"bad"})")
         << "FormatError";
     QTest::newRow("int") << "SpectrumProblemAccess" << accessWith("-0") << "ok";
     QTest::newRow("int beyond signed 64 bits")

@@ -73,6 +73,38 @@ class TestNodeSyncBadge : public QObject {
     QCOMPARE(badgeOf(app, fresh), State(NodeSyncVisualState::synced));
   }
 
+  // Badges held across edits: each edit takes anew the badges of the nodes it touched, and only those
+  // change; the held key's node stands for its id, whatever the working copy holds now.
+  void heldBadgesFollowEachEdit() {
+    test::StandInHost host;
+    test::AuthorApp app(host.server, host.folder.path());
+    QVERIFY(app.open(1));
+    const ServerNode motion = *nodeTitled(app.state(), u"运动"_s);
+    const ServerNode other = *nodeTitled(app.state(), u"最值"_s);
+    QObject owner;
+    auto held = [&](const ServerNode& node) {
+      const auto& provider = authorNodeSyncVisualStateProvider(NodeSyncBadgeKey{node});
+      app.container->watch(provider, &owner);
+      return app.container->read(provider);
+    };
+    QCOMPARE(held(motion), State(NodeSyncVisualState::synced));
+    QCOMPARE(held(other), State(NodeSyncVisualState::synced));
+
+    QVERIFY(test::run(app.service().commitNodeEdit(retitled(motion, u"运动学"_s), {}, nullptr))->done);
+    QCOMPARE(held(motion), State(NodeSyncVisualState::savedNotSynced));
+    QCOMPARE(held(other), State(NodeSyncVisualState::synced));
+    app.mindmap().commitNodeContent(motion, false);
+    QCOMPARE(held(motion), State(NodeSyncVisualState::synced));
+
+    // A new node is pending until saved: its flag moves, not its node.
+    app.mindmap().insertRootNode(test::blankNode(u"新根"_s), 1);
+    const ServerNode fresh = *nodeTitled(app.state(), u"新根"_s);
+    QCOMPARE(held(fresh), State(NodeSyncVisualState::unsavedDraft));
+    QVERIFY(test::run(app.service().save(nullptr))->done);
+    QCOMPARE(held(fresh), State(NodeSyncVisualState::savedNotSynced));
+    QCOMPARE(held(other), State(NodeSyncVisualState::synced));
+  }
+
   void noBadgeOutsideTheLoadedSpectrumsRoute() {
     test::StandInHost host;
     test::AuthorApp app(host.server, host.folder.path());

@@ -1,6 +1,9 @@
 // The whole start of the app against the in-process stand-in server: configuration from a file, as
 // `Vorlen --config` reads it, preferences and crash files in temporary folders, the key store in memory.
+#include <QApplication>
 #include <QDir>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include "frame/crash/crash_reporter.h"
 #include "frame/prefs/preferences.h"
 #include "frame/router/placeholder_page.h"
+#include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_views.h"
 #include "frame/wiring/app_client.h"
 #include "frame/wiring/root_container_wiring.h"
@@ -139,6 +143,20 @@ class TestAppStart : public QObject {
             ? placeholder->pageName()
             : QString::fromLatin1(current->metaObject()->className()).section(QStringLiteral("::"), -1);
     QCOMPARE(shown, page);
+  }
+
+  // Text measured outside the themed view (a widget before it joins it, Qt's own tooltips) takes the
+  // app's families at the default size, so Chinese never falls back to another face of the CJK font.
+  void textOutsideTheThemedViewTakesTheAppsFamilies() {
+    const QFont before = QApplication::font();
+    QWidget host;
+    auto app = runtime(QString());
+    start(*app, host);
+    const theme::AppTheme theme = theme::themeFor({}, theme::Brightness::light);
+    QLabel loose(QStringLiteral("短信验证码登录"));
+    QCOMPARE(QFontInfo(loose.font()).family(), QFontInfo(theme.font(theme.typography.body)).family());
+    QCOMPARE(loose.font().pointSizeF(), before.pointSizeF());
+    QApplication::setFont(before);
   }
 
   void versionBelowTheMinimumShowsTheUpdatePage() {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "host/app_export.h"
+
 namespace vorlen {
 
 class AssetBundle {
@@ -48,6 +50,6 @@ class FileOverrideAssetBundle : public AssetBundle {
 };
 
 // The bundle compiled into the App library (the repo's assets/ folder).
-AssetBundle& rootAssetBundle();
+VORLEN_APP_EXPORT AssetBundle& rootAssetBundle();
 
 }  // namespace vorlen

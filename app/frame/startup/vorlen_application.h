@@ -3,9 +3,11 @@
 // instead of ending the process inside Qt's event loop.
 #include <QApplication>
 
+#include "host/app_export.h"
+
 namespace vorlen {
 
-class VorlenApplication : public QApplication {
+class VORLEN_APP_EXPORT VorlenApplication : public QApplication {
   Q_OBJECT
  public:
   VorlenApplication(int& argc, char** argv);

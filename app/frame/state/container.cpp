@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QtDebug>
 #include <algorithm>
+#include <iterator>
 
 namespace vorlen::state {
 
@@ -113,19 +114,22 @@ void StateContainer::scheduleDisposalCheck(NodeBase* node) {
 void StateContainer::runDisposalChecks() {
   checkScheduled_ = false;
   // Disposing a node releases what it watched, which may queue more checks; take them in turn.
-  while (!pendingChecks_.empty() && !disposed_) {
-    QPointer<NodeBase> node = pendingChecks_.front();
-    pendingChecks_.erase(pendingChecks_.begin());
+  // Taken in order, without erasing each from the front: thousands go at once when a tree closes.
+  for (size_t next = 0; next < pendingChecks_.size() && !disposed_; ++next) {
+    QPointer<NodeBase> node = pendingChecks_[next];
     if (!node || node->isUsed() || node->isDisposed()) continue;
     const QString name = node->holder().name();
     if (auto error = disposeNode(node); error) reportError(name, error);
   }
+  pendingChecks_.clear();
 }
 
 std::exception_ptr StateContainer::disposeNode(NodeBase* node) {
   const HolderBase* holder = &node->holder();
   auto error = node->dispose();
-  order_.erase(std::remove(order_.begin(), order_.end(), holder), order_.end());
+  // From the end: the newest go first as a rule.
+  if (const auto found = std::find(order_.rbegin(), order_.rend(), holder); found != order_.rend())
+    order_.erase(std::next(found).base());
   nodes_.erase(holder);
   return error;
 }

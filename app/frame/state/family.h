@@ -1,7 +1,11 @@
 #pragma once
 // A family: one holder per key, keys compared by value (operator==). Every member bears the
-// family's name and life; overriding the family overrides every member.
+// family's name and life; overriding the family overrides every member. Keys that std::hash knows are
+// found through a hashed index (families of thousands of nodes are looked up on every paint).
+#include <concepts>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/state/holder.h"
@@ -23,12 +27,20 @@ class Family {
 
   // The holder for one key; the same object for equal keys.
   const H& operator()(const Key& key) const {
-    for (const auto& member : members_) {
-      if (member->key == key) return *member;
+    if constexpr (kHashed) {
+      const size_t hash = std::hash<Key>{}(key);
+      const auto [first, last] = index_.equal_range(hash);
+      for (auto it = first; it != last; ++it) {
+        if (it->second->key == key) return *it->second;
+      }
+      index_.emplace(hash, &add(key));
+      return *members_.back();
+    } else {
+      for (const auto& member : members_) {
+        if (member->key == key) return *member;
+      }
+      return add(key);
     }
-    members_.push_back(
-        std::make_unique<KeyedHolder>(name_, H::template bind<Key>(compute_, key), life_, this, key));
-    return *members_.back();
   }
 
   Override overrideWith(Compute compute) const {
@@ -44,11 +56,22 @@ class Family {
     Key key;
   };
 
+  static constexpr bool kHashed = requires(const Key& k) {
+    { std::hash<Key>{}(k) } -> std::convertible_to<size_t>;
+  };
+
+  KeyedHolder& add(const Key& key) const {
+    members_.push_back(
+        std::make_unique<KeyedHolder>(name_, H::template bind<Key>(compute_, key), life_, this, key));
+    return *members_.back();
+  }
+
   QString name_;
   Compute compute_;
   Life life_;
   // Declarations are made on first use and kept; they are small and hold no state.
   mutable std::vector<std::unique_ptr<KeyedHolder>> members_;
+  mutable std::unordered_multimap<size_t, const KeyedHolder*> index_;
 };
 
 }  // namespace vorlen::state

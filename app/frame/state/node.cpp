@@ -1,6 +1,8 @@
 #include "frame/state/node.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "frame/state/container.h"
 #include "frame/state/ref.h"
@@ -26,12 +28,19 @@ void NodeBase::rebuild() {
   produced_ = false;
   stale_ = false;
   if (auto error = runDisposers(); error && container_) container_->reportError(holder_->name(), error);
-  releaseDependencies();
+  // What the last computation watched stays linked while this one runs, so that a holder watched again
+  // keeps its place among the dependents of what it watches: unlinked and linked anew, each of thousands
+  // of dependents made every rebuild cost as much as their number.
+  previousDependencies_ = std::move(dependencies_);
+  dependencies_.clear();
   ++generation_;
   struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{building_};
+    NodeBase& node;
+    ~Reset() {
+      node.building_ = false;
+      node.releasePreviousDependencies();
+    }
+  } reset{*this};
   build(Ref(this, generation_));
 }
 
@@ -65,6 +74,12 @@ void NodeBase::addDependency(NodeBase* dependency) {
     if (d == dependency) return;
   }
   dependencies_.emplace_back(dependency);
+  for (auto& previous : previousDependencies_) {
+    if (previous == dependency) {
+      previous = nullptr;  // still linked
+      return;
+    }
+  }
   dependency->dependents_.emplace_back(this);
 }
 
@@ -82,14 +97,21 @@ void NodeBase::publish() {
 }
 
 void NodeBase::releaseDependencies() {
-  const auto dependencies = std::move(dependencies_);
-  dependencies_.clear();
+  unlink(std::exchange(dependencies_, {}));
+}
+
+void NodeBase::releasePreviousDependencies() {
+  unlink(std::exchange(previousDependencies_, {}));
+}
+
+void NodeBase::unlink(const std::vector<QPointer<NodeBase>>& dependencies) {
   for (const auto& dependency : dependencies) {
     if (!dependency) continue;
+    // Searched from the end: holders go newest first (a container's teardown, a tree's badges), and a
+    // scan of every dependent each made that quadratic.
     auto& list = dependency->dependents_;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const QPointer<NodeBase>& d) { return d.isNull() || d == this; }),
-               list.end());
+    const auto found = std::find(list.rbegin(), list.rend(), this);
+    if (found != list.rend()) list.erase(std::next(found).base());
     if (!dependency->isUsed() && dependency->container_)
       dependency->container_->scheduleDisposalCheck(dependency);
   }

@@ -60,6 +60,9 @@ class NodeBase : public QObject {
   void rebuild();
   void markStale();
   void releaseDependencies();
+  // Those the computation before watched and this one did not watch again.
+  void releasePreviousDependencies();
+  void unlink(const std::vector<QPointer<NodeBase>>& dependencies);
   std::exception_ptr runDisposers();
   std::exception_ptr dispose();
 
@@ -72,6 +75,7 @@ class NodeBase : public QObject {
   bool disposed_ = false;
   int listeners_ = 0;
   std::vector<QPointer<NodeBase>> dependencies_;
+  std::vector<QPointer<NodeBase>> previousDependencies_;  // while a computation runs
   std::vector<QPointer<NodeBase>> dependents_;
   std::vector<std::function<void()>> disposers_;
 };

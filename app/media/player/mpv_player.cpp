@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "media/player/mpv_library.h"
 #include "media/player/mpv_video_view.h"
 #include "media/player/video_engine.h"
 
@@ -15,7 +16,7 @@ namespace {
 enum PropertyId : uint64_t { kTimePos = 1, kDuration, kPause, kEofReached };
 
 void setOption(mpv_handle* mpv, const char* name, const QByteArray& value) {
-  mpv_set_option_string(mpv, name, value.constData());
+  mpvLibrary().setOptionString(mpv, name, value.constData());
 }
 
 vorlen::Duration secondsToDuration(double seconds) {
@@ -26,7 +27,7 @@ vorlen::Duration secondsToDuration(double seconds) {
 
 MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : MediaPlayer(parent) {
   if (!videoEngineAvailable()) return;
-  mpv_ = mpv_create();
+  mpv_ = mpvLibrary().create();
   if (!mpv_) return;
   setOption(mpv_, "vo", options.videoOutput.toUtf8());
   if (!options.audioOutput.isEmpty()) setOption(mpv_, "ao", options.audioOutput.toUtf8());
@@ -42,17 +43,17 @@ MpvPlayer::MpvPlayer(MpvPlayerOptions options, QObject* parent) : MediaPlayer(pa
   setOption(mpv_, "pause", "yes");
   setOption(mpv_, "keep-open", "yes");
   setOption(mpv_, "idle", "yes");
-  if (mpv_initialize(mpv_) < 0) {
-    mpv_terminate_destroy(mpv_);
+  if (mpvLibrary().initialize(mpv_) < 0) {
+    mpvLibrary().terminateDestroy(mpv_);
     mpv_ = nullptr;
     return;
   }
-  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
-  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
-  mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+  mpvLibrary().observeProperty(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpvLibrary().observeProperty(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpvLibrary().observeProperty(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  mpvLibrary().observeProperty(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
   // Called from libmpv's threads; the events are read on this object's thread.
-  mpv_set_wakeup_callback(
+  mpvLibrary().setWakeupCallback(
       mpv_,
       [](void* self) {
         QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), "drainEvents", Qt::QueuedConnection);
@@ -64,8 +65,8 @@ MpvPlayer::~MpvPlayer() {
   if (!mpv_) return;
   // Views free their render contexts first: the core must outlive them.
   if (renderer_) emit renderingWithdrawn(renderer_);
-  mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-  mpv_terminate_destroy(mpv_);
+  mpvLibrary().setWakeupCallback(mpv_, nullptr, nullptr);
+  mpvLibrary().terminateDestroy(mpv_);
 }
 
 QCoro::Task<void> MpvPlayer::open(QString source) {
@@ -86,19 +87,19 @@ void MpvPlayer::command(std::initializer_list<QByteArray> args) {
   std::vector<const char*> argv;
   for (const QByteArray& a : args) argv.push_back(a.constData());
   argv.push_back(nullptr);
-  mpv_command_async(mpv_, 0, argv.data());
+  mpvLibrary().commandAsync(mpv_, 0, argv.data());
 }
 
 void MpvPlayer::play() {
   if (!mpv_) return;
   int no = 0;
-  mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &no);
+  mpvLibrary().setPropertyAsync(mpv_, 0, "pause", MPV_FORMAT_FLAG, &no);
 }
 
 void MpvPlayer::pause() {
   if (!mpv_) return;
   int yes = 1;
-  mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &yes);
+  mpvLibrary().setPropertyAsync(mpv_, 0, "pause", MPV_FORMAT_FLAG, &yes);
 }
 
 void MpvPlayer::seek(vorlen::Duration position) {
@@ -108,7 +109,7 @@ void MpvPlayer::seek(vorlen::Duration position) {
 void MpvPlayer::setVolume(int volume) {
   if (!mpv_) return;
   double value = std::clamp(volume, 0, 100);
-  mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+  mpvLibrary().setPropertyAsync(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 bool MpvPlayer::isPlaying() const {
@@ -135,7 +136,7 @@ void MpvPlayer::setPlaying() {
 
 void MpvPlayer::drainEvents() {
   while (mpv_) {
-    mpv_event* event = mpv_wait_event(mpv_, 0);
+    mpv_event* event = mpvLibrary().waitEvent(mpv_, 0);
     if (event->event_id == MPV_EVENT_NONE) break;
     switch (event->event_id) {
       case MPV_EVENT_FILE_LOADED:
@@ -150,7 +151,7 @@ void MpvPlayer::drainEvents() {
         const auto* end = static_cast<mpv_event_end_file*>(event->data);
         if (end->reason == MPV_END_FILE_REASON_ERROR && !openDone_) {
           openDone_ = true;
-          openError_ = QString::fromUtf8(mpv_error_string(end->error));
+          openError_ = QString::fromUtf8(mpvLibrary().errorString(end->error));
           emit openSettled();
         }
         break;

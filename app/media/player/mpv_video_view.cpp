@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include "media/player/mpv_library.h"
 #include "media/player/mpv_player.h"
 
 namespace vorlen::media {
@@ -58,12 +59,12 @@ void MpvVideoView::createContext() {
                                {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                                {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
-  if (mpv_render_context_create(&context_, player_->core(), params) < 0) {
+  if (mpvLibrary().renderContextCreate(&context_, player_->core(), params) < 0) {
     context_ = nullptr;
     return;
   }
   // From libmpv's threads: a repaint of this view on its own thread.
-  mpv_render_context_set_update_callback(
+  mpvLibrary().renderContextSetUpdateCallback(
       context_,
       [](void* self) {
         QMetaObject::invokeMethod(static_cast<MpvVideoView*>(self), qOverload<>(&QWidget::update),
@@ -74,8 +75,8 @@ void MpvVideoView::createContext() {
 
 void MpvVideoView::freeContext() {
   if (!context_) return;
-  mpv_render_context_set_update_callback(context_, nullptr, nullptr);
-  mpv_render_context_free(context_);
+  mpvLibrary().renderContextSetUpdateCallback(context_, nullptr, nullptr);
+  mpvLibrary().renderContextFree(context_);
   context_ = nullptr;
 }
 
@@ -92,7 +93,7 @@ void MpvVideoView::paintGL() {
   mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                {MPV_RENDER_PARAM_FLIP_Y, &flip},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
-  mpv_render_context_render(context_, params);
+  mpvLibrary().renderContextRender(context_, params);
 }
 
 }  // namespace vorlen::media

@@ -94,9 +94,10 @@ void addLectureIssues(const NodeCheckInputs& in, const flow::IdSet& childIds,
   if (!childIds.empty()) out.push_back(nodeFieldIssue(kLectureChildrenText, node, "childrenIds"));
   if (!in.flows) return;
   const QString scope = node.id.text();
-  if (const SolutionFlow* flow =
-          richtext::findSolutionFlowForScope(*in.flows, SolutionFlowScopeKind::section, scope))
-    addFlowIssues(*flow, node, std::nullopt, SolutionFlowScopeKind::section, scope, childIds, out);
+  const SolutionFlow* flow =
+      in.flowScopes ? in.flowScopes->find(SolutionFlowScopeKind::section, scope)
+                    : richtext::findSolutionFlowForScope(*in.flows, SolutionFlowScopeKind::section, scope);
+  if (flow) addFlowIssues(*flow, node, std::nullopt, SolutionFlowScopeKind::section, scope, childIds, out);
 }
 
 void addGuideIssues(const ServerNode& node, std::vector<SolutionFlowIssue>& out) {
@@ -122,8 +123,16 @@ void addQuestionIssues(const NodeCheckInputs& in, const flow::IdSet& childIds,
       out.push_back(nodeIssue(QString::fromUtf8(kMissingFlowText), IssueSource::solutionFlow, missing));
       continue;
     }
-    const std::optional<SolutionFlow> flow = node_sessions::resolveProblemSolutionFlow(
-        in.flows ? *in.flows : noFlows, in.idMapping ? *in.idMapping : noMapping, *identity.rawId);
+    const spectrum::ProblemIdMapping& mapping = in.idMapping ? *in.idMapping : noMapping;
+    std::optional<SolutionFlow> resolved;
+    const SolutionFlow* flow = nullptr;
+    if (in.flowScopes) {
+      flow = in.flowScopes->findQuestionFlow(mapping, *identity.rawId);
+    } else {
+      resolved =
+          node_sessions::resolveProblemSolutionFlow(in.flows ? *in.flows : noFlows, mapping, *identity.rawId);
+      if (resolved) flow = &*resolved;
+    }
     if (!flow) {
       missing.scopeRefId = *identity.rawId;
       out.push_back(nodeIssue(QString::fromUtf8(kMissingFlowText), IssueSource::solutionFlow, missing));

@@ -10,6 +10,7 @@
 #include "flow/model/flow_issue.h"
 #include "flow/model/id_index.h"
 #include "records.h"
+#include "richtext/solution_flow_scopes.h"
 #include "spectrum/document/problem_keys.h"
 
 namespace vorlen::node_checks {
@@ -43,6 +44,8 @@ struct NodeCheckInputs {
   const spectrum::ProblemIdMapping* idMapping = nullptr;
   // With the node's unsaved drafts in place.
   const std::vector<SolutionFlow>* flows = nullptr;
+  // The same flows by scope, when the caller checks many nodes of one list.
+  const richtext::SolutionFlowScopes* flowScopes = nullptr;
   const std::vector<ViolationMarker>* markers = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "node/sessions/node_sync_badge.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "node/sessions/edit_mindmap.h"
@@ -65,6 +67,31 @@ const ServerNode* cloudNodeOf(const spectrum::EditMindmapState& state, const Uui
   return found == cache.byId.end() ? nullptr : found->second;
 }
 
+// The working copy's node of an id (the last of that id, as the document's index finds it), through a map
+// made once per document: every badge asks, a scan each would make a large tree quadratic, and the
+// document's own index costs far more to build for each edit.
+const spectrum::NodePtr* documentNodeOf(const spectrum::EditMindmapState& state, const Uuid& id) {
+  struct Cache {
+    std::weak_ptr<const spectrum::MindmapDocument> document;
+    std::unordered_map<Uuid, const spectrum::NodePtr*> byId;
+  };
+  static Cache cache;
+  if (cache.document.lock() != state.document) {
+    cache.byId.clear();
+    cache.byId.reserve(state.document->nodes.size());
+    for (const spectrum::NodePtr& node : state.document->nodes) cache.byId.insert_or_assign(node->id, &node);
+    cache.document = state.document;
+  }
+  const auto found = cache.byId.find(id);
+  return found == cache.byId.end() ? nullptr : found->second;
+}
+
+const ServerNode* documentNodeOr(const spectrum::EditMindmapState& state, const Uuid& id,
+                                 const ServerNode* fallback) {
+  const spectrum::NodePtr* node = documentNodeOf(state, id);
+  return node ? node->get() : fallback;
+}
+
 }  // namespace
 
 QString nodeSyncSignature(const ServerNode& node) {
@@ -97,7 +124,7 @@ QString nodeSyncSignature(const ServerNode& node) {
 }
 
 bool nodeDiffersFromRemote(const spectrum::EditMindmapState& state, const ServerNode& given) {
-  const ServerNode& node = *spectrum::nodeByIdOr(state, given.id, &given);
+  const ServerNode& node = *documentNodeOr(state, given.id, &given);
   const spectrum::MindmapDocument& d = *state.document;
   if (d.pendingNodeIds.count(node.id)) return true;
   const ServerNode* cloud = cloudNodeOf(state, node.id);
@@ -110,7 +137,7 @@ bool nodeDiffersFromRemote(const spectrum::EditMindmapState& state, const Server
 
 NodeSyncVisualState nodeSyncVisualStateIn(const spectrum::EditMindmapState& state, const ServerNode& given,
                                           bool hasPendingDraft) {
-  const ServerNode* node = spectrum::nodeByIdOr(state, given.id, &given);
+  const ServerNode* node = documentNodeOr(state, given.id, &given);
   return nodeSyncStatusOf({.nodes = {node},
                            .hasPendingDraft = hasPendingDraft,
                            .pendingInDocument = state.document->pendingNodeIds.count(node->id) > 0,
@@ -125,7 +152,7 @@ std::optional<QString> nodeSyncChangeKey(const spectrum::EditMindmapState* state
   auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
   const bool changed = d.changedNodeIds.count(nodeId) > 0;
   const bool pending = d.pendingNodeIds.count(nodeId) > 0;
-  const ServerNode* node = state->nodeById(nodeId);
+  const ServerNode* node = documentNodeOr(*state, nodeId, nullptr);
   if (!node) {
     return QStringLiteral("missing:%1:%2:%3")
         .arg(flag(changed), flag(pending))
@@ -145,7 +172,7 @@ std::optional<QString> nodeSyncChangeKey(const spectrum::EditMindmapState* state
 }
 
 bool NodeSyncBadgeKey::operator==(const NodeSyncBadgeKey& o) const {
-  return node.id == o.node.id && node.toJson() == o.node.toJson();
+  return node.id == o.node.id && node == o.node;
 }
 
 namespace {
@@ -154,35 +181,81 @@ namespace {
 // objects and flags give the same key. Cheap for every badge on every edit; only a node whose identity
 // moved has its key (two signatures) computed again.
 struct NodeSyncIdentity {
-  std::optional<EditMindmapState> state;
+  bool loaded = false;
+  const Spectrum* spectrum = nullptr;
   spectrum::NodePtr node;
   const ServerNode* cloud = nullptr;
   bool changed = false;
   bool pending = false;
-  bool operator==(const NodeSyncIdentity& o) const {
-    return state.has_value() == o.state.has_value() && node == o.node && cloud == o.cloud &&
-           changed == o.changed && pending == o.pending && (!state || state->spectrum == o.state->spectrum);
-  }
+  bool operator==(const NodeSyncIdentity& o) const = default;
 };
 
-spectrum::NodePtr nodePtrIn(const EditMindmapState& state, const Uuid& id) {
-  try {
-    return state.index().nodePtrById(id);
-  } catch (const state::StateError&) {
-    for (const spectrum::NodePtr& node : state.document->nodes) {
-      if (node->id == id) return node;
+// The ids an edit can have moved the identity of: those whose node object, changed flag or pending flag
+// differs between the two copies (nodes are never changed once stored).
+std::vector<Uuid> idsChangedBetween(const EditMindmapState& before, const EditMindmapState& after) {
+  const spectrum::MindmapDocument& b = *before.document;
+  const spectrum::MindmapDocument& a = *after.document;
+  std::vector<Uuid> out;
+  if (&a == &b) return out;
+  std::unordered_map<Uuid, const ServerNode*> earlier;
+  earlier.reserve(b.nodes.size());
+  for (const spectrum::NodePtr& node : b.nodes) {
+    // An id given twice: which node stands for it is the index's choice; take it anew.
+    if (!earlier.emplace(node->id, node.get()).second) out.push_back(node->id);
+  }
+  for (const spectrum::NodePtr& node : a.nodes) {
+    const auto found = earlier.find(node->id);
+    if (found == earlier.end()) {
+      out.push_back(node->id);
+    } else {
+      if (found->second != node.get()) out.push_back(node->id);
+      earlier.erase(found);
     }
   }
-  return nullptr;
+  for (const auto& [id, node] : earlier) out.push_back(id);
+  auto differences = [&](const spectrum::IdSet& x, const spectrum::IdSet& y) {
+    if (&x == &y || x == y) return;
+    std::set_symmetric_difference(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(out));
+  };
+  differences(b.changedNodeIds, a.changedNodeIds);
+  differences(b.pendingNodeIds, a.pendingNodeIds);
+  return out;
 }
+
+extern const state::Family<Uuid, state::Holder<NodeSyncIdentity>> nodeSyncIdentityProvider;
+
+// Whether a working copy is there and of which cloud copy: when that moves, every identity is taken
+// anew. Within one frame an edit takes anew only the identities of the nodes it touched: with
+// thousands of badges, each identity taken anew on every edit cost as much as computing all badges.
+struct NodeSyncFrame {
+  bool loaded = false;
+  const Spectrum* spectrum = nullptr;
+  bool operator==(const NodeSyncFrame&) const = default;
+};
+
+const state::Holder<NodeSyncFrame> nodeSyncFrameProvider(
+    QStringLiteral("nodeSyncFrameProvider"), [](state::Ref ref) {
+      const std::optional<EditMindmapState>& document = ref.watch(editMindmapDocumentProvider);
+      state::StateContainer* container = &ref.container();
+      ref.listen(editMindmapDocumentProvider,
+                 [container](const std::optional<std::optional<EditMindmapState>>& before,
+                             const std::optional<EditMindmapState>& after) {
+                   if (!before || !*before || !after || (*before)->spectrum != after->spectrum) return;
+                   for (const Uuid& id : idsChangedBetween(**before, *after))
+                     container->invalidate(nodeSyncIdentityProvider(id));
+                 });
+      return NodeSyncFrame{document.has_value(), document ? document->spectrum.get() : nullptr};
+    });
 
 const state::Family<Uuid, state::Holder<NodeSyncIdentity>> nodeSyncIdentityProvider(
     QStringLiteral("nodeSyncIdentityProvider"), [](state::Ref ref, const Uuid& id) {
-      const std::optional<EditMindmapState>& document = ref.watch(editMindmapDocumentProvider);
+      ref.watch(nodeSyncFrameProvider);
+      const std::optional<EditMindmapState>& document = ref.read(editMindmapDocumentProvider);
       NodeSyncIdentity identity;
       if (!document) return identity;
-      identity.state = document;
-      identity.node = nodePtrIn(*document, id);
+      identity.loaded = true;
+      identity.spectrum = document->spectrum.get();
+      if (const spectrum::NodePtr* node = documentNodeOf(*document, id)) identity.node = *node;
       identity.cloud = cloudNodeOf(*document, id);
       identity.changed = document->document->changedNodeIds.count(id) > 0;
       identity.pending = document->document->pendingNodeIds.count(id) > 0;
@@ -191,8 +264,10 @@ const state::Family<Uuid, state::Holder<NodeSyncIdentity>> nodeSyncIdentityProvi
 
 const state::Family<Uuid, state::Holder<std::optional<QString>>> nodeSyncChangeKeyProvider(
     QStringLiteral("nodeSyncChangeKeyProvider"), [](state::Ref ref, const Uuid& id) {
-      const NodeSyncIdentity& identity = ref.watch(nodeSyncIdentityProvider(id));
-      return nodeSyncChangeKey(identity.state ? &*identity.state : nullptr, id);
+      ref.watch(nodeSyncIdentityProvider(id));
+      // The working copy the identity was taken from: a change of it reaches the identity first.
+      const std::optional<EditMindmapState>& document = ref.read(editMindmapDocumentProvider);
+      return nodeSyncChangeKey(document ? &*document : nullptr, id);
     });
 
 }  // namespace

@@ -44,3 +44,11 @@ std::optional<spectrum::NodeSyncVisualState> watchAuthorNodeSyncVisualState(cons
                                                                             const ServerNode& node);
 
 }  // namespace vorlen::node_sessions
+
+// Keys of the same node hash alike: the family finds a badge by the node's id.
+template <>
+struct std::hash<vorlen::node_sessions::NodeSyncBadgeKey> {
+  size_t operator()(const vorlen::node_sessions::NodeSyncBadgeKey& key) const noexcept {
+    return std::hash<vorlen::Uuid>()(key.node.id);
+  }
+};

@@ -1,6 +1,7 @@
 #include "json.h"
 
 #include <QHash>
+#include <vector>
 
 #include "errors.h"
 #include "key_index.h"
@@ -9,27 +10,78 @@ namespace vorlen {
 
 namespace {
 
-// Deepest bracket nesting outside strings; a linear scan that is much cheaper than the parse.
-int maxNesting(const char* p, const char* end) {
-  int depth = 0, deepest = 0;
+// What one linear scan, much cheaper than the parse, tells of a text: how deep its brackets nest
+// (outside strings), whether it holds a NUL byte, and how many items each array and object holds, in
+// the order they open, so that the builder makes each one at its final size.
+struct TextShape {
+  int deepest = 0;
+  std::ptrdiff_t nulAt = -1;
+  std::vector<uint32_t> sizes;
+};
+
+TextShape shapeOf(const char* const begin, const char* const end, int maxDepth) {
+  TextShape shape;
+  struct Open {
+    size_t size;  // index into sizes
+    bool empty;
+  };
+  std::vector<Open> open;
   bool inString = false;
-  for (; p != end; ++p) {
+  for (const char* p = begin; p != end; ++p) {
     const char c = *p;
+    if (c == '\0') {
+      // No JSON text holds one, not even inside a string; the library's parser took it for the end.
+      shape.nulAt = p - begin;
+      return shape;
+    }
     if (inString) {
       if (c == '\\') {
-        if (p + 1 != end) ++p;
+        if (p + 1 != end) {
+          ++p;
+          if (*p == '\0') {
+            shape.nulAt = p - begin;
+            return shape;
+          }
+        }
       } else if (c == '"') {
         inString = false;
       }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth;
-    } else if (c == ']' || c == '}') {
-      --depth;
+      continue;
+    }
+    switch (c) {
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+        break;
+      case ',':
+        if (!open.empty()) ++shape.sizes[open.back().size];
+        break;
+      case '[':
+      case '{':
+        if (!open.empty()) open.back().empty = false;
+        if (int(open.size()) + 1 > shape.deepest) shape.deepest = int(open.size()) + 1;
+        // Deeper than allowed: the text is refused, what follows does not matter.
+        if (shape.deepest > maxDepth) return shape;
+        open.push_back(Open{shape.sizes.size(), true});
+        shape.sizes.push_back(0);
+        break;
+      case ']':
+      case '}':
+        if (!open.empty()) {
+          if (!open.back().empty) ++shape.sizes[open.back().size];
+          open.pop_back();
+        }
+        break;
+      case '"':
+        inString = true;
+        [[fallthrough]];
+      default:
+        if (!open.empty()) open.back().empty = false;
+        break;
     }
   }
-  return deepest;
+  return shape;
 }
 
 // Builds the value as nlohmann's own parser does (a repeated key keeps its first place and takes the
@@ -37,7 +89,7 @@ int maxNesting(const char* p, const char* end) {
 // object linearly for each new key, which made reading an object quadratic in its keys.
 class ValueBuilder {
  public:
-  explicit ValueBuilder(Json& root) : root_(root) {}
+  ValueBuilder(Json& root, const std::vector<uint32_t>& sizes) : root_(root), sizes_(sizes) {}
 
   bool null() {
     put(nullptr);
@@ -68,7 +120,9 @@ class ValueBuilder {
     return true;
   }
   bool start_object(std::size_t) {
-    open_.push_back(Open{put(Json::value_t::object), {}});
+    Json* object = put(Json::value_t::object);
+    static_cast<Json::object_t::Container&>(object->get_ref<Json::object_t&>()).reserve(nextSize());
+    open_.push_back(Open{object, {}});
     return true;
   }
   bool end_object() {
@@ -76,7 +130,9 @@ class ValueBuilder {
     return true;
   }
   bool start_array(std::size_t) {
-    open_.push_back(Open{put(Json::value_t::array), {}});
+    Json* array = put(Json::value_t::array);
+    array->get_ref<Json::array_t&>().reserve(nextSize());
+    open_.push_back(Open{array, {}});
     return true;
   }
   bool end_array() {
@@ -118,6 +174,9 @@ class ValueBuilder {
     KeyIndex index;
   };
 
+  // The size the scan counted for the container opening now (an upper bound where keys repeat).
+  size_t nextSize() { return next_ < sizes_.size() ? sizes_[next_++] : 0; }
+
   static size_t hashOf(const std::string& key) {
     return qHash(QByteArrayView(key.data(), qsizetype(key.size())), QHashSeed::globalSeed());
   }
@@ -139,6 +198,8 @@ class ValueBuilder {
   }
 
   Json& root_;
+  const std::vector<uint32_t>& sizes_;
+  size_t next_ = 0;
   std::vector<Open> open_;
   Json* member_ = nullptr;
 };
@@ -148,12 +209,16 @@ class ValueBuilder {
 Json parseJson(QByteArrayView bytes, int maxDepth) {
   const char* begin = bytes.data();
   const char* end = begin + bytes.size();
-  if (maxNesting(begin, end) > maxDepth) {
+  const TextShape shape = shapeOf(begin, end, maxDepth);
+  if (shape.nulAt >= 0) {
+    throw FormatError(QStringLiteral("Malformed JSON: a NUL byte at offset %1").arg(shape.nulAt));
+  }
+  if (shape.deepest > maxDepth) {
     throw DepthLimitError(QStringLiteral("JSON nested deeper than %1 levels").arg(maxDepth));
   }
   try {
     Json value;
-    ValueBuilder builder(value);
+    ValueBuilder builder(value, shape.sizes);
     Json::sax_parse(begin, end, &builder);
     return value;
   } catch (const Json::exception& e) {

@@ -2,8 +2,95 @@
 
 #include <simdjson.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace vorlen {
 namespace detail {
+
+namespace {
+
+struct RetryKey {
+  const Json* value;
+  std::type_index type;
+  int protocol;
+  bool operator==(const RetryKey&) const = default;
+};
+struct RetryKeyHash {
+  size_t operator()(const RetryKey& k) const {
+    return std::hash<const void*>()(k.value) ^ (k.type.hash_code() * 31) ^ size_t(k.protocol + 1);
+  }
+};
+struct NameKeyHash {
+  size_t operator()(const std::pair<const Json*, const void*>& k) const {
+    return std::hash<const void*>()(k.first) ^ (std::hash<const void*>()(k.second) * 31);
+  }
+};
+struct Retry {
+  std::any value;
+  std::exception_ptr failure;
+};
+
+// What the named reads of this thread's outermost one learnt so far.
+struct NamedReads {
+  int open = 0;
+  std::unordered_set<std::pair<const Json*, const void*>, NameKeyHash> failedNames;
+  std::unordered_map<RetryKey, Retry, RetryKeyHash> retries;
+};
+
+NamedReads& namedReads() {
+  thread_local NamedReads reads;
+  return reads;
+}
+
+}  // namespace
+
+NamedReadScope::NamedReadScope() {
+  ++namedReads().open;
+}
+
+NamedReadScope::~NamedReadScope() {
+  NamedReads& reads = namedReads();
+  // The addresses mean nothing once the outermost read is done.
+  if (--reads.open == 0) {
+    reads.failedNames.clear();
+    reads.retries.clear();
+  }
+}
+
+bool NamedReadScope::outermost() const {
+  return namedReads().open == 1;
+}
+
+bool NamedReadScope::nameFailed(const Json* value, const void* resolved) const {
+  const NamedReads& reads = namedReads();
+  return !reads.failedNames.empty() && reads.failedNames.count({value, resolved}) > 0;
+}
+
+void NamedReadScope::markNameFailed(const Json* value, const void* resolved) {
+  namedReads().failedNames.insert({value, resolved});
+}
+
+bool NamedReadScope::takeRetry(const Json* value, std::type_index type, int protocol, std::any& out) {
+  auto& retries = namedReads().retries;
+  if (retries.empty()) return false;
+  const auto found = retries.find(RetryKey{value, type, protocol});
+  if (found == retries.end()) return false;
+  if (found->second.failure) std::rethrow_exception(found->second.failure);
+  // A value is handed out once; should it be asked for again, it is read again.
+  out = std::move(found->second.value);
+  retries.erase(found);
+  return true;
+}
+
+void NamedReadScope::keepRetry(const Json* value, std::type_index type, int protocol, std::any result) {
+  namedReads().retries[RetryKey{value, type, protocol}] = Retry{std::move(result), nullptr};
+}
+
+void NamedReadScope::keepRetryFailure(const Json* value, std::type_index type, int protocol,
+                                      std::exception_ptr failure) {
+  namedReads().retries[RetryKey{value, type, protocol}] = Retry{{}, std::move(failure)};
+}
 
 [[gnu::tls_model("initial-exec")]] thread_local int DepthGuard::depth_ = 0;
 

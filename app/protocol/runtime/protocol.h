@@ -4,9 +4,11 @@
 // deserialize<T> follows a fixed order: a JSON record that names another class is decoded by that
 // name first (an unknown name falls back to T); then protocol records and enumerations; then the
 // closed set of list and map shapes; then the sign-in modules; then the base values.
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "protocol_value.h"
 #include "value_io.h"
@@ -70,6 +72,30 @@ class DepthGuard {
 
 // __className__ of an object; nullptr when absent or null; TypeError when not text.
 const std::string* classNameMember(const Json& data);
+
+// A value read as its named class that fails with a format error is read again as the requested type.
+// Nested named values would each double the work of the levels above them, so while such a read runs
+// the outcome of every retry is kept: a value whose named read failed is not read by name again, and a
+// retry asked again takes the first one's result (or failure) instead of reading the value once more.
+// Kept per thread, by the address of the JSON value, only until the outermost named read is done.
+class NamedReadScope {
+ public:
+  NamedReadScope();
+  ~NamedReadScope();
+  NamedReadScope(const NamedReadScope&) = delete;
+  NamedReadScope& operator=(const NamedReadScope&) = delete;
+
+  // No named read around this one: what it learns is of no further use.
+  bool outermost() const;
+  // A named read: the value and what its name resolved to (a class entry, or the base name's text).
+  bool nameFailed(const Json* value, const void* resolved) const;
+  void markNameFailed(const Json* value, const void* resolved);
+  // A retry: the value, the requested type and the protocol reading it (-1 the main one, else the module).
+  // True with the kept value moved into out, or rethrows the kept failure; false when none is kept.
+  bool takeRetry(const Json* value, std::type_index type, int protocol, std::any& out);
+  void keepRetry(const Json* value, std::type_index type, int protocol, std::any result);
+  void keepRetryFailure(const Json* value, std::type_index type, int protocol, std::exception_ptr failure);
+};
 
 // What the text readers read of a value before choosing its reader.
 struct TextStart {
@@ -217,9 +243,14 @@ class Protocol {
   template <class T>
   static T byType(const Json& data);
   template <class T>
+  static T moduleByType(ProtocolModule module, const Json& data);
+  template <class T>
   static T byTypeText(JsonTextReader& in, const detail::TextStart& start);
   template <class T>
   static T extract(ProtocolValue&& value);
+  // The named read, and the read as the requested type when the named one fails with a format error.
+  template <class T, class ByName, class ByType>
+  static T readNamed(const Json& data, const ClassRef& ref, int protocol, ByName byName, ByType byType);
   static ProtocolValue baseByName(std::string_view name, const Json& data);
   static ProtocolValue plainValue(const Json& data);
   static ProtocolValue byClassNameText(std::string_view name, const Json& data);
@@ -326,22 +357,51 @@ T Protocol::deserialize(const Json& data) {
       bool own = false;
       if constexpr (detail::isMainProtocolType<Plain>()) own = *name == detail::bareClassName<Plain>();
       // The nullable form takes the class-name path to the same reader; go there directly. A name this
-      // client does not know reads as the requested type; a known one reads as its class, and whatever
-      // fails there fails the call (reading again as T would double the work at every level).
+      // client does not know reads as the requested type at once; a known one reads as its class.
       if (!own) {
         if (const ClassRef ref = resolveClassName(*name); ref.known()) {
-          ProtocolValue byName = decodeByRef(ref, data);
-          if constexpr (std::is_same_v<T, Json>)
-            return byName.toJson();
-          else if constexpr (std::is_same_v<T, ProtocolValue>)
-            return byName;
-          else
-            return extract<T>(std::move(byName));
+          return readNamed<T>(
+              data, ref, -1,
+              [&]() -> T {
+                ProtocolValue byName = decodeByRef(ref, data);
+                if constexpr (std::is_same_v<T, Json>)
+                  return byName.toJson();
+                else if constexpr (std::is_same_v<T, ProtocolValue>)
+                  return byName;
+                else
+                  return extract<T>(std::move(byName));
+              },
+              [&] { return byType<T>(data); });
         }
       }
     }
   }
   return byType<T>(data);
+}
+
+template <class T, class ByName, class ByType>
+T Protocol::readNamed(const Json& data, const ClassRef& ref, int protocol, ByName byName, ByType byType) {
+  detail::NamedReadScope scope;
+  const void* resolved = ref.entry ? static_cast<const void*>(ref.entry) : ref.rest.data();
+  if (!scope.nameFailed(&data, resolved)) {
+    try {
+      return byName();
+    } catch (const FormatError&) {
+      scope.markNameFailed(&data, resolved);
+    }
+  }
+  const std::type_index type(typeid(T));
+  if (std::any kept; scope.takeRetry(&data, type, protocol, kept)) return std::move(*std::any_cast<T>(&kept));
+  try {
+    T value = byType();
+    if constexpr (std::is_copy_constructible_v<T>) {
+      if (!scope.outermost()) scope.keepRetry(&data, type, protocol, std::any(value));
+    }
+    return value;
+  } catch (const FormatError&) {
+    if (!scope.outermost()) scope.keepRetryFailure(&data, type, protocol, std::current_exception());
+    throw;
+  }
 }
 
 template <class T>
@@ -392,11 +452,18 @@ T Protocol::deserializeInModule(ProtocolModule module, const Json& data) {
       }
       if (!own) {
         if (const ClassRef ref = resolveModuleClassName(module, bare); ref.known()) {
-          return extract<T>(decodeByRef(ref, data));
+          return readNamed<T>(
+              data, ref, int(module), [&] { return extract<T>(decodeByRef(ref, data)); },
+              [&] { return moduleByType<T>(module, data); });
         }
       }
     }
   }
+  return moduleByType<T>(module, data);
+}
+
+template <class T>
+T Protocol::moduleByType(ProtocolModule module, const Json& data) {
   if constexpr (ProtocolRecord<T> || ProtocolEnum<T>) {
     constexpr ProtocolModule owner = detail::moduleOf<T>();
     if (!detail::moduleReads(module, owner)) detail::throwUnknownType(typeName<T>());

@@ -289,17 +289,20 @@ Json writeValue(const std::vector<T>& list) {
   for (const auto& e : list) arr.push_back(writeValue(e));
   return out;
 }
-template <class V>
-Json writeValue(const OrderedMap<V>& map) {
-  Json out = Json::object();
-  for (const auto& [k, v] : map) out[toStdString(k)] = writeValue(v);
-  return out;
-}
-
 // Appends a member without searching for an existing key: writers put each key once, in order.
 inline void appendMember(Json& object, std::string_view key, Json value) {
   auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
   members.emplace_back(std::string(key), std::move(value));
+}
+
+// A map's keys are unique already: appending keeps writing linear in its size.
+template <class V>
+Json writeValue(const OrderedMap<V>& map) {
+  Json out = Json::object();
+  auto& members = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+  members.reserve(map.size());
+  for (const auto& [k, v] : map) members.emplace_back(toStdString(k), writeValue(v));
+  return out;
 }
 
 // Looks up record keys in declaration order: written objects hold them in that order, so each

@@ -164,9 +164,24 @@ std::optional<QRectF> EmbedObjectHost::boxOf(quint64 leafId) {
                                -editor_->verticalScrollBar()->value());
 }
 
+bool EmbedObjectHost::lineInView(quint64 id, Slot& slot) {
+  const int position = positionOf(id, slot);
+  const QTextBlock block = position >= 0 ? editor_->document()->findBlock(position) : QTextBlock();
+  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+  if (!layout) return false;
+  const qreal top = editor_->verticalScrollBar()->value();
+  const QRectF lines = layout->boundingRect().translated(layout->position());
+  return lines.bottom() >= top && lines.top() <= top + editor_->viewport()->height();
+}
+
 void EmbedObjectHost::placeWidgets() {
+  const QRect view = editor_->viewport()->rect();
   for (auto& [id, slot] : slots_) {
     if (!slot.widget) continue;
+    // Finding a box shapes its line: a widget placed before, off the lines in view and outside the view
+    // already, stays where it is until its line comes into view.
+    if (slot.widget->isVisible() && !slot.widget->geometry().intersects(view) && !lineInView(id, slot))
+      continue;
     const auto box = boxOf(id);
     if (!box || box->isEmpty()) {
       slot.widget->hide();
@@ -175,6 +190,16 @@ void EmbedObjectHost::placeWidgets() {
     const QRect geometry = box->toAlignedRect();
     if (slot.widget->geometry() != geometry) slot.widget->setGeometry(geometry);
     if (!slot.widget->isVisible()) slot.widget->show();
+  }
+}
+
+void EmbedObjectHost::shiftPositions(int position, int removed, int added) {
+  for (auto& [id, slot] : slots_) {
+    if (slot.position >= position + removed) {
+      slot.position += added - removed;
+    } else if (slot.position >= position) {
+      slot.position = -1;
+    }
   }
 }
 

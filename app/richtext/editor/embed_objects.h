@@ -47,6 +47,9 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   void rebuildViews();
   // Moves the widgets of interactive views over their boxes; hides those whose box is not laid out.
   void placeWidgets();
+  // Keeps the embeds' known places in step with an edit of the document: every paint places the
+  // widgets, and each place gone stale was looked up in the whole document again.
+  void shiftPositions(int position, int removed, int added);
 
   EmbedView* viewOf(quint64 leafId);
   // The box of the leaf's embed in viewport coordinates, when it is laid out.
@@ -63,6 +66,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   Slot* slotAt(const QTextFormat& format, int position);
   void ensureView(quint64 id, Slot& slot);
   int positionOf(quint64 id, Slot& slot);
+  // Whether the lines of the embed's block reach into the view.
+  bool lineInView(quint64 id, Slot& slot);
   EmbedStyle styleOf(const QTextFormat& format) const;
   void onViewUpdate(quint64 id, bool relayout);
 

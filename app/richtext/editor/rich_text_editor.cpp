@@ -172,8 +172,14 @@ std::optional<QRectF> RichTextEditor::embedBoxOf(const LeafRef& leaf) {
   return host_->boxOf(leaf->id());
 }
 
+void RichTextEditor::finishStepwiseLayout() const {
+  // Asking for the size lays out what the steps have not reached yet.
+  document()->documentLayout()->documentSize();
+}
+
 void RichTextEditor::relayoutAt(int position) {
   Guard guard(this);
+  finishStepwiseLayout();
   if (position < 0) {
     document()->markContentsDirty(0, document()->characterCount());
   } else {
@@ -265,6 +271,9 @@ bool RichTextEditor::revertPending() const {
 }
 
 void RichTextEditor::onContentsChange(int position, int removed, int added) {
+  // Comes before the layout hears of the change, ours or Qt's own typing alike.
+  finishStepwiseLayout();
+  host_->shiftPositions(position, removed, added);
   if (guard_ || !controller_) return;
   if (rebuildPending_ || revertPending()) {
     rebuildPending_ = true;

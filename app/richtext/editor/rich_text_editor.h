@@ -86,6 +86,10 @@ class RichTextEditor : public QTextEdit {
   void detach();
   void rebuildProjection();
   void onContentsChange(int position, int removed, int added);
+  // Qt lays a large document out in steps after a resize or a new width; a change before the last step
+  // moves the blocks no step has reached without laying them out, and they stay empty (the rest of the
+  // document is never shown). Every change first finishes the steps.
+  void finishStepwiseLayout() const;
   void onCursorMoved();
   void onControllerChanged(const DocumentChange& change);
   void onControllerSelection(const TextSelection& selection, ChangeSource source);

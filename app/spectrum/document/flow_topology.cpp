@@ -1,15 +1,20 @@
 #include "spectrum/document/flow_topology.h"
 
+#include <QHash>
+#include <algorithm>
 #include <unordered_set>
 
 #include "runtime/json.h"
+#include "runtime/protocol_text.h"
 #include "spectrum/document/problem_keys.h"
 #include "spectrum_ops.h"
 
 namespace vorlen::spectrum {
 
 bool sameEditSpectrumContent(const EditSpectrum& a, const EditSpectrum& b) {
-  return dumpJson(a.toJson()) == dumpJson(b.toJson());
+  // Equal records write the same text (the comparison is cheap where the copies share their texts);
+  // unequal ones are compared by their text, as values such as NaN differ without differing there.
+  return a == b || writeJsonText(a) == writeJsonText(b);
 }
 
 std::vector<SolutionFlow> flowsOf(const Spectrum& spectrum) {
@@ -91,7 +96,28 @@ std::optional<QString> diagnoseEditTopology(const EditSpectrum& editSpectrum) {
   return std::nullopt;
 }
 
-std::optional<QString> legacyFlowProblemKey(const std::vector<SolutionFlow>& flows, const ServerNode& node) {
+namespace {
+
+// The question flows by their trimmed scope key, in their order: each question finds its flows at once
+// instead of a scan of every flow (which made opening a large spectrum quadratic).
+class ProblemFlowIndex {
+ public:
+  explicit ProblemFlowIndex(const std::vector<SolutionFlow>& flows) {
+    for (size_t i = 0; i < flows.size(); ++i) {
+      if (flows[i].scopeKind == SolutionFlowScopeKind::problem)
+        byRef_[flows[i].scopeRefId.trimmed()].push_back(i);
+    }
+  }
+  const std::vector<size_t>* find(const QString& ref) const {
+    const auto it = byRef_.constFind(ref);
+    return it == byRef_.constEnd() ? nullptr : &*it;
+  }
+
+ private:
+  QHash<QString, std::vector<size_t>> byRef_;
+};
+
+std::optional<QString> legacyKeyOf(const ProblemFlowIndex& index, const ServerNode& node) {
   if (node.kind != ServerNodeKind::problem) return std::nullopt;
   std::vector<const Problem*> keyed;
   for (const Problem& problem : node.problems) {
@@ -104,16 +130,19 @@ std::optional<QString> legacyFlowProblemKey(const std::vector<SolutionFlow>& flo
   std::vector<const Problem*> withoutFlow;
   for (const Problem* problem : keyed) {
     const std::set<QString> keys = problemKeySet(*problem);
-    bool hasFlow = false;
-    for (const SolutionFlow& flow : flows) {
-      const QString ref = flow.scopeRefId.trimmed();
-      if (flow.scopeKind == SolutionFlowScopeKind::problem && ref != nodeId && keys.count(ref))
-        hasFlow = true;
-    }
+    const bool hasFlow = std::any_of(keys.begin(), keys.end(),
+                                     [&](const QString& key) { return key != nodeId && index.find(key); });
     if (!hasFlow) withoutFlow.push_back(problem);
   }
   if (withoutFlow.size() == 1) return problemStableId(*withoutFlow.front())->trimmed();
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> legacyFlowProblemKey(const std::vector<SolutionFlow>& flows, const ServerNode& node) {
+  if (node.kind != ServerNodeKind::problem) return std::nullopt;
+  return legacyKeyOf(ProblemFlowIndex(flows), node);
 }
 
 namespace {
@@ -124,23 +153,31 @@ std::vector<SolutionFlow> reconcile(const std::vector<SolutionFlow>& flows, cons
   std::vector<bool> dropped(work.size(), false);
   std::vector<bool> repointed(work.size(), false);
   bool changed = false;
+  // Built over the flows as given: a flow repointed below is never a candidate again.
+  const ProblemFlowIndex index(flows);
   for (const auto& item : nodes) {
     const ServerNode& node = get(item);
     if (node.kind != ServerNodeKind::problem) continue;
-    const std::optional<QString> legacy = legacyFlowProblemKey(flows, node);
+    const std::optional<QString> legacy = legacyKeyOf(index, node);
     const QString nodeId = node.id.text();
     for (const Problem& problem : node.problems) {
       const auto stable = problemStableId(problem);
       if (!stable || stable->trimmed().isEmpty()) continue;
       const QString key = stable->trimmed();
-      const std::set<QString> keys = problemKeySet(problem);
       std::vector<size_t> candidates;
-      for (size_t i = 0; i < work.size(); ++i) {
-        if (dropped[i] || repointed[i] || work[i].scopeKind != SolutionFlowScopeKind::problem) continue;
-        const QString ref = work[i].scopeRefId.trimmed();
-        if (keys.count(ref) || (legacy && *legacy == key && ref == nodeId)) candidates.push_back(i);
-      }
+      auto take = [&](const QString& ref) {
+        if (const std::vector<size_t>* found = index.find(ref)) {
+          for (size_t i : *found) {
+            if (!dropped[i] && !repointed[i]) candidates.push_back(i);
+          }
+        }
+      };
+      for (const QString& ref : problemKeySet(problem)) take(ref);
+      if (legacy && *legacy == key) take(nodeId);
       if (candidates.empty()) continue;
+      // In the flows' order, each once, as a scan of them would find them.
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
       size_t best = candidates.front();
       for (size_t i : candidates) {
         if (work[i].segments.size() > work[best].segments.size()) best = i;

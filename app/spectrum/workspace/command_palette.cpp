@@ -213,12 +213,6 @@ WorkspaceCommandHost::WorkspaceCommandHost(state::StateContainer& container, QWi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (child) layout->addWidget(child);
-  palette_ = new CommandPalette(this);
-  connect(palette_, &CommandPalette::chosen, this, [this](const QString& id) {
-    QPointer<QWidget> from = openedFrom_ ? openedFrom_ : QPointer<QWidget>(this);
-    if (from) from->setFocus();
-    launchCommand(id, {container_, from});
-  });
 
   auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
   open->setContext(Qt::WindowShortcut);
@@ -232,6 +226,18 @@ WorkspaceCommandHost::WorkspaceCommandHost(state::StateContainer& container, QWi
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, id = id] { invoke(id); });
   }
+}
+
+CommandPalette* WorkspaceCommandHost::palette() {
+  if (palette_) return palette_;
+  palette_ = new CommandPalette(this);
+  palette_->setGeometry(rect());
+  connect(palette_, &CommandPalette::chosen, this, [this](const QString& id) {
+    QPointer<QWidget> from = openedFrom_ ? openedFrom_ : QPointer<QWidget>(this);
+    if (from) from->setFocus();
+    launchCommand(id, {container_, from});
+  });
+  return palette_;
 }
 
 WorkspaceCommandHost* WorkspaceCommandHost::of(const QWidget* widget) {
@@ -251,14 +257,16 @@ CommandContext WorkspaceCommandHost::contextForKeys() const {
 void WorkspaceCommandHost::openPalette() {
   if (!container_) return;
   const CommandContext context = contextForKeys();
-  if (!palette_->isOpen()) openedFrom_ = context.context;
+  CommandPalette* shown = palette();
+  if (!shown->isOpen()) openedFrom_ = context.context;
   // The commands enabled at this moment.
-  palette_->setGeometry(rect());
-  palette_->open(buildCommandPaletteActions(context));
+  shown->setGeometry(rect());
+  shown->raise();
+  shown->open(buildCommandPaletteActions(context));
 }
 
 void WorkspaceCommandHost::invoke(const QString& id) {
-  if (!container_ || palette_->isOpen()) return;
+  if (!container_ || (palette_ && palette_->isOpen())) return;
   const CommandContext context = contextForKeys();
   if (!isOnTopRoute(context.context)) return;
   if (commandActiveScope(context) == views::AppFocusScope::dialog) return;
@@ -267,7 +275,7 @@ void WorkspaceCommandHost::invoke(const QString& id) {
 
 void WorkspaceCommandHost::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  palette_->setGeometry(rect());
+  if (palette_) palette_->setGeometry(rect());
 }
 
 void openCommandPalette(QWidget* context) {

@@ -67,7 +67,8 @@ class WorkspaceCommandHost : public QWidget {
 
   // The host around a widget, or null.
   static WorkspaceCommandHost* of(const QWidget* widget);
-  CommandPalette* palette() const { return palette_; }
+  // Made when first opened: every page sits in a host, and most starts never open it.
+  CommandPalette* palette();
   void openPalette();
   // What a key set does: runs the command from the focused view unless the keys are to be ignored.
   void invoke(const QString& id);
@@ -79,7 +80,7 @@ class WorkspaceCommandHost : public QWidget {
   CommandContext contextForKeys() const;
 
   QPointer<state::StateContainer> container_;
-  CommandPalette* palette_;
+  CommandPalette* palette_ = nullptr;
   QPointer<QWidget> openedFrom_;
 };
 

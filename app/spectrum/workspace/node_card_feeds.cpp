@@ -84,17 +84,40 @@ NodeWorkflowMarks NodeWorkflowMarksNotifier::build(state::Ref ref) {
 const state::NotifierHolder<NodeWorkflowMarksNotifier> nodeWorkflowMarksProvider(
     QStringLiteral("nodeWorkflowMarksProvider"), state::Life::keepAlive);
 
+namespace {
+
+// The flows of the document last checked, by scope: every card of a tree asks about one document.
+// Documents are not changed once made, so the document itself tells whether the index still holds.
+class DocumentFlowScopes {
+ public:
+  const richtext::SolutionFlowScopes& of(const spectrum::DocumentPtr& document) {
+    if (!scopes_ || document_.lock() != document) {
+      document_ = document;
+      scopes_.emplace(document->solutionFlows);
+    }
+    return *scopes_;
+  }
+
+ private:
+  std::weak_ptr<const spectrum::MindmapDocument> document_;
+  std::optional<richtext::SolutionFlowScopes> scopes_;
+};
+
+}  // namespace
+
 const state::Holder<NodeIssueCheck> nodeIssueCheckProvider(
     QStringLiteral("nodeIssueCheckProvider"),
     [](state::Ref ref) -> NodeIssueCheck {
       auto mapping =
           std::make_shared<const spectrum::ProblemIdMapping>(ref.watch(spectrum::problemIdMappingProvider));
-      return [mapping](const spectrum::EditMindmapState& state, const ServerNode& node) {
+      auto scopes = std::make_shared<DocumentFlowScopes>();
+      return [mapping, scopes](const spectrum::EditMindmapState& state, const ServerNode& node) {
         const spectrum::MindmapDocument& d = *state.document;
         return node_checks::collectNodeIssues({.node = node,
                                                .contentNodeRefs = &d.problemContentNodeRefs,
                                                .idMapping = mapping.get(),
                                                .flows = &d.solutionFlows,
+                                               .flowScopes = &scopes->of(state.document),
                                                .markers = &state.violationMarkers})
             .issues();
       };

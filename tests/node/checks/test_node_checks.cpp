@@ -250,6 +250,45 @@ class TestNodeChecks : public QObject {
     QCOMPARE(messagesOf(bareResult), QStringList(5, QString::fromUtf8(kMissingFlowText)));
   }
 
+  // Checking many nodes of one list through its index by scope finds the flows a scan finds: the first
+  // of a repeated scope, ids trimmed, over a question's aliases the later one only with more segments.
+  void scopeIndexAgreesWithScan() {
+    const Uuid child = Uuid::generate();
+    ServerNode lecture = nodeOf(ServerNodeKind::section);
+    lecture.childrenIds = {child};
+    SolutionFlow firstLecture =
+        flowOf(SolutionFlowScopeKind::section, QStringLiteral(" %1").arg(lecture.id.text()), child);
+    firstLecture.refs = {dirtyFlowRef()};
+    const SolutionFlow laterLecture = flowOf(SolutionFlowScopeKind::section, lecture.id.text(), child);
+
+    Problem remapped = unsavedQuestion(QStringLiteral("temp-1"));
+    const Uuid serverId = Uuid::generate();
+    ServerNode question = nodeOf(ServerNodeKind::problem, {remapped});
+    question.childrenIds = {child};
+    const SolutionFlow tempFlow = flowOf(SolutionFlowScopeKind::problem, QStringLiteral("temp-1"), child);
+    SolutionFlow longer = flowOf(SolutionFlowScopeKind::problem, serverId.text(), child);
+    longer.segments.push_back(longer.segments.front());
+    longer.segments.back().id = Uuid::generate();
+    longer.refs = {dirtyFlowRef()};
+    const SolutionFlow repeated = flowOf(SolutionFlowScopeKind::problem, serverId.text(), Uuid::generate());
+    const std::vector<SolutionFlow> flows{firstLecture, laterLecture, tempFlow, longer, repeated};
+    spectrum::ProblemIdMapping mapping;
+    mapping.insert(QStringLiteral("temp-1"), serverId);
+    const richtext::SolutionFlowScopes scopes(flows);
+
+    for (const ServerNode* node : {&lecture, &question}) {
+      const NodeCheckInputs scan{.node = *node, .idMapping = &mapping, .flows = &flows};
+      NodeCheckInputs indexed = scan;
+      indexed.flowScopes = &scopes;
+      const NodeCheckResult expected = collectNodeIssues(scan), got = collectNodeIssues(indexed);
+      // Only the first lecture flow and the longer question flow carry the dirty reference.
+      QVERIFY(messagesOf(expected).contains(QString::fromUtf8(kDirtyFlowRefText)));
+      QVERIFY(!messagesOf(expected).join(u' ').contains(kNotChild));
+      QCOMPARE(messagesOf(got), messagesOf(expected));
+      QCOMPARE(got.issues()[0].locator.scopeRefId, expected.issues()[0].locator.scopeRefId);
+    }
+  }
+
   void prefixes() {
     const ServerNode one = nodeOf(ServerNodeKind::problem, {savedQuestion()});
     QVERIFY(ProblemIssuePrefixes::forNode(one).byContentId.isEmpty());

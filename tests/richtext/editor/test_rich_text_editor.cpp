@@ -225,6 +225,33 @@ class RichTextEditorTest : public QObject {
     expectProjection(editor);
   }
 
+  // A long document is laid out in steps after it gets its width; a change before the steps are through
+  // (typing, the program's own, an embed that grew) still leaves every line laid out and shown.
+  void aChangeWhileTheLayoutIsInStepsLeavesEveryLineShown_data() {
+    QTest::addColumn<int>("change");
+    QTest::newRow("typing") << 0;
+    QTest::newRow("the program's change") << 1;
+    QTest::newRow("an embed relaid") << 2;
+  }
+  void aChangeWhileTheLayoutIsInStepsLeavesEveryLineShown() {
+    QFETCH(int, change);
+    Delta doc;
+    for (int i = 0; i < 3000; ++i) doc.insert(QStringLiteral("第 %1 行\n").arg(i));
+    RichTextController controller(doc);
+    RichTextEditor editor(&controller);
+    editor.resize(400, 300);
+    editor.show();
+    select(editor, 1, 1);
+    if (change == 0) QTest::keyClick(&editor, Qt::Key_A);
+    if (change == 1) controller.replaceText(1, 0, QStringLiteral("b"));
+    if (change == 2) editor.relayoutAt(1);
+    QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
+    const QTextBlock last = editor.document()->lastBlock().previous();
+    QVERIFY(layout->blockBoundingRect(last).height() > 0);
+    const qreal lineHeight = layout->blockBoundingRect(editor.document()->firstBlock()).height();
+    QVERIFY(layout->documentSize().height() > 2900 * lineHeight);
+  }
+
   // A listener that edits in answer to typing (as a "/todo" trigger does) is shown too.
   void aChangeMadeInAnswerToTypingIsShown() {
     RichTextController controller(dq("[{'insert':'ab\\n'}]"));
@@ -353,6 +380,30 @@ class RichTextEditorTest : public QObject {
     QTRY_VERIFY(widget->x() > before);
     controller.replaceText(12, 1, QString());
     QTRY_VERIFY(!widget);
+  }
+
+  // Far down a long document the widget comes over its box once its line is scrolled into view, and
+  // leaves the view with it.
+  void aWidgetFarDownFollowsTheScrolling() {
+    Delta doc;
+    for (int i = 0; i < 200; ++i) doc.insert(QStringLiteral("line %1\n").arg(i));
+    doc.insert(QStringLiteral("end ")).insertEmbed(jq("{'image':'p'}")).insert(QStringLiteral("\n"));
+    RichTextController controller(doc);
+    RichTextEditor editor(
+        &controller,
+        {{std::make_shared<BoxBuilder>(QStringLiteral("image"), QString(), true)}, std::nullopt, {}});
+    editor.resize(300, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const LeafRef image = controller.leafAt(controller.length() - 2).leaf;
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    QTRY_VERIFY(editor.viewport()->findChild<QWidget*>());
+    QPointer<QWidget> widget = editor.viewport()->findChild<QWidget*>();
+    QTRY_VERIFY(widget->isVisible());
+    QTRY_COMPARE(widget->geometry(), editor.embedBoxOf(image)->toAlignedRect());
+    QVERIFY(widget->geometry().intersects(editor.viewport()->rect()));
+    editor.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(!widget->isVisible() || !widget->geometry().intersects(editor.viewport()->rect()));
   }
 
   void shortcutsByTheTable_data() {
