@@ -56,6 +56,7 @@ AppConfig AppConfig::fromJson(const Json& object) {
   c.makerContactAddress = textOrNull(object, "makerContactAddress");
   c.makerCreditCode = textOrNull(object, "makerCreditCode");
   c.makerFilingNumber = textOrNull(object, "makerFilingNumber");
+  c.reportEmail = textOrNull(object, "reportEmail");
   if (auto suffix = textOrNull(object, "objectStorageHostSuffix"); suffix && !suffix->trimmed().isEmpty()) {
     c.objectStorageHostSuffix = suffix->trimmed();
   }
@@ -70,6 +71,11 @@ AppConfig AppConfig::fromJson(const Json& object) {
 QString AppConfig::effectiveAgreementVersion() const {
   if (agreementVersion && !agreementVersion->trimmed().isEmpty()) return *agreementVersion;
   return kDefaultAgreementVersion;
+}
+
+QString AppConfig::effectiveReportEmail() const {
+  if (reportEmail && !reportEmail->trimmed().isEmpty()) return *reportEmail;
+  return QStringLiteral("report@vorlen.example");
 }
 
 }  // namespace vorlen
