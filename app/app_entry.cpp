@@ -38,6 +38,7 @@
 #include "frame/prefs/settings_preferences.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
+#include "frame/router/route_extras.h"
 #include "frame/startup/error_hooks.h"
 #include "frame/theme/app_theme.h"
 #include "frame/version_gate/version_gate_holders.h"
@@ -47,6 +48,7 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
+#include "library/product_search_page.h"
 #include "media/network_image_loader.h"
 #include "media/player/video_engine.h"
 #include "media/views/media_installation.h"
@@ -65,7 +67,9 @@
 #include "session_manager.h"
 #include "social/feedback_center_page.h"
 #include "social/feedback_detail_page.h"
+#include "social/friend_requests_page.h"
 #include "social/help_topics.h"
+#include "social/messages_page.h"
 #include "social/product_introduction.h"
 #include "social/report_center_page.h"
 #include "social/report_submit_page.h"
@@ -74,6 +78,8 @@
 #include "spectrum/workspace/home_spectra_tab.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
 #include "spectrum/workspace/published_preview_page.h"
+#include "teacher/access_request_page.h"
+#include "teacher/seat_grant_page.h"
 #include "tex/tex.h"
 
 namespace vorlen {
@@ -324,6 +330,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
           account::openMePanel(button, account, mePanelHooks());
         };
         if (index == 1) return new workspace::HomeSpectraTab(*c, openAccount);
+        if (index == 2) return new social::MessagesPage(*c, openAccount);
         return hub::defaultHomeTabPage(*c, index, openAccount);
       };
       return new account::AppUserGate(account, new hub::SignedHomePage(*c, std::move(services)));
@@ -342,6 +349,19 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("updateRequired"), [c](const router::RouterState&) -> QWidget* {
       return new version_gate::UpdateRequiredPage(*c);
     });
+    replacePage(config.routes, QStringLiteral("friendRequests"),
+                [c](const router::RouterState&) -> QWidget* { return new social::FriendRequestsPage(*c); });
+    replacePage(
+        config.routes, QStringLiteral("accessRequestManagement"),
+        [c](const router::RouterState&) -> QWidget* { return new teacher::AccessRequestManagementPage(*c); });
+    replacePage(config.routes, QStringLiteral("seatGrantManagement"),
+                [c](const router::RouterState& state) -> QWidget* {
+                  const auto* extra = state.extraAs<router::SeatGrantRouteExtra>();
+                  return new teacher::SeatGrantManagementPage(*c,
+                                                              extra ? *extra : router::SeatGrantRouteExtra{});
+                });
+    replacePage(config.routes, QStringLiteral("searchSpectrumProduct"),
+                [c](const router::RouterState&) -> QWidget* { return new library::ProductSearchPage(*c); });
     replaceSocialPages(config, c);
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);

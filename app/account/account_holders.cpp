@@ -2,6 +2,7 @@
 
 #include "account/user_state.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/last_login_method.h"
 #include "frame/app_state/social_holders.h"
 #include "frame/errors/app_error.h"
 
@@ -88,6 +89,8 @@ const state::Holder<UserStateValue> userStateProvider(
 std::vector<state::Override> accountRootOverrides(AccountContext* context) {
   return {
       accountContextProvider.overrideWithValue(context),
+      app_state::lastLoginMethodPreferencesProvider.overrideWithValue(context ? context->preferences
+                                                                              : nullptr),
       app_state::userRecordSourceProvider.overrideWith([](Ref ref) { return ref.watch(userStateProvider); })};
 }
 

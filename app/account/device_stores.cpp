@@ -122,16 +122,7 @@ void SavedPhoneAccounts::bindAuthUserId(const QString& rawPhone, const QString& 
 }
 
 std::optional<LastLoginMethod> LastLoginMethodStore::read() const {
-  try {
-    const auto text = prefs_->getString(QString::fromLatin1(kKey));
-    if (!text || text->isEmpty()) return std::nullopt;
-    for (int i = 0; i < 3; ++i) {
-      if (*text == QLatin1String(kMethodNames[i])) return LastLoginMethod(i);
-    }
-  } catch (const std::exception& e) {
-    qWarning().noquote() << QStringLiteral("读取上次登录方式失败: ") + QString::fromUtf8(e.what());
-  }
-  return std::nullopt;
+  return app_state::readLastLoginMethod(prefs_);
 }
 
 LastLoginMethodChanges& LastLoginMethodChanges::instance() {

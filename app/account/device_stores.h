@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "frame/app_state/last_login_method.h"
 #include "frame/config/app_config.h"
 #include "frame/prefs/preferences.h"
 #include "secure_store.h"
@@ -50,7 +51,7 @@ class SavedPhoneAccounts {
   SecureStore* secure_;
 };
 
-enum class LastLoginMethod { sms, wechat, password };
+using app_state::LastLoginMethod;
 
 // Tells the views that show the last sign-in method that a new one was saved.
 class LastLoginMethodChanges : public QObject {
@@ -63,7 +64,7 @@ class LastLoginMethodChanges : public QObject {
 
 class LastLoginMethodStore {
  public:
-  static constexpr const char* kKey = "last_login_method_v1";
+  static constexpr const char* kKey = app_state::kLastLoginMethodKey;
   explicit LastLoginMethodStore(Preferences* preferences) : prefs_(preferences) {}
   std::optional<LastLoginMethod> read() const;
   // Announced through LastLoginMethodChanges.

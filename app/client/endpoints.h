@@ -246,10 +246,16 @@ VORLEN_ENDPOINT(Payment)
 VORLEN_ENDPOINT_BEGIN(Notification)
 VORLEN_METHOD(std::vector<AppNotification>(qint64, qint64), getNotifications, "limit", "offset");
 VORLEN_METHOD(qint64(), getUnreadCount);
+VORLEN_METHOD(void(qint64), markAsRead, "notificationId");
+VORLEN_METHOD(void(), markAllAsRead);
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(Socialize)
 VORLEN_METHOD(std::vector<FriendRequest>(Uuid, bool), findMyFriendRequests, "myUserId", "descending");
 VORLEN_METHOD(std::vector<Contact>(), getContactsFromDatabase);
+// The text goes as typed; none when nobody matches or the user hides the field.
+VORLEN_METHOD(std::optional<User>(QString), searchUser, "value");
+VORLEN_METHOD(std::optional<FriendRequest>(Uuid, QString), sendFriendRequest, "sendToUserId", "message");
+VORLEN_METHOD(bool(Uuid), acceptFriendRequest, "fromUserId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AuthorAnalytics)
 // Amounts in the answer come in hundredths of a point when the scale is 100.
@@ -271,6 +277,10 @@ VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(qint64), getSpectrumAccesses, "s
 VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewerId");
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getPendingAccessRequests);
 VORLEN_METHOD(std::vector<SpectrumAccessRequest>(), getMyAccessRequests);
+VORLEN_METHOD(SpectrumAccessRequest(qint64, std::optional<QString>), requestAccess, "spectrumProductId",
+              "message");
+VORLEN_METHOD(GrantAccessResult(qint64, bool), reviewAccessRequest, "requestId", "approved");
+VORLEN_METHOD(GrantAccessResult(qint64, Uuid), grantViewerAccess, "spectrumProductId", "viewerId");
 VORLEN_METHOD(std::vector<AccountBenefitVoucher>(), listMyBenefitVouchers);
 VORLEN_METHOD(AuthorSubscriptionStatusResult(), getAuthorSubscriptionStatus);
 VORLEN_ENDPOINT_END
@@ -278,6 +288,9 @@ VORLEN_ENDPOINT_BEGIN(SpectrumProduct)
 VORLEN_METHOD(std::optional<SpectrumProduct>(qint64), findProductSpectrumNodes, "spectrumProductId");
 // The signed-in author's products when userId is none.
 VORLEN_METHOD(std::optional<SpectrumProducts>(std::optional<Uuid>), getOnesProducts, "userId");
+VORLEN_METHOD(std::vector<SpectrumProductSearchResult>(QString), searchSpectrumProducts, "search");
+// Takes the signed-in author's own product into the author's learning list, free of charge.
+VORLEN_METHOD(LearningSpectrum(qint64), addOwnSpectrumToSelf, "spectrumId");
 VORLEN_ENDPOINT_END
 // Crash issues are addressed by their id text as the operator gave it (lower case).
 VORLEN_ENDPOINT_BEGIN(TelemetryAdmin)

@@ -135,7 +135,21 @@ AuthorLibraryView::AuthorLibraryView(state::StateContainer& container, QWidget* 
   layout->addWidget(body_, 1);
   connect(container.watch(spectrumListProvider, this), &state::Subscription::changed, this,
           [this] { rebuild(); });
+  connect(container.watch(spectrumSelectionProvider, this), &state::Subscription::changed, this,
+          [this] { showSelection(); });
   rebuild();
+}
+
+std::optional<qint64> AuthorLibraryView::selectedId() const {
+  if (!container_ || container_->isDisposed()) return std::nullopt;
+  const SpectrumSelectionState* selection = container_->peek(spectrumSelectionProvider);
+  return selection ? selection->selectedSpectrumId : std::nullopt;
+}
+
+void AuthorLibraryView::showSelection() {
+  if (!grid_) return;
+  const std::optional<qint64> id = selectedId();
+  for (SpectrumCard* card : grid_->findChildren<SpectrumCard*>()) card->setSelected(card->spectrumId() == id);
 }
 
 void AuthorLibraryView::rebuild() {
@@ -188,7 +202,7 @@ void AuthorLibraryView::rebuild() {
         if (self && self->container_ && e.spectrum)
           card->setCover(new node_cards::SpectrumCardCover(*self->container_, *e.spectrum, card));
         if (self) {
-          card->setSelected(self->selected_ == id);
+          card->setSelected(self->selectedId() == id);
           QObject::connect(card, &SpectrumCard::clicked, self, [self](qint64 id) { self->select(id); });
           QObject::connect(card, &SpectrumCard::activated, self, [self](qint64 id) { self->open(id); });
           QObject::connect(card, &SpectrumCard::infoRequested, self,
@@ -205,11 +219,16 @@ SpectrumCard* AuthorLibraryView::cardOf(qint64 spectrumId) const {
 }
 
 void AuthorLibraryView::select(qint64 spectrumId) {
-  selected_ = spectrumId;
   setFocus(Qt::MouseFocusReason);
-  if (!grid_) return;
-  for (SpectrumCard* card : grid_->findChildren<SpectrumCard*>())
-    card->setSelected(card->spectrumId() == spectrumId);
+  if (!container_ || container_->isDisposed()) return;
+  const auto* value = container_->peek(spectrumListProvider);
+  const SpectrumListState* list = value ? value->valueOrNull() : nullptr;
+  int index = 0;
+  if (list) {
+    for (size_t i = 0; i < list->spectra.size(); ++i)
+      if (spectrumIdOf(list->spectra[i]) == spectrumId) index = int(i);
+  }
+  container_->notifier(spectrumSelectionProvider).select(spectrumId, index);
 }
 
 void AuthorLibraryView::open(qint64 spectrumId) {
@@ -262,13 +281,14 @@ void AuthorLibraryView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   std::vector<qint64> ids;
-  for (const EditSpectrum& e : list->spectra) ids.push_back(e.spectrumId.value_or(0));
-  const auto at = selected_ ? std::find(ids.begin(), ids.end(), *selected_) : ids.end();
-  const int i = at == ids.end() ? -1 : int(at - ids.begin());
+  for (const EditSpectrum& e : list->spectra) ids.push_back(spectrumIdOf(e));
+  // Without a selection the first move lands on the first spectrum.
+  const std::optional<qint64> selected = selectedId();
+  const int i = selected ? container_->read(spectrumListPageIndexProvider) : -1;
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (selected_) open(*selected_);
+      if (selected) open(*selected);
       break;
     case Qt::Key_Down:
     case Qt::Key_Right:

@@ -38,11 +38,12 @@ class AuthorLibraryView : public QWidget {
  private:
   void rebuild();
   void select(qint64 spectrumId);
+  std::optional<qint64> selectedId() const;
+  void showSelection();
 
   QPointer<state::StateContainer> container_;
   QStackedWidget* body_;
   QPointer<views::SpectrumCardGrid> grid_;
-  std::optional<qint64> selected_;
   media::ImagePicker pickCover_;
 };
 

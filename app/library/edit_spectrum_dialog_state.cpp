@@ -3,6 +3,7 @@
 #include "frame/app_state/await_holder.h"
 #include "frame/state/state_error.h"
 #include "library/spectrum_list.h"
+#include "richtext/clipboard/paste_pipeline.h"
 #include "richtext/description/rich_description_field.h"
 #include "richtext/editor/rich_text_controller.h"
 #include "runtime/json.h"
@@ -73,6 +74,7 @@ QCoro::Task<EditSpectrumDialogState> EditSpectrumDialog::build(state::Ref ref) {
   state.nameController = std::make_shared<richtext::PlainTextController>(name);
   state.descriptionController = std::shared_ptr<richtext::editor::RichTextController>(
       new richtext::editor::RichTextController(description), disposeController);
+  richtext::clipboard::installClipboardHooks(*state.descriptionController);
   co_return state;
 }
 

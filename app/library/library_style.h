@@ -11,3 +11,11 @@ inline constexpr int kFieldWidth = 320;
 inline constexpr int kFieldSpacing = 8;
 
 }  // namespace vorlen::library::style
+
+// The product search.
+namespace vorlen::library::search_style {
+
+inline constexpr int kRowGap = 4;
+inline constexpr int kRowPaddingY = 10;
+
+}  // namespace vorlen::library::search_style

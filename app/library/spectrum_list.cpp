@@ -1,5 +1,7 @@
 #include "library/spectrum_list.h"
 
+#include <algorithm>
+
 #include "client/api_client.h"
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
@@ -39,6 +41,28 @@ QCoro::Task<EditSpectrum> SpectrumList::create(QString name, QString description
 
 const state::AsyncNotifierHolder<SpectrumList> spectrumListProvider(QStringLiteral("spectrumListProvider"),
                                                                     state::Life::keepAlive);
+
+const state::NotifierHolder<SpectrumSelection> spectrumSelectionProvider(
+    QStringLiteral("spectrumSelectionProvider"));
+
+qint64 spectrumIdOf(const EditSpectrum& spectrum) {
+  if (spectrum.spectrumId) return *spectrum.spectrumId;
+  return spectrum.spectrum && spectrum.spectrum->id ? *spectrum.spectrum->id : 0;
+}
+
+const state::Holder<int> spectrumListPageIndexProvider(
+    QStringLiteral("spectrumListPageIndexProvider"), [](state::Ref ref) {
+      const state::AsyncValue<SpectrumListState>& list = ref.watch(spectrumListProvider);
+      const SpectrumSelectionState& selection = ref.watch(spectrumSelectionProvider);
+      const SpectrumListState* value = list.valueOrNull();
+      if (!value || value->spectra.empty()) return 0;
+      const std::vector<EditSpectrum>& items = value->spectra;
+      if (selection.selectedSpectrumId) {
+        for (size_t i = 0; i < items.size(); ++i)
+          if (spectrumIdOf(items[i]) == *selection.selectedSpectrumId) return int(i);
+      }
+      return std::clamp(selection.selectedIndex, 0, int(items.size()) - 1);
+    });
 
 QString spectrumNameOf(const EditSpectrum& spectrum) {
   const QString name = spectrum.spectrum ? spectrum.spectrum->spectrumName.trimmed() : QString();

@@ -43,8 +43,8 @@ FeedbackCaseCard::FeedbackCaseCard(const FeedbackCase& c, const QDateTime& now, 
   auto* time =
       new ThemedLabel(formatCaseTime(c.lastActivityAt, now), TextRole::mutedForeground, TextSize::small12);
   time->setObjectName(QStringLiteral("feedback-case-time"));
-  column->addWidget(
-      wrapRow({feedbackStatusBadge(c.status), feedbackLabelChip(c.tagsCsv), time}, style::kSmallGap));
+  column->addWidget(wrapRow({feedbackStatusBadge(c.status), feedbackLabelChip(c.tagsCsv), time},
+                            feedback_style::kSmallGap));
   const QString preview = stripMentions(c.lastMessagePreview.value_or(QString()));
   if (!preview.isEmpty()) {
     auto* line = new views::ClampedText(preview, 2, TextRole::mutedForeground, TextSize::small12);
@@ -81,7 +81,7 @@ class LetterAvatar : public QWidget {
  public:
   LetterAvatar(const QString& letter, bool own, QWidget* parent)
       : QWidget(parent), letter_(letter), own_(own) {
-    setFixedSize(style::kAvatarSize, style::kAvatarSize);
+    setFixedSize(feedback_style::kAvatarSize, feedback_style::kAvatarSize);
     setObjectName(QStringLiteral("message-avatar"));
     setAccessibleName(letter);
   }
@@ -119,15 +119,15 @@ class BubbleBox : public QFrame {
     const auto& c = theme::ThemeScope::themeOf(this).colors;
     QColor fill = c.muted, border = c.border;
     if (kind_ == BubbleKind::own) {
-      fill = withAlpha(c.primary, style::kOwnFill);
-      border = withAlpha(c.primary, style::kOwnBorder);
+      fill = withAlpha(c.primary, feedback_style::kOwnFill);
+      border = withAlpha(c.primary, feedback_style::kOwnBorder);
     } else if (kind_ == BubbleKind::system) {
-      fill = withAlpha(c.muted, style::kSystemFill);
+      fill = withAlpha(c.muted, feedback_style::kSystemFill);
     }
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal big = style::kBubbleRadius;
-    const qreal bottomRight = kind_ == BubbleKind::own ? style::kBubbleTailRadius : big;
-    const qreal bottomLeft = kind_ == BubbleKind::staff ? style::kBubbleTailRadius : big;
+    const qreal big = feedback_style::kBubbleRadius;
+    const qreal bottomRight = kind_ == BubbleKind::own ? feedback_style::kBubbleTailRadius : big;
+    const qreal bottomLeft = kind_ == BubbleKind::staff ? feedback_style::kBubbleTailRadius : big;
     QPainterPath path;
     path.moveTo(r.left() + big, r.top());
     path.lineTo(r.right() - big, r.top());
@@ -159,7 +159,7 @@ class BubbleText : public ThemedLabel {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setPixelSize(system ? style::kSystemPixelSize : style::kMessagePixelSize);
+    setPixelSize(system ? feedback_style::kSystemPixelSize : feedback_style::kMessagePixelSize);
     if (system) {
       setAlignment(Qt::AlignCenter);
       QFont f = font();
@@ -183,11 +183,11 @@ MessageBubble::MessageBubble(const FeedbackMessage& message, QWidget* parent)
   setProperty("kind", int(kind_));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(style::kSmallGap);
+  row->setSpacing(feedback_style::kSmallGap);
   auto* box = new BubbleBox(kind_, this);
   auto* inside = new QVBoxLayout(box);
-  inside->setContentsMargins(style::kBubblePadding, style::kBubblePadding, style::kBubblePadding,
-                             style::kBubblePadding);
+  inside->setContentsMargins(feedback_style::kBubblePadding, feedback_style::kBubblePadding,
+                             feedback_style::kBubblePadding, feedback_style::kBubblePadding);
   inside->setSpacing(4);
   const QString roleLabel = feedbackRoleLabel(message.authorRole);
   if (kind_ != BubbleKind::system) {
@@ -199,7 +199,7 @@ MessageBubble::MessageBubble(const FeedbackMessage& message, QWidget* parent)
     time->setObjectName(QStringLiteral("message-time"));
     time->setPixelSize(11);
     auto* head = new QHBoxLayout;
-    head->setSpacing(style::kSmallGap);
+    head->setSpacing(feedback_style::kSmallGap);
     head->addWidget(role);
     head->addWidget(time);
     head->addStretch(1);
@@ -207,7 +207,7 @@ MessageBubble::MessageBubble(const FeedbackMessage& message, QWidget* parent)
   }
   auto* text = new BubbleText(stripMentions(message.contentPlain), kind_ == BubbleKind::system, box);
   inside->addWidget(text);
-  const int chrome = 2 * style::kBubblePadding;
+  const int chrome = 2 * feedback_style::kBubblePadding;
   // Wide enough for the header line too.
   int natural = text->naturalWidth();
   if (kind_ != BubbleKind::system) {

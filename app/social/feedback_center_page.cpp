@@ -87,13 +87,14 @@ QWidget* FeedbackCenterPage::listArea() {
     failed->setObjectName(QStringLiteral("feedback-load-failed"));
     return failed;
   }
-  if (!cases) return skeletonTiles(QStringLiteral("feedback-case-skeleton-tile-"), style::kSkeletonTiles);
+  if (!cases)
+    return skeletonTiles(QStringLiteral("feedback-case-skeleton-tile-"), feedback_style::kSkeletonTiles);
   if (cases->empty()) {
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("feedback-empty"));
     auto* column = new QVBoxLayout(empty);
-    column->setContentsMargins(0, style::kLoadingSpace, 0, style::kLoadingSpace);
-    column->setSpacing(style::kSmallGap);
+    column->setContentsMargins(0, feedback_style::kLoadingSpace, 0, feedback_style::kLoadingSpace);
+    column->setSpacing(feedback_style::kSmallGap);
     auto* title = new ThemedLabel(QStringLiteral("还没有反馈记录"), TextRole::foreground, TextSize::large16);
     title->setWeight(QFont::DemiBold);
     auto* text = new ThemedLabel(QStringLiteral("遇到问题或有建议时，可以在这里发起一次工单。"),
@@ -103,14 +104,14 @@ QWidget* FeedbackCenterPage::listArea() {
       label->setAlignment(Qt::AlignCenter);
       column->addWidget(label);
     }
-    column->addSpacing(style::kSmallGap);
+    column->addSpacing(feedback_style::kSmallGap);
     column->addWidget(newCaseButton(ButtonVariant::primary), 0, Qt::AlignCenter);
     return empty;
   }
   auto* area = new QWidget;
   auto* column = new QVBoxLayout(area);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(style::kItemGap);
+  column->setSpacing(feedback_style::kItemGap);
   auto* head = new QHBoxLayout;
   auto* count = new ThemedLabel(QStringLiteral("我的反馈 (%1)").arg(cases->size()), TextRole::foreground,
                                 TextSize::large16);

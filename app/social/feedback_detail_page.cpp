@@ -21,6 +21,7 @@
 #include "social/feedback_style.h"
 #include "social/feedback_texts.h"
 #include "social/social_parts.h"
+#include "social/social_widgets.h"
 
 namespace vorlen::social {
 
@@ -37,9 +38,9 @@ class SectionCard : public QFrame {
  public:
   SectionCard() {
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding,
-                                style::kPagePadding);
-    column_->setSpacing(style::kItemGap);
+    column_->setContentsMargins(feedback_style::kPagePadding, feedback_style::kPagePadding,
+                                feedback_style::kPagePadding, feedback_style::kPagePadding);
+    column_->setSpacing(feedback_style::kItemGap);
   }
   QVBoxLayout* column() const { return column_; }
 
@@ -50,7 +51,8 @@ class SectionCard : public QFrame {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::kCardRadius, style::kCardRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), feedback_style::kCardRadius,
+                      feedback_style::kCardRadius);
   }
 
  private:
@@ -87,9 +89,10 @@ FeedbackDetailPage::FeedbackDetailPage(state::StateContainer& container, const Q
   replyBar_ = new QWidget(this);
   replyBar_->setObjectName(QStringLiteral("feedback-reply-bar"));
   auto* bar = new QHBoxLayout(replyBar_);
-  bar->setContentsMargins(style::kPagePadding, style::kSmallGap, style::kPagePadding, style::kPagePadding);
-  bar->setSpacing(style::kSmallGap);
-  reply_ = new views::TextArea(style::kReplyMinLines, style::kReplyMaxLines,
+  bar->setContentsMargins(feedback_style::kPagePadding, feedback_style::kSmallGap,
+                          feedback_style::kPagePadding, feedback_style::kPagePadding);
+  bar->setSpacing(feedback_style::kSmallGap);
+  reply_ = new views::TextArea(feedback_style::kReplyMinLines, feedback_style::kReplyMaxLines,
                                QStringLiteral("补充说明或回复客服..."));
   reply_->setObjectName(QStringLiteral("feedback-reply"));
   bar->addWidget(reply_, 1);
@@ -135,7 +138,7 @@ void FeedbackDetailPage::rebuild() {
   auto* loading = new QWidget;
   loading->setObjectName(QStringLiteral("feedback-detail-loading"));
   auto* box = new QVBoxLayout(loading);
-  box->setContentsMargins(0, style::kLoadingSpace, 0, style::kLoadingSpace);
+  box->setContentsMargins(0, feedback_style::kLoadingSpace, 0, feedback_style::kLoadingSpace);
   box->addWidget(new media::BusySpinner(24), 0, Qt::AlignCenter);
   column_->column()->addWidget(loading);
 }
@@ -168,7 +171,7 @@ void FeedbackDetailPage::showDetail(const FeedbackCaseDetail& detail) {
   bubbles->setObjectName(QStringLiteral("feedback-conversation"));
   auto* list = new QVBoxLayout(bubbles);
   list->setContentsMargins(0, 0, 0, 0);
-  list->setSpacing(style::kItemGap);
+  list->setSpacing(feedback_style::kItemGap);
   for (const FeedbackMessage& message : messages) list->addWidget(new MessageBubble(message));
   column->addWidget(bubbles);
   QPointer<RefreshColumn> scroll(column_);
@@ -187,7 +190,7 @@ QWidget* FeedbackDetailPage::caseCard(const FeedbackCase& c) {
   title->setTextFormat(Qt::PlainText);
   card->column()->addWidget(title);
   card->column()->addWidget(
-      wrapRow({feedbackStatusBadge(c.status), feedbackLabelChip(c.tagsCsv)}, style::kSmallGap));
+      wrapRow({feedbackStatusBadge(c.status), feedbackLabelChip(c.tagsCsv)}, feedback_style::kSmallGap));
   if (c.status != FeedbackCaseStatus::archived) {
     auto* end = new KitButton(QStringLiteral("我这边已解决，结束补充"), ButtonVariant::secondary);
     end->setObjectName(QStringLiteral("feedback-end"));
@@ -221,7 +224,7 @@ QWidget* FeedbackDetailPage::briefCard(const AiRootCauseBrief& brief) {
   texts->addWidget(score);
   head->addLayout(texts, 1);
   head->addWidget(new views::IconView(briefOpen_ ? views::AppIcon::chevronUp : views::AppIcon::chevronDown,
-                                      style::kChevronSize, views::IconRole::mutedForeground));
+                                      feedback_style::kChevronSize, views::IconRole::mutedForeground));
   for (QWidget* w : toggle->findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
   toggle->setMinimumHeight(head->sizeHint().height());
   card->column()->addWidget(toggle);
@@ -229,7 +232,7 @@ QWidget* FeedbackDetailPage::briefCard(const AiRootCauseBrief& brief) {
   rows->setObjectName(QStringLiteral("feedback-brief-rows"));
   auto* list = new QVBoxLayout(rows);
   list->setContentsMargins(0, 0, 0, 0);
-  list->setSpacing(style::kSmallGap);
+  list->setSpacing(feedback_style::kSmallGap);
   const std::pair<const char*, const std::optional<QString>*> fields[] = {
       {"问题定义", &brief.problemStatement}, {"复现步骤", &brief.reproSteps},
       {"期望结果", &brief.expectedResult},   {"实际结果", &brief.actualResult},

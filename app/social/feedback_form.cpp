@@ -21,14 +21,14 @@ using views::ThemedLabel;
 
 FeedbackForm::FeedbackForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("feedback-form"));
-  setMinimumWidth(style::kFormWidth);
+  setMinimumWidth(feedback_style::kFormWidth);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(style::kItemGap);
+  column->setSpacing(feedback_style::kItemGap);
   title_ = new views::LineField(QStringLiteral("一句话描述问题"));
   title_->setObjectName(QStringLiteral("feedback-title"));
   column->addWidget(views::labeledField(QStringLiteral("标题"), title_));
-  content_ = new views::TextArea(style::kContentMinLines, style::kContentMaxLines,
+  content_ = new views::TextArea(feedback_style::kContentMinLines, feedback_style::kContentMaxLines,
                                  QStringLiteral("请写清复现步骤、现象和你的预期"));
   content_->setObjectName(QStringLiteral("feedback-content"));
   column->addWidget(views::labeledField(QStringLiteral("内容"), content_));
@@ -50,7 +50,7 @@ FeedbackForm::FeedbackForm(QWidget* parent) : QWidget(parent) {
     });
     chips << chip;
   }
-  column->addWidget(wrapRow(chips, style::kChipGap));
+  column->addWidget(wrapRow(chips, feedback_style::kChipGap));
 }
 
 void FeedbackForm::toggle(FeedbackTagType tag, bool on) {

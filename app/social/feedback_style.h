@@ -1,7 +1,7 @@
 #pragma once
 // Sizes and fixed texts of the feedback and content report pages and their shared parts.
 
-namespace vorlen::social::style {
+namespace vorlen::social::feedback_style {
 
 // Pages: a centred column at most this wide, padded.
 inline constexpr int kPageMaxWidth = 720;
@@ -71,4 +71,4 @@ inline constexpr int kNoteMinLines = 2;
 inline constexpr int kNoteMaxLines = 4;
 inline constexpr int kReportRecords = 20;
 
-}  // namespace vorlen::social::style
+}  // namespace vorlen::social::feedback_style

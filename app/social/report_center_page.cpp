@@ -41,7 +41,7 @@ QWidget* section(const QString& name, const QString& heading, QWidget* content) 
   box->setObjectName(name);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(style::kSmallGap);
+  column->setSpacing(feedback_style::kSmallGap);
   column->addWidget(sectionHeading(heading));
   column->addWidget(content);
   return box;
@@ -60,7 +60,7 @@ class RecordCard : public QWidget {
     auto* time =
         new ThemedLabel(formatReportTime(report.createdAt), TextRole::mutedForeground, TextSize::small12);
     time->setObjectName(QStringLiteral("report-record-time"));
-    column->addWidget(wrapRow({badge, time}, style::kSmallGap));
+    column->addWidget(wrapRow({badge, time}, feedback_style::kSmallGap));
     const QString title = report.targetDisplayTitle.value_or(QString()).trimmed();
     if (!title.isEmpty()) {
       auto* line = new views::ClampedText(title, 1, TextRole::mutedForeground, TextSize::small12);
@@ -81,7 +81,8 @@ class NoticeCard : public QFrame {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(c.border, 1));
     p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::kCardRadius, style::kCardRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), feedback_style::kCardRadius,
+                      feedback_style::kCardRadius);
   }
 };
 
@@ -104,8 +105,9 @@ QWidget* reportChannelNotice(const QString& email) {
   auto* card = new NoticeCard;
   card->setObjectName(QStringLiteral("report-channel-notice"));
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(style::kPagePadding, style::kItemGap, style::kPagePadding, style::kPagePadding);
-  column->setSpacing(style::kSmallGap);
+  column->setContentsMargins(feedback_style::kPagePadding, feedback_style::kItemGap,
+                             feedback_style::kPagePadding, feedback_style::kPagePadding);
+  column->setSpacing(feedback_style::kSmallGap);
   auto* head = new QHBoxLayout;
   head->addWidget(noticeHeading(QStringLiteral("举报邮箱")));
   head->addStretch(1);
@@ -138,7 +140,7 @@ QCoro::Task<void> showReportDetailDialog(QWidget* context, UgcContentReport repo
     box->setObjectName(QStringLiteral("report-detail"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(style::kItemGap);
+    column->setSpacing(feedback_style::kItemGap);
     const QString title = report.targetDisplayTitle.value_or(QString()).trimmed();
     const QString detail = report.detail.value_or(QString()).trimmed();
     const std::pair<QString, QString> fields[] = {
@@ -231,12 +233,13 @@ QWidget* ReportCenterPage::records() {
     failed->setObjectName(QStringLiteral("report-load-failed"));
     return failed;
   }
-  if (!reports) return skeletonTiles(QStringLiteral("report-record-skeleton-tile-"), style::kSkeletonTiles);
+  if (!reports)
+    return skeletonTiles(QStringLiteral("report-record-skeleton-tile-"), feedback_style::kSkeletonTiles);
   if (reports->empty()) {
     auto* none = new ThemedLabel(QStringLiteral("暂无举报记录"), TextRole::mutedForeground, TextSize::body14);
     none->setObjectName(QStringLiteral("report-records-empty"));
     none->setAlignment(Qt::AlignCenter);
-    none->setContentsMargins(0, style::kPagePadding, 0, style::kPagePadding);
+    none->setContentsMargins(0, feedback_style::kPagePadding, 0, feedback_style::kPagePadding);
     return none;
   }
   auto* group = new TileGroup;

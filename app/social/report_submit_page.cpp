@@ -12,6 +12,7 @@
 #include "social/content_reports.h"
 #include "social/feedback_style.h"
 #include "social/social_parts.h"
+#include "social/social_widgets.h"
 
 namespace vorlen::social {
 
@@ -46,7 +47,7 @@ ReportSubmitPage::ReportSubmitPage(state::StateContainer& container, UgcReportTa
   auto* reasons = new QWidget;
   auto* reasonColumn = new QVBoxLayout(reasons);
   reasonColumn->setContentsMargins(0, 0, 0, 0);
-  reasonColumn->setSpacing(style::kSmallGap);
+  reasonColumn->setSpacing(feedback_style::kSmallGap);
   auto* caption = new ThemedLabel(QStringLiteral("举报原因"), TextRole::foreground, TextSize::body14);
   caption->setWeight(QFont::DemiBold);
   reasonColumn->addWidget(caption);
@@ -60,9 +61,9 @@ ReportSubmitPage::ReportSubmitPage(state::StateContainer& container, UgcReportTa
     chips_ << chip;
     row << chip;
   }
-  reasonColumn->addWidget(wrapRow(row, style::kChipGap));
+  reasonColumn->addWidget(wrapRow(row, feedback_style::kChipGap));
   column->addWidget(reasons);
-  note_ = new views::TextArea(style::kNoteMinLines, style::kNoteMaxLines,
+  note_ = new views::TextArea(feedback_style::kNoteMinLines, feedback_style::kNoteMaxLines,
                               QStringLiteral("请简要描述问题，便于我们核实"));
   note_->setObjectName(QStringLiteral("report-note"));
   column->addWidget(views::labeledField(QStringLiteral("补充说明（可选）"), note_));

@@ -23,7 +23,6 @@
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
 #include "frame/views/views_style.h"
-#include "media/views/busy_spinner.h"
 #include "richtext/editors/views/flow_layout.h"
 #include "social/feedback_style.h"
 
@@ -79,13 +78,13 @@ RefreshColumn::RefreshColumn(QWidget* parent) : QScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   auto* body = new QWidget;
   auto* centring = new QHBoxLayout(body);
-  centring->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding,
-                               style::kPagePadding);
+  centring->setContentsMargins(feedback_style::kPagePadding, feedback_style::kPagePadding,
+                               feedback_style::kPagePadding, feedback_style::kPagePadding);
   auto* inner = new QWidget;
-  inner->setMaximumWidth(style::kPageMaxWidth);
+  inner->setMaximumWidth(feedback_style::kPageMaxWidth);
   auto* outer = new QVBoxLayout(inner);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(style::kSmallGap);
+  outer->setSpacing(feedback_style::kSmallGap);
   indicator_ = new ThemedLabel(QStringLiteral("正在刷新…"), TextRole::mutedForeground, TextSize::small12);
   indicator_->setObjectName(QStringLiteral("refreshing"));
   indicator_->setAlignment(Qt::AlignCenter);
@@ -94,7 +93,7 @@ RefreshColumn::RefreshColumn(QWidget* parent) : QScrollArea(parent) {
   auto* content = new QWidget;
   column_ = new QVBoxLayout(content);
   column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(style::kSectionGap);
+  column_->setSpacing(feedback_style::kSectionGap);
   column_->setAlignment(Qt::AlignTop);
   outer->addWidget(content);
   outer->addStretch(1);
@@ -157,7 +156,7 @@ bool RefreshColumn::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
       const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
       pulledWheel_ = delta > 0 && atTop ? pulledWheel_ + delta : 0;
-      if (pulledWheel_ >= style::kPullWheel) {
+      if (pulledWheel_ >= feedback_style::kPullWheel) {
         pulledWheel_ = 0;
         startRefresh();
       }
@@ -168,7 +167,7 @@ bool RefreshColumn::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseMove:
       if (dragStartY_ && atTop &&
-          static_cast<QMouseEvent*>(event)->position().y() - *dragStartY_ >= style::kPullDistance) {
+          static_cast<QMouseEvent*>(event)->position().y() - *dragStartY_ >= feedback_style::kPullDistance) {
         dragStartY_.reset();
         startRefresh();
       }
@@ -200,7 +199,7 @@ LabelBadge::LabelBadge(const QString& label, BadgeVariant variant, std::optional
 
 void LabelBadge::applyFont() {
   QFont f = theme::ThemeScope::themeOf(this).font(theme::ThemeScope::themeOf(this).typography.small);
-  f.setPixelSize(style::kBadgePixelSize);
+  f.setPixelSize(feedback_style::kBadgePixelSize);
   f.setWeight(QFont::Weight(weight_));
   setFont(f);
   updateGeometry();
@@ -209,7 +208,7 @@ void LabelBadge::applyFont() {
 void LabelBadge::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange) {
-    if (font().pixelSize() != style::kBadgePixelSize || font().weight() != weight_) applyFont();
+    if (font().pixelSize() != feedback_style::kBadgePixelSize || font().weight() != weight_) applyFont();
     update();
   }
 }
@@ -217,7 +216,8 @@ void LabelBadge::changeEvent(QEvent* event) {
 QSize LabelBadge::sizeHint() const {
   if (label_.isEmpty()) return {0, 0};
   const QFontMetrics m(font());
-  return {m.horizontalAdvance(label_) + 2 * style::kBadgePaddingX, m.height() + 2 * style::kBadgePaddingY};
+  return {m.horizontalAdvance(label_) + 2 * feedback_style::kBadgePaddingX,
+          m.height() + 2 * feedback_style::kBadgePaddingY};
 }
 
 void LabelBadge::paintEvent(QPaintEvent*) {
@@ -225,10 +225,11 @@ void LabelBadge::paintEvent(QPaintEvent*) {
   const auto& theme = theme::ThemeScope::themeOf(this);
   const auto& c = theme.colors;
   QColor fill = c.muted, border = c.muted, ink = c.foreground;
-  qreal radius = style::kBadgeRadius;
+  qreal radius = feedback_style::kBadgeRadius;
   if (highlighted_) {
-    fill = withAlpha(c.foreground, theme.dark ? style::kHighlightFillDark : style::kHighlightFillLight);
-    border = withAlpha(c.foreground, style::kHighlightBorder);
+    fill = withAlpha(c.foreground,
+                     theme.dark ? feedback_style::kHighlightFillDark : feedback_style::kHighlightFillLight);
+    border = withAlpha(c.foreground, feedback_style::kHighlightBorder);
     radius = height() / 2.0;
   } else if (variant_ == BadgeVariant::primary) {
     fill = border = c.primary;
@@ -263,14 +264,15 @@ void SelectChip::setChosen(bool chosen) {
 QSize SelectChip::sizeHint() const {
   QFont f = font();
   f.setWeight(QFont::DemiBold);
-  return {QFontMetrics(f).horizontalAdvance(text()) + 2 * style::kChipPaddingX, style::kChipHeight};
+  return {QFontMetrics(f).horizontalAdvance(text()) + 2 * feedback_style::kChipPaddingX,
+          feedback_style::kChipHeight};
 }
 
 void SelectChip::paintEvent(QPaintEvent*) {
   const auto& c = colorsOf(this);
   QPainter p(this);
-  const QColor fill = chosen_ ? withAlpha(c.primary, style::kChipTintFill) : c.background;
-  const QColor border = chosen_ ? withAlpha(c.primary, style::kChipTintBorder) : c.border;
+  const QColor fill = chosen_ ? withAlpha(c.primary, feedback_style::kChipTintFill) : c.background;
+  const QColor border = chosen_ ? withAlpha(c.primary, feedback_style::kChipTintBorder) : c.border;
   paintRoundedBox(p, rect(), fill, border, height() / 2.0);
   if (hasFocus()) {
     p.setPen(QPen(c.ring, 1.5));
@@ -294,11 +296,12 @@ ListTile::ListTile(const QString& title, QWidget* subtitle, std::optional<views:
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(style::kTilePaddingX, style::kTilePaddingY, style::kTilePaddingX,
-                          style::kTilePaddingY);
-  row->setSpacing(style::kItemGap);
+  row->setContentsMargins(feedback_style::kTilePaddingX, feedback_style::kTilePaddingY,
+                          feedback_style::kTilePaddingX, feedback_style::kTilePaddingY);
+  row->setSpacing(feedback_style::kItemGap);
   if (leading) {
-    auto* icon = new views::IconView(*leading, style::kTileIconSize, views::IconRole::foreground, this);
+    auto* icon =
+        new views::IconView(*leading, feedback_style::kTileIconSize, views::IconRole::foreground, this);
     row->addWidget(icon, 0, Qt::AlignVCenter);
   }
   auto* texts = new QVBoxLayout;
@@ -314,16 +317,16 @@ ListTile::ListTile(const QString& title, QWidget* subtitle, std::optional<views:
   }
   row->addLayout(texts, 1);
   if (chevron) {
-    auto* end = new views::IconView(views::AppIcon::chevronRight, style::kChevronSize,
+    auto* end = new views::IconView(views::AppIcon::chevronRight, feedback_style::kChevronSize,
                                     views::IconRole::mutedForeground, this);
     end->setMirrorsInRtl(true);
     row->addWidget(end, 0, Qt::AlignVCenter);
   }
-  setMinimumHeight(style::kTileMinHeight);
+  setMinimumHeight(feedback_style::kTileMinHeight);
 }
 
 QSize ListTile::sizeHint() const {
-  return layout()->sizeHint().expandedTo(QSize(0, style::kTileMinHeight));
+  return layout()->sizeHint().expandedTo(QSize(0, feedback_style::kTileMinHeight));
 }
 
 void ListTile::enterEvent(QEnterEvent* event) {
@@ -368,7 +371,7 @@ void TileGroup::addTile(QWidget* tile) {
 void TileGroup::paintEvent(QPaintEvent*) {
   const auto& c = colorsOf(this);
   QPainter p(this);
-  paintRoundedBox(p, rect(), c.card, c.border, style::kCardRadius);
+  paintRoundedBox(p, rect(), c.card, c.border, feedback_style::kCardRadius);
 }
 
 QWidget* skeletonTiles(const QString& keyPrefix, int count) {
@@ -378,12 +381,12 @@ QWidget* skeletonTiles(const QString& keyPrefix, int count) {
     auto* tile = new QWidget;
     tile->setObjectName(keyPrefix + QString::number(i));
     auto* column = new QVBoxLayout(tile);
-    column->setContentsMargins(style::kTilePaddingX, style::kTilePaddingY, style::kTilePaddingX,
-                               style::kTilePaddingY);
+    column->setContentsMargins(feedback_style::kTilePaddingX, feedback_style::kTilePaddingY,
+                               feedback_style::kTilePaddingX, feedback_style::kTilePaddingY);
     column->setSpacing(6);
     column->addWidget(new views::SkeletonShape(std::nullopt, 14));
     column->addWidget(new views::SkeletonBox(160, 10));
-    tile->setFixedHeight(style::kSkeletonTileHeight);
+    tile->setFixedHeight(feedback_style::kSkeletonTileHeight);
     group->addTile(tile);
   }
   return group;
@@ -395,10 +398,10 @@ NoticeAlert::NoticeAlert(views::AppIcon icon, const QString& title, const QStrin
                          QWidget* action, QWidget* parent)
     : QFrame(parent), destructive_(destructive) {
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(style::kAlertPadding, style::kAlertPadding, style::kAlertPadding,
-                          style::kAlertPadding);
-  row->setSpacing(style::kItemGap);
-  row->addWidget(new views::IconView(icon, style::kAlertIconSize,
+  row->setContentsMargins(feedback_style::kAlertPadding, feedback_style::kAlertPadding,
+                          feedback_style::kAlertPadding, feedback_style::kAlertPadding);
+  row->setSpacing(feedback_style::kItemGap);
+  row->addWidget(new views::IconView(icon, feedback_style::kAlertIconSize,
                                      destructive ? views::IconRole::destructive : views::IconRole::primary),
                  0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
@@ -424,7 +427,7 @@ void NoticeAlert::paintEvent(QPaintEvent*) {
   const auto& c = colorsOf(this);
   QPainter p(this);
   paintRoundedBox(p, rect(), c.card, destructive_ ? withAlpha(c.destructive, 60) : c.border,
-                  style::kCardRadius);
+                  feedback_style::kCardRadius);
 }
 
 QCoro::Task<void> untilGone(QPointer<QWidget> page) {
@@ -452,31 +455,6 @@ QWidget* wrapRow(const QList<QWidget*>& items, int gap) {
   flow->setContentsMargins(0, 0, 0, 0);
   for (QWidget* item : items) flow->addWidget(item);
   return row;
-}
-
-// ---- busy button ----
-
-BusyButton::BusyButton(const QString& text, views::ButtonVariant variant, QWidget* parent)
-    : KitButton(text, variant, parent), text_(text) {
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  spinner_ = new media::BusySpinner(style::kSpinnerSize, std::nullopt, this);
-  spinner_->setObjectName(QStringLiteral("busy-spinner"));
-  spinner_->hide();
-  row->addWidget(spinner_, 0, Qt::AlignCenter);
-}
-
-void BusyButton::setBusy(bool busy) {
-  if (busy && !busy_) labelSize_ = KitButton::sizeHint();
-  busy_ = busy;
-  setText(busy ? QString() : text_);
-  spinner_->setVisible(busy);
-  setEnabled(!busy);
-}
-
-QSize BusyButton::sizeHint() const {
-  // As large as with its label, so the bar does not jump.
-  return busy_ ? labelSize_ : KitButton::sizeHint();
 }
 
 }  // namespace vorlen::social

@@ -18,10 +18,6 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace vorlen::media {
-class BusySpinner;
-}
-
 namespace vorlen::social {
 
 // The header bar: the back button and the title.
@@ -160,21 +156,5 @@ QCoro::Task<void> pushAndWait(QWidget* context, QString location);
 
 // A row of widgets that wraps when the width is used up.
 QWidget* wrapRow(const QList<QWidget*>& items, int gap);
-
-// A button whose label gives way to a small turning ring while it is busy (disabled meanwhile).
-class BusyButton : public views::KitButton {
-  Q_OBJECT
- public:
-  BusyButton(const QString& text, views::ButtonVariant variant, QWidget* parent = nullptr);
-  void setBusy(bool busy);
-  bool isBusy() const { return busy_; }
-  QSize sizeHint() const override;
-
- private:
-  QString text_;
-  bool busy_ = false;
-  QSize labelSize_;
-  media::BusySpinner* spinner_;
-};
 
 }  // namespace vorlen::social

@@ -17,6 +17,7 @@
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
 #include "dialogs.h"
+#include "frame/app_state/last_login_method.h"
 #include "frame/errors/error_views.h"
 #include "frame/router/route_guards.h"
 #include "frame/state/state.h"
@@ -55,8 +56,9 @@ struct AccountApp {
   std::unique_ptr<account::UserState> user;
   account::PendingPasswordSetup pending;
   std::unique_ptr<router::Router> router;
-  // The app's state container, around the pages as in the app.
-  state::StateContainer container;
+  // The app's state container, around the pages as in the app, with the account's preferences.
+  state::StateContainer container{{app_state::lastLoginMethodPreferencesProvider.overrideWith(
+      [this](state::Ref) -> const Preferences* { return &preferences; })}};
   QMainWindow window;
   // The pages sit in a theme scope as in the app; the app's default is dark.
   bool dark = false;

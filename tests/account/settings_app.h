@@ -32,7 +32,9 @@ namespace vorlen::test {
 inline constexpr int kBound = 10000;
 
 struct SettingsApp {
-  standin::Server server;
+  // Its own stand-in, or one that several apps share (a reader and an author side by side).
+  std::unique_ptr<standin::Server> ownServer;
+  standin::Server& server;
   FakeAssetBundle assets;
   FakeRemoteConfigFetcher remote;
   QTemporaryDir folder;
@@ -42,9 +44,13 @@ struct SettingsApp {
   std::unique_ptr<AppRuntime> app;
   std::unique_ptr<QWidget> host;
 
-  SettingsApp() {
-    server.setLogging(false);
-    QVERIFY(server.listen());
+  explicit SettingsApp(standin::Server* shared = nullptr)
+      : ownServer(shared ? nullptr : std::make_unique<standin::Server>()),
+        server(shared ? *shared : *ownServer) {
+    if (ownServer) {
+      server.setLogging(false);
+      QVERIFY(server.listen());
+    }
     setConfig(Json::object());
     reporter = std::make_unique<CrashReporter>([this] { return folder.path(); },
                                                CrashDeviceInfo{"Test OS", "testos", "1.0.0"});

@@ -312,11 +312,14 @@ class TestSmsSignInPage : public QObject {
     };
     QVERIFY(!shown("last-login-sms") && !shown("last-login-password") && !shown("last-login-wechat"));
     account::LastLoginMethodStore(&app_->preferences).save(account::LastLoginMethod::password);
-    QVERIFY(shown("last-login-password"));
+    QTRY_VERIFY(shown("last-login-password"));
     QVERIFY(!shown("last-login-sms"));
     account::LastLoginMethodStore(&app_->preferences).save(account::LastLoginMethod::wechat);
-    QVERIFY(shown("last-login-wechat"));
+    QTRY_VERIFY(shown("last-login-wechat"));
     QVERIFY(!shown("last-login-password"));
+    // The page reads the app's holder, not the preferences themselves.
+    QCOMPARE(*app_->container.read(app_state::lastLoginMethodProvider).valueOrNull(),
+             std::optional(app_state::LastLoginMethod::wechat));
   }
 
   void consentBoxStandsOutOnBothThemes_data() {

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "frame/errors/error_sources.h"
 #include "frame/router/router.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
@@ -21,6 +22,8 @@
 #include "frame/views/theme_option_views.h"
 #include "frame/views/themed_label.h"
 #include "frame/views/user_avatar.h"
+#include "records.h"
+#include "runtime/protocol.h"
 
 using namespace vorlen::views;
 using vorlen::theme::AppThemeModeOption;
@@ -99,6 +102,29 @@ class TestSharedWidgets : public QObject {
                           QStringLiteral("at frame one"));
     QCOMPARE(view.message(), QStringLiteral("boom"));
     QCOMPARE(view.findChild<QLabel*>(QStringLiteral("message"))->text(), QStringLiteral("boom"));
+  }
+
+  // A failure the server described reads as its record's message; one without a message as its text.
+  void errorMessageShowsTheServersMessage() {
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^error:")));
+    QTest::ignoreMessage(QtDebugMsg, "at frame one");
+    vorlen::ServerException record;
+    record.message = QStringLiteral("该题谱正在另一个编辑会话中编辑");
+    record.errorType = vorlen::ErrorType::InvalidOperationError;
+    ErrorMessageView view(std::make_exception_ptr(record), QStringLiteral("at frame one"));
+    QCOMPARE(view.message(), record.message);
+    QCOMPARE(ErrorMessageView::textOf(std::make_exception_ptr(record)), record.message);
+    // Carried by the client's failure, as it arrives from a call.
+    struct Carried : std::runtime_error, vorlen::errors::CarriedRecord {
+      vorlen::ProtocolValue value;
+      explicit Carried(vorlen::ProtocolValue v)
+          : std::runtime_error("ServerException(message: ...)"), value(std::move(v)) {}
+      const vorlen::ProtocolValue& carriedRecord() const override { return value; }
+    };
+    QCOMPARE(ErrorMessageView::textOf(std::make_exception_ptr(Carried(vorlen::Protocol::box(record)))),
+             record.message);
+    record.message.clear();
+    QVERIFY(!ErrorMessageView::textOf(std::make_exception_ptr(record)).isEmpty());
   }
 
   void skeletonRows_data() {

@@ -1,5 +1,6 @@
 // The endpoints the stand-in answers on its own. Tests and later features add theirs with on().
 #include "runtime/modules.h"
+#include "stand_in_access.h"
 #include "stand_in_account.h"
 #include "stand_in_admin.h"
 #include "stand_in_analytics.h"
@@ -38,6 +39,7 @@ void Server::registerBuiltIns() {
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
   registerAdminEndpoints(*this);
+  registerAccessEndpoints(*this);
   registerReportEndpoints(*this);
   registerHelpTopicEndpoints(*this);
   on(

@@ -8,6 +8,7 @@
 #include "stand_in_args.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
+#include "stand_in_social.h"
 
 namespace vorlen::standin {
 
@@ -187,6 +188,12 @@ void FeedbackData::seed(Server& server, const Json& seed) {
 
 void registerFeedbackEndpoints(Server& server) {
   auto* data = new FeedbackData(&server);
+  data->deliver = [&server](const Uuid& authUserId, const FeedbackRealtimeEvent& event) {
+    SocialData& social = socialDataOf(server);
+    ContactEvent contact;
+    contact.feedbackEvent = event;
+    social.push(social.personOf(authUserId), contact);
+  };
   // The caller's own case, else refused as missing: ids of others' cases are not confirmed.
   const auto ownCase = [data](const Call& call) -> FeedbackCase& {
     const Uuid id = arg<Uuid>(call, "caseId");

@@ -41,7 +41,7 @@ class FeedbackData : public QObject {
     FeedbackRealtimeEvent event;
   };
   std::vector<Announced> announced;
-  // Delivers an announced event (to the submitter's event streams).
+  // Delivers an announced event; the stand-in sends it on the submitter's socialize streams.
   std::function<void(const Uuid& authUserId, const FeedbackRealtimeEvent& event)> deliver;
 
   FeedbackCase* find(const Uuid& caseId);

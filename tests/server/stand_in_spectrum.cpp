@@ -136,7 +136,9 @@ class SpectrumEndpoints {
     }
     if (!s.lockHolder || *s.lockHolder == session || nowMs() - s.lockTouchedAtMs > docs_.lockHoldMs) {
       take(s, session);
-      return jsonResponse(Json(true));
+      Response granted = jsonResponse(Json(true));
+      granted.delayMs = docs_.touchDelayMs;
+      return granted;
     }
     // Another session holds it: ask the holder whether it is still there.
     auto probe = std::make_shared<Probe>();

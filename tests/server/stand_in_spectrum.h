@@ -52,6 +52,8 @@ class SpectrumDocuments : public QObject {
   qint64 nextRequiredPoints = 0;
   // node.sync answers after this long (the state is stored at once).
   int syncDelayMs = 0;
+  // touchEditSpectrumLock answers after this long (the lock is taken at once).
+  int touchDelayMs = 0;
   // Methods of the spectrum endpoints answered with null.
   QSet<QString> nullAnswers;
   // Sessions whose lock an operator released, by spectrum: their touches are refused from then on.

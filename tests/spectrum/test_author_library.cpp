@@ -259,6 +259,9 @@ class TestAuthorLibrary : public QObject {
     }));
   }
 
+  // Open in another app: "无法编辑" from the list and as well from the editor's location given directly
+  // (the command line's --open, a link), which passes the same lock check; an unknown spectrum says so;
+  // once the other app is gone the location opens under the one id its check used.
   void aSpectrumOpenInAnotherAppCannotBeEdited() {
     StandInHost host;
     QTemporaryDir otherFolder;
@@ -278,11 +281,43 @@ class TestAuthorLibrary : public QObject {
     conflict->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     // The open ends with its dialog; another open of the spectrum waits for a running one.
     QVERIFY(w.waitFor([&] { return !spectrum::guardedOpenInFlight(1); }));
+
+    QVERIFY(w.waitFor([&] { return !conflict || !conflict->isVisible(); }));
+    const auto shownConflict = [&]() -> views::KitDialog* {
+      for (auto* dialog :
+           w.window.findChildren<views::KitDialog*>(QStringLiteral("mindmapLockConflictDialog")))
+        if (dialog->isVisible()) return dialog;
+      return nullptr;
+    };
+    w.router->go(QStringLiteral("/mindmap/1"));
+    QVERIFY(w.waitFor([&] { return shownConflict() != nullptr; }));
+    QCOMPARE(w.location(), QStringLiteral("/"));
+    shownConflict()->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    const auto toasted = [&](const QString& text) {
+      for (auto* toast : w.window.findChildren<QLabel*>(QStringLiteral("AppErrorToast")))
+        if (toast->text().contains(text)) return true;
+      return false;
+    };
+    w.router->go(QStringLiteral("/mindmap/999"));
+    QVERIFY(w.waitFor([&] { return toasted(QStringLiteral("题谱不存在或暂无访问权限")); }));
+    QCOMPARE(w.location(), QStringLiteral("/"));
+
     // The other app is killed: no release, no probe answers.
     host.server.on("spectrum", "releaseEditSpectrumLock", [](const standin::Call&) { return Json(false); });
     other.reset();
-    w.library->open(1);
-    QVERIFY(w.waitFor([&] { return w.location() == QStringLiteral("/mindmap/1"); }));
+    host.server.clearCalls();
+    w.router->go(QStringLiteral("/mindmap/1"));
+    QVERIFY(w.waitFor([&] {
+      auto* page = w.window.findChild<workspace::WorkspacePage*>();
+      return page && page->isVisible();
+    }));
+    QCOMPARE(w.location(), QStringLiteral("/mindmap/1"));
+    QSet<QString> sessions;
+    for (const standin::LoggedCall& call : host.server.calls())
+      if (call.method == u"touchEditSpectrumLock")
+        sessions << QString::fromStdString(parseJson(call.rawBody).value("editorSessionId", std::string()));
+    QCOMPARE(sessions.size(), 1);
+    QVERIFY(standin::holdsEditLock(host.server, 1, *sessions.begin()));
   }
 };
 

@@ -161,6 +161,44 @@ class TestNodeContentCommit : public QObject {
     QVERIFY(!commitNodeContentPatch(state, edited, false).solutionFlows);
   }
 
+  // Whichever side brings more steps, a stored flow keeps its id: in a node's commit, a nested edit's
+  // flow drafts and a staging copy's replaced node.
+  void aStoredFlowKeepsItsId_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("incoming");
+    for (const char* path : {"node commit", "nested edit", "staging copy"}) {
+      QTest::addRow("%s, the incoming flow longer", path) << QString::fromLatin1(path) << 2 << 5;
+      QTest::addRow("%s, the stored flow longer", path) << QString::fromLatin1(path) << 5 << 2;
+    }
+  }
+  void aStoredFlowKeepsItsId() {
+    QFETCH(QString, path);
+    QFETCH(int, stored);
+    QFETCH(int, incoming);
+    test::Tree t = parseTree("A(B)");
+    MindmapDocument doc = *stateOf(t).document;
+    // The flow of B's scope, reached from A's editor: it merges by the segment rule.
+    const QString scope = idOf("B").text();
+    doc.solutionFlows = {flowOf(SolutionFlowScopeKind::section, scope, stored)};
+    const Uuid storedId = doc.solutionFlows[0].id;
+    const EditMindmapState state = test::withDocument(stateOf(t), doc);
+    const SolutionFlow draft = flowOf(SolutionFlowScopeKind::section, scope, incoming);
+    std::optional<std::vector<SolutionFlow>> merged;
+    if (path == u"node commit") {
+      merged = commitNodeContentPatch(state, t.node("A"), false, {draft}).solutionFlows;
+    } else if (path == u"nested edit") {
+      // A draft that changes nothing records nothing: the stored flow stays as it is.
+      const auto patch = applyFlowDraftsPatch(state, {draft}, idOf("A"));
+      merged = patch ? patch->solutionFlows : doc.solutionFlows;
+    } else {
+      merged = replaceNodePatch(state, t.node("A"), std::vector<SolutionFlow>{draft}).solutionFlows;
+    }
+    QVERIFY(merged);
+    QCOMPARE(segmentCounts(*merged, scope), QList<int>{std::max(stored, incoming)});
+    QCOMPARE(merged->front().id, storedId);
+  }
+
   void deltaTextsThatAreNotOperations_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("object without ops") << QStringLiteral("{\"insert\":\"x\"}");

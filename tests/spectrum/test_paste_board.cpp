@@ -91,6 +91,21 @@ class TestPasteBoard : public QObject {
     QCOMPARE(world.shelf(), (IdList{other, node.id}));
   }
 
+  // The staged nodes as the holder gives them: in the board's order, ids the working copy lacks left
+  // out; before the working copy has a value the holder fails.
+  void theStagedNodesHolder() {
+    ShelfWorld w;
+    QVERIFY(!w.app.container->peek(pasteBoardNodesProvider));
+    QVERIFY(w.open());
+    const ServerNode a = w.node(QStringLiteral("运动"));
+    const ServerNode b = w.node(QStringLiteral("单调"));
+    w.board().replaceNodes({a.id, Uuid::generate(), b.id});
+    const std::vector<ServerNode>& staged = w.app.container->read(pasteBoardNodesProvider);
+    QCOMPARE(staged.size(), size_t(2));
+    QCOMPARE(staged[0].id, a.id);
+    QCOMPARE(staged[1].id, b.id);
+  }
+
   void aDirectCopyFetchesContentsAndOwnsItsFlows() {
     ShelfWorld world;
     QVERIFY(world.open());

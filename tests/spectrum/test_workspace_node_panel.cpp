@@ -23,8 +23,11 @@
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_save_payload.h"
+#include "node/sessions/pending_draft.h"
+#include "node/sessions/session_drafts_port.h"
 #include "richtext/plain_text.h"
 #include "spectrum/workspace/editor_session_pool.h"
+#include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/node_editor_header.h"
 #include "spectrum/workspace/node_panel_views.h"
 #include "two_question_seed.h"
@@ -93,7 +96,13 @@ struct Desk {
   StandInHost host;
   AuthorApp app{host.server, host.folder.path()};
   std::unique_ptr<test::WorkspaceWindow> w;
-  explicit Desk(bool dark = false, int height = 760, const Json& seed = paneSeed()) : host(seed) {
+  explicit Desk(bool dark = false, int height = 760, const Json& seed = paneSeed(),
+                std::vector<state::Override> more = {})
+      : host(seed) {
+    if (!more.empty()) {
+      app.stop();
+      app.start(std::move(more));
+    }
     w = std::make_unique<test::WorkspaceWindow>(app, dark, 1400);
     w->window.resize(1400, height);
   }
@@ -121,6 +130,15 @@ struct Desk {
     newer->spectrumVersion = version;
     state.spectrum = newer;
     app.mindmap().replaceState(state);
+  }
+  // A lecture added under "函数" (one step of the history), selected, its body typed into.
+  PanelEntryView* typeIntoNewLecture(const QString& text) {
+    app.mindmap().insertChildNode(99, test::blankNode(u"新增精讲"_qs), node(u"函数"_qs).id);
+    PanelEntryView* entry = select(u"新增精讲"_qs);
+    if (!entry) return nullptr;
+    RichTextController* body = entry->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, text);
+    return waitFor([&] { return paneDirty(entry); }) ? entry : nullptr;
   }
   bool paneDirty(PanelEntryView* entry) {
     return entry->body()->confirmDecision().press ==
@@ -284,6 +302,111 @@ class TestWorkspaceNodePanel : public QObject {
       QCOMPARE(desk.panel()->currentEntry(), entry);
       QVERIFY(textOf(title).endsWith(u"二"_qs));
     }
+  }
+
+  // Text typed in the pane survives an undo that removed its node: the redo brings the session back, so
+  // a newer version waits for it, the header follows it, and "保存" and "同步" carry it to the server.
+  void aRedoneNodeKeepsWhatThePaneHolds() {
+    // The save reads the open editors from the session stack, as in the app.
+    Desk desk(false, 760, paneSeed(), {node_sessions::stackDraftSessionsOverride()});
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.typeIntoNewLecture(u"撤销前输入"_qs);
+    QVERIFY(entry);
+    const Uuid id = entry->nodeId();
+    const auto sessionOfNode = [&] {
+      return desk.c().read(node_sessions::nodeEditSessionStackProvider).sessionFor(id) != nullptr;
+    };
+    QTRY_VERIFY(sessionOfNode());
+    desk.app.mindmap().undo();
+    QTRY_VERIFY(desk.panel()->lockedOverlay());
+    QVERIFY(settle());
+    QVERIFY(!sessionOfNode());
+    desk.app.mindmap().redo();
+    QTRY_VERIFY(!desk.panel()->lockedOverlay());
+    QTRY_VERIFY(sessionOfNode());
+    QTRY_VERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).count(id));
+    // The header reads the session's title again.
+    QVERIFY(desk.c().read(node_sessions::sessionForNodeProvider(id)));
+    // A newer version waits while the pane holds the draft.
+    desk.bringVersion(9);
+    QVERIFY(settle());
+    QCOMPARE(*desk.panel()->activeVersion(), std::optional<qint64>(3));
+    QCOMPARE(desk.panel()->currentEntry(), entry);
+    desk.bringVersion(3);
+    QVERIFY(settle());
+
+    runTask(desk.app.service().save(nullptr));
+    QVERIFY(plainOf(desk.app.state().nodeById(id)->introBody).contains(u"撤销前输入"_qs));
+    runTask(desk.app.service().sync(nullptr));
+    const ServerNode* stored = nullptr;
+    for (const ServerNode& n : desk.host.stored(1).nodes)
+      if (n.id == id) stored = &n;
+    QVERIFY(stored);
+    QVERIFY(plainOf(stored->introBody).contains(u"撤销前输入"_qs));
+  }
+
+  // Synced while an undo had removed the pane's node, the server no longer has it; a redo brings it back
+  // with the pane's session, and the next sync puts it on the server again with the text typed.
+  void aRedoAfterTheServerLostTheNode() {
+    Desk desk(false, 760, paneSeed(), {node_sessions::stackDraftSessionsOverride()});
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.typeIntoNewLecture(u"留在编辑器"_qs);
+    QVERIFY(entry);
+    const Uuid id = entry->nodeId();
+    RichTextController* body = entry->body()->editors().bodyController.get();
+    desk.app.mindmap().undo();
+    QTRY_VERIFY(desk.panel()->lockedOverlay());
+    runTask(desk.app.service().sync(nullptr));
+    const auto storedNode = [&]() -> const ServerNode* {
+      for (const ServerNode& n : desk.host.stored(1).nodes)
+        if (n.id == id) return &n;
+      return nullptr;
+    };
+    QVERIFY(!storedNode());
+    desk.app.mindmap().redo();
+    QTRY_VERIFY(!desk.panel()->lockedOverlay());
+    QTRY_VERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).count(id));
+    QVERIFY(textOf(body).endsWith(u"留在编辑器"_qs));
+    runTask(desk.app.service().sync(nullptr));
+    QVERIFY(storedNode());
+    QVERIFY(plainOf(storedNode()->introBody).contains(u"留在编辑器"_qs));
+  }
+
+  // A guide node whose body the server sent absent, only looked at in the pane, holds no draft: leaving
+  // asks nothing, and a save changes nothing of it.
+  void anUntouchedNodeHoldsNoDraft() {
+    Desk desk(false, 760, paneSeed(), {node_sessions::stackDraftSessionsOverride()});
+    QVERIFY(desk.w->page());
+    const ServerNode guide = desk.node(u"函数"_qs);
+    QVERIFY(!guide.introBody);
+    PanelEntryView* entry = desk.select(u"函数"_qs);
+    QVERIFY(entry);
+    QTRY_VERIFY(desk.c().read(node_sessions::nodeEditSessionStackProvider).sessionFor(guide.id));
+    QVERIFY(settle());
+    QVERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).empty());
+    QVERIFY(!desk.c().read(node_sessions::pendingDraftForNodeProvider(guide.id)));
+    QVERIFY(!workspace::exitLosesChanges(desk.c()));
+    runTask(desk.app.service().save(nullptr));
+    QVERIFY(!desk.app.state().nodeById(guide.id)->introBody);
+    QVERIFY(!desk.app.state().document->changedNodeIds.count(guide.id));
+  }
+
+  // A redo that comes in the same turn as the undo, before the stale session's removal ran, keeps the
+  // session too.
+  void aRedoBeforeTheCleanupKeepsTheSession() {
+    Desk desk;
+    QVERIFY(desk.w->page());
+    PanelEntryView* entry = desk.typeIntoNewLecture(u"二"_qs);
+    QVERIFY(entry);
+    const Uuid id = entry->nodeId();
+    QTRY_VERIFY(desk.c().read(node_sessions::nodeEditSessionStackProvider).sessionFor(id));
+    desk.app.mindmap().undo();
+    // The draft check sees the node gone and schedules the removal; the redo comes first.
+    QVERIFY(!desk.c().read(node_sessions::pendingDraftNodeIdsProvider).count(id));
+    desk.app.mindmap().redo();
+    QVERIFY(settle());
+    QVERIFY(desk.c().read(node_sessions::nodeEditSessionStackProvider).sessionFor(id));
+    QTRY_VERIFY(desk.c().read(node_sessions::pendingDraftNodeIdsProvider).count(id));
   }
 
   // A redo puts the node back into the recycle bin while the pane holds its editor: the editor stays with

@@ -63,14 +63,16 @@ struct WorkspaceWindow {
   views::PageNavigator* navigator = nullptr;
   workspace::WorkspaceCommandHost* host = nullptr;
 
-  WorkspaceWindow(AuthorApp& app, bool dark = false, int width = 1200) {
+  // Spectrum 1 under a fresh session id unless the route's values are given.
+  WorkspaceWindow(AuthorApp& app, bool dark = false, int width = 1200,
+                  std::optional<workspace::EditorRouteValues> given = std::nullopt) {
     window.resize(width, 760);
     QVBoxLayout* scoped = themedScope(window, app, dark, theme, scope);
 
     workspace::EditorRouteValues values;
     values.spectrumId = 1;
     values.editorSessionId = Uuid::generate().text();
-    route = new workspace::MindmapEditorRouteScope(*app.container, values);
+    route = new workspace::MindmapEditorRouteScope(*app.container, given.value_or(values));
     navigator = new views::PageNavigator(new QWidget);
     // The app puts the command host around its pages: the workspace's keys and palette live there.
     host = new workspace::WorkspaceCommandHost(*app.container, navigator, scope);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "account/device_stores.h"
@@ -13,6 +14,7 @@
 #include "frame/router/phone_flow.h"
 #include "frame/router/route_guards.h"
 #include "frame/router/router.h"
+#include "frame/state/state_scope.h"
 #include "frame/views/kit_button.h"
 
 namespace vorlen::account {
@@ -123,14 +125,30 @@ SmsLoginForm::SmsLoginForm(AccountContext* context, QWidget* parent)
     WechatLoginController::of(this, context_)->signIn(controller_->state().agreementAccepted, this);
   });
   connect(controller_, &PhoneLoginController::stateChanged, this, &SmsLoginForm::sync);
-  connect(&LastLoginMethodChanges::instance(), &LastLoginMethodChanges::saved, this,
-          &SmsLoginForm::showLastLoginMethod);
   showLastLoginMethod();
+  // Once the page is in the app's state scope.
+  QTimer::singleShot(0, this, &SmsLoginForm::followLastLoginMethod);
   sync();
 }
 
+void SmsLoginForm::followLastLoginMethod() {
+  container_ = state::StateScope::containerOf(this);
+  if (!container_ || container_->isDisposed()) return;
+  connect(container_->watch(app_state::lastLoginMethodProvider, this), &state::Subscription::changed, this,
+          &SmsLoginForm::showLastLoginMethod);
+  // A sign-in saved a method: the holder reads it anew.
+  connect(&LastLoginMethodChanges::instance(), &LastLoginMethodChanges::saved, this, [this] {
+    if (container_ && !container_->isDisposed()) container_->invalidate(app_state::lastLoginMethodProvider);
+  });
+  showLastLoginMethod();
+}
+
 void SmsLoginForm::showLastLoginMethod() {
-  const auto last = LastLoginMethodStore(context_->preferences).read();
+  const auto* value = container_ && !container_->isDisposed()
+                          ? container_->peek(app_state::lastLoginMethodProvider)
+                          : nullptr;
+  const std::optional<LastLoginMethod> last =
+      value && value->valueOrNull() ? *value->valueOrNull() : std::optional<LastLoginMethod>();
   smsBadge_->setVisible(last == LastLoginMethod::sms);
   passwordBadge_->setVisible(last == LastLoginMethod::password);
   wechatBadge_->setVisible(last == LastLoginMethod::wechat);

@@ -1,11 +1,13 @@
 #pragma once
 // The SMS-code step of the phone sign-in page: phone, code, send / verify / resend, consent, other methods.
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QWidget>
 
 #include "account/account_context.h"
+#include "frame/state/state.h"
 
 namespace vorlen::account {
 
@@ -22,6 +24,8 @@ class SmsLoginForm : public QWidget {
   void sync();
   void send();
   void verify();
+  // Follows the last sign-in method's holder of the app's container once the form sits in it.
+  void followLastLoginMethod();
   void showLastLoginMethod();
 
   AccountContext* context_;
@@ -37,6 +41,7 @@ class SmsLoginForm : public QWidget {
   QWidget* smsBadge_;
   QWidget* passwordBadge_;
   QWidget* wechatBadge_;
+  QPointer<state::StateContainer> container_;
 };
 
 }  // namespace vorlen::account

@@ -22,4 +22,14 @@ std::optional<LastLoginMethod> readLastLoginMethod(const Preferences* store) {
   }
 }
 
+const state::Holder<const Preferences*> lastLoginMethodPreferencesProvider(
+    QStringLiteral("lastLoginMethodPreferencesProvider"),
+    [](state::Ref) -> const Preferences* { return nullptr; }, state::Life::keepAlive);
+
+const state::FutureHolder<std::optional<LastLoginMethod>> lastLoginMethodProvider(
+    QStringLiteral("lastLoginMethodProvider"),
+    [](state::Ref ref) -> QCoro::Task<std::optional<LastLoginMethod>> {
+      co_return readLastLoginMethod(ref.read(lastLoginMethodPreferencesProvider));
+    });
+
 }  // namespace vorlen::app_state

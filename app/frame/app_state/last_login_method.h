@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frame/prefs/preferences.h"
+#include "frame/state/state.h"
 
 namespace vorlen::app_state {
 
@@ -16,5 +17,12 @@ std::optional<LastLoginMethod> parseLastLoginMethod(const std::optional<QString>
 
 // Never fails: a store that cannot be read is logged and gives none.
 std::optional<LastLoginMethod> readLastLoginMethod(const Preferences* store);
+
+// The device's preferences the last sign-in method is kept in; none until the accounts put theirs in.
+extern const state::Holder<const Preferences*> lastLoginMethodPreferencesProvider;
+
+// The last sign-in method, read afresh once nothing watches it (or when invalidated after a save); never
+// fails, none for anything unreadable.
+extern const state::FutureHolder<std::optional<LastLoginMethod>> lastLoginMethodProvider;
 
 }  // namespace vorlen::app_state

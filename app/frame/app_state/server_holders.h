@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/state/state.h"
+#include "frame/values/seat_grant_keys.h"
 #include "records.h"
 
 namespace vorlen::app_state {
@@ -19,17 +20,9 @@ struct ViewerClient {
 };
 extern const state::FutureHolder<ViewerClient> viewerClientProvider;
 
-// Keys of the seat-grant loads; only the ids reach the server, the request number keeps loads apart.
-struct SeatGrantProductLoadKey {
-  qint64 spectrumProductId = 0;
-  qint64 requestNumber = 0;
-  bool operator==(const SeatGrantProductLoadKey&) const = default;
-};
-struct SeatGrantViewerLoadKey {
-  Uuid viewerId;
-  qint64 requestNumber = 0;
-  bool operator==(const SeatGrantViewerLoadKey&) const = default;
-};
+// The seat-grant loads are keyed by the seat grant page's keys; only the ids reach the server.
+using values::SeatGrantProductLoadKey;
+using values::SeatGrantViewerLoadKey;
 struct SeatGrantProductAccesses {
   std::vector<ViewerSpectrumAccess> accesses;
 };

@@ -9,7 +9,8 @@
 
 namespace vorlen {
 struct SpectrumProduct;
-}
+struct Contact;
+}  // namespace vorlen
 
 namespace vorlen::router {
 
@@ -26,6 +27,8 @@ struct SeatGrantRouteExtra {
   // Carried unchanged to the page.
   std::shared_ptr<const SpectrumProduct> product;
   std::optional<Uuid> viewerId;
+  // The contact whose reader access the page manages (its user's viewerId is the one above).
+  std::shared_ptr<const Contact> contact;
 };
 
 }  // namespace vorlen::router

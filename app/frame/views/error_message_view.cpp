@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "frame/errors/error_sources.h"
 #include "frame/views/themed_label.h"
+#include "records.h"
 
 namespace vorlen::views {
 
@@ -20,7 +22,9 @@ QString currentStackTrace() {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString ErrorMessageView::textOf(std::exception_ptr error) {
+namespace {
+
+QString technicalTextOf(const std::exception_ptr& error) {
   if (!error) return QStringLiteral("null");
   try {
     std::rethrow_exception(error);
@@ -31,15 +35,44 @@ QString ErrorMessageView::textOf(std::exception_ptr error) {
   }
 }
 
+// The message of a server exception record, thrown as it is or carried by the client's failure.
+std::optional<QString> serverMessageOf(const std::exception_ptr& error) {
+  const ServerException* record = nullptr;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ServerException& e) {
+    return e.message;
+  } catch (const errors::CarriedRecord& carrier) {
+    record = carrier.carriedRecord().get<ServerException>();
+    if (record) return record->message;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString ErrorMessageView::textOf(std::exception_ptr error) {
+  if (!error) return QStringLiteral("null");
+  // A debug dump of the record is no text for the author.
+  if (const std::optional<QString> message = serverMessageOf(error); message && !message->trimmed().isEmpty())
+    return *message;
+  return technicalTextOf(error);
+}
+
 ErrorMessageView::ErrorMessageView(std::exception_ptr error, std::optional<QString> stackTrace,
                                    QWidget* parent)
-    : ErrorMessageView(textOf(error), std::move(stackTrace), parent) {}
+    : ErrorMessageView(textOf(error), technicalTextOf(error), std::move(stackTrace), parent) {}
 
 ErrorMessageView::ErrorMessageView(const QString& errorText, std::optional<QString> stackTrace,
                                    QWidget* parent)
+    : ErrorMessageView(errorText, errorText, std::move(stackTrace), parent) {}
+
+ErrorMessageView::ErrorMessageView(const QString& errorText, const QString& logged,
+                                   std::optional<QString> stackTrace, QWidget* parent)
     : QWidget(parent), message_(errorText) {
   setObjectName(QStringLiteral("ErrorMessageView"));
-  qDebug().noquote() << QStringLiteral("error:") + errorText;
+  qDebug().noquote() << QStringLiteral("error:") + logged;
   qDebug().noquote() << stackTrace.value_or(currentStackTrace());
   auto* layout = new QVBoxLayout(this);
   auto* label = new ThemedLabel(errorText, TextRole::destructive, TextSize::body14, this);

@@ -16,10 +16,14 @@ class ErrorMessageView : public QWidget {
                    QWidget* parent = nullptr);
 
   const QString& message() const { return message_; }
-  // The text form of anything thrown.
+  // The text form of anything thrown; a failure the server described with its exception record reads as
+  // that record's message.
   static QString textOf(std::exception_ptr error);
 
  private:
+  ErrorMessageView(const QString& errorText, const QString& logged, std::optional<QString> stackTrace,
+                   QWidget* parent);
+
   QString message_;
 };
 

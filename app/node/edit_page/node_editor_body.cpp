@@ -129,7 +129,10 @@ NodeEditorBody::NodeEditorBody(state::StateContainer& outer, NodeEditorBodyInput
   auto* content = outer.watch(node_sessions::editContentProvider(inputs_.context), this);
   connect(content, &state::Subscription::changed, this, [this] { onContent(); });
   auto* mindmap = outer.watch(spectrum::editMindmapProvider, this);
-  connect(mindmap, &state::Subscription::changed, this, [this] { refreshConfirm(); });
+  connect(mindmap, &state::Subscription::changed, this, [this] {
+    refreshConfirm();
+    restoreLostSession();
+  });
   onContent();
 }
 
@@ -299,7 +302,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   editors.hasBody = hasBody(content.node);
   editors.titleController =
       std::make_shared<RichTextController>(richtext::documentFromStoredText(content.title));
-  editors.bodyController = std::make_shared<RichTextController>(decodeIntroBody(content.node));
+  editors.bodyController = richtext::clipboard::createRichTextController(decodeIntroBody(content.node));
   editors.mediaIndexes = std::make_shared<std::vector<CosIndex>>(
       content.node.introBodyCosIndexes.value_or(std::vector<CosIndex>{}));
   node_sessions::ProblemEditorRetention* retention = retention_.get();
@@ -508,6 +511,18 @@ void NodeEditorBody::schedulePush() {
     if (!self || self->nodeId() != node) return;
     node_sessions::pushSessionQuietly(self->outer_.data(), session);
   });
+}
+
+void NodeEditorBody::restoreLostSession() {
+  if (!fields_ || !outer_ || outer_->isDisposed()) return;
+  const std::optional<Uuid> id = nodeId();
+  if (!id) return;
+  const auto* value = outer_->peek(spectrum::editMindmapProvider);
+  const spectrum::EditMindmapState* document = value ? value->valueOrNull() : nullptr;
+  if (!document || !document->nodeById(*id)) return;
+  const auto* stack = outer_->peek(node_sessions::nodeEditSessionStackProvider);
+  if (stack && stack->sessionFor(*id)) return;
+  schedulePush();
 }
 
 void NodeEditorBody::scheduleGuide() {

@@ -107,6 +107,9 @@ class NodeEditorBody : public QWidget {
   void buildFields(const node_sessions::NodeContentState& content);
   void refreshConfirm();
   void schedulePush();
+  // Pushes the session again when the working copy holds the node once more but the stack lost its
+  // entry (an undo removed the node, a redo brought it back).
+  void restoreLostSession();
   void scheduleGuide();
   void setSaving(bool saving);
   node_sessions::NodeSaveRequest currentPayload() const;

@@ -73,7 +73,7 @@ QCoro::Task<void> flushEditorFlowDrafts(QPointer<state::StateContainer> outer, n
                                         std::shared_ptr<node_sessions::PendingChildLinks> scope,
                                         node_sessions::NodeContentState builtWith) {
   if (!outer || outer->isDisposed() || !scope) co_return;
-  co_await outer->notifier(node_sessions::solutionFlowDraftBridgeProvider).flushAll();
+  co_await outer->notifier(node_sessions::solutionFlowDraftBridgeProvider).flushAll(scope);
   if (!outer || outer->isDisposed()) co_return;
   // The body keeps this in step with its content holder; reading the holder here could create it anew
   // after the body went.
@@ -148,6 +148,15 @@ QCoro::Task<bool> checkFlowsBeforeClose(QPointer<QWidget> view, const ServerNode
   co_return go;
 }
 
+namespace {
+void reportSaveFailure(const NodeSaveFlowInputs& in, const std::exception_ptr& failure) {
+  const QString text = scrubbedErrorText(errorText(failure));
+  appLog(QStringLiteral("NodeEditPage save failed: ") + text);
+  appLog(scrubbedErrorText(stackTraceOf(failure)));
+  toastFailure(in, cutToLines(text, style::kToastLines));
+}
+}  // namespace
+
 QCoro::Task<void> confirmNodeEditorSave(NodeSaveFlowInputs in) {
   if (!in.outer || in.outer->isDisposed() || in.press == NodeEditorConfirmPressSemantics::none) co_return;
   if (in.isQuestionNode) {
@@ -158,7 +167,17 @@ QCoro::Task<void> confirmNodeEditorSave(NodeSaveFlowInputs in) {
       toastFailure(in, *issue);
       co_return;
     }
-    co_await in.flushFlowDrafts();
+    // A flow draft of this editor whose write failed stops here, as it does the save below.
+    std::exception_ptr flushFailure;
+    try {
+      co_await in.flushFlowDrafts();
+    } catch (...) {
+      flushFailure = std::current_exception();
+    }
+    if (flushFailure) {
+      reportSaveFailure(in, flushFailure);
+      co_return;
+    }
     if (!in.view || !in.outer) co_return;
     if (const auto issue =
             node_sessions::derivationIssueBeforeSave(*in.outer, in.editors(), in.scope.get())) {
@@ -202,12 +221,7 @@ QCoro::Task<void> confirmNodeEditorSave(NodeSaveFlowInputs in) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (failure) {
-    const QString text = scrubbedErrorText(errorText(failure));
-    appLog(QStringLiteral("NodeEditPage save failed: ") + text);
-    appLog(scrubbedErrorText(stackTraceOf(failure)));
-    toastFailure(in, cutToLines(text, style::kToastLines));
-  }
+  if (failure) reportSaveFailure(in, failure);
   if (in.view) in.setBusy(false);
 }
 

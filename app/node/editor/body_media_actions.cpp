@@ -33,10 +33,7 @@ QCoro::Task<bool> insertBodyMediaFromPick(QPointer<QWidget> view, BodyMediaTarge
         *outcome.media, target.nodeId, target.spectrumId, nullptr, MediaTargetField::introBody);
     target.scope->notifier(media::pendingMediaProvider).registerUpload(upload);
     registered = upload.embedUuid;
-    CosIndex record;
-    record.stringUuidKey = upload.embedUuid;
-    record.contentType = upload.contentType;
-    target.mediaIndexes->push_back(record);
+    target.mediaIndexes->push_back(uploadRecordOf(upload));
     if (!controller || !insertPendingMediaEmbed(*controller, upload.embedUuid, upload.kind))
       throw std::runtime_error("媒体无法插入当前内容");
     co_return true;

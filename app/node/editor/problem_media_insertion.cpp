@@ -60,6 +60,13 @@ media::PendingMediaUpload pendingUploadForPick(const media::AcceptedMedia& picke
   return upload;
 }
 
+CosIndex uploadRecordOf(const media::PendingMediaUpload& upload) {
+  CosIndex record;
+  record.stringUuidKey = upload.embedUuid;
+  record.contentType = richtext::pendingMediaKindName(upload.kind);
+  return record;
+}
+
 bool checkMediaPickResult(const std::function<QWidget*()>& context, const media::MediaGateOutcome& outcome) {
   switch (outcome.kind) {
     case media::MediaGateOutcome::Kind::accepted:
@@ -110,10 +117,7 @@ QCoro::Task<bool> insertPendingMediaFromPick(QPointer<QWidget> page, ProblemMedi
     if (gainedTempId) editor->publish(state->copyWith(content));
     target.scope->notifier(media::pendingMediaProvider).registerUpload(upload);
     registered = upload.embedUuid;
-    CosIndex record;
-    record.stringUuidKey = upload.embedUuid;
-    record.contentType = upload.contentType;
-    editor->addUploadRecord(record);
+    editor->addUploadRecord(uploadRecordOf(upload));
     if (!target.controller || !insertPendingMediaEmbed(*target.controller, upload.embedUuid, upload.kind))
       throw std::runtime_error("媒体无法插入当前内容");
     if (isVideo)

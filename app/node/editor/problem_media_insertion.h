@@ -30,6 +30,10 @@ media::PendingMediaUpload pendingUploadForPick(const media::AcceptedMedia& picke
                                                qint64 spectrumId, ProblemContent* content,
                                                MediaTargetField field);
 
+// The media record of a pending upload: its embed uuid as the key and its kind, "image" or "video", as
+// the type (the record readers tell the two apart by it; the file's media type goes with the upload).
+CosIndex uploadRecordOf(const media::PendingMediaUpload& upload);
+
 // True only for an accepted file; a picker failure toasts "媒体选择出错" with the error, a platform
 // without a picker "当前运行环境不支持媒体选择", over the context while it is shown.
 bool checkMediaPickResult(const std::function<QWidget*()>& context, const media::MediaGateOutcome& outcome);

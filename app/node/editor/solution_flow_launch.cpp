@@ -5,6 +5,7 @@
 #include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/views/error_message_view.h"
+#include "frame/views/themed_label.h"
 #include "media/pending_media.h"
 #include "node/editor/body_media_actions.h"
 #include "node/fields/child_node_section.h"
@@ -93,10 +94,7 @@ QCoro::Task<void> insertIntoFlowField(SolutionFlowLaunchInputs in, HostContextPt
     std::optional<ProblemContent> content = in.content;
     const media::PendingMediaUpload upload = pendingUploadForPick(
         *outcome.media, in.nodeId, in.spectrumId, content ? &*content : nullptr, in.mediaField);
-    CosIndex record;
-    record.stringUuidKey = upload.embedUuid;
-    record.contentType = upload.contentType;
-    context->tracker->track(upload, record);
+    context->tracker->track(upload, uploadRecordOf(upload));
     tracked = upload.embedUuid;
     if (refresh && *refresh) (*refresh)();
     if (!controller || !insertPendingMediaEmbed(*controller, upload.embedUuid, upload.kind))
@@ -172,6 +170,26 @@ std::optional<SolutionFlow> draftFlowOf(const SolutionFlowLaunchInputs& in) {
   }
   const SolutionFlow* found = richtext::findSolutionFlowForScope(flows, in.scopeKind, in.scopeRefId);
   return found ? std::optional<SolutionFlow>(*found) : std::nullopt;
+}
+
+// Says on the page, for as long as it holds, that the key's latest draft write failed.
+QWidget* flowDraftNotice(QPointer<state::StateContainer> container, const QString& key) {
+  if (!container || container->isDisposed()) return nullptr;
+  auto* notice = new views::ThemedLabel(QString(), views::TextRole::destructive, views::TextSize::body14);
+  notice->setObjectName(QStringLiteral("flow-draft-write-failed"));
+  notice->setWordWrap(true);
+  const auto show = [container, key, notice = QPointer<views::ThemedLabel>(notice)] {
+    if (!notice || !container || container->isDisposed()) return;
+    const auto* failures = container->peek(node_sessions::solutionFlowDraftBridgeProvider);
+    const std::optional<QString> text =
+        failures ? node_sessions::flowDraftFailureNotice(*failures, key) : std::nullopt;
+    notice->setText(text.value_or(QString()));
+    notice->setVisible(text.has_value());
+  };
+  auto* watched = container->watch(node_sessions::solutionFlowDraftBridgeProvider, notice);
+  QObject::connect(watched, &state::Subscription::changed, notice, show);
+  show();
+  return notice;
 }
 
 // The flow's fields show references in the launching editor, resolved along the flow's draft scope.
@@ -307,6 +325,7 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   }
   if (in.scopeKind == SolutionFlowScopeKind::problem)
     launch.services.sidePanel = [in] { return flowChildNodePanel(in); };
+  launch.services.draftNotice = [scope, key]() -> QWidget* { return flowDraftNotice(scope, key); };
   const auto refresh = launch.services.refreshBuilders;
   launch.services.importDocx = [in, context, refresh](std::shared_ptr<RichTextController> controller,
                                                       QWidget* screen) {

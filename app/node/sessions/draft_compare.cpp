@@ -5,14 +5,37 @@
 #include <map>
 #include <set>
 
+#include "delta_json.h"
+#include "json_util.h"
 #include "normalisation.h"
 
 namespace vorlen::node_sessions {
 
+namespace {
+// A stored rich text as an editor opened on it shows it untouched: absent, empty or an empty list is the
+// empty document, an "ops" object its list, any other text that is no operation list its plain text;
+// then the snapshot normaliser. Both sides of a comparison pass through it, so a field the author never
+// touched is no draft.
+std::optional<QString> normalizeStoredRichText(const std::optional<QString>& text) {
+  if (!text || text->isEmpty()) return richtext::emptyDeltaJson();
+  std::optional<Json> decoded = richtext::decodeJson(*text);
+  if (decoded && decoded->is_object()) {
+    const Json* ops = richtext::member(*decoded, "ops");
+    decoded = ops ? std::optional<Json>(*ops) : std::nullopt;
+  }
+  QString stored;
+  if (decoded && decoded->is_array()) {
+    stored = decoded->empty() ? richtext::emptyDeltaJson() : richtext::compactJsonText(*decoded);
+  } else {
+    stored = richtext::documentFromStoredText(*text).toJsonText();
+  }
+  return richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(stored);
+}
+}  // namespace
+
 ProblemContent normalizeProblemContentForCompare(const ProblemContent& content) {
   ProblemContent out = content;
-  out.content =
-      richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(content.content).value_or(QString());
+  out.content = normalizeStoredRichText(content.content).value_or(QString());
   out.answer =
       richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(richtext::coerceDeltaJson(content.answer))
           .value_or(QString());
@@ -26,7 +49,7 @@ ProblemContent normalizeProblemContentForCompare(const ProblemContent& content) 
 ServerNode normalizeNodeForDraftCompare(const ServerNode& node) {
   ServerNode out = node;
   out.title = richtext::SnapshotDeltaNormalizer::normalizeTitle(node.title);
-  out.introBody = richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(node.introBody);
+  out.introBody = normalizeStoredRichText(node.introBody);
   out.introBodyCosIndexes = node.introBodyCosIndexes.value_or(std::vector<CosIndex>{});
   out.todoCount = node.todoCount.value_or(0);
   if (out.tags) std::sort(out.tags->begin(), out.tags->end());

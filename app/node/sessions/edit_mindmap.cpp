@@ -18,7 +18,7 @@ bool DraftDetectionMixin::sessionHasPendingDraft(const EditMindmapState& state,
                                                  const NodeEditSession& session) const {
   if (session.links && session.links->hasPending()) return true;
   if (!state.nodeById(session.node.id)) {
-    scheduleStaleSessionCleanup(session.node.id);
+    scheduleStaleSessionCleanup(session.node.id, true);
     return false;
   }
   try {
@@ -50,12 +50,15 @@ bool DraftDetectionMixin::draftDiffersFromDocument(const EditMindmapState& state
   return !classifyHydrationGap(rebuilt, hydrated, path, edited, session.node.id);
 }
 
-void DraftDetectionMixin::scheduleStaleSessionCleanup(const Uuid& nodeId) const {
+void DraftDetectionMixin::scheduleStaleSessionCleanup(const Uuid& nodeId, bool onlyWhileMissing) const {
   if (!cleanup_->insert(nodeId.text()).second) return;
-  frame::scheduleMicrotask([cleanup = cleanup_, container = container_, nodeId] {
+  frame::scheduleMicrotask([cleanup = cleanup_, container = container_, nodeId, onlyWhileMissing] {
     try {
       if (container && !container->isDisposed()) {
-        container->notifier(nodeEditSessionStackProvider).removeSessionsForNode(nodeId);
+        const auto* value = container->peek(editMindmapProvider);
+        const EditMindmapState* document = value ? value->valueOrNull() : nullptr;
+        const bool back = onlyWhileMissing && document && document->nodeById(nodeId);
+        if (!back) container->notifier(nodeEditSessionStackProvider).removeSessionsForNode(nodeId);
       }
     } catch (...) {
       reportSilently(QStringLiteral("DraftDetectionMixin._scheduleStaleSessionCleanup"));

@@ -31,8 +31,9 @@ class DraftDetectionMixin {
   // The nodes, in stack order, whose sessions hold pending drafts.
   spectrum::IdSet pendingDraftNodeIds(const std::optional<EditMindmapState>& document,
                                       const NodeEditSessions& stack) const;
-  // Removes the node's sessions in a microtask; once per node until that ran.
-  void scheduleStaleSessionCleanup(const Uuid& nodeId) const;
+  // Removes the node's sessions in a microtask; once per node until that ran. A cleanup for a node gone
+  // from the document leaves the sessions when a redo brought the node back before it ran.
+  void scheduleStaleSessionCleanup(const Uuid& nodeId, bool onlyWhileMissing = false) const;
 
  protected:
   // The rebuilt node against the document's, both normalised, with the two forgiveness rules; may throw.

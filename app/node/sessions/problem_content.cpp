@@ -32,6 +32,8 @@ Problem newBlankProblem(const std::optional<Uuid>& signedInUser) {
   content.authUserId = *signedInUser;
   Problem problem;
   problem.content = std::move(content);
+  // Never on the server yet: the next sync must send it.
+  problem.needUpdate = true;
   return problem;
 }
 

@@ -43,8 +43,29 @@ struct SolutionFlowDraftBridge::Core {
   std::map<QString, Request> pending;
   std::map<QString, frame::Completion> running;
   std::map<QString, int> generations;
-  // The failure of a key's latest write, until a later write of the key succeeds or it is discarded.
-  std::map<QString, std::exception_ptr> failures;
+  // The failure of a key's latest write, until a later write of the key succeeds or it is discarded,
+  // with the draft scope the write went to.
+  struct Failure {
+    std::exception_ptr error;
+    std::weak_ptr<PendingChildLinks> scope;
+  };
+  std::map<QString, Failure> failures;
+  // Tells the notifier's watchers which keys failed.
+  std::function<void(FlowDraftWriteFailures)> publish;
+
+  void publishFailures() const {
+    if (!publish) return;
+    FlowDraftWriteFailures out;
+    for (const auto& [key, failure] : failures) out.texts.emplace(key, errorText(failure.error));
+    publish(std::move(out));
+  }
+  void fail(const QString& key, std::exception_ptr error, const std::shared_ptr<PendingChildLinks>& scope) {
+    failures[key] = Failure{std::move(error), scope};
+    publishFailures();
+  }
+  void clearFailure(const QString& key) {
+    if (failures.erase(key)) publishFailures();
+  }
 
   int raise(const QString& key) { return ++generations[key]; }
   bool live(const QString& key, int generation) const {
@@ -58,6 +79,7 @@ struct SolutionFlowDraftBridge::Core {
     }
   }
   void dispose() {
+    publish = nullptr;
     for (const auto& [key, timer] : timers) frame::Clock::current().cancelTimer(timer);
     timers.clear();
     pending.clear();
@@ -129,12 +151,13 @@ QCoro::Task<void> runLink(CorePtr core, QString key, frame::Completion previous,
   } catch (...) {
     // The chain goes on after a failed write: each write stands on its own.
   }
+  const std::shared_ptr<PendingChildLinks> scope = context ? context->scope : nullptr;
   try {
     const bool wrote = co_await persistStep(core, key, std::move(context), std::move(flow), generation);
-    if (wrote) core->failures.erase(key);
+    if (wrote) core->clearFailure(key);
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
-    core->failures[key] = error;
+    core->fail(key, error, scope);
     appLog(QString::fromUtf8(kPersistFailedLog) + errorText(error) + u'\n' + stackTraceOf(error));
   }
   if (auto it = core->running.find(key); it != core->running.end() && it->second.sameAs(link)) {
@@ -146,8 +169,11 @@ QCoro::Task<void> runLink(CorePtr core, QString key, frame::Completion previous,
 
 SolutionFlowDraftBridge::SolutionFlowDraftBridge() : core_(std::make_shared<Core>()) {}
 
-std::monostate SolutionFlowDraftBridge::build(state::Ref ref) {
+FlowDraftWriteFailures SolutionFlowDraftBridge::build(state::Ref ref) {
   ref.onDispose([core = core_] { core->dispose(); });
+  core_->publish = [this](FlowDraftWriteFailures failures) {
+    if (mounted()) setState(std::move(failures));
+  };
   return {};
 }
 
@@ -205,10 +231,11 @@ QCoro::Task<void> SolutionFlowDraftBridge::saveNow(QString key, HostContextPtr c
   frame::Completion link = enqueuePersist(key, std::move(context), std::move(flow));
   co_await link;
   co_await awaitPersist(key);
-  if (auto it = core->failures.find(key); it != core->failures.end()) std::rethrow_exception(it->second);
+  if (auto it = core->failures.find(key); it != core->failures.end())
+    std::rethrow_exception(it->second.error);
 }
 
-QCoro::Task<void> SolutionFlowDraftBridge::flushAll() {
+QCoro::Task<void> SolutionFlowDraftBridge::flushAll(std::shared_ptr<PendingChildLinks> scope) {
   const auto core = core_;
   std::vector<QString> keys;
   const auto add = [&keys](const QString& key) {
@@ -227,7 +254,10 @@ QCoro::Task<void> SolutionFlowDraftBridge::flushAll() {
     }
     co_await awaitPersist(key);
   }
-  if (!core->failures.empty()) std::rethrow_exception(core->failures.begin()->second);
+  // Another editor's failed flow is that editor's to settle.
+  for (const auto& [key, failure] : core->failures) {
+    if (!scope || failure.scope.lock() == scope) std::rethrow_exception(failure.error);
+  }
 }
 
 void SolutionFlowDraftBridge::removeScopeFlow(const SolutionFlowHostContext& context) {
@@ -260,7 +290,7 @@ QCoro::Task<void> SolutionFlowDraftBridge::discardToEntrySnapshot(QString key, H
   core->raise(key);
   co_await awaitPersist(key);
   core->raise(key);
-  core->failures.erase(key);
+  core->clearFailure(key);
   if (entry.hadDraft && entry.entryFlow) {
     releaseSessionMedia(*context);
     if (context->scope) {
@@ -283,6 +313,12 @@ bool SolutionFlowDraftBridge::hasPending(const QString& key) const {
 int SolutionFlowDraftBridge::generationOf(const QString& key) const {
   const auto it = core_->generations.find(key);
   return it == core_->generations.end() ? 0 : it->second;
+}
+
+std::optional<QString> flowDraftFailureNotice(const FlowDraftWriteFailures& failures, const QString& key) {
+  const auto it = failures.texts.find(key);
+  if (it == failures.texts.end()) return std::nullopt;
+  return QStringLiteral("流程草稿写入失败：%1。请重新保存或放弃修改。").arg(it->second);
 }
 
 const state::NotifierHolder<SolutionFlowDraftBridge> solutionFlowDraftBridgeProvider(

@@ -60,10 +60,17 @@ struct FlowEntrySnapshot {
 std::vector<SolutionFlow> flowsWithDraftWritten(const std::vector<SolutionFlow>& current, SolutionFlow flow,
                                                 const SolutionFlowHostContext& context);
 
-class SolutionFlowDraftBridge : public state::Notifier<std::monostate> {
+// The keys whose latest write failed, with the failure's text: until a later write of the key
+// succeeds or the key is discarded.
+struct FlowDraftWriteFailures {
+  std::map<QString, QString> texts;
+  bool operator==(const FlowDraftWriteFailures&) const = default;
+};
+
+class SolutionFlowDraftBridge : public state::Notifier<FlowDraftWriteFailures> {
  public:
   SolutionFlowDraftBridge();
-  std::monostate build(state::Ref ref) override;
+  FlowDraftWriteFailures build(state::Ref ref) override;
 
   // A change from the flow editor: written 400 ms after the key's last change.
   void changed(const QString& key, HostContextPtr context, SolutionFlow flow);
@@ -83,9 +90,10 @@ class SolutionFlowDraftBridge : public state::Notifier<std::monostate> {
   frame::Completion enqueuePersist(const QString& key, HostContextPtr context, SolutionFlow flow);
   // Waits until the key has no running write.
   QCoro::Task<void> awaitPersist(QString key);
-  // Writes every waiting change, then waits for every running write; fails when the latest write of
-  // any key failed, so that a save stops instead of losing the flow.
-  QCoro::Task<void> flushAll();
+  // Writes every waiting change, then waits for every running write; fails when the latest write of a
+  // key into the scope failed (of any key without a scope), so that the save of that editor stops
+  // instead of losing the flow while other editors still save.
+  QCoro::Task<void> flushAll(std::shared_ptr<PendingChildLinks> scope = nullptr);
 
   // Whether the key has a change that waits for its timer.
   bool hasPending(const QString& key) const;
@@ -97,7 +105,11 @@ class SolutionFlowDraftBridge : public state::Notifier<std::monostate> {
   std::shared_ptr<Core> core_;
 };
 
-// Not disposed by itself; disposal stops timers and raises every generation.
+// Not disposed by itself; disposal stops timers and raises every generation. Its value names the keys
+// whose latest write failed.
 extern const state::NotifierHolder<SolutionFlowDraftBridge> solutionFlowDraftBridgeProvider;
+
+// What the flow editor's page says while the key's latest write failed; none otherwise.
+std::optional<QString> flowDraftFailureNotice(const FlowDraftWriteFailures& failures, const QString& key);
 
 }  // namespace vorlen::node_sessions

@@ -1,6 +1,7 @@
 #include "richtext/clipboard/clipboard_text.h"
 
-#include <QDateTime>
+#include <chrono>
+
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -71,7 +72,8 @@ QString clipboardDigest(const QString& text) {
 
 qint64 clipboardClockMicros() {
   if (clock()) return clock()();
-  return QDateTime::currentMSecsSinceEpoch() * 1000;
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 void setClipboardClock(std::function<qint64()> micros) {

@@ -9,6 +9,7 @@
 #include "richtext/clipboard/clipboard_proof.h"
 #include "richtext/clipboard/clipboard_text.h"
 #include "richtext/clipboard/controller_registry.h"
+#include "richtext/clipboard/rich_copy.h"
 #include "richtext/editor/clipboard_bridge.h"
 #include "richtext/editor/component_clipboard.h"
 
@@ -344,7 +345,8 @@ editor::PasteHooks createPasteHooks(PasteEmbedPolicy policy,
   editor::PasteHooks hooks;
   hooks.mainPaste = [policy, controllerGetter] { return mainPasteHook(policy, controllerGetter); };
   hooks.delta = [policy](const Delta& delta, bool external) -> std::optional<Delta> {
-    if (!external) return std::nullopt;
+    // The component's own copies keep their form, within the policy.
+    if (!external) return applyPasteEmbedPolicy(delta, policy);
     return normalizeEditorDelta(delta, policy);
   };
   hooks.plainText = [](const QString& text) { return normalizeClipboardText(text); };
@@ -354,15 +356,23 @@ editor::PasteHooks createPasteHooks(PasteEmbedPolicy policy,
     return imageBytesToDataUri(bytes);
   };
   hooks.unprocessed = [policy, controllerGetter] { return unprocessedHook(policy, controllerGetter); };
+  // Every editable field copies with its proof, so that its own copy pastes back with fresh formulas.
+  hooks.copy = [controllerGetter](bool cut) {
+    return copySelectionAsRichText(QPointer<RichTextController>(controllerGetter()), cut, false);
+  };
   return hooks;
+}
+
+void installClipboardHooks(RichTextController& controller, PasteEmbedPolicy policy) {
+  const QPointer<RichTextController> weak = &controller;
+  controller.setPasteHooks(createPasteHooks(policy, [weak] { return weak.data(); }));
+  if (policy.allowedEmbedTypes) policies().set(&controller, policy);
 }
 
 std::shared_ptr<RichTextController> createRichTextController(const Delta& document,
                                                              RichTextControllerOptions options) {
   auto controller = std::make_shared<RichTextController>(document, options.selection);
-  const QPointer<RichTextController> weak = controller.get();
-  controller->setPasteHooks(createPasteHooks(options.pasteEmbedPolicy, [weak] { return weak.data(); }));
-  if (options.pasteEmbedPolicy.allowedEmbedTypes) policies().set(controller.get(), options.pasteEmbedPolicy);
+  installClipboardHooks(*controller, std::move(options.pasteEmbedPolicy));
   return controller;
 }
 

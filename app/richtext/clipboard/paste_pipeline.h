@@ -63,9 +63,12 @@ struct RichTextControllerOptions {
   editor::TextSelection selection;
   PasteEmbedPolicy pasteEmbedPolicy;
 };
-// Every editable editor's controller: the document, the hooks of its policy, the policy recorded.
+// Every editable editor's controller: the document, the hooks of its policy (its rich copy among them),
+// the policy recorded.
 std::shared_ptr<editor::RichTextController> createRichTextController(const Delta& document,
                                                                      RichTextControllerOptions options = {});
+// The same hooks and policy for a controller made elsewhere.
+void installClipboardHooks(editor::RichTextController& controller, PasteEmbedPolicy policy = {});
 
 // Pastes of the controller still running (its entry goes when the count drops to 0).
 int pastesInFlight(const editor::RichTextController* controller);

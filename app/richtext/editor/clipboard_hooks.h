@@ -14,8 +14,8 @@ namespace vorlen::richtext::editor {
 struct PasteHooks {
   // First, for every paste into an editable editor: true when it pasted.
   std::function<QCoro::Task<bool>()> mainPaste;
-  // A converted clipboard Delta (external true for HTML and Markdown): the Delta to insert instead, or
-  // nothing to insert the given one.
+  // A Delta about to be pasted (external true for converted HTML and Markdown, false for the
+  // component's own copies): the Delta to insert instead, or nothing to insert the given one.
   std::function<std::optional<Delta>(const Delta& delta, bool external)> delta;
   // The clipboard's image bytes: an image source to insert as an "image" embed, or nothing.
   std::function<std::optional<QString>(const QByteArray& bytes)> imageBytes;
@@ -23,6 +23,9 @@ struct PasteHooks {
   std::function<QString(const QString& text)> plainText;
   // When the clipboard offers no plain text at all: true when it pasted.
   std::function<QCoro::Task<bool>()> unprocessed;
+  // The copy of an editor with rich copy (a cut when cut is set), run instead of the component's own
+  // copy step.
+  std::function<QCoro::Task<void>(bool cut)> copy;
 };
 
 struct CopiedImage {

@@ -16,6 +16,13 @@ bool usable(const QPointer<RichTextController>& controller) {
   return controller && !controller->isDisposed();
 }
 
+// What the controller's hooks make of a Delta before it is pasted.
+Delta hooked(RichTextController& controller, const Delta& delta, bool external) {
+  const auto& hook = controller.pasteHooks().delta;
+  if (!hook) return delta;
+  return hook(delta, external).value_or(delta);
+}
+
 }  // namespace
 
 const InternalCopy& lastInternalCopy() {
@@ -79,19 +86,17 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
     if (image->style) attributes = Json::object({{"style", toStdString(*image->style)}});
     Delta inserts;
     inserts.insertEmbed(Json::object({{embed_key::kImage, toStdString(image->source)}}), attributes);
-    replaceSelection(*controller, inserts, ChangeSource::user);
-    controller->setCopiedImage(std::nullopt);
-    auto clear = clipboard.writePlainText(QString());
-    co_await clear;
-    co_return;
+    // A field whose embed policy takes no images takes none this way either.
+    if (replaceSelection(*controller, hooked(*controller, inserts, false), ChangeSource::user)) {
+      controller->setCopiedImage(std::nullopt);
+      auto clear = clipboard.writePlainText(QString());
+      co_await clear;
+      co_return;
+    }
   }
 
   // (3), (4) HTML, then Markdown.
-  const auto converted = [&](const Delta& delta) -> Delta {
-    const auto& hook = controller->pasteHooks().delta;
-    if (!hook) return delta;
-    return hook(delta, true).value_or(delta);
-  };
+  const auto converted = [&](const Delta& delta) -> Delta { return hooked(*controller, delta, true); };
   auto htmlRead = readOrNothing(clipboard.readHtml());
   const std::optional<QString> html = co_await htmlRead;
   if (!usable(controller)) co_return;
@@ -136,7 +141,8 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
   const QString text = textHook ? textHook(*plain) : *plain;
   const InternalCopy& internal = lastInternalCopy();
   if (!internal.plainText.isEmpty() && text == internal.plainText && internal.delta.length() > 0) {
-    replaceSelection(*controller, internal.delta, ChangeSource::user);
+    // The copy goes back within the field's embed policy: a formula-only field keeps its formulas only.
+    replaceSelection(*controller, hooked(*controller, internal.delta, false), ChangeSource::user);
     co_return;
   }
   if (text.isEmpty()) co_return;

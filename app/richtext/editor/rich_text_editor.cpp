@@ -375,7 +375,9 @@ void RichTextEditor::runIntent(const IntentEvent& event) {
   if (!controller_) return;
   switch (event.intent) {
     case EditorIntent::copy:
-      if (event.collapseSelection) {
+      if (const auto& copy = controller_->pasteHooks().copy) {
+        startTask(copy(event.collapseSelection), event.collapseSelection ? "cut" : "copy");
+      } else if (event.collapseSelection) {
         startTask(cutSelectionStep(controller_), "cut");
       } else {
         startTask(copyOnly(controller_), "copy");

@@ -1,5 +1,7 @@
 #include "spectrum/document/edit_session.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include <QTimer>
 
 #include "client/api_client.h"
@@ -246,7 +248,13 @@ QCoro::Task<WorkingCopyPtr> EditMindmapInit::build(state::Ref ref) {
   const app_state::ServerAccess access = ref.read(app_state::serverAccessProvider);
   std::shared_ptr<EditSessionCore> core = core_;
   core->container = &ref.container();
-  ++core->builds;
+  const quint64 build = ++core->builds;
+  // The route's holders are set one after another: only the build that outlives the setting may touch
+  // a lock, answer probes or read a cache. The result of an overtaken build is dropped anyway.
+  auto settle = QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await std::move(settle);
+  if (core->disposed || core->builds != build || !ref.mounted())
+    throw StateError(QStringLiteral("The edit session was rebuilt"));
 
   if (mode == MindmapEditorMode::editable && spectrumId && access.client) {
     auto* resources = new SessionResources;

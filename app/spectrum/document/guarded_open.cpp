@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "client/api_client.h"
+#include "client/client_errors.h"
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/error_views.h"
@@ -64,10 +65,29 @@ void toastIfMounted(const QPointer<QWidget>& context, const QString& text) {
   if (context) errors::ErrorToast::show(context, text);
 }
 
+// The server knows no such spectrum of the caller's, or refuses it: the open says so, not that the lock
+// could not be checked.
+bool isUnknownSpectrum(const std::exception_ptr& error) {
+  const auto missing = [](ErrorType type) {
+    return type == ErrorType::NotFoundError || type == ErrorType::ForbiddenError;
+  };
+  try {
+    std::rethrow_exception(error);
+  } catch (const WireException& e) {
+    if (const ServerException* record = e.as<ServerException>()) return missing(record->errorType);
+  } catch (const ServerException& e) {
+    return missing(e.errorType);
+  } catch (const ServerCallException& e) {
+    return e.statusCode() == 404 || e.statusCode() == 403;
+  } catch (...) {
+  }
+  return false;
+}
+
 }  // namespace
 
 QString textOf(MindmapOpenLockStatus status) {
-  static const char* const names[] = {"granted", "conflict", "networkError", "unknownError"};
+  static const char* const names[] = {"granted", "conflict", "networkError", "unknownError", "notFound"};
   return QStringLiteral("MindmapOpenLockStatus.") + QLatin1String(names[int(status)]);
 }
 
@@ -81,6 +101,8 @@ QCoro::Task<MindmapOpenLockResult> MindmapOpenLockChecker::tryAcquireEditLock(QS
     co_await touch(spectrumId, sessionId);
     co_return MindmapOpenLockResult{MindmapOpenLockStatus::granted, sessionId};
   } catch (...) {
+    if (isUnknownSpectrum(std::current_exception()))
+      co_return MindmapOpenLockResult{MindmapOpenLockStatus::notFound, sessionId};
     switch (classifyEditLockError(std::current_exception()).kind) {
       case MindmapLockFailureKind::conflict:
         co_return MindmapOpenLockResult{MindmapOpenLockStatus::conflict, sessionId};
@@ -160,25 +182,31 @@ QCoro::Task<void> runGuardedMindmapOpen(QPointer<QWidget> context,
     result = co_await checker->checkEditLockOnce(spectrumId);
   } catch (...) {
     closeProgress();
-    toastIfMounted(context, QStringLiteral("检查编辑锁失败"));
+    toastIfMounted(context, QString::fromUtf8(kCheckFailedText));
     co_return;
   }
   closeProgress();
-  switch (result.status) {
-    case MindmapOpenLockStatus::granted: {
-      if (!routerGiven && !context) co_return;
-      if (!router) co_return;
-      if (options.onGrantedBeforeRoute) options.onGrantedBeforeRoute();
-      MindmapEditorRouteExtra extra{.editorSessionId = result.editorSessionId,
-                                    .mode = MindmapEditorMode::editable};
-      if (options.replace) {
-        router->replace(mindmapRoutePath(spectrumId), extra);
-      } else {
-        router->push(mindmapRoutePath(spectrumId), extra);
-      }
-      if (options.afterRoute) options.afterRoute();
+  if (result.status != MindmapOpenLockStatus::granted) {
+    co_await tellMindmapOpenRefused(context, result.status);
+    co_return;
+  }
+  if (!routerGiven && !context) co_return;
+  if (!router) co_return;
+  if (options.onGrantedBeforeRoute) options.onGrantedBeforeRoute();
+  MindmapEditorRouteExtra extra{.editorSessionId = result.editorSessionId,
+                                .mode = MindmapEditorMode::editable};
+  if (options.replace) {
+    router->replace(mindmapRoutePath(spectrumId), extra);
+  } else {
+    router->push(mindmapRoutePath(spectrumId), extra);
+  }
+  if (options.afterRoute) options.afterRoute();
+}
+
+QCoro::Task<void> tellMindmapOpenRefused(QPointer<QWidget> context, MindmapOpenLockStatus status) {
+  switch (status) {
+    case MindmapOpenLockStatus::granted:
       break;
-    }
     case MindmapOpenLockStatus::conflict:
       if (context) co_await showLockConflictDialog(context);
       break;
@@ -187,6 +215,9 @@ QCoro::Task<void> runGuardedMindmapOpen(QPointer<QWidget> context,
       break;
     case MindmapOpenLockStatus::unknownError:
       toastIfMounted(context, QStringLiteral("无法检查编辑锁状态"));
+      break;
+    case MindmapOpenLockStatus::notFound:
+      toastIfMounted(context, QStringLiteral("题谱不存在或暂无访问权限"));
       break;
   }
 }

@@ -21,7 +21,8 @@ class Router;
 
 namespace vorlen::spectrum {
 
-enum class MindmapOpenLockStatus { granted, conflict, networkError, unknownError };
+// notFound: the server knows no such spectrum of the author's (or refuses it).
+enum class MindmapOpenLockStatus { granted, conflict, networkError, unknownError, notFound };
 QString textOf(MindmapOpenLockStatus status);
 
 struct MindmapOpenLockResult {
@@ -66,6 +67,11 @@ QCoro::Task<void> runGuardedMindmapOpen(QPointer<QWidget> context,
 
 // Whether an open of the spectrum runs now.
 bool guardedOpenInFlight(qint64 spectrumId);
+
+// What the author hears when the lock check did not grant the open: the "无法编辑" dialog for a
+// conflict (awaited), else a toast; nothing for a granted one or without a context.
+QCoro::Task<void> tellMindmapOpenRefused(QPointer<QWidget> context, MindmapOpenLockStatus status);
+inline constexpr char kCheckFailedText[] = "检查编辑锁失败";
 
 // Before the progress dialog shows.
 inline constexpr int kOpenProgressDelayMs = 500;

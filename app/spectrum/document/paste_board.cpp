@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
 
 namespace vorlen::spectrum {
@@ -71,5 +72,21 @@ std::optional<IdList> pasteBoardIds(state::StateContainer& container) {
   if (!board) return std::nullopt;
   return board->nodeIds;
 }
+
+const state::Holder<std::vector<ServerNode>> pasteBoardNodesProvider(
+    QStringLiteral("pasteBoardNodesProvider"), [](state::Ref ref) {
+      const IdList ids = ref.watch(pasteBoardProvider).nodeIds;
+      const state::AsyncValue<EditMindmapState>& value = ref.watch(editMindmapProvider);
+      const EditMindmapState* mindmap = value.valueOrNull();
+      if (!mindmap) {
+        if (value.hasError()) std::rethrow_exception(value.error());
+        throw state::StateError(QStringLiteral("editMindmapProvider has no value yet"));
+      }
+      std::vector<ServerNode> nodes;
+      for (const Uuid& id : ids) {
+        if (const ServerNode* node = mindmap->nodeById(id)) nodes.push_back(*node);
+      }
+      return nodes;
+    });
 
 }  // namespace vorlen::spectrum

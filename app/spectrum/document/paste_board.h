@@ -27,6 +27,10 @@ class PasteBoard : public state::Notifier<PasteBoardState> {
 };
 extern const state::NotifierHolder<PasteBoard> pasteBoardProvider;
 
+// The staged nodes of the working copy, in the paste board's order; ids it does not hold are left out.
+// Fails while the edit mind-map has no value (with its failure, when it failed).
+extern const state::Holder<std::vector<ServerNode>> pasteBoardNodesProvider;
+
 // Leaves the staging library when listed; a paste board that has no state is no failure.
 void removeFromPasteBoardIfPresent(state::StateContainer& container, const Uuid& id);
 // The paste board's ids, or none while it has no state.

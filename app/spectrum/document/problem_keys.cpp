@@ -84,10 +84,9 @@ std::vector<SolutionFlow> mergeSolutionFlowsByScope(const std::vector<SolutionFl
       flows.push_back(flow);
       continue;
     }
+    // The flow present keeps its identity whichever side brings the steps.
     SolutionFlow& existing = flows[size_t(at)];
-    if (flow.segments.size() > existing.segments.size()) {
-      existing = flow;
-    } else if (flow.segments.size() == existing.segments.size()) {
+    if (flow.segments.size() >= existing.segments.size()) {
       const Uuid keptId = existing.id;
       existing = flow;
       existing.id = keptId;

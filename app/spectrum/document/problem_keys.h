@@ -26,8 +26,8 @@ std::set<QString> problemKeySet(const Problem& problem);
 
 // "<scope kind>::<trimmed scopeRefId>".
 QString flowScopeKey(const SolutionFlow& flow);
-// Copies keyed by scope: per key the flow with more segments wins; on a tie the second list's flow
-// wins but keeps the first one's id.
+// Copies keyed by scope: per key the flow with more segments wins, the second list's on a tie; a flow
+// of the second list that wins keeps the first one's id.
 std::vector<SolutionFlow> mergeSolutionFlowsByScope(const std::vector<SolutionFlow>& first,
                                                     const std::vector<SolutionFlow>& second);
 // Question flows filed under a mapped temporary id are filed under the server id, then deduplicated.

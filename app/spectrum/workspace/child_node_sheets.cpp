@@ -21,16 +21,9 @@ namespace vorlen::workspace {
 namespace s = child_panel_style;
 
 std::vector<ServerNode> pasteBoardNodes(state::StateContainer& container) {
-  std::vector<ServerNode> nodes;
-  const std::optional<spectrum::EditMindmapState> state =
-      container.notifier(spectrum::editMindmapProvider).current();
-  if (!state) return nodes;
-  const std::optional<spectrum::IdList> ids = spectrum::pasteBoardIds(container);
-  if (!ids) return nodes;
-  for (const Uuid& id : *ids) {
-    if (const ServerNode* node = state->nodeById(id)) nodes.push_back(*node);
-  }
-  return nodes;
+  // Nothing staged to offer while the working copy or its paste board has no value.
+  const std::vector<ServerNode>* nodes = container.peek(spectrum::pasteBoardNodesProvider);
+  return nodes ? *nodes : std::vector<ServerNode>{};
 }
 
 bool validateFlowsForSave(state::StateContainer& container, node_sessions::PendingChildLinks& scope,

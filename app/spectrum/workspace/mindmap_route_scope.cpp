@@ -16,6 +16,7 @@
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/workspace/guarded_editor_entry.h"
 #include "spectrum/workspace/workspace_page.h"
 
 namespace vorlen::workspace {
@@ -26,7 +27,9 @@ namespace {
 
 constexpr int kQuitSaveLimitMs = 3000;
 
-QWidget* waitingView(QWidget* parent) {
+}  // namespace
+
+QWidget* editorWaitingView(QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("mindmapEditorLoading"));
   auto* layout = new QVBoxLayout(box);
@@ -39,8 +42,6 @@ QWidget* waitingView(QWidget* parent) {
   layout->addStretch();
   return box;
 }
-
-}  // namespace
 
 EditorRouteValues editorRouteValuesOf(const router::RouterState& state, MindmapEditorMode mode,
                                       std::optional<qint64> id) {
@@ -61,16 +62,13 @@ MindmapEditorRouteScope::MindmapEditorRouteScope(state::StateContainer& containe
                                                  QWidget* parent)
     : QStackedWidget(parent), container_(&container), values_(std::move(values)) {
   setObjectName(QStringLiteral("mindmapEditorRoute"));
-  waiting_ = waitingView(this);
+  waiting_ = editorWaitingView(this);
   addWidget(waiting_);
-  // Watching the session and the document keeps them, and the lock, for as long as this view lives.
   for (auto* sub : {container.watch(spectrum::routeMindmapEditorModeProvider, this),
                     container.watch(spectrum::routeSpectrumIdProvider, this),
                     container.watch(spectrum::routeSpectrumProductIdProvider, this),
                     container.watch(spectrum::routePublishedSpectrumVersionProvider, this),
-                    container.watch(spectrum::routeEditorSessionIdProvider, this),
-                    container.watch(spectrum::editMindmapInitProvider, this),
-                    container.watch(spectrum::editMindmapProvider, this)}) {
+                    container.watch(spectrum::routeEditorSessionIdProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
   }
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -124,12 +122,25 @@ void MindmapEditorRouteScope::transfer() {
   }
 }
 
+void MindmapEditorRouteScope::watchSession() {
+  if (watchingSession_ || !container_) return;
+  watchingSession_ = true;
+  // Watching the session and the document keeps them, and the lock, for as long as this view lives.
+  // Not before the holders carry this route's values: a session built on the last route's values would
+  // touch and give back a lock under an id that is no longer in use.
+  for (auto* sub : {container_->watch(spectrum::editMindmapInitProvider, this),
+                    container_->watch(spectrum::editMindmapProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
+  }
+}
+
 void MindmapEditorRouteScope::rebuild() {
   if (!container_) return;
   if (!inStep()) {
     setCurrentWidget(waiting_);
     return;
   }
+  watchSession();
   const auto* value = container_->peek(spectrum::editMindmapProvider);
   const bool failed = value && value->hasError() && !value->valueOrNull() && !value->isLoading();
   // Once shown, the workspace tells a failed state itself.
@@ -190,7 +201,10 @@ QWidget* buildMindmapEditorPage(state::StateContainer& container, const router::
         QStringLiteral("页面参数无效: spectrumId=") +
         state.pathParameter(QStringLiteral("spectrumId")).value_or(QStringLiteral("null")));
   }
-  return new MindmapEditorRouteScope(container, editorRouteValuesOf(state, MindmapEditorMode::editable, id));
+  EditorRouteValues values = editorRouteValuesOf(state, MindmapEditorMode::editable, id);
+  // Every way into the editor of an own spectrum passes the lock check first.
+  if (!values.editorSessionId) return new GuardedEditorEntry(container, *id);
+  return new MindmapEditorRouteScope(container, std::move(values));
 }
 
 QWidget* buildMindmapErrataPage(state::StateContainer& container, const router::RouterState& state) {

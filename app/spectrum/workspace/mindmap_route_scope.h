@@ -45,6 +45,8 @@ class MindmapEditorRouteScope : public QStackedWidget {
  private:
   void transfer();
   void rebuild();
+  // Starts watching the edit session once the route holders carry this view's values.
+  void watchSession();
   void onApplicationState(Qt::ApplicationState state);
   void saveBeforeQuit();
 
@@ -53,9 +55,13 @@ class MindmapEditorRouteScope : public QStackedWidget {
   QWidget* waiting_;
   QWidget* failure_ = nullptr;
   WorkspacePage* page_ = nullptr;
+  bool watchingSession_ = false;
 };
 
 // The page builders of the two editor routes.
+// The centred progress bar shown while the editor waits.
+QWidget* editorWaitingView(QWidget* parent);
+
 QWidget* buildMindmapEditorPage(state::StateContainer& container, const router::RouterState& state);
 QWidget* buildMindmapErrataPage(state::StateContainer& container, const router::RouterState& state);
 

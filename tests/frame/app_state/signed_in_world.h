@@ -53,7 +53,8 @@ inline const Uuid kMe = Uuid::fromText(u"3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d");
 
 struct SignedInWorld {
   standin::Server server;
-  StandInStreamServer streams;
+  // The server's own stream socket, on the port of its calls.
+  StandInStreamServer& streams = server.streams();
   MemorySecureStore secure;
   SessionStore store{&secure};
   SessionManager session{&store};
@@ -64,7 +65,7 @@ struct SignedInWorld {
 
   explicit SignedInWorld(bool signedIn = true) {
     server.setLogging(false);
-    if (!server.listen() || !streams.listen()) qFatal("stand-in did not listen");
+    if (!server.listen()) qFatal("stand-in did not listen");
     client = std::make_unique<ApiClient>(server.url());
     session.addStrategy(QStringLiteral("jwt"),
                         std::make_unique<JwtKeyProvider>([this] { return session.signedInUser(); },
@@ -74,7 +75,7 @@ struct SignedInWorld {
                                                          &client->endpoints().jwtRefresh));
     client->setAuthKeyProvider(&session);
     streamAuth = std::make_unique<SessionStreamAuth>(&session);
-    streamClient = std::make_unique<MethodStreamClient>(streams.serverAddress(), streamAuth.get());
+    streamClient = std::make_unique<MethodStreamClient>(QUrl(server.url()), streamAuth.get());
     if (signedIn) runTask(session.updateSignedInUser(server.auth().issueSession(kMe)));
     User me;
     me.id = kMe;

@@ -1,4 +1,4 @@
-// The app-wide holders and the social first loads against the stand-in server.
+// The app-wide holders against the stand-in server (the social ones have tests of their own).
 #include <QtTest>
 
 #include "await_task.h"
@@ -6,58 +6,19 @@
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/app_state/last_login_method.h"
 #include "frame/app_state/server_holders.h"
-#include "frame/app_state/social_holders.h"
 #include "frame/prefs/preferences.h"
+#include "holder_checks.h"
 #include "signed_in_world.h"
+#include "stand_in_spectrum.h"
 
 using namespace vorlen;
 using namespace vorlen::app_state;
+using test::failureOf;
+using test::LogLines;
 using test::SignedInWorld;
+using test::valueOf;
 
-namespace {
-
-template <class H>
-auto valueOf(state::StateContainer& c, const H& h) {
-  return test::runTask(awaitHolderValue(c, h));
-}
-
-template <class H>
-std::exception_ptr failureOf(state::StateContainer& c, const H& h) {
-  try {
-    valueOf(c, h);
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
-
-AppNotification notification(qint64 id) {
-  AppNotification n;
-  n.id = id;
-  n.recipientId = test::kMe;
-  n.title = QStringLiteral("n%1").arg(id);
-  return n;
-}
-
-FriendRequest friendRequest(qint64 id) {
-  FriendRequest r;
-  r.id = id;
-  r.sendById = Uuid::generate();
-  r.sendToId = test::kMe;
-  r.message = QStringLiteral("hi %1").arg(id);
-  return r;
-}
-
-SpectrumAccessRequest accessRequest(qint64 id) {
-  SpectrumAccessRequest r;
-  r.id = id;
-  r.viewerId = Uuid::generate();
-  r.authorId = test::kMe;
-  r.spectrumProductId = id;
-  return r;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestAppState : public QObject {
   Q_OBJECT
@@ -96,16 +57,34 @@ class TestAppState : public QObject {
   }
 
   void seatGrantLoadsByKey() {
+    // The author's own product 7 with one reader's seat; only ids reach the server.
     SignedInWorld world;
+    auto& products = standin::spectrumDocumentsOf(world.server).products;
+    products[7] =
+        SpectrumProduct{.id = 7, .spectrumId = 1, .name = QStringLiteral("p"), .authUserId = test::kMe};
+    const Uuid reader = Uuid::generate();
     ViewerSpectrumAccess a;
-    a.viewerId = test::kMe;
+    a.viewerId = reader;
     a.spectrumProductId = 7;
     world.social().viewerAccesses = {a};
-    QCOMPARE(valueOf(*world.container, seatGrantBankFixedLoadProvider({7, 1})).accesses.size(), size_t(1));
-    QCOMPARE(valueOf(*world.container, seatGrantBankFixedLoadProvider({8, 1})).accesses.size(), size_t(0));
-    QCOMPARE(valueOf(*world.container, seatGrantViewerFixedLoadProvider({test::kMe, 2})).accesses.size(),
-             size_t(1));
-    QCOMPARE(&seatGrantBankFixedLoadProvider({7, 1}), &seatGrantBankFixedLoadProvider({7, 1}));
+    const values::SeatGrantScope scope{.spectrumProductId = 7};
+    QCOMPARE(
+        valueOf(*world.container, seatGrantBankFixedLoadProvider({scope, 7, {reader}, 1})).accesses.size(),
+        size_t(1));
+    QCOMPARE(
+        valueOf(*world.container, seatGrantViewerFixedLoadProvider({scope, reader, {7}, 2})).accesses.size(),
+        size_t(1));
+    QCOMPARE(valueOf(*world.container, seatGrantViewerFixedLoadProvider({scope, Uuid::generate(), {7}, 2}))
+                 .accesses.size(),
+             size_t(0));
+    QCOMPARE(&seatGrantBankFixedLoadProvider({scope, 7, {reader}, 1}),
+             &seatGrantBankFixedLoadProvider({scope, 7, {reader}, 1}));
+    QVERIFY(&seatGrantBankFixedLoadProvider({scope, 7, {reader}, 1}) !=
+            &seatGrantBankFixedLoadProvider({scope, 7, {reader}, 2}));
+    // Another author's product: the stand-in refuses, the holder fails.
+    products[8] = SpectrumProduct{
+        .id = 8, .spectrumId = 2, .name = QStringLiteral("q"), .authUserId = Uuid::generate()};
+    QVERIFY(failureOf(*world.container, seatGrantBankFixedLoadProvider({scope, 8, {}, 1})));
   }
 
   void tabIndexesStart() {
@@ -139,85 +118,27 @@ class TestAppState : public QObject {
     QVERIFY(!readLastLoginMethod(&empty));
   }
 
-  void notificationPages_data() {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("hasMore");
-    QTest::newRow("20") << 20 << true;
-    QTest::newRow("19") << 19 << false;
-  }
-  void notificationPages() {
-    QFETCH(int, count);
-    QFETCH(bool, hasMore);
-    SignedInWorld world;
-    world.social().notifications.clear();
-    for (int i = 0; i < count + 5; ++i) world.social().notifications.push_back(notification(i + 1));
-    if (count == 19) world.social().notifications.resize(19);
-    const auto page = valueOf(*world.container, notificationListProvider);
-    QCOMPARE(int(page.size()), count);
-    QCOMPARE(world.container->notifier(notificationListProvider).hasMore(), hasMore);
-  }
-
-  void signedOutSocialLoadsMakeNoCall() {
-    SignedInWorld world(false);
-    QVERIFY(valueOf(*world.container, notificationListProvider).empty());
-    QVERIFY(!world.container->notifier(notificationListProvider).hasMore());
-    QCOMPARE(valueOf(*world.container, unreadNotificationCountProvider), 0);
-    QVERIFY(world.server.calls().empty());
-  }
-
-  void unreadCount() {
-    SignedInWorld world;
-    world.social().unreadCount = 4;
-    QCOMPARE(valueOf(*world.container, unreadNotificationCountProvider), 4);
-  }
-
-  void accessRequestsFallBack() {
-    SignedInWorld world;
-    world.social().failing.insert(QStringLiteral("spectrumAccess.getPendingAccessRequests"));
-    world.social().myAccessRequests = {accessRequest(5)};
-    const RequestState s = valueOf(*world.container, requestProvider);
-    QCOMPARE(s.accessRequests.size(), size_t(1));
-    QCOMPARE(s.accessRequests[0].id, std::optional<qint64>(5));
-    QCOMPARE(s.friendRequests.size(), size_t(1));
-    world.social().failing.insert(QStringLiteral("spectrumAccess.getMyAccessRequests"));
-    world.container->invalidate(requestProvider);
-    QVERIFY(valueOf(*world.container, requestProvider).accessRequests.empty());
-  }
-
-  void friendRequestFailureFailsTheLoad() {
-    SignedInWorld world;
-    world.social().failing.insert(QStringLiteral("socialize.findMyFriendRequests"));
-    QVERIFY(failureOf(*world.container, requestProvider));
-    QVERIFY(!world.container->notifier(requestProvider).loading());
-    SignedInWorld signedOut(false);
-    QVERIFY(failureOf(*signedOut.container, requestProvider));
-  }
-
-  void eventDuringLoadIsKept() {
-    SignedInWorld world;
-    // The friend requests answer late, so the live event arrives while the load waits.
-    world.server.onRaw(QStringLiteral("socialize"), QStringLiteral("findMyFriendRequests"),
-                       [](const standin::Call&) {
-                         Json list = Json::array();
-                         list.push_back(friendRequest(1).toJson());
-                         return standin::Response{.status = 200, .body = dumpJson(list), .delayMs = 400};
-                       });
+  // The holder reads the device's preferences afresh when invalidated and never fails: without a store
+  // it is none.
+  void lastLoginMethodHolder() {
+    MemoryPreferences prefs;
+    prefs.setValue(QString::fromLatin1(kLastLoginMethodKey), PreferenceValue(QStringLiteral("sms")));
+    state::StateContainer container({lastLoginMethodPreferencesProvider.overrideWithValue(&prefs)});
     QObject owner;
-    world.container->watch(eventStreamProvider, &owner);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        world.streams.openStream(QStringLiteral("socialize"), QStringLiteral("subscribe")), 5000);
-    const Uuid cid = world.streams.openStream(QStringLiteral("socialize"), QStringLiteral("subscribe"))->cid;
-    world.container->watch(requestProvider, &owner);
-    QVERIFY(world.container->notifier(requestProvider).loading());
-    ContactEvent event;
-    event.userId = test::kMe;
-    event.friendRequest = friendRequest(2);
-    QVERIFY(world.streams.pushItem(cid, Protocol::box(event)));
-    QTRY_VERIFY_WITH_TIMEOUT(world.container->read(eventStreamProvider).valueOrNull(), 5000);
-    QVERIFY(world.container->notifier(requestProvider).loading());
-    const RequestState s = valueOf(*world.container, requestProvider);
-    QCOMPARE(s.friendRequests.size(), size_t(2));
-    QCOMPARE(s.friendRequests[0].id, std::optional<qint64>(2));
+    container.watch(lastLoginMethodProvider, &owner);
+    QTRY_VERIFY(container.read(lastLoginMethodProvider).valueOrNull());
+    QCOMPARE(*container.read(lastLoginMethodProvider).valueOrNull(), std::optional(LastLoginMethod::sms));
+    prefs.setValue(QString::fromLatin1(kLastLoginMethodKey), PreferenceValue(QStringLiteral("password")));
+    container.invalidate(lastLoginMethodProvider);
+    QTRY_COMPARE(container.read(lastLoginMethodProvider).valueOrNull()
+                     ? *container.read(lastLoginMethodProvider).valueOrNull()
+                     : std::nullopt,
+                 std::optional(LastLoginMethod::password));
+    state::StateContainer bare;
+    bare.watch(lastLoginMethodProvider, &owner);
+    QTRY_VERIFY(bare.read(lastLoginMethodProvider).valueOrNull());
+    QVERIFY(!bare.read(lastLoginMethodProvider).hasError());
+    QCOMPARE(*bare.read(lastLoginMethodProvider).valueOrNull(), std::optional<LastLoginMethod>());
   }
 
   void manifestoWaitEndsWhenDismissed() {
@@ -231,13 +152,6 @@ class TestAppState : public QObject {
     QTimer::singleShot(0, &flag, [&flag] { flag.setVisible(false); });
     QVERIFY(test::waitDone(*waiting, 5000));
     QVERIFY(!app_state::isFirstUseManifestoVisible());
-  }
-
-  void contacts() {
-    SignedInWorld world;
-    const SocializesState s = valueOf(*world.container, socializesProvider);
-    QVERIFY(s.contactInited);
-    QCOMPARE(s.contacts.size(), size_t(1));
   }
 };
 

@@ -151,7 +151,8 @@ class TestSignedHomePage : public QObject {
   void tabsAndUnreadDot() {
     QFETCH(int, unread);
     SignedInWorld world;
-    world.social().unreadCount = unread;
+    for (auto& n : world.social().notifications) n.read = true;
+    for (int i = 0; i < unread; ++i) world.social().notifications[size_t(i)].read = false;
     Recorder rec;
     SignedHomePage page(*world.container, rec.services());
     QVERIFY(page.showsTabs());

@@ -160,6 +160,13 @@ struct FlowWorld {
       for (const CosIndex& record : state->content.cosIndexes) keys << record.stringUuidKey;
     return keys;
   }
+  QString recordTypeOf(node_editor::ProblemEditorView* editor, const QString& key) {
+    const auto* value = app.container->peek(node_sessions::problemEditorProvider(editor->args()));
+    if (const auto* state = value ? value->valueOrNull() : nullptr)
+      for (const CosIndex& record : state->content.cosIndexes)
+        if (record.stringUuidKey == key) return record.contentType;
+    return {};
+  }
   const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
 };
 

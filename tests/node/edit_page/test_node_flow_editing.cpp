@@ -8,6 +8,19 @@ using namespace vorlen;
 using namespace vorlen::test;
 using namespace vorlen::test::node_flow;
 
+namespace {
+// Presses the page's "确定" once the edit made it a save.
+bool pressConfirmOnceChanged(NodeEditPage* page) {
+  if (!waitFor([&] {
+        return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave &&
+               page->body()->confirmButton()->isEnabled();
+      }))
+    return false;
+  page->body()->confirmButton()->click();
+  return true;
+}
+}  // namespace
+
 class TestNodeFlowEditing : public QObject {
   Q_OBJECT
  private slots:
@@ -50,11 +63,7 @@ class TestNodeFlowEditing : public QObject {
         QStringLiteral("受力分析，列方程。"));
 
     NodeEditPage* nodePage = world.w->editPage();
-    QVERIFY(waitFor([&] {
-      return nodePage->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave &&
-             nodePage->body()->confirmButton()->isEnabled();
-    }));
-    nodePage->body()->confirmButton()->click();
+    QVERIFY(pressConfirmOnceChanged(nodePage));
     QVERIFY(world.w->waitForEditPageGone());
     const auto flows =
         world.app.container->notifier(spectrum::editMindmapProvider).current()->document->solutionFlows;
@@ -228,6 +237,8 @@ class TestNodeFlowEditing : public QObject {
     for (const auto& [uuid, upload] : world.media().state())
       if (uuid != before.embedUuid) inserted = uuid;
     QVERIFY(world.recordsOf(editor).contains(inserted));
+    // Its record names an image, as the readers tell media apart.
+    QCOMPARE(world.recordTypeOf(editor, inserted), QStringLiteral("image"));
 
     QVERIFY(world.leave(page, "flow-editor-discard"));
     QCOMPARE(world.media().state().size(), size_t(1));
@@ -296,6 +307,73 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(world.draftOf(world.node(QStringLiteral("单调")), SolutionFlowScopeKind::section,
                           world.node(QStringLiteral("单调")).id.text()));
     QCOMPARE(body->lastLocatedSerial(), std::optional<qint64>(flowEvent.serial));
+  }
+
+  // A flow draft whose write failed stops only the save of the editor it was written for: another
+  // node's "确定" saves, its own node's shows "保存失败", and its flow page says so until a write succeeds.
+  void aFailedFlowWriteStopsOnlyItsOwnEditor() {
+    FlowWorld world;
+    QVERIFY(world.w->page());
+    auto& bridge = world.app.container->notifier(node_sessions::solutionFlowDraftBridgeProvider);
+    const ServerNode question = world.node(QStringLiteral("运动"));
+    const QString key = node_sessions::solutionFlowDraftKey(question.id, SolutionFlowScopeKind::problem,
+                                                            QString::fromLatin1(kContentId));
+    const auto failWrite = [&](std::shared_ptr<node_sessions::PendingChildLinks> scope) {
+      auto context = std::make_shared<node_sessions::SolutionFlowHostContext>();
+      context->scope = std::move(scope);
+      context->problemContentId = Uuid::parse(QString::fromLatin1(kContentId));
+      context->currentUploadRecords = []() -> std::vector<CosIndex> {
+        throw std::runtime_error("媒体记录无法读取");
+      };
+      SolutionFlow flow;
+      flow.scopeRefId = QString::fromLatin1(kContentId);
+      frame::Completion done = bridge.enqueuePersist(key, context, flow);
+      return waitFor([&] { return done.isDone(); });
+    };
+
+    // Written for an editor of "运动" that is not open here: "单调" still saves.
+    QVERIFY(failWrite(node_sessions::PendingChildLinks::create()));
+    NodeEditPage* lecture = world.open(QStringLiteral("单调"));
+    QVERIFY(lecture);
+    auto* body = lecture->body()->editors().bodyController.get();
+    body->replaceText(body->length() - 1, 0, QStringLiteral("再看对称轴"));
+    QVERIFY(pressConfirmOnceChanged(lecture));
+    QVERIFY(world.w->waitForEditPageGone());
+    QVERIFY(plainOf(world.node(QStringLiteral("单调")).introBody).contains(QStringLiteral("再看对称轴")));
+    QVERIFY(world.toasts->texts.filter(QStringLiteral("保存失败")).isEmpty());
+
+    // Written for the open editor of "运动": its flow page says so, and its "确定" stops.
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    QVERIFY(failWrite(world.scopeOf(question)));
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    auto* notice = page->findChild<QLabel*>(QStringLiteral("flow-draft-write-failed"));
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("流程草稿写入失败：媒体记录无法读取。请重新保存或放弃修改。"));
+    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("flow-editor-write-failed"));
+    QPointer<SolutionFlowEditorPage> held(page);
+    page->findChild<QAbstractButton*>(QStringLiteral("flow-editor-back"))->click();
+    QVERIFY(waitFor([&] { return held.isNull(); }));
+    NodeEditPage* nodePage = world.w->editPage();
+    QVERIFY(nodePage);
+    auto* title = nodePage->body()->editors().titleController.get();
+    title->replaceText(title->length() - 1, 0, QStringLiteral("题型"));
+    QVERIFY(pressConfirmOnceChanged(nodePage));
+    QVERIFY(waitFor([&] { return !world.toasts->texts.filter(QStringLiteral("保存失败")).isEmpty(); }));
+    QVERIFY(world.toasts->texts.last().contains(QStringLiteral("媒体记录无法读取")));
+    QCOMPARE(world.w->editPage(), nodePage);
+
+    // Written again from its page, the flow saves and so does the node.
+    page = world.editFlow(editor);
+    QVERIFY(page && page->findChild<QLabel*>(QStringLiteral("flow-draft-write-failed"))->isVisible());
+    typeInto(page->fields()[0], QStringLiteral("受力分析"));
+    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(waitFor([&] { return nodePage->body()->confirmButton()->isEnabled(); }));
+    nodePage->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    QVERIFY(richtext::deltaPlainTextWithPlaceholders(world.node(QStringLiteral("运动")).title)
+                .contains(QStringLiteral("题型")));
   }
 
   // The flow editor page with a written step, its field's toolbar and an inserted image, light and dark.

@@ -99,6 +99,35 @@ class BodyMediaActionsTest : public QObject {
     }
   }
 
+  // A picked image or video waits as the node's body upload; its entry names its kind as the readers
+  // tell media apart, not the file's media type.
+  void aPickedMediumGoesInWithAnEntryOfItsKind_data() {
+    QTest::addColumn<bool>("video");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("image") << false << u"image/png"_qs << u"image"_qs;
+    QTest::newRow("video") << true << u"video/quicktime"_qs << u"video"_qs;
+  }
+  void aPickedMediumGoesInWithAnEntryOfItsKind() {
+    QFETCH(bool, video);
+    QFETCH(QString, type);
+    QFETCH(QString, recorded);
+    World w;
+    RichTextController controller(richtext::emptyDocument());
+    MediaGateOutcome outcome;
+    outcome.kind = MediaGateOutcome::Kind::accepted;
+    outcome.media =
+        media::AcceptedMedia{video ? media::PendingMediaKind::video : media::PendingMediaKind::image,
+                             QByteArray("bytes"), type, u"片段"_qs, u"/home/a/片段"_qs};
+    const auto inserted = test::run(node_editor::insertBodyMediaFromPick(
+        &w.window, w.target(), &controller, [outcome](bool) { return outcomeNow(outcome); }, video));
+    QVERIFY(inserted->get());
+    QCOMPARE(w.store().state().size(), size_t(1));
+    QCOMPARE(w.indexes->size(), size_t(1));
+    QCOMPARE(w.indexes->front().stringUuidKey, w.store().state().begin()->first);
+    QCOMPARE(w.indexes->front().contentType, recorded);
+  }
+
   // The old pending image leaves with its entry unless the document brings it back; the import's image
   // becomes an upload of the node's body with an entry, and the caret ends at the end.
   void aWordDocumentReplacesTheBody() {

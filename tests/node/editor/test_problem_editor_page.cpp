@@ -20,7 +20,6 @@
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/clipboard_text.h"
 #include "richtext/clipboard/paste_pipeline.h"
-#include "richtext/clipboard/rich_copy.h"
 #include "richtext/editor/component_clipboard.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
 #include "screenshots.h"
@@ -155,7 +154,12 @@ class ProblemEditorPageTest : public QObject {
     caret.setPosition(0);
     answer->setTextCursor(caret);
     QTest::keyClick(answer, Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE(answer->controller()->slice(0, copied.length()), copied);
+    // Every embed comes along; the formulas as formulas of their own.
+    QTRY_COMPARE(richtext::documentPlainText(answer->controller()->slice(0, copied.length())),
+                 richtext::documentPlainText(copied));
+    const richtext::Delta pasted = answer->controller()->slice(0, copied.length());
+    QCOMPARE(embedCount(pasted), 3);
+    for (int i = 0; i < 3; ++i) QVERIFY(templateIdOf(pasted, i) != templateIdOf(copied, i));
     QCOMPARE(objectCount(answer->document()), 3 + 2);
     // Undo takes the paste back.
     QTest::keyClick(answer, Qt::Key_Z, Qt::ControlModifier);
@@ -164,8 +168,8 @@ class ProblemEditorPageTest : public QObject {
              richtext::documentPlainText(storedDocument(kRichQuestion, "answer")));
   }
 
-  // With the rich copy installed, a paste within five minutes brings back the copied Delta, its formulas
-  // with template ids of their own.
+  // The content copies with its proof: a paste within five minutes brings back the copied Delta, its
+  // formulas with template ids of their own.
   void aRichCopyComesBackWithFreshTemplateIds() {
     SignedInWorld world;
     seed(world);
@@ -174,12 +178,6 @@ class ProblemEditorPageTest : public QObject {
     QVERIFY(shown.waitForEditors());
     RichTextEditor* content = shown.page->contentEditor();
     RichTextController* controller = content->controller();
-    auto bindings = content->keyBindings();
-    richtext::clipboard::RichCopyAction action;
-    action.controller = controller;
-    bindings.actions = std::map<richtext::editor::EditorIntent, richtext::editor::IntentAction>{
-        {richtext::editor::EditorIntent::copy, action.asIntentAction()}};
-    content->setKeyBindings(bindings);
 
     const int lineEnd = selectFirstLine(content);
     QTest::keyClick(content, Qt::Key_C, Qt::ControlModifier);
@@ -299,6 +297,9 @@ class ProblemEditorPageTest : public QObject {
     PageWindow shown(world, Uuid::generate(), false);
     QTRY_VERIFY_WITH_TIMEOUT(shown.page->findChild<views::ErrorMessageView*>(), 10000);
     QVERIFY(!shown.page->contentEditor());
+    // The server's own words, not a dump of its record.
+    const QString shownText = shown.page->findChild<views::ErrorMessageView*>()->message();
+    QVERIFY2(shownText.startsWith(QStringLiteral("Problem content ")), qPrintable(shownText));
   }
 
   void looksInLightAndDark() {

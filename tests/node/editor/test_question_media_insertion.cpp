@@ -56,7 +56,7 @@ struct Page {
 
   QTemporaryDir pending;
 
-  Page() {
+  explicit Page(const Uuid& question = test::kRichQuestion) {
     // The pending media of each page live in a folder of its own.
     User me;
     me.id = test::kMe;
@@ -68,7 +68,7 @@ struct Page {
     images = std::make_unique<media::NetworkImageLoader>(cache.path());
     richtext::media_embeds::installMediaEmbeds(images.get());
     test::seed(world);
-    window = std::make_unique<test::PageWindow>(world, test::kRichQuestion, false);
+    window = std::make_unique<test::PageWindow>(world, question, false);
     if (window->waitForEditors()) controller = window->page->contentEditor()->controller();
   }
   ~Page() {
@@ -151,7 +151,7 @@ class QuestionMediaInsertionTest : public QObject {
                                      [&](const CosIndex& r) { return r.stringUuidKey == upload.embedUuid; });
     QVERIFY(record != records.end());
     QVERIFY(!record->stringUrl);
-    QCOMPARE(record->contentType, "image/png");
+    QCOMPARE(record->contentType, "image");
     QCOMPARE(p.controller->leafAt(2).leaf->embed(),
              richtext::pendingMediaEmbed(upload.embedUuid, PendingMediaKind::image));
     QCOMPARE(p.controller->selection(), TextSelection::collapsed(3));
@@ -215,9 +215,10 @@ class QuestionMediaInsertionTest : public QObject {
   }
 
   // Through the real gate: a free image needs no dialog; after a sync the uploader sends it once, and the
-  // editor then draws it from the address it signs for it.
+  // editor then draws it from the address it signs for it: as an image, its record being an image's (the
+  // question holds no other picture that could stand in for it).
   void anInsertedImageGoesUpAfterASyncAndLoadsFromItsAddress() {
-    Page p;
+    Page p(test::kPhysicsQuestion);
     QVERIFY(p.controller);
     p.world.social().balance->balance = 100000;
     const QByteArray png = test::pngBytes({200, 120}, QColor(200, 80, 40));
@@ -241,6 +242,8 @@ class QuestionMediaInsertionTest : public QObject {
     QCOMPARE(confirmations.size(), size_t(1));
     QVERIFY(confirmations[0].success);
     QVERIFY(!p.store().entry(key));
+    for (const CosIndex& r : p.state().content.cosIndexes)
+      if (r.stringUuidKey == key) QCOMPARE(r.contentType, QStringLiteral("image"));
     // The finished upload changed the question's pending uploads: the open question renews the address
     // of its new medium by itself and draws from it.
     const auto addressOf = [&]() -> QString {
@@ -258,6 +261,8 @@ class QuestionMediaInsertionTest : public QObject {
           return false;
         }(),
         10000);
+    for (auto* label : editorView->viewport()->findChildren<QLabel*>())
+      QVERIFY(label->text() != QStringLiteral("视频地址不可用"));
   }
 
   // The header opens the basic information: the cover editor, the name and description of the author's

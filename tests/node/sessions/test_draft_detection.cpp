@@ -116,6 +116,57 @@ class TestDraftDetection : public QObject {
     QCOMPARE(w.pending(), expected);
   }
 
+  // A stored body or question content against what an editor opened on it gives back untouched: no
+  // draft, whatever form the server sent; a typed body is one.
+  void anUntouchedFieldIsNoDraft_data() {
+    QTest::addColumn<bool>("hasStored");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");  // the editor's operations
+    const QString empty = QStringLiteral(R"([{"insert":"\n"}])");
+    QTest::newRow("absent") << false << QString() << empty;
+    QTest::newRow("empty text") << true << QString() << empty;
+    QTest::newRow("empty list") << true << QStringLiteral("[]") << empty;
+    QTest::newRow("an ops object") << true << QStringLiteral(R"({"ops":[{"insert":"开口\n"}]})")
+                                   << QStringLiteral(R"([{"insert":"开口\n"}])");
+    QTest::newRow("plain text") << true << QStringLiteral("开口向上")
+                                << QStringLiteral(R"([{"insert":"开口向上\n"}])");
+  }
+  void anUntouchedFieldIsNoDraft() {
+    QFETCH(bool, hasStored);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    ServerNode guide;
+    guide.kind = ServerNodeKind::directory;
+    guide.title = QStringLiteral(R"([{"insert":"导学\n"}])");
+    if (hasStored) guide.introBody = stored;
+    ServerNode question = questionNode();
+    if (hasStored) {
+      question.problems[0].content->content = stored;
+    } else {
+      question.problems[0].content->content.clear();
+    }
+    for (const ServerNode& node : {guide, question}) {
+      World w(node);
+      QTRY_VERIFY(w.loaded());
+      w.container->notifier(editMindmapProvider).markNodeEdited(w.stored.id);
+      ServerNode rebuilt = w.stored;
+      if (rebuilt.kind == ServerNodeKind::directory) {
+        rebuilt.introBody = shown;
+      } else {
+        rebuilt.problems[0].content->content = shown;
+      }
+      w.open([rebuilt] { return rebuilt; });
+      QVERIFY2(!w.pending(), node.kind == ServerNodeKind::directory ? "guide body" : "question content");
+      ServerNode typed = rebuilt;
+      if (typed.kind == ServerNodeKind::directory) {
+        typed.introBody = QStringLiteral(R"([{"insert":"新写\n"}])");
+      } else {
+        typed.problems[0].content->content = QStringLiteral(R"([{"insert":"新写\n"}])");
+      }
+      QVERIFY(!nodesEquivalentForDraft(w.stored, typed));
+    }
+  }
+
   void anUnloadedContentShownByTheEditorIsNoDraft() {
     ServerNode stored = questionNode();
     const Uuid secondId = Uuid::generate();

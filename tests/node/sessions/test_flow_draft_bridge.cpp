@@ -256,6 +256,34 @@ class TestFlowDraftBridge : public QObject {
     QVERIFY(again->done && !again->error);
   }
 
+  // One editor's failed flow stops that editor's flush only; its key is named in the bridge's value
+  // until a discard (or a write that succeeds) settles it.
+  void aFailedWriteStopsOnlyTheFlushOfItsScope() {
+    World w;
+    Launch failing;
+    failing.context->onDraftChanged = [](const std::vector<SolutionFlow>&) {
+      throw std::runtime_error("scope gone");
+    };
+    Launch other;
+    test::LogCapture log;
+    w.bridge().enqueuePersist(kKey, failing.context, flowNamed("fails"));
+    w.bridge().enqueuePersist(QStringLiteral("other::problem::q1"), other.context, flowNamed("fine"));
+    pump();
+    QCOMPARE(w.container.read(solutionFlowDraftBridgeProvider).texts,
+             (std::map<QString, QString>{{kKey, QStringLiteral("scope gone")}}));
+    auto mine = settled(w.bridge().flushAll(other.context->scope));
+    QVERIFY(mine->done && !mine->error);
+    auto theirs = settled(w.bridge().flushAll(failing.context->scope));
+    QVERIFY(test::failureAs<std::runtime_error>(*theirs));
+    QCOMPARE(flowDraftFailureNotice(w.container.read(solutionFlowDraftBridgeProvider), kKey),
+             std::optional<QString>(QStringLiteral("流程草稿写入失败：scope gone。请重新保存或放弃修改。")));
+    QVERIFY(!flowDraftFailureNotice(w.container.read(solutionFlowDraftBridgeProvider), "other::problem::q1"));
+    settled(w.bridge().discardToEntrySnapshot(kKey, failing.context, {}));
+    QVERIFY(w.container.read(solutionFlowDraftBridgeProvider).texts.empty());
+    auto again = settled(w.bridge().flushAll(failing.context->scope));
+    QVERIFY(again->done && !again->error);
+  }
+
   void theNextWriteAfterAFailureRunsNormally() {
     World w;
     Launch launch;
@@ -293,16 +321,19 @@ class TestFlowDraftBridge : public QObject {
 
   void absorbedScopesMergeByScope() {
     auto mine = PendingChildLinks::create();
-    mine->replaceFlowDrafts({flowNamed("mine long", 5), flowNamed("mine tie", 3, "q2")});
+    mine->replaceFlowDrafts(
+        {flowNamed("mine long", 5), flowNamed("mine tie", 3, "q2"), flowNamed("mine short", 2, "q3")});
     const auto before = mine->flowsView();
     PendingChildLinks staged;
-    staged.pendingSolutionFlowDrafts = {flowNamed("staged short", 2), flowNamed("staged tie", 3, " q2 ")};
+    staged.pendingSolutionFlowDrafts = {flowNamed("staged short", 2), flowNamed("staged tie", 3, " q2 "),
+                                        flowNamed("staged long", 4, "q3")};
     mine->absorb(staged);
     QStringList names;
     for (const auto& f : mine->pendingSolutionFlowDrafts) names << nameOf(f);
-    QCOMPARE(names, (QStringList{"mine long", "staged tie"}));
-    QCOMPARE(mine->pendingSolutionFlowDrafts[1].id, before[1].id);  // the tie keeps the first list's id
-    QCOMPARE(nameOf(before[1]), QStringLiteral("mine tie"));        // a view taken before stays as it was
+    QCOMPARE(names, (QStringList{"mine long", "staged tie", "staged long"}));
+    // Each scope's flow keeps the first list's id, whichever list brought the steps.
+    for (size_t i = 0; i < before.size(); ++i) QCOMPARE(mine->pendingSolutionFlowDrafts[i].id, before[i].id);
+    QCOMPARE(nameOf(before[1]), QStringLiteral("mine tie"));  // a view taken before stays as it was
   }
 };
 

@@ -177,6 +177,10 @@ class TestNodeContentLoading : public QObject {
     QVERIFY(richtext::deltaJsonIsBlank(blank.answer));
     QVERIFY(blank.tempId && !blank.tempId->isEmpty());
     QVERIFY(!blank.id);
+    // A question the server never saw goes with the next sync.
+    QVERIFY(state.problems[0].needUpdate);
+    QVERIFY(!state.problems[0].contentId);
+    QVERIFY(!blank.isPublishedSnapshot);
   }
 
   void blankProblemNeedsSignIn_data() {

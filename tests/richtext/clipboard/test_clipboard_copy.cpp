@@ -1,5 +1,6 @@
 // The rich copy: the text forms and digest of a copy, the proof comment, the clipboard document, the proof
 // state the copy leaves, the order of its writes, and the copy bindings of read-only views.
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -91,6 +92,19 @@ class ClipboardCopyTest : public QObject {
         std::optional(proof));
     QVERIFY(!findClipboardProof(
         QStringLiteral("<!--vor_len-quill-proof-v1:ticket=a&issuedAtMs=1.5&digest=d-->")));
+  }
+
+  // The wall clock itself counts microseconds: of a few readings at least one is no whole millisecond.
+  void theWallClockCountsMicroseconds() {
+    setClipboardClock({});
+    bool finer = false;
+    for (int i = 0; i < 5 && !finer; ++i) {
+      const qint64 before = QDateTime::currentMSecsSinceEpoch();
+      const qint64 micros = clipboardClockMicros();
+      QVERIFY(micros / 1000 >= before - 1 && micros / 1000 <= QDateTime::currentMSecsSinceEpoch() + 1);
+      finer = micros % 1000 != 0;
+    }
+    QVERIFY(finer);
   }
 
   void theClipboardDocumentAddsWhatIsMissing_data() {

@@ -200,6 +200,32 @@ class PastePipelineTest : public QObject {
     QCOMPARE(target->slice(0, 3), source->slice(0, 3));
   }
 
+  // The component puts its own last copy back within the field's policy: into a formula-only field only
+  // the text and the formula go, never the to-do (nor a table or picture the copy held); an image the
+  // editor left for its next paste stays out too.
+  void aFormulaOnlyFieldTakesOnlyFormulasOfTheComponentsCopy() {
+    test::FakeClipboard clipboard;
+    auto source = controllerOf(copiedDocument());
+    auto target = controllerOf(dq("[{'insert':'\\n'}]"), mathOnly());
+    source->updateSelection({0, 3});
+    QVERIFY(test::run(editor::copySelectionStep(source.get()))->get());
+    paste(*target);
+    QCOMPARE(target->slice(0, 1), dq("[{'insert':'a'}]"));
+    QCOMPARE(latexAt(*target, 1), QStringLiteral("x^2"));
+    QCOMPARE(target->length(), 3);
+
+    auto formulas = controllerOf(dq("[{'insert':'\\n'}]"), mathOnly());
+    formulas->setCopiedImage(editor::CopiedImage{QStringLiteral("https://a.test/p.png"), std::nullopt});
+    clipboard.clear();
+    paste(*formulas);
+    QCOMPARE(formulas->document(), dq("[{'insert':'\\n'}]"));
+    // An unrestricted field takes that image.
+    auto open = controllerOf(dq("[{'insert':'\\n'}]"));
+    open->setCopiedImage(editor::CopiedImage{QStringLiteral("https://a.test/p.png"), std::nullopt});
+    paste(*open);
+    QCOMPARE(open->length(), 2);
+  }
+
   void aSecondPasteInFlightLeavesTheProofToTheFirst() {
     test::FakeClipboard clipboard;
     auto controller = controllerOf(dq("[{'insert':'ab\\n'}]"));

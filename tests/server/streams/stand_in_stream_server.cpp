@@ -61,6 +61,10 @@ void StandInStreamServer::setAcceptedAuthorization(const QString& endpoint, cons
   if (Method* m = findMethod(endpoint, method)) m->acceptedAuthorization = value;
 }
 
+void StandInStreamServer::setOpenCheck(const QString& endpoint, const QString& method, OpenCheck check) {
+  if (Method* m = findMethod(endpoint, method)) m->check = std::move(check);
+}
+
 void StandInStreamServer::onNewConnection() {
   while (QWebSocket* socket = server_->nextPendingConnection()) acceptSocket(socket);
 }
@@ -124,9 +128,9 @@ void StandInStreamServer::answerOpen(QWebSocket* socket, int connection, const S
       m.authorization != method->acceptedAuthorization) {
     result = StreamOpenResult::authenticationFailed;
   }
-  if (result == StreamOpenResult::success) {
-    open_.push_back({m.connectionId, m.endpoint, m.method, m.arguments, m.authorization, connection});
-  }
+  const OpenStream candidate{m.connectionId, m.endpoint, m.method, m.arguments, m.authorization, connection};
+  if (result == StreamOpenResult::success && method->check) result = method->check(candidate);
+  if (result == StreamOpenResult::success) open_.push_back(candidate);
   send(socket, {.type = StreamMessageType::openResult,
                 .endpoint = m.endpoint,
                 .method = m.method,

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,9 @@ class StandInStreamServer : public QObject {
   void setOpenResult(const QString& endpoint, const QString& method, StreamOpenResult result);
   // Opens of that method are accepted only with this authorization value; others fail authentication.
   void setAcceptedAuthorization(const QString& endpoint, const QString& method, const QString& value);
+  // Decides the opens of a method that passed the rules above, as a server that knows its callers does.
+  using OpenCheck = std::function<StreamOpenResult(const OpenStream& open)>;
+  void setOpenCheck(const QString& endpoint, const QString& method, OpenCheck check);
   // When false, opens wait without an answer (the rest goes on as usual) until answerHeldOpens().
   void setAnswerOpens(bool answer) { answerOpens_ = answer; }
   void answerHeldOpens();
@@ -86,6 +90,7 @@ class StandInStreamServer : public QObject {
     QString method;
     StreamOpenResult result = StreamOpenResult::success;
     std::optional<QString> acceptedAuthorization;
+    OpenCheck check;
   };
 
   void onNewConnection();

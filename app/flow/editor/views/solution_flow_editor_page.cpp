@@ -17,6 +17,7 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/page_navigator.h"
 #include "frame/views/themed_label.h"
+#include "richtext/clipboard/paste_pipeline.h"
 #include "richtext/delta_json.h"
 #include "richtext/embed_views/node_embed_views.h"
 
@@ -95,6 +96,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
     });
   }
   layout->addWidget(header);
+  if (launch_.services.draftNotice)
+    if (QWidget* notice = launch_.services.draftNotice()) layout->addWidget(notice);
 
   toolbarSlot_ = new QWidget;
   toolbarSlot_->setObjectName(QStringLiteral("flow-editor-toolbar-slot"));
@@ -167,8 +170,8 @@ void SolutionFlowEditorPage::buildFields() {
     field->narrative = isNarrative(segment);
     field->label = labelled.label;
     const std::optional<QString>& text = field->narrative ? segment.narrativeDelta : segment.derivationDelta;
-    field->controller =
-        std::make_shared<RichTextController>(richtext::deltaFromJsonLenient(text.value_or(QString())));
+    field->controller = richtext::clipboard::createRichTextController(
+        richtext::deltaFromJsonLenient(text.value_or(QString())));
     field->editor =
         new RichTextEditor(field->controller.get(),
                            {fieldBuilders(), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});

@@ -70,6 +70,9 @@ struct SolutionFlowEditorHostServices {
   // The panel beside the steps (the node's child node management), owned by the page; absent or null:
   // none.
   std::function<QWidget*()> sidePanel;
+  // A notice under the header that the host keeps up to date (a draft write that failed), owned by the
+  // page; absent or null: none.
+  std::function<QWidget*()> draftNotice;
   // Filled by the page: builds every field's builders again (a tracked upload came or went, a referenced
   // node changed).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
