@@ -26,17 +26,7 @@ using views::ThemedLabel;
 FeedbackCenterPage::FeedbackCenterPage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container) {
   setObjectName(QStringLiteral("feedback-center-page"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(pageHeader(QStringLiteral("反馈中心"), this));
-  column_ = new RefreshColumn(this);
-  column_->setObjectName(QStringLiteral("feedback-center-column"));
-  QPointer<FeedbackCenterPage> self(this);
-  column_->setRefreshAction([self]() -> QCoro::Task<void> {
-    if (self) co_await self->pullToRefresh();
-  });
-  layout->addWidget(column_, 1);
+  column_ = addRefreshingBody(this, QStringLiteral("反馈中心"), QStringLiteral("feedback-center-column"));
   connect(container.watch(myFeedbackCasesProvider, this), &state::Subscription::changed, this,
           [this] { rebuild(); });
   rebuild();

@@ -74,17 +74,7 @@ FeedbackDetailPage::FeedbackDetailPage(state::StateContainer& container, const Q
                                        QWidget* parent)
     : QWidget(parent), container_(&container), key_(normalizeKey(caseId)) {
   setObjectName(QStringLiteral("feedback-detail-page"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(pageHeader(QStringLiteral("反馈详情"), this));
-  column_ = new RefreshColumn(this);
-  column_->setObjectName(QStringLiteral("feedback-detail-column"));
-  QPointer<FeedbackDetailPage> self(this);
-  column_->setRefreshAction([self]() -> QCoro::Task<void> {
-    if (self) co_await self->pullToRefresh();
-  });
-  layout->addWidget(column_, 1);
+  column_ = addRefreshingBody(this, QStringLiteral("反馈详情"), QStringLiteral("feedback-detail-column"));
 
   replyBar_ = new QWidget(this);
   replyBar_->setObjectName(QStringLiteral("feedback-reply-bar"));
@@ -103,7 +93,7 @@ FeedbackDetailPage::FeedbackDetailPage(state::StateContainer& container, const Q
   });
   bar->addWidget(send_, 0, Qt::AlignBottom);
   replyBar_->hide();
-  layout->addWidget(replyBar_);
+  static_cast<QVBoxLayout*>(layout())->addWidget(replyBar_);
 
   connect(container.watch(feedbackCaseDetailProvider(key_), this), &state::Subscription::changed, this,
           [this] { rebuild(); });

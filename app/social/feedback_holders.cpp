@@ -2,10 +2,10 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/phase/frame_clock.h"
 #include "social/social_log.h"
 
 namespace vorlen::social {
@@ -124,17 +124,31 @@ QCoro::Task<FeedbackCaseDetail> FeedbackCaseDetailNotifier::load(Uuid id) const 
   co_return detail;
 }
 
+// The periodic reload of one build: it rearms itself on the current clock until the build ends.
+struct FeedbackCaseDetailNotifier::ReloadTimer {
+  frame::Clock* clock = nullptr;
+  frame::Clock::TimerId id = 0;
+  bool ended = false;
+};
+
+void FeedbackCaseDetailNotifier::armReload(const std::shared_ptr<ReloadTimer>& timer) {
+  timer->clock = &frame::Clock::current();
+  timer->id = timer->clock->startTimer(reloadInterval, [this, timer, alive = std::weak_ptr<int>(life_)] {
+    if (alive.expired() || timer->ended) return;
+    armReload(timer);
+    tick();
+  });
+}
+
 QCoro::Task<FeedbackCaseDetail> FeedbackCaseDetailNotifier::build(Ref ref) {
   const Uuid id = parseCaseId();
-  auto* timer = new QTimer;
-  timer->setInterval(reloadInterval);
-  const std::weak_ptr<int> alive = life_;
-  QObject::connect(timer, &QTimer::timeout, timer, [this, alive] {
-    if (!alive.expired()) tick();
-  });
-  timer->start();
+  auto timer = std::make_shared<ReloadTimer>();
+  armReload(timer);
   // A rebuild or the disposal ends this build's timer; the next build starts its own.
-  ref.onDispose([timer] { timer->deleteLater(); });
+  ref.onDispose([timer] {
+    timer->ended = true;
+    if (timer->clock == &frame::Clock::current()) timer->clock->cancelTimer(timer->id);
+  });
   co_return co_await load(id);
 }
 

@@ -64,6 +64,8 @@ class FeedbackCaseDetailNotifier : public state::AsyncNotifier<FeedbackCaseDetai
   Uuid currentCaseId() const;
   QCoro::Task<FeedbackCaseDetail> load(Uuid id) const;
   QCoro::Task<void> refreshAfterAction();
+  struct ReloadTimer;
+  void armReload(const std::shared_ptr<ReloadTimer>& timer);
   void tick();
 
   QString key_;

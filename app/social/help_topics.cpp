@@ -1,9 +1,11 @@
 #include "social/help_topics.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
@@ -97,10 +99,12 @@ HelpTopicContent::HelpTopicContent(const QString& helpText, const QString& topic
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
+  scroll_ = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
+  body_ = body;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -125,6 +129,21 @@ HelpTopicContent::HelpTopicContent(const QString& helpText, const QString& topic
   body->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);
   layout->addWidget(scroll);
+  body->installEventFilter(this);
+}
+
+bool HelpTopicContent::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+    fitHeight();
+  return QWidget::eventFilter(watched, event);
+}
+
+// As tall as the text and the topic need, up to the cap; beyond it the body scrolls.
+void HelpTopicContent::fitHeight() {
+  const int width = scroll_->viewport()->width();
+  const int needed = body_->hasHeightForWidth() ? body_->heightForWidth(width) : body_->sizeHint().height();
+  const int height = std::min(needed, help_style::kContentMaxHeight);
+  if (scroll_->minimumHeight() != height) scroll_->setMinimumHeight(height);
 }
 
 void HelpTopicContent::rebuild() {

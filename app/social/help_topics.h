@@ -10,6 +10,8 @@
 #include "frame/state/state.h"
 #include "records.h"
 
+class QScrollArea;
+
 namespace vorlen::social {
 
 // The complete teaching film: always offered through its outside links.
@@ -39,14 +41,20 @@ class HelpTopicContent : public QWidget {
   // Plays the topic's direct video on a page over the window.
   void playVideo(const QString& url, const QString& title);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void rebuild();
+  void fitHeight();
   QWidget* linkChooser(const state::AsyncValue<std::optional<HelpTopicPublicConfig>>& value);
   QWidget* videoSection(const state::AsyncValue<std::optional<HelpTopicPublicConfig>>& value);
 
   QString key_;
   QPointer<state::StateContainer> container_;
   QWidget* topicArea_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QWidget* body_ = nullptr;
 };
 
 // The help dialog: the title, the content and "我知道了".

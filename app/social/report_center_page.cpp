@@ -179,17 +179,7 @@ QCoro::Task<void> showReportDetailDialog(QWidget* context, UgcContentReport repo
 ReportCenterPage::ReportCenterPage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(&container) {
   setObjectName(QStringLiteral("report-center-page"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(pageHeader(QStringLiteral("举报中心"), this));
-  column_ = new RefreshColumn(this);
-  column_->setObjectName(QStringLiteral("report-center-column"));
-  QPointer<ReportCenterPage> self(this);
-  column_->setRefreshAction([self]() -> QCoro::Task<void> {
-    if (self) co_await self->pullToRefresh();
-  });
-  layout->addWidget(column_, 1);
+  column_ = addRefreshingBody(this, QStringLiteral("举报中心"), QStringLiteral("report-center-column"));
   connect(container.watch(myUgcReportsProvider, this), &state::Subscription::changed, this,
           [this] { rebuild(); });
   rebuild();

@@ -69,6 +69,19 @@ QWidget* pageHeader(const QString& title, QWidget* parent) {
   return bar;
 }
 
+RefreshColumn* addRefreshingBody(QWidget* page, const QString& title, const QString& columnName,
+                                 std::function<QCoro::Task<void>()> refresh) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pageHeader(title, page));
+  auto* column = new RefreshColumn(page);
+  column->setObjectName(columnName);
+  column->setRefreshAction(std::move(refresh));
+  layout->addWidget(column, 1);
+  return column;
+}
+
 // ---- the refreshing column ----
 
 RefreshColumn::RefreshColumn(QWidget* parent) : QScrollArea(parent) {
@@ -97,7 +110,10 @@ RefreshColumn::RefreshColumn(QWidget* parent) : QScrollArea(parent) {
   column_->setAlignment(Qt::AlignTop);
   outer->addWidget(content);
   outer->addStretch(1);
-  centring->addWidget(inner, 1, Qt::AlignHCenter | Qt::AlignTop);
+  // The column takes the width up to its maximum; the margins share what is left.
+  centring->addStretch(1);
+  centring->addWidget(inner, 1000, Qt::AlignTop);
+  centring->addStretch(1);
   setWidget(body);
   viewport()->setAutoFillBackground(false);
   body->setAutoFillBackground(false);

@@ -53,6 +53,18 @@ class RefreshColumn : public QScrollArea {
   std::optional<int> dragStartY_;
 };
 
+// Lays the page out as the header with the title above a refreshing column (named `columnName`) that
+// runs the page's pullToRefresh while the page lives; the page's layout takes what goes below.
+RefreshColumn* addRefreshingBody(QWidget* page, const QString& title, const QString& columnName,
+                                 std::function<QCoro::Task<void>()> refresh);
+template <class Page>
+RefreshColumn* addRefreshingBody(Page* page, const QString& title, const QString& columnName) {
+  QPointer<Page> self(page);
+  return addRefreshingBody(page, title, columnName, [self]() -> QCoro::Task<void> {
+    if (self) co_await self->pullToRefresh();
+  });
+}
+
 // A small rounded label: primary, secondary or destructive; the "处理中" stage gets a highlighted look.
 // An empty label draws nothing.
 class LabelBadge : public QWidget {

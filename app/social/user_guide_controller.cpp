@@ -1,10 +1,9 @@
 #include "social/user_guide_controller.h"
 
-#include <QTimer>
-
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/helpers/app_log.h"
+#include "frame/phase/frame_clock.h"
 #include "social/social_log.h"
 
 namespace vorlen::social {
@@ -174,7 +173,7 @@ QCoro::Task<void> UserGuideController::sendMark(QString key) {
   logFailure(QStringLiteral("[UserGuideController] markGuideCompleted failed: "), failure);
   // One retry, not awaited; its failure is only logged. It counts only for the account that completed
   // the guide: after a switch it would mark the guide of whoever is signed in then.
-  QTimer::singleShot(retryDelayMs, [books, access, key, identity] {
+  frame::Clock::current().startTimer(retryDelayMs, [books, access, key, identity] {
     if (!books->alive || !access.signedIn() || authIdentityKey(access) != identity) return;
     [](app_state::ServerAccess access, QString key) -> QCoro::Task<void> {
       try {

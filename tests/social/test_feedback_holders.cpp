@@ -4,35 +4,15 @@
 // case id fails at once. The stand-in answers each user only their own cases and announces changes.
 #include <QtTest>
 
+#include "../frame/app_state/holder_checks.h"
 #include "../frame/app_state/signed_in_world.h"
-#include "frame/helpers/app_log.h"
+#include "frame/phase/frame_clock.h"
 #include "social/feedback_holders.h"
 #include "stand_in_feedback.h"
 
 using namespace vorlen;
 using namespace vorlen::social;
 using namespace vorlen::test;
-
-namespace {
-
-using Detail = state::AsyncValue<FeedbackCaseDetail>;
-
-// Collects the app's log lines while it lives.
-struct LogLines {
-  QStringList lines;
-  AppLogSink previous;
-  LogLines() {
-    previous = setAppLogSink([this](const QString& line) { lines << line; });
-  }
-  ~LogLines() { setAppLogSink(previous); }
-  bool has(const QString& start) const {
-    for (const QString& line : lines)
-      if (line.startsWith(start)) return true;
-    return false;
-  }
-};
-
-}  // namespace
 
 class FeedbackHoldersTest : public QObject {
   Q_OBJECT
@@ -148,35 +128,45 @@ class FeedbackHoldersTest : public QObject {
     QVERIFY_THROWS_EXCEPTION(std::exception, runTask(notifier.appendMessage(QStringLiteral("还有一句"))));
   }
 
-  // The timer reloads the case; a tick while a reload runs does nothing; a failed reload keeps the case.
+  // Every 15 s the case reloads; a tick while a reload runs does nothing; a failed reload keeps the case;
+  // the timer ends with the holder.
   void theTimedReload() {
-    FeedbackCaseDetailNotifier::setReloadIntervalMs(60);
+    frame::FakeClock clock;
     SignedInWorld world;
     auto& data = standin::feedbackDataOf(world.server);
     const Uuid id = *data.file(kMe, QStringLiteral("t"), QStringLiteral("c")).id;
-    QObject watcher;
-    world.container->watch(feedbackCaseDetailProvider(id.text()), &watcher);
-    QTRY_VERIFY_WITH_TIMEOUT(world.container->read(feedbackCaseDetailProvider(id.text())).valueOrNull(),
-                             5000);
-    data.addStaffReply(id, QStringLiteral("已收到，我们在看"));
-    QTRY_COMPARE_WITH_TIMEOUT(world.container->read(feedbackCaseDetailProvider(id.text()))
-                                  .valueOrNull()
-                                  ->feedbackCase.messages->size(),
-                              size_t(2), 5000);
-
-    // Answers slower than the period: the ticks in between start nothing.
-    data.answerDelayMs = 400;
-    const int before = calls(world, "getCaseDetail");
+    const auto detail = [&] {
+      return world.container->read(feedbackCaseDetailProvider(id.text())).valueOrNull();
+    };
+    auto watcher = std::make_unique<QObject>();
+    world.container->watch(feedbackCaseDetailProvider(id.text()), watcher.get());
+    QTRY_VERIFY_WITH_TIMEOUT(detail(), 5000);
     auto& notifier = world.container->notifier(feedbackCaseDetailProvider(id.text()));
-    QTRY_VERIFY_WITH_TIMEOUT(notifier.refreshing(), 5000);
-    QTest::qWait(350);
-    QVERIFY(calls(world, "getCaseDetail") - before <= 1);
+
+    data.addStaffReply(id, QStringLiteral("已收到，我们在看"));
+    clock.advance(14999);
+    QVERIFY(!notifier.refreshing());
+    QCOMPARE(calls(world, "getCaseDetail"), 1);
+    // Answers slower than the period: the tick in between starts nothing.
+    data.answerDelayMs = 300;
+    clock.advance(1);
+    QVERIFY(notifier.refreshing());
+    clock.advance(15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!notifier.refreshing(), 5000);
+    QCOMPARE(calls(world, "getCaseDetail"), 2);
+    QCOMPARE(detail()->feedbackCase.messages->size(), size_t(2));
     data.answerDelayMs = 0;
 
     LogLines log;
     data.failing << QStringLiteral("getCaseDetail");
+    clock.advance(15000);
     QTRY_VERIFY_WITH_TIMEOUT(log.has(QStringLiteral("feedback detail refresh failed: ")), 5000);
-    QVERIFY(world.container->read(feedbackCaseDetailProvider(id.text())).valueOrNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!notifier.refreshing(), 5000);
+    QVERIFY(detail());
+
+    watcher.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!world.container->contains(feedbackCaseDetailProvider(id.text())), 5000);
+    QCOMPARE(clock.activeTimers(), 0);
   }
 
   // Another user's case reads as missing for every change too.

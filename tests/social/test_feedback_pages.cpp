@@ -1,13 +1,16 @@
 // The feedback center and a case's page in the whole app as the seeded author: from the empty list a new
 // case (refused while blank) opens its page at once; the page reloads on its timer (staff replies and the
 // brief appear), shows the conversation oldest first, sends a reply and ends the case; the list and its
-// failure; bad case ids; a failed reply keeps the typed text. Both looks are checked.
+// failure; news the server announces reloads the list and the open case; bad case ids; a failed reply
+// keeps the typed text. Both looks are checked.
 #include "frame/views/form_fields.h"
 #include "social/feedback_cards.h"
 #include "social/feedback_center_page.h"
 #include "social/feedback_detail_page.h"
 #include "social/social_parts.h"
+#include "social/social_widgets.h"
 #include "social_app.h"
+#include "stand_in_social.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -149,6 +152,26 @@ class TestFeedbackPages : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("我的反馈 (1)")), kBound);
   }
 
+  // A case the server does not take: the toast says so and the list stays as it was.
+  void aFailedCreateSaysSo() {
+    app_->start(QStringLiteral("/"));
+    app_->router()->push(QStringLiteral("/feedback"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("feedback-empty")), kBound);
+    app_->feedback().failing << QStringLiteral("createCase");
+    app_->click(QStringLiteral("feedback-new"));
+    QWidget* form = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((form = openDialogNamed(QStringLiteral("feedback-form-dialog"))), kBound);
+    typeText(form->findChild<QLineEdit*>(QStringLiteral("feedback-title")), QStringLiteral("导出失败"));
+    typeText(form->findChild<views::TextArea*>(QStringLiteral("feedback-content"))->editor(),
+             QStringLiteral("点导出没有反应"));
+    QTest::mouseClick(buttonInOpenDialog(QStringLiteral("feedback-form-submit")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toastShows(QStringLiteral("提交失败\n请稍后重试，或检查网络连接")),
+                             kBound);
+    QVERIFY(app_->page<social::FeedbackCenterPage>());
+    QVERIFY(app_->widget(QStringLiteral("feedback-empty")));
+    QVERIFY(app_->feedback().cases.empty());
+  }
+
   // A pull that fails keeps the list and says so.
   void aFailedPullKeepsTheList() {
     app_->feedback().file(app_->server.sms().userOfPhone(kSeededAuthorPhone)->authUserId,
@@ -160,6 +183,28 @@ class TestFeedbackPages : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->toastShows(QStringLiteral("刷新失败\n暂时无法获取最新反馈，请稍后重试。")),
                              kBound);
     QVERIFY(app_->shows(QStringLiteral("我的反馈 (1)")));
+  }
+
+  // News the server announces reloads the list and the open case at once, long before their timer.
+  void announcedNewsReloadsTheListAndTheCase() {
+    const Uuid me = app_->server.sms().userOfPhone(kSeededAuthorPhone)->authUserId;
+    const Uuid id = *app_->feedback().file(me, QStringLiteral("导出失败"), QStringLiteral("c")).id;
+    app_->start(QStringLiteral("/"));
+    QTRY_VERIFY_WITH_TIMEOUT(!standin::socialDataOf(app_->server).subscriptionsOf(me).empty(), kBound);
+    app_->router()->push(QStringLiteral("/feedback"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("我的反馈 (1)")), kBound);
+    const auto badge = [this] {
+      auto* b = app_->widget<social::LabelBadge>(QStringLiteral("feedback-status-badge"));
+      return b ? b->label() : QString();
+    };
+    QCOMPARE(badge(), QStringLiteral("已收到"));
+    app_->feedback().setStatus(id, FeedbackCaseStatus::devInProgress);
+    QTRY_COMPARE_WITH_TIMEOUT(badge(), QStringLiteral("开发中"), kBound);
+
+    app_->router()->push(QStringLiteral("/feedback/") + id.text());
+    QTRY_COMPARE_WITH_TIMEOUT(bubbleTexts(), QStringList{u"c"_qs}, kBound);
+    app_->feedback().addStaffReply(id, QStringLiteral("已修复，请更新后再试"));
+    QTRY_COMPARE_WITH_TIMEOUT(bubbleTexts(), (QStringList{u"c"_qs, u"已修复，请更新后再试"_qs}), kBound);
   }
 
   void badCaseIds() {
@@ -187,12 +232,16 @@ class TestFeedbackPages : public QObject {
                              kBound);
     QCOMPARE(page->replyField()->text(), QStringLiteral("补充一句"));
     QTRY_VERIFY(page->sendButton()->isEnabled());
-    // Blanks send nothing.
+    // Blanks send nothing: the next real reply is the second call.
     page->replyField()->setText(QStringLiteral("   "));
     app_->feedback().failing.clear();
     app_->click(QStringLiteral("feedback-send"));
-    QTest::qWait(100);
-    QCOMPARE(app_->server.callCount(QStringLiteral("feedback"), QStringLiteral("appendMyMessage")), 1);
+    QVERIFY(page->sendButton()->isEnabled());
+    page->replyField()->setText(QStringLiteral("再补充"));
+    app_->click(QStringLiteral("feedback-send"));
+    QTRY_VERIFY_WITH_TIMEOUT(page->replyField()->text().isEmpty(), kBound);
+    QCOMPARE(app_->server.callCount(QStringLiteral("feedback"), QStringLiteral("appendMyMessage")), 2);
+    QCOMPARE(app_->feedback().find(id)->messages->back().contentPlain, QStringLiteral("再补充"));
   }
 };
 

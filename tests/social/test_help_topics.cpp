@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "../frame/app_state/holder_checks.h"
 #include "../frame/app_state/signed_in_world.h"
 #include "frame/links/link_opener.h"
 #include "frame/links/link_views.h"
@@ -139,9 +140,12 @@ class HelpTopicsTest : public QObject {
     SignedInWorld world;
     HelpTopicContent content(QStringLiteral("只有说明"), QStringLiteral("  "), world.container.get());
     content.show();
-    QTest::qWait(50);
+    QVERIFY(!world.container->contains(helpTopicConfigProvider(QStringLiteral("  "))));
     QCOMPARE(world.server.callCount("helpTopicVideo", "getEnabledHelpTopic"), 0);
     QCOMPARE(visibleTexts(&content), QStringList{u"只有说明"_qs});
+    // Asked directly, the holder answers none without a call.
+    QVERIFY(!valueOf(*world.container, helpTopicConfigProvider(QStringLiteral(" "))));
+    QCOMPARE(world.server.callCount("helpTopicVideo", "getEnabledHelpTopic"), 0);
   }
 
   void failuresSayWhatIsMissing_data() {

@@ -1,8 +1,11 @@
 // Content reports in the whole app as the seeded author: a report from the feedback center reaches
 // "/report/submit" with its target (no reason: refused; a double press: one report) and shows in the
-// report center with its details; a report button on a page pushed over the routes opens the submit page
+// report center with its details; a report button on the routed page reaches "/report/submit" with its
+// target; a report button on a page pushed over the routes opens the submit page
 // above it without changing the location; the records' failure; the help dialog of the tutorial entry and
 // the about article. Both looks are checked.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -10,6 +13,7 @@
 #include "frame/views/form_fields.h"
 #include "frame/views/page_navigator.h"
 #include "social/content_reports.h"
+#include "social/help_topics.h"
 #include "social/report_center_page.h"
 #include "social/report_menu_button.h"
 #include "social/report_submit_page.h"
@@ -131,6 +135,35 @@ class TestReportPages : public QObject {
     QCOMPARE(page->noteField()->text(), QStringLiteral("说明"));
   }
 
+  // A button on the routed page on top (as the learning page places it): the location carries the target,
+  // the report arrives with it and the report center lists it.
+  void aReportButtonOnARoutedPage() {
+    app_->start(QStringLiteral("/"));
+    QWidget* routed = app_->router()->currentPage();
+    auto* button = new social::ReportMenuButton(
+        social::UgcReportTarget{UgcReportTargetType::learningSpectrum, 7, std::nullopt,
+                                QStringLiteral("learningPage"), QStringLiteral(" 高一力学 ")},
+        QStringLiteral("更多操作"), QStringLiteral("举报"), routed);
+    button->show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(button->openMenu());
+    button->reportAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(app_->page<social::ReportSubmitPage>(), kBound);
+    QVERIFY(app_->location().startsWith(
+        QStringLiteral("/report/submit?type=learningSpectrum&intId=7&path=learningPage&title=")));
+    QCOMPARE(app_->widget<QLineEdit>(QStringLiteral("report-target"))->text(), QStringLiteral("高一力学"));
+    app_->click(QStringLiteral("report-reason-illegal"));
+    app_->click(QStringLiteral("report-submit"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/"), kBound);
+    const CreateUgcReportRequest& sent = app_->reports().requests.back();
+    QCOMPARE(sent.targetType, UgcReportTargetType::learningSpectrum);
+    QCOMPARE(sent.targetIntId, std::optional<qint64>(7));
+    QCOMPARE(sent.targetPath, std::optional<QString>(QStringLiteral("learningPage")));
+    QCOMPARE(sent.targetDisplayTitle, std::optional<QString>(QStringLiteral("高一力学")));
+    app_->open(QStringLiteral("/report"));
+    QTRY_COMPARE_WITH_TIMEOUT(recordTitles(), (QStringList{u"违法违规"_qs, u"侵权"_qs, u"其它"_qs}), kBound);
+  }
+
   // The button on a page over the routes: the submit page opens above it, the location stays.
   void aReportButtonOverTheRoutes() {
     app_->start(QStringLiteral("/"));
@@ -173,9 +206,46 @@ class TestReportPages : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("report-load-failed")), kBound);
     QVERIFY(app_->shows(QStringLiteral("report@vorlen.example")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("report-center-failed-") + mode);
+    // The channel's address goes to the clipboard as shown.
+    QGuiApplication::clipboard()->clear();
+    app_->click(QStringLiteral("report-email-copy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("report@vorlen.example"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toastShows(QStringLiteral("已复制举报邮箱")), kBound);
     app_->reports().failing.clear();
     app_->click(QStringLiteral("report-retry"));
     QTRY_COMPARE_WITH_TIMEOUT(recordTitles().size(), 2, kBound);
+  }
+
+  // A help button's dialog for a topic with its own video: the play button shows the video page over the
+  // window, whose close button takes it away again.
+  void theHelpDialogWithItsVideo_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void theHelpDialogWithItsVideo() {
+    QFETCH(QString, mode);
+    app_->setLook(mode);
+    app_->start(QStringLiteral("/"));
+    QPointer<QWidget> home = app_->router()->currentPage();
+    social::showHelpTopicDialog(home, QStringLiteral("一个问题节点可以放多道题。"),
+                                QStringLiteral("问题标签页"), QStringLiteral("node_editor.question_tabs"));
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialogNamed(QStringLiteral("help-topic-dialog"))), kBound);
+    QAbstractButton* play = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((play = dialog->findChild<QAbstractButton*>(QStringLiteral("help-video-play"))),
+                             kBound);
+    QVERIFY(dialog->findChild<links::OpenInBrowserLink*>());
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("help-video-section-") + mode);
+    QTest::mouseClick(play, Qt::LeftButton);
+    QWidget* page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (page = app_->find<QWidget>(QStringLiteral("help-video-page"))) && page->isVisible(), kBound);
+    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("help-video-page-") + mode);
+    QPointer<QWidget> shown = page;
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("close")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), kBound);
+    QVERIFY(openDialogNamed(QStringLiteral("help-topic-dialog")));
   }
 
   // The tutorial entry's dialog: the tutorial topic's links, its video never played inside; about.
