@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 
 #include "frame/views/themed_label.h"
-#include "social/help_style.h"
 
 namespace vorlen::social {
 
@@ -39,8 +38,6 @@ QString bold(const QString& run) {
 QWidget* createProductIntroduction(QWidget* parent) {
   auto* article = new QWidget(parent);
   article->setObjectName(QStringLiteral("product-introduction"));
-  // Wide enough for the paragraphs to read as paragraphs in the about dialog.
-  article->setMinimumWidth(help_style::kAboutMinWidth);
   auto* column = new QVBoxLayout(article);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
