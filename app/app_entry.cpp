@@ -38,6 +38,7 @@
 #include "frame/hub/signed_home_page.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/router/app_routes.h"
+#include "frame/router/route_error_page.h"
 #include "frame/router/route_extras.h"
 #include "frame/startup/error_hooks.h"
 #include "frame/theme/app_theme.h"
@@ -68,8 +69,14 @@
 #include "richtext/media_sources.h"
 #include "secure_store.h"
 #include "session_manager.h"
+#include "social/feedback_center_page.h"
+#include "social/feedback_detail_page.h"
 #include "social/friend_requests_page.h"
+#include "social/help_topics.h"
 #include "social/messages_page.h"
+#include "social/product_introduction.h"
+#include "social/report_center_page.h"
+#include "social/report_submit_page.h"
 #include "spectrum/workspace/child_node_panel.h"
 #include "spectrum/workspace/command_palette.h"
 #include "spectrum/workspace/home_spectra_tab.h"
@@ -209,6 +216,7 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     richtext::media_embeds::installMediaEmbeds(images_.get());
     formula::installFormulaAndSymbolInputs();
     workspace::installChildNodeSection();
+    social::installHelpTopicDialog();
   };
   s.createRootContainer = [this, loader](const AppConfig& config) {
     // Signed object-store addresses count as app media, so read-only views never copy them out.
@@ -295,6 +303,37 @@ void replacePage(std::vector<router::Route>& routes, const QString& name, router
   }
 }
 
+// The me panel's dialogs that other subsystems bring.
+account::MePanelHooks mePanelHooks() {
+  account::MePanelHooks hooks;
+  hooks.tutorial = [](QWidget* context, QString title, QString body, QString topicKey) -> QCoro::Task<void> {
+    co_await social::showHelpTopicDialog(context, body, title, topicKey);
+  };
+  hooks.productIntroduction = [] { return social::createProductIntroduction(); };
+  return hooks;
+}
+
+// The feedback and report pages.
+void replaceSocialPages(router::RouterConfig& config, state::StateContainer* c) {
+  replacePage(config.routes, QStringLiteral("feedbackCenter"),
+              [c](const router::RouterState&) -> QWidget* { return new social::FeedbackCenterPage(*c); });
+  replacePage(config.routes, QStringLiteral("feedbackDetail"),
+              [c](const router::RouterState& state) -> QWidget* {
+                const auto caseId = state.pathParameter(QStringLiteral("caseId"));
+                if (!caseId || caseId->trimmed().isEmpty()) {
+                  return new router::RouteErrorPage(
+                      router::invalidParameterMessage(QStringLiteral("caseId"), caseId));
+                }
+                return new social::FeedbackDetailPage(*c, *caseId);
+              });
+  replacePage(config.routes, QStringLiteral("reportCenter"),
+              [c](const router::RouterState&) -> QWidget* { return new social::ReportCenterPage(*c); });
+  replacePage(
+      config.routes, QStringLiteral("reportSubmit"), [c](const router::RouterState& state) -> QWidget* {
+        return new social::ReportSubmitPage(*c, social::parseReportTarget(state.uri.queryParameters()));
+      });
+}
+
 // The pages and guard inputs of the subsystems above the frame.
 RootViewCustomization featureCustomization(account::AccountContext* account) {
   RootViewCustomization c;
@@ -362,6 +401,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
                 });
     replacePage(config.routes, QStringLiteral("searchSpectrumProduct"),
                 [c](const router::RouterState&) -> QWidget* { return new library::ProductSearchPage(*c); });
+    replaceSocialPages(config, c);
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });

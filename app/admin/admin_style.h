@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include "frame/views/views_style.h"
+
 namespace vorlen::admin::style {
 
 // Frame.
@@ -32,12 +34,12 @@ inline const QString kHomeIntro = QStringLiteral("请选择要进入的管理子
 // Shared widgets.
 inline constexpr int kColumnSpacing = 12;
 inline constexpr int kSectionGap = 20;
-inline constexpr int kFieldHeight = 36;
-inline constexpr int kFieldPaddingX = 10;
-inline constexpr int kFieldPaddingY = 6;
-inline constexpr int kFieldRadius = 6;
-inline constexpr double kFieldBorderWidth = 1;
-inline constexpr int kLabelGap = 6;
+inline constexpr int kFieldHeight = views::style::kFieldHeight;
+inline constexpr int kFieldPaddingX = views::style::kFieldPaddingX;
+inline constexpr int kFieldPaddingY = views::style::kFieldPaddingY;
+inline constexpr int kFieldRadius = views::style::kFieldRadius;
+inline constexpr double kFieldBorderWidth = views::style::kFieldBorderWidth;
+inline constexpr int kLabelGap = views::style::kLabelGap;
 inline constexpr int kCardRadius = 10;
 inline constexpr int kCardPadding = 16;
 inline constexpr int kCardSpacing = 8;

@@ -23,16 +23,6 @@ const theme::ThemeColors& colorsOf(const QWidget* widget) {
   return theme::ThemeScope::themeOf(widget).colors;
 }
 
-// The rounded frame of a field: the ring colour while focused.
-void paintFieldFrame(QPainter& p, const QWidget* field, const QRectF& box, bool focused) {
-  const auto& c = colorsOf(field);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double inset = style::kFieldBorderWidth / 2;
-  p.setPen(QPen(focused ? c.ring : c.border, style::kFieldBorderWidth));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), style::kFieldRadius, style::kFieldRadius);
-}
-
 }  // namespace
 
 ScrollColumn::ScrollColumn(int maxWidth, QWidget* parent) : QScrollArea(parent) {
@@ -110,77 +100,6 @@ void TileButton::paintEvent(QPaintEvent*) {
   }
 }
 
-LineField::LineField(const QString& placeholder, QWidget* parent) : QLineEdit(parent) {
-  setFrame(false);
-  setPlaceholderText(placeholder);
-  setTextMargins(style::kFieldPaddingX, 0, style::kFieldPaddingX, 0);
-  setFixedHeight(style::kFieldHeight);
-}
-
-void LineField::paintEvent(QPaintEvent* event) {
-  QLineEdit::paintEvent(event);
-  QPainter p(this);
-  paintFieldFrame(p, this, QRectF(rect()), hasFocus());
-}
-
-TextArea::TextArea(int minLines, int maxLines, const QString& placeholder, QWidget* parent)
-    : QWidget(parent), editor_(new QPlainTextEdit(this)), minLines_(minLines), maxLines_(maxLines) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(style::kFieldPaddingX, style::kFieldPaddingY, style::kFieldPaddingX,
-                             style::kFieldPaddingY);
-  layout->addWidget(editor_);
-  editor_->setFrameShape(QFrame::NoFrame);
-  editor_->setPlaceholderText(placeholder);
-  editor_->setTabChangesFocus(true);
-  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->document()->setDocumentMargin(0);
-  editor_->viewport()->setAutoFillBackground(false);
-  editor_->setAutoFillBackground(false);
-  editor_->installEventFilter(this);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFocusProxy(editor_);
-  connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          &TextArea::fitHeight);
-  fitHeight();
-}
-
-void TextArea::fitHeight() {
-  // Visual lines of the text (wrapped lines count), within the bounds.
-  int lines = 0;
-  for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next())
-    lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-  lines = std::clamp(lines, minLines_, maxLines_);
-  const int inner = lines * editor_->fontMetrics().lineSpacing() + 4;
-  editor_->setFixedHeight(inner);
-  setFixedHeight(inner + 2 * style::kFieldPaddingY);
-}
-
-bool TextArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
-  if (watched == editor_ && event->type() == QEvent::FontChange) fitHeight();
-  return QWidget::eventFilter(watched, event);
-}
-
-void TextArea::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  paintFieldFrame(p, this, QRectF(rect()), editor_->hasFocus());
-}
-
-QWidget* labeledField(const QString& label, QWidget* field, const QString& hint) {
-  auto* box = new QWidget;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(style::kLabelGap);
-  auto* title = new views::ThemedLabel(label, views::TextRole::foreground, views::TextSize::body14);
-  title->setWeight(QFont::Medium);
-  title->setWordWrap(true);
-  title->setBuddy(field);
-  column->addWidget(title);
-  column->addWidget(field);
-  if (!hint.isEmpty()) column->addWidget(mutedText(hint));
-  return box;
-}
-
 CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
   setCursor(Qt::PointingHandCursor);
 }
@@ -245,7 +164,7 @@ void Select::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(c.background);
   p.drawRoundedRect(QRectF(rect()), style::kFieldRadius, style::kFieldRadius);
-  paintFieldFrame(p, this, QRectF(rect()), hasFocus());
+  views::paintFieldFrame(p, this, QRectF(rect()), hasFocus());
   const int arrow = 12;
   const QRect textBox = rect().adjusted(style::kFieldPaddingX, 0, -(style::kFieldPaddingX + arrow + 6), 0);
   p.setPen(isEnabled() ? c.foreground : c.mutedForeground);
@@ -381,94 +300,6 @@ void Alert::paintEvent(QPaintEvent*) {
   p.setPen(QPen(destructive_ ? c.destructive : c.border, 1));
   p.setBrush(tint);
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::kCardRadius, style::kCardRadius);
-}
-
-ClampedText::ClampedText(const QString& text, int maxLines, views::TextRole role, views::TextSize size,
-                         QWidget* parent)
-    : QWidget(parent), text_(text), maxLines_(maxLines), role_(role), size_(size) {
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
-  setToolTip(text);
-  applyTheme();
-}
-
-void ClampedText::setBold(bool bold) {
-  bold_ = bold;
-  applyTheme();
-}
-
-void ClampedText::applyTheme() {
-  if (applying_) return;
-  applying_ = true;
-  const auto& t = theme::ThemeScope::themeOf(this);
-  const theme::TextStyle* styleOf = &t.typography.body;
-  if (size_ == views::TextSize::small12) styleOf = &t.typography.small;
-  if (size_ == views::TextSize::large16) styleOf = &t.typography.large;
-  if (size_ == views::TextSize::title18) styleOf = &t.typography.title;
-  QFont f = t.font(*styleOf);
-  if (bold_) f.setWeight(QFont::DemiBold);
-  setFont(f);
-  applying_ = false;
-  updateGeometry();
-  update();
-}
-
-void ClampedText::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) applyTheme();
-}
-
-QStringList ClampedText::linesAt(int width) const {
-  const QFontMetrics m(font());
-  QStringList lines;
-  const QString flat = QString(text_).replace(u'\n', u' ');
-  QTextLayout layout(flat, font());
-  layout.beginLayout();
-  for (int i = 0; i < maxLines_; ++i) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(std::max(1, width));
-    const QString part = flat.mid(line.textStart(), line.textLength());
-    if (i == maxLines_ - 1 && line.textStart() + line.textLength() < flat.size()) {
-      lines << m.elidedText(flat.mid(line.textStart()), Qt::ElideRight, std::max(1, width));
-    } else {
-      lines << part;
-    }
-  }
-  layout.endLayout();
-  if (lines.isEmpty()) lines << QString();
-  return lines;
-}
-
-int ClampedText::heightForWidth(int width) const {
-  return int(linesAt(width).size()) * QFontMetrics(font()).lineSpacing();
-}
-
-QSize ClampedText::sizeHint() const {
-  const int width = std::min(QFontMetrics(font()).horizontalAdvance(text_) + 2, 480);
-  return {width, heightForWidth(width)};
-}
-
-QSize ClampedText::minimumSizeHint() const {
-  return {40, QFontMetrics(font()).lineSpacing()};
-}
-
-void ClampedText::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const auto& c = colorsOf(this);
-  QColor ink = c.foreground;
-  if (role_ == views::TextRole::mutedForeground) ink = c.mutedForeground;
-  if (role_ == views::TextRole::destructive) ink = c.destructive;
-  if (role_ == views::TextRole::primary) ink = c.primary;
-  p.setPen(ink);
-  p.setFont(font());
-  const QFontMetrics m(font());
-  int y = 0;
-  for (const QString& line : linesAt(width())) {
-    p.drawText(QRect(0, y, width(), m.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
-    y += m.lineSpacing();
-  }
 }
 
 QWidget* wrappingRow(const QList<QWidget*>& items, int gap) {

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "frame/views/clamped_text.h"
+#include "frame/views/form_fields.h"
 #include "frame/views/themed_label.h"
 
 namespace vorlen::admin {
@@ -45,38 +47,9 @@ class TileButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 };
 
-class LineField : public QLineEdit {
-  Q_OBJECT
- public:
-  explicit LineField(const QString& placeholder = {}, QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
-// A multi-line field in a field frame whose height shows between `minLines` and `maxLines` lines of
-// text, scrolling beyond.
-class TextArea : public QWidget {
-  Q_OBJECT
- public:
-  TextArea(int minLines, int maxLines, const QString& placeholder = {}, QWidget* parent = nullptr);
-  QPlainTextEdit* editor() const { return editor_; }
-  QString text() const { return editor_->toPlainText(); }
-  void setText(const QString& text) { editor_->setPlainText(text); }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void fitHeight();
-  QPlainTextEdit* editor_;
-  int minLines_;
-  int maxLines_;
-};
-
-// A label above the field and a muted hint below it (when given).
-QWidget* labeledField(const QString& label, QWidget* field, const QString& hint = {});
+using views::labeledField;
+using views::LineField;
+using views::TextArea;
 
 class CheckBox : public QCheckBox {
   Q_OBJECT
@@ -157,34 +130,7 @@ class Alert : public QFrame {
   views::ThemedLabel* label_;
 };
 
-// Text wrapped over at most `maxLines` lines, the last one cut with an ellipsis.
-class ClampedText : public QWidget {
-  Q_OBJECT
- public:
-  ClampedText(const QString& text, int maxLines, views::TextRole role = views::TextRole::foreground,
-              views::TextSize size = views::TextSize::body14, QWidget* parent = nullptr);
-  const QString& text() const { return text_; }
-  void setBold(bool bold);
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  // The lines shown at the width, the last one elided when the text goes on.
-  QStringList linesAt(int width) const;
-  void applyTheme();
-  QString text_;
-  int maxLines_;
-  views::TextRole role_;
-  views::TextSize size_;
-  bool bold_ = false;
-  bool applying_ = false;
-};
+using views::ClampedText;
 
 // A row of widgets that wraps to the next line when the width is used up.
 QWidget* wrappingRow(const QList<QWidget*>& items, int gap = 0);

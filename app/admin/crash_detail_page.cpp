@@ -348,9 +348,10 @@ void AdminCrashIssueDetailPage::showLinkedCase() {
             errors::showToastWhileShown(self, st::kNoLinkedCase);
             co_return;
           }
-          const QString key = social::feedbackCaseKey(caseId->text());
+          const QString key = social::normalizeKey(caseId->text());
           auto reading = app_state::awaitHolderValue(*container, social::feedbackCaseDetailProvider(key));
-          const FeedbackCase feedbackCase = co_await std::move(reading);
+          const social::FeedbackCaseDetail detail = co_await std::move(reading);
+          const FeedbackCase& feedbackCase = detail.feedbackCase;
           if (!self) co_return;
           const QString text = feishuBridgeText(*caseId, feedbackCase);
           auto body = [text] {

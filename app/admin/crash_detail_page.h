@@ -18,10 +18,15 @@ namespace vorlen::media {
 class BusySpinner;
 }
 
+namespace vorlen::views {
+class TextArea;
+}
+
 namespace vorlen::admin {
 
+using views::TextArea;
+
 class ScrollColumn;
-class TextArea;
 
 class AdminCrashIssueDetailPage : public QWidget {
   Q_OBJECT

@@ -8,10 +8,15 @@
 
 #include "records.h"
 
+namespace vorlen::views {
+class TextArea;
+}
+
 namespace vorlen::admin {
 
+using views::TextArea;
+
 class Select;
-class TextArea;
 
 struct CrashTriageResult {
   TriageDecision decision = TriageDecision::report;

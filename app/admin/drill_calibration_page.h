@@ -19,9 +19,14 @@ namespace vorlen::media {
 class BusySpinner;
 }
 
+namespace vorlen::views {
+class LineField;
+}
+
 namespace vorlen::admin {
 
-class LineField;
+using views::LineField;
+
 class Badge;
 
 // A bar filled to its share of the largest bucket.

@@ -19,12 +19,18 @@ namespace vorlen {
 class ApiClient;
 }
 
+namespace vorlen::views {
+class LineField;
+class TextArea;
+}  // namespace vorlen::views
+
 namespace vorlen::admin {
+
+using views::LineField;
+using views::TextArea;
 
 class AdminExportLockController;
 class CheckBox;
-class LineField;
-class TextArea;
 class Card;
 
 // The lock as last read: its state line and the four selectable lines.

@@ -19,9 +19,14 @@ namespace vorlen {
 class Preferences;
 }
 
+namespace vorlen::views {
+class LineField;
+}
+
 namespace vorlen::admin {
 
-class LineField;
+using views::LineField;
+
 class Select;
 
 class AdminGrowthDashboardPage : public QWidget {

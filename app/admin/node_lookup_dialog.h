@@ -6,9 +6,13 @@
 
 #include "records.h"
 
+namespace vorlen::views {
+class LineField;
+}
+
 namespace vorlen::admin {
 
-class LineField;
+using views::LineField;
 
 class SpectrumNodeLookup : public QWidget {
   Q_OBJECT

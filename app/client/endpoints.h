@@ -206,6 +206,13 @@ VORLEN_ENDPOINT_BEGIN(Feedback)
 VORLEN_METHOD(std::vector<FeedbackCase>(qint64, qint64), getMyCases, "limit", "offset");
 VORLEN_METHOD(FeedbackCase(Uuid), getCaseDetail, "caseId");
 VORLEN_METHOD(FeedbackUiAccess(), getMyFeedbackUiAccess);
+VORLEN_METHOD(FeedbackCase(QString, QString, std::vector<FeedbackTagType>, std::optional<QString>),
+              createCase, "title", "content", "tags", "contentRichDelta");
+VORLEN_METHOD(std::optional<AiRootCauseBrief>(Uuid), getLatestBrief, "caseId");
+VORLEN_METHOD(FeedbackMessage(Uuid, QString, std::optional<QString>, std::optional<QString>,
+                              std::optional<QString>),
+              appendMyMessage, "caseId", "content", "contentRichDelta", "mentionsJson", "attachmentsJson");
+VORLEN_METHOD(FeedbackCase(Uuid), closeCaseByUser, "caseId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(GuestDemo)
 VORLEN_ENDPOINT_BEGIN(UserGuide)
@@ -214,7 +221,10 @@ VORLEN_METHOD(void(QString), markGuideCompleted, "guideKey");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(Health)
 VORLEN_ENDPOINT(AdminHelpTopicVideo)
-VORLEN_ENDPOINT(HelpTopicVideo)
+VORLEN_ENDPOINT_BEGIN(HelpTopicVideo)
+// The enabled topic of the key with its enabled links in display order; none when there is none.
+VORLEN_METHOD(std::optional<HelpTopicPublicConfig>(QString), getEnabledHelpTopic, "topicKey");
+VORLEN_ENDPOINT_END
 // A converted document carries its images inline, so its previews may reach 256 MiB.
 inline constexpr qint64 kDocImportAnswerBytes = qint64(256) << 20;
 VORLEN_ENDPOINT_BEGIN(DocImport)
@@ -331,7 +341,10 @@ VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(Telemetry)
 VORLEN_METHOD(bool(std::vector<CrashLog>), reportCrashBatch, "logs");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(UgcReport)
+VORLEN_ENDPOINT_BEGIN(UgcReport)
+VORLEN_METHOD(std::vector<UgcContentReport>(qint64, qint64), listMyReports, "limit", "offset");
+VORLEN_METHOD(UgcContentReport(CreateUgcReportRequest), submitReport, "request");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(TodoType)
 VORLEN_METHOD(std::vector<UserTodoType>(), getTodoTypes);
 VORLEN_METHOD(UserTodoType(QString, QString, QString), createTodoType, "name", "icon", "color");

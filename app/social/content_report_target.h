@@ -28,6 +28,10 @@ UgcReportTarget generalReportTarget();
 // "type", then "intId" and "nodeId" when set, "path" and "title" trimmed when not empty, in this order.
 router::QueryParameters reportTargetQuery(const UgcReportTarget& target);
 
+// The target of a "/report/submit" query: the general target for any query that does not name a complete
+// target (no or an unknown type, an id that does not parse, a node id that is no UUID, a missing id).
+UgcReportTarget parseReportTarget(const router::QueryParameters& query);
+
 // "/report/submit" with the target's query.
 QString reportSubmitLocation(const UgcReportTarget& target);
 

@@ -3,8 +3,14 @@
 #include <QMenu>
 
 #include "frame/router/router.h"
+#include "frame/shell/guarded_action.h"
+#include "frame/state/state_scope.h"
+#include "frame/views/modal_overlay.h"
+#include "frame/views/page_navigator.h"
 #include "frame/views/popup_menu_theme.h"
 #include "social/report_style.h"
+#include "social/report_submit_page.h"
+#include "social/social_parts.h"
 
 namespace vorlen::social {
 
@@ -25,7 +31,8 @@ ReportMenuButton::ReportMenuButton(UgcReportTarget target, const QString& button
   report_->setStatusTip(QStringLiteral("举报不良信息"));
   connect(report_, &QAction::triggered, this, [this] {
     menu_->hide();
-    openReportSubmit(this, target_);
+    shell::startGuarded(QStringLiteral("ReportMenuButton.report"), this,
+                        [this]() { return openReportSubmit(this, target_); });
   });
   connect(this, &QToolButton::clicked, this, &ReportMenuButton::toggleMenu);
 }
@@ -46,8 +53,31 @@ void ReportMenuButton::toggleMenu() {
   menu_->popup(below);
 }
 
-void openReportSubmit(QWidget* context, const UgcReportTarget& target) {
-  if (auto* router = router::Router::of(context)) router->push(reportSubmitLocation(target));
+namespace {
+
+// Whether the context is on the routed page on top, with nothing pushed or opened over it.
+bool onTopmostRoute(const QWidget* context) {
+  if (views::ModalOverlay::of(context)) return false;
+  router::Router* router = router::Router::of(context);
+  QWidget* page = router ? router->currentPage() : nullptr;
+  if (!page || !(page == context || page->isAncestorOf(context))) return false;
+  views::PageNavigator* navigator = views::PageNavigator::of(context);
+  return !navigator || navigator->depth() <= 1;
+}
+
+}  // namespace
+
+QCoro::Task<void> openReportSubmit(QWidget* context, UgcReportTarget target) {
+  if (!context) co_return;
+  if (onTopmostRoute(context)) {
+    co_await pushAndWait(context, reportSubmitLocation(target));
+    co_return;
+  }
+  state::StateContainer* container = state::StateScope::containerOf(context);
+  if (!container) co_return;
+  QPointer<QWidget> page(new ReportSubmitPage(*container, std::move(target)));
+  if (!views::pushOverlayPage(context, page)) co_return;
+  co_await untilGone(page);
 }
 
 }  // namespace vorlen::social

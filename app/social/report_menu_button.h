@@ -1,6 +1,7 @@
 #pragma once
 // The overflow button that pages put next to reportable content: a press opens (or closes) a small menu
 // below it with the one item "举报", which opens the report page for the button's target.
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 
 #include "frame/views/icon_button.h"
@@ -32,7 +33,9 @@ class ReportMenuButton : public views::IconButton {
   QAction* report_;
 };
 
-// Opens the report page for the target above the page of `context`.
-void openReportSubmit(QWidget* context, const UgcReportTarget& target);
+// Opens the report page for the target and completes once it is closed: through the router's location
+// "/report/submit" when the context is on the page shown on top, else (the context is under a dialog,
+// a sheet or a page pushed over the routes) straight above the context, the location unchanged.
+QCoro::Task<void> openReportSubmit(QWidget* context, UgcReportTarget target);
 
 }  // namespace vorlen::social

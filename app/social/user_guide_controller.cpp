@@ -1,10 +1,10 @@
 #include "social/user_guide_controller.h"
 
-#include <QTimer>
-
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/helpers/app_log.h"
+#include "frame/phase/frame_clock.h"
+#include "social/social_log.h"
 
 namespace vorlen::social {
 
@@ -12,8 +12,11 @@ namespace {
 
 int retryDelayMs = 2000;
 
-void logFailure(const QString& prefix, const std::exception_ptr& error) {
-  appLog(prefix + errorText(error) + u'\n' + stackTraceOf(error));
+// The strategy and the account of the session: what the guides' answers belong to.
+std::optional<QString> authIdentityKey(const app_state::ServerAccess& access) {
+  if (!access.signedIn()) return std::nullopt;
+  const AuthSuccess& signIn = *access.session->signedInUser();
+  return signIn.authStrategy + u'|' + signIn.authUserId.text();
 }
 
 }  // namespace
@@ -40,8 +43,10 @@ struct UserGuideController::Books {
   std::map<QString, bool> states;
   QSet<QString> completedLocally;
   QSet<QString> marking;
-  std::optional<Uuid> identity;
+  std::optional<QString> identity;
   app_state::ServerAccess access;
+  // Ends the session listener with the build.
+  std::unique_ptr<QObject> listening = std::make_unique<QObject>();
   bool alive = true;
 };
 
@@ -53,7 +58,17 @@ int UserGuideController::build(state::Ref ref) {
   if (books_) books_->alive = false;
   books_ = std::make_shared<Books>();
   books_->access = ref.watch(app_state::serverAccessProvider);
-  ref.onDispose([books = books_] { books->alive = false; });
+  ref.onDispose([books = books_] {
+    books->alive = false;
+    books->listening.reset();
+  });
+  books_->identity = authIdentityKey(books_->access);
+  if (books_->access.session) {
+    QObject::connect(books_->access.session, &SessionManager::signedInUserChanged, books_->listening.get(),
+                     [this, weak = std::weak_ptr<Books>(books_)] {
+                       if (auto books = weak.lock(); books && books->alive) followIdentity();
+                     });
+  }
   return 0;
 }
 
@@ -65,13 +80,16 @@ std::optional<Uuid> UserGuideController::signedInUser() const {
   return books_->access.signedIn() ? books_->access.signedInAuthUserId() : std::nullopt;
 }
 
-// Another account signed in: what was known belongs to the previous one.
-void UserGuideController::forgetOtherAccount() {
-  const std::optional<Uuid> now = signedInUser();
+// Another account (or none) signed in: what was known belongs to the previous one.
+void UserGuideController::followIdentity() {
+  const std::optional<QString> now = authIdentityKey(books_->access);
   if (now == books_->identity) return;
+  const bool hadOne = books_->identity.has_value();
   books_->identity = now;
   books_->states.clear();
   books_->completedLocally.clear();
+  books_->marking.clear();
+  if (hadOne) bump();
 }
 
 bool UserGuideController::isCompleted(const QString& key) const {
@@ -83,7 +101,7 @@ bool UserGuideController::isCompleted(const QString& key) const {
 QCoro::Task<bool> UserGuideController::isGuideCompleted(QString key) {
   key = key.trimmed();
   if (!isKnownGuideKey(key) || !signedInUser()) co_return true;
-  forgetOtherAccount();
+  followIdentity();
   auto books = books_;
   if (!books->states.count(key) && !books->completedLocally.contains(key)) {
     std::vector<QString> keys;
@@ -103,7 +121,7 @@ QCoro::Task<std::map<QString, bool>> UserGuideController::queryGuideStates(std::
     for (const QString& key : normalized) answer[key] = false;
     co_return answer;
   }
-  forgetOtherAccount();
+  followIdentity();
   auto books = books_;
   std::exception_ptr failure;
   try {
@@ -131,7 +149,7 @@ QCoro::Task<std::map<QString, bool>> UserGuideController::queryGuideStates(std::
 void UserGuideController::markGuideCompleted(const QString& raw) {
   const QString key = raw.trimmed();
   if (!isKnownGuideKey(key)) return;
-  forgetOtherAccount();
+  followIdentity();
   books_->states[key] = true;
   books_->completedLocally.insert(key);
   bump();
@@ -143,6 +161,7 @@ void UserGuideController::markGuideCompleted(const QString& raw) {
 QCoro::Task<void> UserGuideController::sendMark(QString key) {
   auto books = books_;
   app_state::ServerAccess access = books->access;
+  const std::optional<QString> identity = authIdentityKey(access);
   std::exception_ptr failure;
   try {
     co_await access.requireClient().endpoints().userGuide.markGuideCompleted(key);
@@ -152,16 +171,15 @@ QCoro::Task<void> UserGuideController::sendMark(QString key) {
   books->marking.remove(key);
   if (!failure) co_return;
   logFailure(QStringLiteral("[UserGuideController] markGuideCompleted failed: "), failure);
-  // One retry, not awaited; its failure is only logged.
-  QTimer::singleShot(retryDelayMs, [books, access, key] {
-    if (!books->alive || !access.signedIn()) return;
+  // One retry, not awaited; its failure is only logged. It counts only for the account that completed
+  // the guide: after a switch it would mark the guide of whoever is signed in then.
+  frame::Clock::current().startTimer(retryDelayMs, [books, access, key, identity] {
+    if (!books->alive || !access.signedIn() || authIdentityKey(access) != identity) return;
     [](app_state::ServerAccess access, QString key) -> QCoro::Task<void> {
       try {
         co_await access.requireClient().endpoints().userGuide.markGuideCompleted(key);
       } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        appLog(QStringLiteral("[UserGuideController] mark retry failed: ") + errorText(error) + u'\n' +
-               stackTraceOf(error));
+        logFailure(QStringLiteral("[UserGuideController] mark retry failed: "), std::current_exception());
       }
     }(access, key);
   });

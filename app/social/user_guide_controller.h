@@ -45,7 +45,7 @@ class UserGuideController : public state::Notifier<int> {
   struct Books;
   bool isCompleted(const QString& key) const;
   std::optional<Uuid> signedInUser() const;
-  void forgetOtherAccount();
+  void followIdentity();
   QCoro::Task<void> sendMark(QString key);
   void bump();
 

@@ -10,11 +10,13 @@
 #include "stand_in_feedback.h"
 #include "stand_in_guides.h"
 #include "stand_in_learning.h"
+#include "stand_in_help_topics.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
 #include "stand_in_problems.h"
 #include "stand_in_products.h"
 #include "stand_in_recycle.h"
+#include "stand_in_reports.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
 #include "stand_in_spectrum.h"
@@ -42,6 +44,8 @@ void Server::registerBuiltIns() {
   registerPaymentEndpoints(*this);
   registerAccessEndpoints(*this);
   registerLearningEndpoints(*this);
+  registerReportEndpoints(*this);
+  registerHelpTopicEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

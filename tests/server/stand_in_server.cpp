@@ -3,9 +3,12 @@
 #include "stand_in_admin.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_learning.h"
+#include "stand_in_feedback.h"
+#include "stand_in_help_topics.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
 #include "stand_in_problems.h"
+#include "stand_in_reports.h"
 #include "stand_in_sms.h"
 #include "stand_in_spectrum.h"
 #include "stand_in_todo_types.h"
@@ -284,6 +287,9 @@ void Server::seed(const Json& seed) {
   adminConsolesOf(*this).seed(seed);
   paymentsDataOf(*this).seed(seed);
   learningDataOf(*this).seed(*this, seed);
+  feedbackDataOf(*this).seed(*this, seed);
+  reportDataOf(*this).seed(*this, seed);
+  helpTopicDataOf(*this).seed(seed);
 }
 
 void Server::seedFromFile(const QString& path) {

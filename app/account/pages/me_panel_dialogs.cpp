@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "account/pages/settings_style.h"
 #include "frame/views/kit_button.h"
@@ -103,6 +104,9 @@ QCoro::Task<void> showAboutDialog(QWidget* context, std::function<QWidget*()> in
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setMaximumSize(maxWidth, maxHeight);
+    // The article wraps to the dialog's width: never narrower than a readable line, never sideways.
+    scroll->setMinimumWidth(std::min(maxWidth, st::kAboutMinWidth));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget* content = introduction ? introduction() : nullptr;
     if (!content) {
       content =

@@ -49,6 +49,7 @@ inline constexpr int kLongPressMs = 800;
 inline constexpr int kAboutWideMax = 720;
 inline constexpr int kAboutNarrowMax = 600;
 inline constexpr int kAboutWideFrom = 600;
+inline constexpr int kAboutMinWidth = 480;
 inline constexpr double kAboutHeightShare = 0.7;
 
 // The colour roles the views use.

@@ -58,6 +58,7 @@ AppConfig AppConfig::fromJson(const Json& object) {
   c.makerFilingNumber = textOrNull(object, "makerFilingNumber");
   c.operatorSiteUrl = textOrNull(object, "operatorSiteUrl");
   c.rechargeContractBody = textOrNull(object, "rechargeContractBody");
+  c.reportEmail = textOrNull(object, "reportEmail");
   if (auto suffix = textOrNull(object, "objectStorageHostSuffix"); suffix && !suffix->trimmed().isEmpty()) {
     c.objectStorageHostSuffix = suffix->trimmed();
   }
@@ -72,6 +73,11 @@ AppConfig AppConfig::fromJson(const Json& object) {
 QString AppConfig::effectiveAgreementVersion() const {
   if (agreementVersion && !agreementVersion->trimmed().isEmpty()) return *agreementVersion;
   return kDefaultAgreementVersion;
+}
+
+QString AppConfig::effectiveReportEmail() const {
+  if (reportEmail && !reportEmail->trimmed().isEmpty()) return *reportEmail;
+  return QStringLiteral("report@vorlen.example");
 }
 
 }  // namespace vorlen

@@ -31,6 +31,8 @@ struct AppConfig {
   // of the recharge contract (none: the built-in one).
   std::optional<QString> operatorSiteUrl;
   std::optional<QString> rechargeContractBody;
+  // Where users send reports of content; the report center shows and copies it as it is.
+  std::optional<QString> reportEmail;
   // Host suffix of the object store that signs the app's media addresses (trimmed; empty is absent).
   // Read from the local file only: a server's copy cannot switch off the hiding of signed addresses.
   std::optional<QString> objectStorageHostSuffix;
@@ -40,6 +42,8 @@ struct AppConfig {
 
   // agreementVersion when it holds more than white space, else the default version.
   QString effectiveAgreementVersion() const;
+  // reportEmail when it holds more than white space, else the service's report address.
+  QString effectiveReportEmail() const;
 
   bool operator==(const AppConfig&) const = default;
 };

@@ -8,7 +8,22 @@
 
 namespace vorlen::shell {
 
+namespace {
+HelpDialogOpener& installedOpener() {
+  static HelpDialogOpener opener;
+  return opener;
+}
+}  // namespace
+
+void setHelpDialogOpener(HelpDialogOpener opener) {
+  installedOpener() = std::move(opener);
+}
+
 QCoro::Task<void> openHelpPopover(QWidget* context, QString text, QString title, QString topicKey) {
+  if (const HelpDialogOpener opener = installedOpener()) {
+    co_await opener(context, text, title, topicKey);
+    co_return;
+  }
   auto showing = views::showScopedDialog<bool>(context, [text, title, topicKey]() -> QWidget* {
     auto* body = new views::ThemedLabel(text, views::TextRole::mutedForeground, views::TextSize::body14);
     body->setObjectName(QStringLiteral("text"));

@@ -51,6 +51,16 @@ bool PageNavigator::maybePop() {
   return true;
 }
 
+bool PageNavigator::close(QWidget* page) {
+  const int index = indexOf(page);
+  if (index <= 0) return false;
+  removeWidget(page);
+  setCurrentIndex(count() - 1);
+  page->deleteLater();
+  emit popped();
+  return true;
+}
+
 namespace {
 
 // Pages opened from inside a dialog or sheet: a navigator of their own over the dialog's area, on the

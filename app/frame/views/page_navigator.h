@@ -27,6 +27,9 @@ class PageNavigator : public QStackedWidget {
   void push(QWidget* page);
   // Removes the top page unless it is the base or refuses; the answer says whether it went.
   bool maybePop();
+  // Removes the page, also one that refuses back navigation (its own close button); false when the page
+  // is not above the base of this navigator.
+  bool close(QWidget* page);
   int depth() const { return count(); }
 
  signals:

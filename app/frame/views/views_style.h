@@ -89,4 +89,12 @@ inline constexpr int kSnackBarPaddingY = 14;
 inline constexpr int kSnackBarRadius = 8;
 inline constexpr int kSnackBarMaxWidth = 560;
 
+// Form fields.
+inline constexpr int kFieldHeight = 36;
+inline constexpr int kFieldPaddingX = 10;
+inline constexpr int kFieldPaddingY = 6;
+inline constexpr int kFieldRadius = 6;
+inline constexpr double kFieldBorderWidth = 1;
+inline constexpr int kLabelGap = 6;
+
 }  // namespace vorlen::views::style

@@ -12,6 +12,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/app_error.h"
 #include "frame/router/router.h"
+#include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/icons.h"
@@ -19,9 +20,9 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "library/spectrum_list.h"
+#include "social/help_topics.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/editor_status.h"
-#include "spectrum/document/notice_dialog.h"
 #include "spectrum/document/save_service.h"
 #include "spectrum/workspace/canvas_style.h"
 #include "spectrum/workspace/sheet_tile.h"
@@ -244,8 +245,13 @@ QCoro::Task<void> showMindmapDrawerSheet(QPointer<QWidget> context, state::State
         std::nullopt,
         [self] {
           if (!self) return;
-          spectrum::showNoticeDialog(self, QStringLiteral("使用思路"), kTutorialText,
-                                     QStringLiteral("我知道了"), QStringLiteral("usageTutorialDialog"));
+          shell::startGuarded(
+              QStringLiteral("MindmapDrawerSheet.tutorial"), self, [self]() -> QCoro::Task<void> {
+                if (self) {
+                  co_await social::showHelpTopicDialog(self, kTutorialText, QStringLiteral("使用思路"),
+                                                       QString::fromUtf8(social::kTutorialTopicKey));
+                }
+              });
         },
         sheet));
     if (caps.canPublish) {

@@ -212,7 +212,7 @@ class TestSignedHomePage : public QObject {
     standin::feedbackDataOf(world.server).cases = {mine};
     QObject watcher;
     world.container->watch(social::myFeedbackCasesProvider, &watcher);
-    const QString key = social::feedbackCaseKey(mine.id->text());
+    const QString key = social::normalizeKey(mine.id->text());
     world.container->watch(social::feedbackCaseDetailProvider(key), &watcher);
     const auto calls = [&](const char* method) {
       return world.server.callCount(QStringLiteral("feedback"), QString::fromLatin1(method));
@@ -221,7 +221,8 @@ class TestSignedHomePage : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(calls("getCaseDetail"), 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(world.container->read(social::feedbackCaseDetailProvider(key)).valueOrNull(),
                              5000);
-    QCOMPARE(world.container->read(social::feedbackCaseDetailProvider(key)).valueOrNull()->title, mine.title);
+    QCOMPARE(world.container->read(social::feedbackCaseDetailProvider(key)).valueOrNull()->feedbackCase.title,
+             mine.title);
 
     HomeServices services;
     services.showNotice = [](QWidget*, const Notice&) {};
