@@ -49,8 +49,8 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
-#include "library/product_search_page.h"
 #include "learning/learning_page_view.h"
+#include "library/product_search_page.h"
 #include "media/network_image_loader.h"
 #include "media/player/video_engine.h"
 #include "media/views/media_installation.h"
@@ -289,13 +289,6 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
 
 namespace {
 
-// The me panel with the dialogs of the features built so far.
-account::MePanelHooks mePanelHooks() {
-  account::MePanelHooks hooks;
-  payments::addMePanelPaymentHooks(hooks);
-  return hooks;
-}
-
 void replacePage(std::vector<router::Route>& routes, const QString& name, router::PageBuilder builder) {
   for (auto& route : routes) {
     if (route.name == name) route.builder = builder;
@@ -310,6 +303,7 @@ account::MePanelHooks mePanelHooks() {
     co_await social::showHelpTopicDialog(context, body, title, topicKey);
   };
   hooks.productIntroduction = [] { return social::createProductIntroduction(); };
+  payments::addMePanelPaymentHooks(hooks);
   return hooks;
 }
 

@@ -27,7 +27,9 @@
 #include "run_task.h"
 #include "settings_app.h"
 #include "social/report_menu_button.h"
+#include "social/report_submit_page.h"
 #include "stand_in_learning.h"
+#include "stand_in_reports.h"
 #include "stand_in_social.h"
 #include "view_checks.h"
 
@@ -383,6 +385,37 @@ class TestLearningApp : public QObject {
     click(QStringLiteral("learning-restriction-ok"));
     QVERIFY(test::waitDone(*revealing, kBound));
     QVERIFY(!state()->isShowAnswer);
+  }
+
+  // The chooser's "举报" reports the learning spectrum: the submit page names it, the report carries it and
+  // the reader comes back to the chooser.
+  void theChooserReportsItsSpectrum() {
+    signInAsTheSeededReader();
+    openSpectraTab();
+    auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
+    QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::single, kBound);
+    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("spectrumCard_31")), Qt::LeftButton, {},
+                      QPoint(20, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    social::ReportMenuButton* button = page()->chooserPage()->reportButton();
+    QTRY_COMPARE_WITH_TIMEOUT(button->target().title,
+                              std::optional<QString>(QStringLiteral("匀速直线运动入门")), kBound);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(button->openMenu(), kBound);
+    button->reportAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(shown<social::ReportSubmitPage>(QString()), kBound);
+    QLineEdit* target = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((target = shown<QLineEdit>(QStringLiteral("report-target"))), kBound);
+    QCOMPARE(target->text(), QStringLiteral("匀速直线运动入门"));
+    click(QStringLiteral("report-reason-illegal"));
+    click(QStringLiteral("report-submit"));
+    auto& reports = standin::reportDataOf(app_->server);
+    QTRY_COMPARE_WITH_TIMEOUT(int(reports.requests.size()), 1, kBound);
+    const CreateUgcReportRequest& sent = reports.requests.back();
+    QCOMPARE(sent.targetType, UgcReportTargetType::learningSpectrum);
+    QCOMPARE(sent.targetIntId, std::optional<qint64>(21));
+    QCOMPARE(sent.targetDisplayTitle, std::optional<QString>(QStringLiteral("匀速直线运动入门")));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/learning/21"), kBound);
   }
 
   void theListAndTheErrorsOfThePage_data() { aReaderLearnsToTheEnd_data(); }

@@ -2,9 +2,9 @@
 
 #include "stand_in_admin.h"
 #include "stand_in_doc_import.h"
-#include "stand_in_learning.h"
 #include "stand_in_feedback.h"
 #include "stand_in_help_topics.h"
+#include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
 #include "stand_in_problems.h"
