@@ -74,7 +74,8 @@ class TestStrokeOutline : public QObject {
   }
 
   void initialPressureAveragesAllButTheLastSample() {
-    std::vector<StrokeSample> samples{{{0, 0, 0.5}, {}, 0, 0}, {{1, 0, 1.0}, {}, 1, 1}, {{2, 0, 0.0}, {}, 1, 2}};
+    std::vector<StrokeSample> samples{
+        {{0, 0, 0.5}, {}, 0, 0}, {{1, 0, 1.0}, {}, 1, 1}, {{2, 0, 0.0}, {}, 1, 2}};
     QCOMPARE(initialPressure(samples, options(3, false)), 0.75);
   }
 
@@ -110,7 +111,8 @@ class TestStrokeOutline : public QObject {
     const QPointF start(samples.front().point.x, samples.front().point.y);
     const QPointF end(samples.back().point.x, samples.back().point.y);
     // The start cap is the outline's last 13 points, a half turn around the first sample.
-    for (std::size_t i = outline.size() - 13; i < outline.size(); ++i) QCOMPARE(distance(outline[i], start), 5.0);
+    for (std::size_t i = outline.size() - 13; i < outline.size(); ++i)
+      QCOMPARE(distance(outline[i], start), 5.0);
     // The end cap: 29 points around the last sample at the radius, somewhere in the middle of the list.
     int aroundEnd = 0;
     for (const QPointF& p : outline)
