@@ -62,6 +62,7 @@ void BlackboardLayer::rebuild() {
   fields.offset = kind_ == BlackboardLayerKind::outer ? config_.offset : QPointF();
   fields.accepting = config_.interactive && config_.visible;
   fields.onStylusDetected = config_.onStylusDetected;
+  fields.onPointerSignal = config_.onPointerSignal;
   fields.onPointerDown = [this](qint64 pointer) {
     downPointers_.insert(pointer);
     if (!heldProfile_) heldProfile_ = config_.profile;

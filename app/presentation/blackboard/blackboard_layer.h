@@ -28,6 +28,7 @@ struct BlackboardLayerConfig {
   std::optional<double> clipHeight;  // outer only
   BlackboardPointerProfile profile = BlackboardPointerProfile::disabled;
   std::function<void()> onStylusDetected;
+  std::function<bool(QWheelEvent&)> onPointerSignal;
 };
 
 class BlackboardLayer : public QWidget {

@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "presentation/blackboard/ink_painter.h"
 #include "presentation/blackboard/pointer_route.h"
@@ -199,6 +200,10 @@ bool BlackboardListenerInput::event(QEvent* event) {
       for (const BoardPointerEvent& record : boardPointerEvents(*event)) handle(record);
       event->accept();
       return true;
+    case QEvent::Wheel:
+      if (fields_.onPointerSignal && fields_.onPointerSignal(*static_cast<QWheelEvent*>(event))) return true;
+      event->ignore();
+      return false;
     default:
       return QWidget::event(event);
   }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QWheelEvent;
+
 #include "presentation/blackboard/blackboard_controller.h"
 #include "presentation/blackboard/pointer_events.h"
 
@@ -24,6 +26,8 @@ struct BoardInputFields {
   std::function<void(qint64)> onPointerDown;
   std::function<void(qint64)> onPointerUp;
   std::function<void()> onStylusDetected;
+  // Wheels and the like over the layer; true when taken.
+  std::function<bool(QWheelEvent&)> onPointerSignal;
 };
 
 // What both input views share: the exclusion rule, board points and a pointer's begin and end.

@@ -1,5 +1,8 @@
 #include "presentation/blackboard/presentation_board_host.h"
 
+#include <QCoreApplication>
+#include <QWheelEvent>
+
 #include "presentation/blackboard/pointer_events.h"
 
 namespace vorlen::blackboard {
@@ -69,6 +72,17 @@ void PresentationBoardHost::rebuild() {
   config.profile =
       accepting ? presentationPointerProfile(mode_, method_, touchFirst) : BlackboardPointerProfile::disabled;
   config.onStylusDetected = onStylusDetected_;
+  // While writing, a wheel over the board still scrolls the content under it.
+  config.onPointerSignal = [this](QWheelEvent& event) {
+    if (!content_) return false;
+    QWidget* target = content_->childAt(content_->mapFromGlobal(event.globalPosition()).toPoint());
+    if (!target) target = content_;
+    QWheelEvent forwarded(target->mapFromGlobal(event.globalPosition()), event.globalPosition(),
+                          event.pixelDelta(), event.angleDelta(), event.buttons(), event.modifiers(),
+                          event.phase(), event.inverted(), event.source(), event.pointingDevice());
+    QCoreApplication::sendEvent(target, &forwarded);
+    return true;
+  };
   if (!layer_) layer_ = new BlackboardLayer(controller_, BlackboardLayerKind::outer, this);
   layer_->setConfig(std::move(config));
   layer_->show();

@@ -26,6 +26,7 @@ class RecordingContent : public QWidget {
   int presses = 0;
   int touches = 0;
   int tablets = 0;
+  int wheels = 0;
 
  protected:
   bool event(QEvent* e) override {
@@ -36,6 +37,9 @@ class RecordingContent : public QWidget {
       case QEvent::TouchBegin:
         ++touches;
         e->accept();
+        return true;
+      case QEvent::Wheel:
+        ++wheels;
         return true;
       case QEvent::TabletPress:
         ++tablets;

@@ -70,6 +70,16 @@ class TestBlackboardInput : public QObject {
     QCOMPARE(f.lecture->presses, 2);
   }
 
+  void aWheelOverTheWritingBoardScrollsTheContent() {
+    BoardFixture f;
+    const QPointF where = f.at(f.lecture, {30, 30});
+    QWheelEvent wheel(where, f.window.mapToGlobal(where), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.handle(), &wheel);
+    QCOMPARE(f.lecture->wheels, 1);
+    QCOMPARE(count(f, outer), 0u);
+  }
+
   void aTabletCarriesItsPressureClamped_data() {
     QTest::addColumn<double>("reported");
     QTest::addColumn<double>("stored");

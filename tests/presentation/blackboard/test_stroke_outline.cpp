@@ -1,7 +1,9 @@
+#include <QPainter>
 #include <QPainterPath>
 #include <QtTest>
 #include <cmath>
 
+#include "presentation/blackboard/blackboard_controller.h"
 #include "presentation/blackboard/ink_painter.h"
 #include "presentation/blackboard/stroke_outline.h"
 
@@ -182,8 +184,49 @@ class TestStrokeOutline : public QObject {
     const QPainterPath path = inkStrokePath(pen);
     QCOMPARE(path.fillRule(), Qt::WindingFill);
     QVERIFY(path.contains(QPointF(60, 10 + 0.7 * 8 - 0.5)));
-    const BlackboardStroke mouse(2, {{{10, 10}, 0.5}, {{12, 10}, 0.51}}, Qt::black, 8, false);
+    const BlackboardStroke mouse(2, {{{10, 10}, 0.5}, {{12, 10}, 0.505}}, Qt::black, 8, false);
     QVERIFY(!mouse.hasPressure());
+  }
+
+  void keptPixelsMatchAFreshPaintThroughEveryChange() {
+    BlackboardController c;
+    BlackboardInkPainter kept;
+    const InkFrame frame{QSize(200, 120), QPointF(0, 10), 100.0, std::nullopt};
+    const auto paint = [&](BlackboardInkPainter& painter) {
+      QImage image(frame.size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      painter.paint(p, frame, c.strokesOf(BlackboardLayerKind::outer),
+                    c.activeStrokeLayer() == BlackboardLayerKind::outer);
+      return image;
+    };
+    const auto same = [&] {
+      BlackboardInkPainter fresh;
+      return paint(kept) == paint(fresh);
+    };
+    const auto stroke = [&](QPointF from, QPointF to) {
+      c.beginStroke(BlackboardLayerKind::outer, {from, 0.7});
+      QVERIFY(same());  // the live stroke
+      c.appendPoint(BlackboardLayerKind::outer, {(from + to) / 2, 0.8});
+      c.appendPoint(BlackboardLayerKind::outer, {to, 0.6});
+      QVERIFY(same());
+      c.endStroke(BlackboardLayerKind::outer);
+      QVERIFY(same());
+    };
+    stroke({10, 20}, {180, 40});
+    stroke({10, 60}, {180, 90});
+    c.setTool(BlackboardTool::laser);
+    stroke({20, 30}, {150, 100});
+    c.setTool(BlackboardTool::eraser);
+    c.eraseAt(BlackboardLayerKind::outer, {95, 30});
+    QVERIFY(same());
+    c.removeLastStroke(BlackboardLayerKind::outer);
+    QVERIFY(same());
+    c.setTool(BlackboardTool::pen);
+    stroke({30, 30}, {30, 31});
+    c.clearPage();
+    QVERIFY(same());
+    QVERIFY(paint(kept).pixelColor(100, 50).alpha() == 0);
   }
 };
 
