@@ -304,6 +304,11 @@ class TestToolPanel : public QObject {
     page.panel->setExpanded(true);
     page.click(QStringLiteral("书写"));
     vorlen::test::screenshot(&page.scope, QStringLiteral("blackboard_panel_pen") + suffix);
+    page.panel->setExpanded(false);
+    page.settle();
+    vorlen::test::screenshot(&page.scope, QStringLiteral("blackboard_panel_collapsed_writing") + suffix);
+    page.panel->setExpanded(true);
+    page.settle();
     page.click(QStringLiteral("橡皮擦"));
     vorlen::test::screenshot(&page.scope, QStringLiteral("blackboard_panel_eraser") + suffix);
     page.click(QStringLiteral("隐藏板书"));
