@@ -2,12 +2,17 @@
 // The look of a blackboard pen stroke. Easing curves are plain function pointers, so two styles are equal
 // only when they use the very same curve; the shape factors and the completion flag are the same in
 // every style and take no part in equality.
+#include <QVariantMap>
+
 namespace vorlen::values {
 
 using StrokeEasing = double (*)(double);
 
 // The easing of strokes that set none: the input unchanged.
 double linearStrokeEasing(double t);
+// The ends of ink strokes: t·(2 − t) at the start, (t − 1)³ + 1 at the end.
+double easeOutQuadStrokeEasing(double t);
+double easeOutCubicStrokeEasing(double t);
 
 struct StrokeEndTaper final {
   static constexpr bool cap = true;
@@ -22,6 +27,8 @@ struct BlackboardStrokeStyle final {
   static constexpr double smoothing = 0.5;
   static constexpr double streamline = 0.4;
   static constexpr bool last = true;
+  // The size the outline options assume when none is given; toMap leaves it out.
+  static constexpr double defaultSize = 16;
 
   double size = 0;
   StrokeEasing easing = &linearStrokeEasing;
@@ -30,6 +37,11 @@ struct BlackboardStrokeStyle final {
   StrokeEndTaper end;
 
   bool operator==(const BlackboardStrokeStyle&) const = default;
+
+  // The style of one painted ink stroke of the given width.
+  static BlackboardStrokeStyle forInk(double width, bool simulatePressure);
+  // "s" (left out at the default size), "t", "sl", and "sp" (left out when true).
+  QVariantMap toMap() const;
 };
 
 }  // namespace vorlen::values

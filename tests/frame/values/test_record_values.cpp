@@ -306,6 +306,25 @@ class TestRecordValues : public QObject {
     QVERIFY(StrokeEndTaper{} == StrokeEndTaper{});
   }
 
+  void inkStrokeStyleMapLeavesOutDefaults() {
+    const auto pressured = BlackboardStrokeStyle::forInk(3, false).toMap();
+    QCOMPARE(pressured.value("s").toDouble(), 3.0);
+    QCOMPARE(pressured.value("t").toDouble(), 0.6);
+    QCOMPARE(pressured.value("sl").toDouble(), 0.4);
+    QCOMPARE(pressured.value("sp").toBool(), false);
+    QVERIFY(!pressured.contains("smoothing"));
+    const auto simulated = BlackboardStrokeStyle::forInk(16, true).toMap();
+    QVERIFY(!simulated.contains("s"));
+    QVERIFY(!simulated.contains("sp"));
+    QCOMPARE(simulated.size(), 2);
+    // The ends ease out, and a style made alike is equal.
+    const auto ink = BlackboardStrokeStyle::forInk(3, true);
+    QCOMPARE(ink.start.easing(0.5), 0.75);
+    QCOMPARE(ink.end.easing(0.5), 0.875);
+    QVERIFY(ink == BlackboardStrokeStyle::forInk(3, true));
+    QVERIFY(ink != (BlackboardStrokeStyle{.size = 3, .simulatePressure = true}));
+  }
+
   void pendingLinkOpsChangeListsInPlace() {
     LocalDraftScope scope;
     scope.pendingChildLinkRecords = {QStringLiteral("link")};
