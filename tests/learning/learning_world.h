@@ -27,6 +27,9 @@ struct RecordingUi : learning::LearningPageUi {
   bool hasToastHost = true;
   std::vector<std::function<void()>> masteredActions;
   std::vector<SolutionFlow> sheets;
+  int walkIntros = 0;
+  std::optional<bool> leaveAnswer;
+  int leaveDialogs = 0;
 
   QCoro::Task<std::optional<bool>> offerChallengeAfterLearning(learning::ViewContext) override {
     ++offers;
@@ -56,6 +59,14 @@ struct RecordingUi : learning::LearningPageUi {
                                           std::optional<QString>) override {
     sheets.push_back(std::move(flow));
     co_return;
+  }
+  QCoro::Task<void> showReviewWalkIntroDialog(learning::ViewContext) override {
+    ++walkIntros;
+    co_return;
+  }
+  QCoro::Task<std::optional<bool>> showLeaveReviewWalkDialog(learning::ViewContext) override {
+    ++leaveDialogs;
+    co_return leaveAnswer;
   }
 };
 
