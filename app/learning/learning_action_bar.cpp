@@ -132,8 +132,7 @@ LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPage
   using V = LearningActionVariant;
   const bool enabled = !s.isLoading;
   auto when = [enabled](std::function<void()> action) { return enabled ? std::move(action) : nullptr; };
-  auto gate = [&actions, &when](bool passed) {
-    auto choose = actions.practiceGate;
+  auto gate = [&when](const std::function<void(bool)>& choose, bool passed) {
     return when(choose ? std::function<void()>([choose, passed] { choose(passed); }) : nullptr);
   };
   auto grade = [&actions, &when](UnderstandType type) {
@@ -149,13 +148,15 @@ LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPage
                                        when(actions.continueReview), passed ? V::primary : V::secondary);
     }
     case LearningBottom::practiceGatePair:
-      return LearningActionBar::pair(QStringLiteral("过了"), V::primary, gate(true), gate(false),
-                                     QStringLiteral("还要再练"), V::secondary);
-    case LearningBottom::challengeGatePair:
-      return LearningActionBar::pair(QStringLiteral("过了"), V::primary, nullptr, nullptr,
-                                     QStringLiteral("还要再练"), V::secondary);
+    case LearningBottom::challengeGatePair: {
+      const auto& choose =
+          choice == LearningBottom::practiceGatePair ? actions.practiceGate : actions.challengeGate;
+      return LearningActionBar::pair(QStringLiteral("过了"), V::primary, gate(choose, true),
+                                     gate(choose, false), QStringLiteral("还要再练"), V::secondary);
+    }
     case LearningBottom::challengeContinue:
-      return LearningActionBar::single(continueLabel(s.challengeGatePassed, s), nullptr,
+      return LearningActionBar::single(continueLabel(s.challengeGatePassed, s),
+                                       when(actions.continueChallenge),
                                        s.challengeGatePassed == true ? V::primary : V::secondary);
     case LearningBottom::continueReview:
       return LearningActionBar::single(QStringLiteral("继续复习"), when(actions.continueReview));

@@ -81,10 +81,12 @@ struct LearningBottomActions {
   std::function<void()> continueReview;
   // "看完了".
   std::function<void()> walkDone;
+  // The challenge's verdict and its continue button.
+  std::function<void(bool)> challengeGate;
+  std::function<void()> continueChallenge;
 };
 
-// The bar for the choice, or null for none. Every button is disabled while the state loads; the
-// challenge buttons have no actions until their mode comes.
+// The bar for the choice, or null for none. Every button is disabled while the state loads.
 LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPageState& state,
                                        const LearningBottomActions& actions);
 

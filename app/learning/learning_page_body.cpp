@@ -481,6 +481,15 @@ QWidget* LearningPageBody::buildBottom() {
     run("LearningActionBar.submitReviewWalk",
         [](LearningPageNotifier& n, ViewContext context) { return n.submitReviewWalk(context); });
   };
+  actions.challengeGate = [run](bool passed) {
+    run("LearningActionBar.answerChallengeGate", [passed](LearningPageNotifier& n, ViewContext context) {
+      return n.answerChallengeGate(context, passed);
+    });
+  };
+  actions.continueChallenge = [run] {
+    run("LearningActionBar.continueChallenge",
+        [](LearningPageNotifier& n, ViewContext context) { return n.continueChallenge(context); });
+  };
   LearningActionBar* bar = buildLearningBottom(choice, s, actions);
   return bar ? bottomBox(bar) : nullptr;
 }

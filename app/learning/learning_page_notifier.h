@@ -32,7 +32,14 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
                                              std::optional<std::vector<QString>> sessionSkipNodeTokens = {});
   QCoro::Task<void> applyNodeAdvance(NodeAdvanceResponse advance);
   QCoro::Task<void> enterNode(LearningPageState next);
+  // ---- the challenge ----
   QCoro::Task<void> startChallengeMode(ViewContext context);
+  QCoro::Task<void> resetChallengeModeProgress(ViewContext context);
+  // "过了" (true), "还要再练" (false): the verdict, then the answer.
+  QCoro::Task<void> answerChallengeGate(ViewContext context, bool passed);
+  // "下一题", "下一题型", "继续练习".
+  QCoro::Task<void> continueChallenge(ViewContext context);
+  QCoro::Task<void> advanceChallengeAfterSessionSkip(ViewContext context, LearningPageState state);
 
   // ---- review mode ----
   QCoro::Task<void> startReview(ViewContext context);

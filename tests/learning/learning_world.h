@@ -30,6 +30,8 @@ struct RecordingUi : learning::LearningPageUi {
   int walkIntros = 0;
   std::optional<bool> leaveAnswer;
   int leaveDialogs = 0;
+  std::optional<bool> challengeAnswer;
+  int challengeDialogs = 0;
 
   QCoro::Task<std::optional<bool>> offerChallengeAfterLearning(learning::ViewContext) override {
     ++offers;
@@ -67,6 +69,10 @@ struct RecordingUi : learning::LearningPageUi {
   QCoro::Task<std::optional<bool>> showLeaveReviewWalkDialog(learning::ViewContext) override {
     ++leaveDialogs;
     co_return leaveAnswer;
+  }
+  QCoro::Task<std::optional<bool>> showChallengeCompleteDialog(learning::ViewContext) override {
+    ++challengeDialogs;
+    co_return challengeAnswer;
   }
 };
 

@@ -406,6 +406,50 @@ class TestLearningApp : public QObject {
     QVERIFY(model.due.empty());
   }
 
+  void aReaderTakesTheChallenge_data() { aReaderLearnsToTheEnd_data(); }
+  void aReaderTakesTheChallenge() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    signInAsTheSeededReader();
+    openSpectraTab();
+    auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
+    QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::single, kBound);
+    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("spectrumCard_31")), Qt::LeftButton, {},
+                      QPoint(20, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    QTest::mouseClick(page()->chooserPage()->chooser()->challengeCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(body() && body()->layoutShown() == learning::LearningPageBody::Layout::gate,
+                             kBound);
+    click(QStringLiteral("directory-gate-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state() && state()->currentProblemContent && !state()->isLoading, kBound);
+    QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
+    waitIdle();
+    check(QStringLiteral("challenge-verdict"));
+    click(QStringLiteral("learning-action-还要再练"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->isShowAnswer && !state()->isLoading, kBound);
+    check(QStringLiteral("challenge-failed"));
+    click(QStringLiteral("learning-action-继续练习"));
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("速度的定义"), kBound);
+    waitIdle();
+    click(QStringLiteral("learning-action-过了"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->isShowAnswer && !state()->isLoading, kBound);
+    check(QStringLiteral("challenge-passed"));
+    click(QStringLiteral("learning-action-下一题型"));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-complete-dialog")), kBound);
+    click(QStringLiteral("learning-complete-ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+
+    // Everything passed: the end offers a reset, which starts a new run.
+    data().spectra.at(21).challengePassed.insert(QStringLiteral("motion"));
+    QTest::mouseClick(page()->chooserPage()->chooser()->challengeCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("challenge-complete-dialog")), kBound);
+    check(QStringLiteral("challenge-complete"));
+    click(QStringLiteral("challenge-complete-reset"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().join(u'|').contains(QStringLiteral("重置成功")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(state() && state()->currentNode && !state()->isLoading, kBound);
+    QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
+  }
+
   void failuresAndRefusalsShowTheirDialogs_data() { aReaderLearnsToTheEnd_data(); }
   void failuresAndRefusalsShowTheirDialogs() {
     QFETCH(QString, theme);
