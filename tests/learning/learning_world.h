@@ -15,6 +15,18 @@ namespace vorlen::test {
 
 inline constexpr int kLearningBound = 20000;
 inline constexpr qint64 kSpectrum = 21;
+// A reader besides the seeded one.
+inline const Uuid kOther = Uuid::fromText(u"6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d");
+
+// The server's refusal the call ends with, if it ends with one.
+inline std::optional<ServerException> refusalOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (...) {
+    return learning::serverExceptionOf(std::current_exception());
+  }
+  return std::nullopt;
+}
 
 // Records what the operations show; dialogs answer at once with what the test set.
 struct RecordingUi : learning::LearningPageUi {

@@ -16,17 +16,6 @@ const char* kGetNode = "viewerLearning.getNodeByToken";
 const char* kComplete = "viewerReview.completeReview";
 const char* kStamp = "viewerReview.stampReviewWalkSegment";
 
-const Uuid kOther = Uuid::fromText(u"6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d");
-
-std::optional<ServerException> refusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (...) {
-    return serverExceptionOf(std::current_exception());
-  }
-  return std::nullopt;
-}
-
 // A flow of named segments ("m:" makes a merge segment without derivation) and edges "a>b".
 SolutionFlow flowOf(const QStringList& names, const QStringList& edges) {
   SolutionFlow flow;
