@@ -127,6 +127,8 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
   int understandSeq_ = 0;
   int reviewAnswerSeq_ = 0;
   int reviewAdvanceSeq_ = 0;
+  // The state before the grade that asked for the walk: a failed stamp returns to it.
+  std::optional<LearningPageState> beforeReviewWalk_;
   std::optional<QString> reviewDrillDownOriginToken_;
   bool modeStartInFlight_ = false;
   bool cleanRunPassInFlight_ = false;

@@ -117,6 +117,7 @@ QCoro::Task<void> LearningPageNotifier::handleReviewUnderstand(ViewContext conte
       walk.reviewWrongGrantFlow.reset();
       walk.pendingReviewJump.reset();
       set(walk);
+      beforeReviewWalk_ = d;
       if (isMounted(context)) {
         co_await ui()->showReviewWalkIntroDialog(context);
         if (alive.expired()) co_return;
@@ -353,9 +354,7 @@ QCoro::Task<void> LearningPageNotifier::handlePracticeGateChoice(bool passed) {
 
 QCoro::Task<void> LearningPageNotifier::stampReviewWalk(SolutionFlow flow) {
   const Alive alive = alive_;
-  const LearningPageState* now = current();
-  // The state before the grade: the walk's failure path returns to it.
-  const std::optional<LearningPageState> before = now ? std::optional<LearningPageState>(*now) : std::nullopt;
+  const std::optional<LearningPageState> before = beforeReviewWalk_;
   std::exception_ptr failed;
   try {
     for (const QString& id : solutionFlowWalkOrder(flow)) {
@@ -371,11 +370,6 @@ QCoro::Task<void> LearningPageNotifier::stampReviewWalk(SolutionFlow flow) {
       logSilently(failed, QStringLiteral("ReviewModeMixin.handleReviewUnderstand"));
   if (alive.expired() || !before) co_return;
   LearningPageState back = *before;
-  back.isShowAnswer = false;
-  back.currentAnswerFlow.reset();
-  back.reviewWalkActive = false;
-  back.reviewWalkAwaitReask = false;
-  back.reviewWalkAnswerFlow.reset();
   back.isLoading = false;
   back.errorMessage = failure.readerText;
   set(back);

@@ -209,6 +209,21 @@ class TestReviewMode : public QObject {
     }
   }
 
+  void aFailedStampReturnsToTheStateBeforeTheGrade() {
+    LearningWorld w;
+    w.model().walkFirst = {QStringLiteral("speed")};
+    enterReview(w, {QStringLiteral("speed")});
+    const LearningPageState before = w.state();
+    w.data().scriptFailure(
+        QStringLiteral("viewerReview.stampReviewWalkSegment"), 500,
+        ServerException{.message = QStringLiteral("坏了"), .errorType = ErrorType::UnknownError});
+    runTask(w.notifier().handleUnderstand(w.context(), UnderstandType::good));
+    LearningPageState expected = before;
+    expected.errorMessage = w.state().errorMessage;
+    QVERIFY(expected.errorMessage);
+    QCOMPARE(w.state(), expected);
+  }
+
   void aGateAnswerWithoutAFlowKeepsTheGate() {
     LearningWorld w;
     w.model().practiceGates = {QStringLiteral("motion")};
