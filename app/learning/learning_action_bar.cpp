@@ -132,6 +132,9 @@ LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPage
   using V = LearningActionVariant;
   const bool enabled = !s.isLoading;
   auto when = [enabled](std::function<void()> action) { return enabled ? std::move(action) : nullptr; };
+  auto gate = [&when](const std::function<void(bool)>& choose, bool passed) {
+    return when(choose ? std::function<void()>([choose, passed] { choose(passed); }) : nullptr);
+  };
   auto grade = [&actions, &when](UnderstandType type) {
     auto understand = actions.understand;
     return when(understand ? std::function<void()>([understand, type] { understand(type); }) : nullptr);
@@ -141,20 +144,24 @@ LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPage
       return nullptr;
     case LearningBottom::gateLeave: {
       const bool passed = s.reviewPracticeGatePassed == true;
-      return LearningActionBar::single(continueLabel(s.reviewPracticeGatePassed, s), nullptr,
-                                       passed ? V::primary : V::secondary);
+      return LearningActionBar::single(continueLabel(s.reviewPracticeGatePassed, s),
+                                       when(actions.continueReview), passed ? V::primary : V::secondary);
     }
     case LearningBottom::practiceGatePair:
-    case LearningBottom::challengeGatePair:
-      return LearningActionBar::pair(QStringLiteral("过了"), V::primary, nullptr, nullptr,
-                                     QStringLiteral("还要再练"), V::secondary);
+    case LearningBottom::challengeGatePair: {
+      const auto& choose =
+          choice == LearningBottom::practiceGatePair ? actions.practiceGate : actions.challengeGate;
+      return LearningActionBar::pair(QStringLiteral("过了"), V::primary, gate(choose, true),
+                                     gate(choose, false), QStringLiteral("还要再练"), V::secondary);
+    }
     case LearningBottom::challengeContinue:
-      return LearningActionBar::single(continueLabel(s.challengeGatePassed, s), nullptr,
+      return LearningActionBar::single(continueLabel(s.challengeGatePassed, s),
+                                       when(actions.continueChallenge),
                                        s.challengeGatePassed == true ? V::primary : V::secondary);
     case LearningBottom::continueReview:
-      return LearningActionBar::single(QStringLiteral("继续复习"), nullptr);
+      return LearningActionBar::single(QStringLiteral("继续复习"), when(actions.continueReview));
     case LearningBottom::walkDone:
-      return LearningActionBar::single(QStringLiteral("看完了"), nullptr);
+      return LearningActionBar::single(QStringLiteral("看完了"), when(actions.walkDone));
     case LearningBottom::checkAnswer:
       return LearningActionBar::single(QStringLiteral("核对答案"), when(actions.checkAnswer));
     case LearningBottom::cleanRunReady:

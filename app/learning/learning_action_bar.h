@@ -75,10 +75,18 @@ struct LearningBottomActions {
   std::function<void(UnderstandType)> understand;
   std::function<void()> confirmCleanRunReady;
   std::function<void()> nextProblem;
+  // "过了" (true) and "还要再练" (false) of a practice gate.
+  std::function<void(bool)> practiceGate;
+  // "继续复习" and the gate-leave button.
+  std::function<void()> continueReview;
+  // "看完了".
+  std::function<void()> walkDone;
+  // The challenge's verdict and its continue button.
+  std::function<void(bool)> challengeGate;
+  std::function<void()> continueChallenge;
 };
 
-// The bar for the choice, or null for none. Every button is disabled while the state loads; the review
-// and challenge buttons have no actions until their modes come.
+// The bar for the choice, or null for none. Every button is disabled while the state loads.
 LearningActionBar* buildLearningBottom(LearningBottom choice, const LearningPageState& state,
                                        const LearningBottomActions& actions);
 

@@ -2,6 +2,7 @@
 
 #include "client_errors.h"
 #include "endpoints.h"
+#include "learning/learning_endpoints.h"
 
 namespace vorlen::learning {
 
@@ -64,6 +65,66 @@ QCoro::Task<ShowAnswerResponse> LearningApi::showAnswer(QString problemToken, qi
                                                         LearningMode mode) const {
   return client_->endpoints().viewerProblem.showAnswer(std::move(problemToken), learningSpectrumId,
                                                        traversalMode, mode);
+}
+
+QCoro::Task<std::optional<ViewerLearningResponse>> LearningApi::getChallengeModeBFS(
+    qint64 learningSpectrumId, std::optional<std::vector<QString>> sessionSkipNodeTokens) const {
+  const ChallengeEndpoint endpoint(client_);
+  std::optional<ViewerLearningResponse> answer =
+      co_await endpoint.getChallengeModeBFS(learningSpectrumId, std::move(sessionSkipNodeTokens));
+  if (answer) requireNode(*answer);
+  co_return answer;
+}
+
+QCoro::Task<void> LearningApi::resetChallengeModeProgress(qint64 learningSpectrumId) const {
+  const ChallengeEndpoint endpoint(client_);
+  co_await endpoint.resetChallengeModeProgress(learningSpectrumId);
+}
+
+QCoro::Task<ReviewStack> LearningApi::getReviewStack(qint64 learningSpectrumId) const {
+  const ReviewEndpoint endpoint(client_);
+  co_return co_await endpoint.getReviewStack(learningSpectrumId);
+}
+
+QCoro::Task<CompleteReviewResponse> LearningApi::completeReview(QString nodeToken, qint64 learningSpectrumId,
+                                                                UnderstandType understandType,
+                                                                qint64 problemIndex, bool isLastProblem,
+                                                                bool reviewSelfExpandedStep) const {
+  const ReviewEndpoint endpoint(client_);
+  co_return co_await endpoint.completeReview(std::move(nodeToken), learningSpectrumId, understandType,
+                                             problemIndex, isLastProblem, std::nullopt,
+                                             reviewSelfExpandedStep, std::nullopt);
+}
+
+QCoro::Task<CompleteReviewResponse> LearningApi::completePracticeGate(QString nodeToken,
+                                                                      qint64 learningSpectrumId,
+                                                                      bool passed) const {
+  const ReviewEndpoint endpoint(client_);
+  co_return co_await endpoint.completePracticeGate(std::move(nodeToken), learningSpectrumId, passed);
+}
+
+QCoro::Task<std::optional<SolutionFlow>> LearningApi::peekMasteredAnswerFlow(QString nodeToken,
+                                                                             qint64 learningSpectrumId,
+                                                                             qint64 problemIndex) const {
+  const ReviewEndpoint endpoint(client_);
+  co_return co_await endpoint.peekMasteredAnswerFlow(std::move(nodeToken), learningSpectrumId, problemIndex);
+}
+
+QCoro::Task<void> LearningApi::stampReviewWalkSegment(QString segmentId) const {
+  const ReviewEndpoint endpoint(client_);
+  co_await endpoint.stampReviewWalkSegment(std::move(segmentId));
+}
+
+QCoro::Task<bool> LearningApi::submitReviewWalkDone(SolutionFlow sanitizedFlow,
+                                                    std::optional<QString> problemContentDeltaJson) const {
+  const ReviewEndpoint endpoint(client_);
+  co_return co_await endpoint.submitReviewWalkDone(std::move(sanitizedFlow),
+                                                   std::move(problemContentDeltaJson));
+}
+
+QCoro::Task<void> LearningApi::abandonReviewWalk() const {
+  const ReviewEndpoint endpoint(client_);
+  co_await endpoint.abandonReviewWalk();
 }
 
 }  // namespace vorlen::learning

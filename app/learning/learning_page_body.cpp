@@ -15,6 +15,7 @@
 #include "frame/shell/guarded_action.h"
 #include "frame/views/back_header.h"
 #include "frame/views/kit_button.h"
+#include "frame/views/page_navigator.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/thumb_split_handle.h"
 #include "learning/delta_visibility.h"
@@ -248,7 +249,18 @@ QWidget* LearningPageBody::buildHeader() {
     });
   }
   end << new LearningModeBadge(learningModeBadgeText(s));
-  return new PageHeaderBar(title, {new views::HeaderBackButton}, end, content_);
+  // A running review walk asks before the page goes.
+  QPointer<LearningPageBody> self(this);
+  auto back = [self] { return leaveUnlessWalkStays(self); };
+  return new PageHeaderBar(title, {new views::HeaderBackButton(back)}, end, content_);
+}
+
+QCoro::Task<> LearningPageBody::leaveUnlessWalkStays(QPointer<LearningPageBody> self) {
+  if (!self || !self->notifier()) co_return;
+  LearningPageNotifier* n = self->notifier();
+  const ViewContext context(self.data());
+  const bool leave = co_await n->confirmLeaveReviewWalk(context);
+  if (leave && self) views::popPage(self);
 }
 
 QWidget* LearningPageBody::buildGate() {
@@ -449,6 +461,34 @@ QWidget* LearningPageBody::buildBottom() {
     LearningPageNotifier* n = self->notifier();
     shell::startGuarded(QStringLiteral("LearningActionBar.nextProblemInNode"), self,
                         [n] { return n->nextProblemInNode(); });
+  };
+  auto run = [self](const char* label, auto step) {
+    if (!self || !self->notifier()) return;
+    LearningPageNotifier* n = self->notifier();
+    const ViewContext context(self.data());
+    shell::startGuarded(QString::fromLatin1(label), self, [n, context, step] { return step(*n, context); });
+  };
+  actions.practiceGate = [run](bool passed) {
+    run("LearningActionBar.handlePracticeGateChoice",
+        [passed](LearningPageNotifier& n, ViewContext) { return n.handlePracticeGateChoice(passed); });
+  };
+  actions.continueReview = [run] {
+    run("LearningActionBar.continueAfterReviewWrongGrant", [](LearningPageNotifier& n, ViewContext context) {
+      return n.continueAfterReviewWrongGrant(context);
+    });
+  };
+  actions.walkDone = [run] {
+    run("LearningActionBar.submitReviewWalk",
+        [](LearningPageNotifier& n, ViewContext context) { return n.submitReviewWalk(context); });
+  };
+  actions.challengeGate = [run](bool passed) {
+    run("LearningActionBar.answerChallengeGate", [passed](LearningPageNotifier& n, ViewContext context) {
+      return n.answerChallengeGate(context, passed);
+    });
+  };
+  actions.continueChallenge = [run] {
+    run("LearningActionBar.continueChallenge",
+        [](LearningPageNotifier& n, ViewContext context) { return n.continueChallenge(context); });
   };
   LearningActionBar* bar = buildLearningBottom(choice, s, actions);
   return bar ? bottomBox(bar) : nullptr;

@@ -3,6 +3,7 @@
 // beside it (wide from 1100 pixels, stacked below), the bottom bar; or the guide's introduction when the
 // server asks for it first. It keeps what is the page's own (the stem shown, the final answer checked, the
 // flow's fade in the clean run) and shows each new failure of the operations in a dialog.
+#include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -54,6 +55,7 @@ class LearningPageBody : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static QCoro::Task<> leaveUnlessWalkStays(QPointer<LearningPageBody> self);
   void rebuild();
   QWidget* buildHeader();
   QWidget* buildGate();

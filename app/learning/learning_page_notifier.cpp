@@ -93,18 +93,6 @@ QCoro::Task<void> LearningPageNotifier::showRestriction(ViewContext context, Deg
   co_await ui()->showRestrictionDialog(context, notice);
 }
 
-// ---- review and challenge: their pages come later ----
-
-QCoro::Task<void> LearningPageNotifier::startReview(ViewContext context) {
-  if (isMounted(context)) ui()->showToast(context, QStringLiteral("该功能暂未开放"), QString());
-  co_return;
-}
-
-QCoro::Task<void> LearningPageNotifier::startChallengeMode(ViewContext context) {
-  if (isMounted(context)) ui()->showToast(context, QStringLiteral("该功能暂未开放"), QString());
-  co_return;
-}
-
 // ---- staleness ----
 
 bool LearningPageNotifier::isProblemContentLoadCurrent(int seq, const QString& problemToken) const {

@@ -32,9 +32,31 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
                                              std::optional<std::vector<QString>> sessionSkipNodeTokens = {});
   QCoro::Task<void> applyNodeAdvance(NodeAdvanceResponse advance);
   QCoro::Task<void> enterNode(LearningPageState next);
-  // Review and challenge come later; their entries say so.
-  QCoro::Task<void> startReview(ViewContext context);
+  // ---- the challenge ----
   QCoro::Task<void> startChallengeMode(ViewContext context);
+  QCoro::Task<void> resetChallengeModeProgress(ViewContext context);
+  // "过了" (true), "还要再练" (false): the verdict, then the answer.
+  QCoro::Task<void> answerChallengeGate(ViewContext context, bool passed);
+  // "下一题", "下一题型", "继续练习".
+  QCoro::Task<void> continueChallenge(ViewContext context);
+  QCoro::Task<void> advanceChallengeAfterSessionSkip(ViewContext context, LearningPageState state);
+
+  // ---- review mode ----
+  QCoro::Task<void> startReview(ViewContext context);
+  // The node's grade, sent once, for its last question.
+  QCoro::Task<void> handleReviewUnderstand(ViewContext context, UnderstandType type);
+  QCoro::Task<void> applyReviewAdvance(ViewContext context, LearningPageState base,
+                                       CompleteReviewResponse answer);
+  // "继续复习" and the gate-leave button.
+  QCoro::Task<void> continueAfterReviewWrongGrant(ViewContext context);
+  // "过了" (true), "还要再练" (false).
+  QCoro::Task<void> handlePracticeGateChoice(bool passed);
+  QCoro::Task<void> stampReviewWalk(SolutionFlow flow);
+  // "看完了".
+  QCoro::Task<void> submitReviewWalk(ViewContext context);
+  // A back request: true when the page may close (a running walk is abandoned first).
+  QCoro::Task<bool> confirmLeaveReviewWalk(ViewContext context);
+  QCoro::Task<void> abandonReviewWalk(LearningPageState state);
 
   // ---- shared: drill-down, questions, answers ----
   QCoro::Task<void> drillDown(QString nodeToken, ViewContext context);
@@ -103,6 +125,10 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
   int showAnswerSeq_ = 0;
   int drillDownSeq_ = 0;
   int understandSeq_ = 0;
+  int reviewAnswerSeq_ = 0;
+  int reviewAdvanceSeq_ = 0;
+  // The state before the grade that asked for the walk: a failed stamp returns to it.
+  std::optional<LearningPageState> beforeReviewWalk_;
   std::optional<QString> reviewDrillDownOriginToken_;
   bool modeStartInFlight_ = false;
   bool cleanRunPassInFlight_ = false;

@@ -86,6 +86,47 @@ class WidgetLearningPageUi : public LearningPageUi {
                                           std::optional<QString> questionDelta) override {
     co_await learning::showMasteredPathSheet(context, std::move(flow), std::move(questionDelta));
   }
+
+  QCoro::Task<void> showReviewWalkIntroDialog(ViewContext context) override {
+    std::vector<views::DialogAction> actions;
+    actions.push_back(action(QStringLiteral("开始走读"), views::ButtonVariant::primary, true,
+                             QStringLiteral("review-walk-start")));
+    const views::DialogBuilder body =
+        textBody(QStringLiteral("先跟着主干脉络看一遍，看完后告诉我你是否掌握了。"));
+    co_await views::showActionDialog(context, QStringLiteral("再走一遍推导"), body, actions,
+                                     QStringLiteral("review-walk-intro-dialog"));
+  }
+
+  QCoro::Task<std::optional<bool>> showChallengeCompleteDialog(ViewContext context) override {
+    std::vector<views::DialogAction> actions;
+    actions.push_back(action(QStringLiteral("取消"), views::ButtonVariant::secondary, false,
+                             QStringLiteral("challenge-complete-cancel")));
+    actions.push_back(action(QStringLiteral("重置"), views::ButtonVariant::primary, true,
+                             QStringLiteral("challenge-complete-reset")));
+    const views::DialogBuilder body = textBody(QStringLiteral(
+        "您已在挑战模式（广度优先）下完成了所有难题，是否重置挑战模式学习进度开始新一轮的查漏补缺？"));
+    const std::optional<std::any> closed = co_await views::showActionDialog(
+        context, QStringLiteral("挑战完成"), body, actions, QStringLiteral("challenge-complete-dialog"));
+    if (!closed) co_return std::nullopt;
+    const bool* choice = std::any_cast<bool>(&*closed);
+    if (!choice) co_return std::nullopt;
+    co_return *choice;
+  }
+
+  QCoro::Task<std::optional<bool>> showLeaveReviewWalkDialog(ViewContext context) override {
+    std::vector<views::DialogAction> actions;
+    actions.push_back(action(QStringLiteral("继续走读"), views::ButtonVariant::secondary, false,
+                             QStringLiteral("review-walk-stay")));
+    actions.push_back(action(QStringLiteral("先离开"), views::ButtonVariant::primary, true,
+                             QStringLiteral("review-walk-leave")));
+    const views::DialogBuilder body = textBody(QStringLiteral("这次先不记掌握，你可以稍后再来。"));
+    const std::optional<std::any> closed = co_await views::showActionDialog(
+        context, QStringLiteral("先不走了？"), body, actions, QStringLiteral("review-walk-leave-dialog"));
+    if (!closed) co_return std::nullopt;
+    const bool* choice = std::any_cast<bool>(&*closed);
+    if (!choice) co_return std::nullopt;
+    co_return *choice;
+  }
 };
 
 }  // namespace

@@ -35,6 +35,12 @@ class LearningPageUi {
   virtual bool showMasteredPathToast(ViewContext context, std::function<void()> action) = 0;
   virtual QCoro::Task<void> showMasteredPathSheet(ViewContext context, SolutionFlow flow,
                                                   std::optional<QString> questionDelta) = 0;
+  // "再走一遍推导": closed by "开始走读" or a tap outside.
+  virtual QCoro::Task<void> showReviewWalkIntroDialog(ViewContext context) = 0;
+  // "先不走了？": true for "先离开", false for "继续走读", none when closed otherwise.
+  virtual QCoro::Task<std::optional<bool>> showLeaveReviewWalkDialog(ViewContext context) = 0;
+  // "挑战完成": true for "重置", false for "取消", none when closed otherwise.
+  virtual QCoro::Task<std::optional<bool>> showChallengeCompleteDialog(ViewContext context) = 0;
 };
 
 // The views' implementation unless overridden.

@@ -27,17 +27,23 @@ QCoro::Task<void> LearningPageNotifier::openMasteredPathSheet(ViewContext contex
                                                               std::optional<QString> questionDelta,
                                                               qint64 problemIndex, QString problemToken,
                                                               qint64 learningSpectrumId, bool viaShowAnswer) {
-  Q_UNUSED(nodeToken);
-  Q_UNUSED(problemIndex);
   const Alive alive = alive_;
   const LearningPageState* now = current();
   if (!now || !isMounted(context)) co_return;
   const LearningPageState s = *now;
-  // The review form peeks at the flow through the review endpoint, which comes with review mode.
-  if (!viaShowAnswer) co_return;
   std::exception_ptr failed;
   try {
     const LearningApi learning = api();
+    if (!viaShowAnswer) {
+      const std::optional<SolutionFlow> flow =
+          co_await learning.peekMasteredAnswerFlow(nodeToken, learningSpectrumId, problemIndex);
+      if (alive.expired()) co_return;
+      if (isMounted(context) && flow && !flow->segments.empty()) {
+        const std::shared_ptr<LearningPageUi> shown = ui();
+        co_await shown->showMasteredPathSheet(context, *flow, questionDelta);
+      }
+      co_return;
+    }
     const ShowAnswerResponse r =
         co_await learning.showAnswer(problemToken, learningSpectrumId, s.traversalMode, s.mode);
     if (alive.expired()) co_return;

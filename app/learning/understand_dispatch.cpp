@@ -81,7 +81,7 @@ QCoro::Task<void> LearningPageNotifier::handleUnderstand(ViewContext context, Un
       co_await saveDraftAndShowAnswer(context, d.type);
       co_return;
     case Kind::reviewUnderstand:
-      // Review grades go to the review mode, which comes with its own page; it cannot be entered yet.
+      co_await handleReviewUnderstand(context, d.type);
       co_return;
     case Kind::cleanRunStudy:
       co_await enterLearnCleanRunStudy(d.type);

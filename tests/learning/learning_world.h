@@ -15,6 +15,18 @@ namespace vorlen::test {
 
 inline constexpr int kLearningBound = 20000;
 inline constexpr qint64 kSpectrum = 21;
+// A reader besides the seeded one.
+inline const Uuid kOther = Uuid::fromText(u"6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d");
+
+// The server's refusal the call ends with, if it ends with one.
+inline std::optional<ServerException> refusalOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (...) {
+    return learning::serverExceptionOf(std::current_exception());
+  }
+  return std::nullopt;
+}
 
 // Records what the operations show; dialogs answer at once with what the test set.
 struct RecordingUi : learning::LearningPageUi {
@@ -27,6 +39,11 @@ struct RecordingUi : learning::LearningPageUi {
   bool hasToastHost = true;
   std::vector<std::function<void()>> masteredActions;
   std::vector<SolutionFlow> sheets;
+  int walkIntros = 0;
+  std::optional<bool> leaveAnswer;
+  int leaveDialogs = 0;
+  std::optional<bool> challengeAnswer;
+  int challengeDialogs = 0;
 
   QCoro::Task<std::optional<bool>> offerChallengeAfterLearning(learning::ViewContext) override {
     ++offers;
@@ -56,6 +73,18 @@ struct RecordingUi : learning::LearningPageUi {
                                           std::optional<QString>) override {
     sheets.push_back(std::move(flow));
     co_return;
+  }
+  QCoro::Task<void> showReviewWalkIntroDialog(learning::ViewContext) override {
+    ++walkIntros;
+    co_return;
+  }
+  QCoro::Task<std::optional<bool>> showLeaveReviewWalkDialog(learning::ViewContext) override {
+    ++leaveDialogs;
+    co_return leaveAnswer;
+  }
+  QCoro::Task<std::optional<bool>> showChallengeCompleteDialog(learning::ViewContext) override {
+    ++challengeDialogs;
+    co_return challengeAnswer;
   }
 };
 

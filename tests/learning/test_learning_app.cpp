@@ -180,9 +180,11 @@ class TestLearningApp : public QObject {
                               std::optional<QString>(QStringLiteral("匀速直线运动入门")), kBound);
     check(QStringLiteral("learning-chooser"));
 
-    // Review and challenge come later.
+    // Nothing is due yet: a toast, no node asked for.
     QTest::mouseClick(chooser->chooser()->reviewCard(), Qt::LeftButton, {}, QPoint(10, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("该功能暂未开放")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().join(u'|').contains(QStringLiteral("无待复习内容")), kBound);
+    QVERIFY(data().argsOf(QStringLiteral("viewerLearning.getNodeByToken")).empty());
+    QCOMPARE(page()->shown(), learning::LearningPageView::Shown::chooser);
     app_->clearToasts();
 
     QTest::mouseClick(chooser->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -302,6 +304,7 @@ class TestLearningApp : public QObject {
     // Every call of the walk carried its keys in order, nulls included.
     const QHash<QString, QStringList> keys{
         {QStringLiteral("viewerLearning.getLearningSpectrumTokenized"), {"learningSpectrumId"}},
+        {QStringLiteral("viewerReview.getReviewStack"), {"learningSpectrumId"}},
         {QStringLiteral("viewerLearning.getNodeByToken"),
          {"nodeToken", "learningSpectrumId", "traversalMode", "mode"}},
         {QStringLiteral("viewerLearning.recordUnderstand"),
@@ -327,6 +330,126 @@ class TestLearningApp : public QObject {
                 .front()
                 .at("sessionSkipNodeTokens")
                 .is_null());
+  }
+
+  void aReaderReviewsWhatIsDue_data() { aReaderLearnsToTheEnd_data(); }
+  void aReaderReviewsWhatIsDue() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    signInAsTheSeededReader();
+    standin::LearningModel& model = data().spectra.at(21);
+    model.due = {QStringLiteral("motion"), QStringLiteral("speed")};
+    model.practiceGates = {QStringLiteral("motion")};
+    model.walkFirst = {QStringLiteral("speed")};
+    openSpectraTab();
+    auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
+    QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::single, kBound);
+    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("spectrumCard_31")), Qt::LeftButton, {},
+                      QPoint(20, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    QTest::mouseClick(page()->chooserPage()->chooser()->reviewCard(), Qt::LeftButton, {}, QPoint(10, 10));
+
+    // The first due node is a practice gate: its verdict, then its flow until the reader leaves it.
+    QTRY_VERIFY_WITH_TIMEOUT(state() && state()->reviewPracticeGatePending && state()->currentProblemContent,
+                             kBound);
+    waitIdle();
+    QVERIFY(!visibleButton(QStringLiteral("learning-action-掌握了")));
+    check(QStringLiteral("review-gate"));
+    click(QStringLiteral("learning-action-还要再练"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->reviewPracticeGateAwaitLeave && !state()->isLoading, kBound);
+    check(QStringLiteral("review-gate-answered"));
+    click(QStringLiteral("learning-action-继续练习"));
+
+    // The next: a weak grade asks for a walk through the derivation first.
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("速度的定义"), kBound);
+    waitIdle();
+    if (visibleButton(QStringLiteral("learning-action-核对答案")))
+      click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-没掌握"));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("review-walk-intro-dialog")), kBound);
+    check(QStringLiteral("review-walk-intro"));
+    click(QStringLiteral("review-walk-start"));
+    QVERIFY(dialogsSettled());
+    QTRY_COMPARE_WITH_TIMEOUT(data().argsOf(QStringLiteral("viewerReview.stampReviewWalkSegment")).size(),
+                              size_t(1), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(QStringLiteral("learning-action-看完了")), kBound);
+    check(QStringLiteral("review-walk"));
+    // Back during the walk asks first; "继续走读" stays.
+    click(QStringLiteral("HeaderBackButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("review-walk-leave-dialog")), kBound);
+    check(QStringLiteral("review-walk-leave"));
+    click(QStringLiteral("review-walk-stay"));
+    QVERIFY(dialogsSettled());
+    QCOMPARE(app_->location(), QStringLiteral("/learning/21"));
+    click(QStringLiteral("learning-action-看完了"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->reviewWalkAwaitReask && !state()->isLoading, kBound);
+    if (visibleButton(QStringLiteral("learning-action-核对答案")))
+      click(QStringLiteral("learning-action-核对答案"));
+    click(QStringLiteral("learning-action-没掌握"));
+
+    // Still weak after the walk: the flow is granted before the review goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(state()->reviewWrongGrantFlow && !state()->isLoading, kBound);
+    check(QStringLiteral("review-granted-flow"));
+    click(QStringLiteral("learning-action-继续复习"));
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("匀速直线运动"), kBound);
+    waitIdle();
+    QVERIFY(!state()->reviewPracticeGatePending);
+    for (int question = 0; question < 2; ++question) {
+      QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, question, kBound);
+      waitIdle();
+      if (visibleButton(QStringLiteral("learning-action-核对答案")))
+        click(QStringLiteral("learning-action-核对答案"));
+      click(QStringLiteral("learning-action-掌握了"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-complete-dialog")), kBound);
+    check(QStringLiteral("review-complete"));
+    click(QStringLiteral("learning-complete-ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    QVERIFY(model.due.empty());
+  }
+
+  void aReaderTakesTheChallenge_data() { aReaderLearnsToTheEnd_data(); }
+  void aReaderTakesTheChallenge() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    signInAsTheSeededReader();
+    openSpectraTab();
+    auto* list = app_->host->findChild<learning::ReaderSpectrumList*>();
+    QTRY_VERIFY_WITH_TIMEOUT(list && list->shown() == learning::ReaderSpectrumList::Shown::single, kBound);
+    QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("spectrumCard_31")), Qt::LeftButton, {},
+                      QPoint(20, 20));
+    QTRY_VERIFY_WITH_TIMEOUT(page() && page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    QTest::mouseClick(page()->chooserPage()->chooser()->challengeCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(body() && body()->layoutShown() == learning::LearningPageBody::Layout::gate,
+                             kBound);
+    click(QStringLiteral("directory-gate-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state() && state()->currentProblemContent && !state()->isLoading, kBound);
+    QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
+    waitIdle();
+    check(QStringLiteral("challenge-verdict"));
+    click(QStringLiteral("learning-action-还要再练"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->isShowAnswer && !state()->isLoading, kBound);
+    check(QStringLiteral("challenge-failed"));
+    click(QStringLiteral("learning-action-继续练习"));
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentNode->title, QStringLiteral("速度的定义"), kBound);
+    waitIdle();
+    click(QStringLiteral("learning-action-过了"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->isShowAnswer && !state()->isLoading, kBound);
+    check(QStringLiteral("challenge-passed"));
+    click(QStringLiteral("learning-action-下一题型"));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-complete-dialog")), kBound);
+    click(QStringLiteral("learning-complete-ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+
+    // Everything passed: the end offers a reset, which starts a new run.
+    data().spectra.at(21).challengePassed.insert(QStringLiteral("motion"));
+    QTest::mouseClick(page()->chooserPage()->chooser()->challengeCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("challenge-complete-dialog")), kBound);
+    check(QStringLiteral("challenge-complete"));
+    click(QStringLiteral("challenge-complete-reset"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().join(u'|').contains(QStringLiteral("重置成功")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(state() && state()->currentNode && !state()->isLoading, kBound);
+    QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
   }
 
   void failuresAndRefusalsShowTheirDialogs_data() { aReaderLearnsToTheEnd_data(); }

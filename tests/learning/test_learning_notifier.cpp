@@ -97,12 +97,12 @@ class TestLearningNotifier : public QObject {
     QCOMPARE(w.ui->completeDialogs, std::vector<LearningMode>{LearningMode::learn});
     QCOMPARE(w.state(), initialLearningPageState(kSpectrum));
 
-    // Nothing is left: "学习完成" offers the challenge, which comes later.
+    // Nothing is left: "学习完成" offers the challenge, which starts at once.
     w.ui->offerAnswer = true;
     runTask(w.notifier().startLearning(w.context()));
     QCOMPARE(w.ui->offers, 1);
-    QCOMPARE(w.ui->toasts.last(), QStringLiteral("该功能暂未开放"));
-    QVERIFY(!w.state().currentNode);
+    QCOMPARE(w.title(), QStringLiteral("匀速直线运动"));
+    QCOMPARE(w.state().traversalMode, TraversalMode::bfs);
 
     // Every call carried its keys in order, nulls included.
     QCOMPARE(keys(w.calls("viewerLearning.getLearningSpectrumTokenized").front()),

@@ -11,21 +11,10 @@ using namespace vorlen::test;
 
 namespace {
 
-const Uuid kOther = Uuid::fromText(u"6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d");
-
 // Another reader's learning spectrum beside the seeded one.
 const char* kOtherSeed = R"({"learningSpectra": [{"id": 22, "reader": "6a7b8c9d-0e1f-4a2b-8c3d-4e5f6a7b8c9d",
     "spectrumName": "别人的题谱",
     "tree": [{"key": "q", "kind": "problem", "title": "别人的题", "questions": [{"content": "题", "finalAnswer": "答"}]}]}]})";
-
-std::optional<ServerException> refusalOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (...) {
-    return serverExceptionOf(std::current_exception());
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 

@@ -58,10 +58,28 @@ struct LearningModel {
   QSet<QString> presentedDirectories;
   std::map<std::pair<QString, qint64>, LearningDraft> drafts;
   QSet<QString> paidAnswers;
+  // Review: the nodes due in order (a weak learn grade adds its node), those held as practice gates and
+  // those whose next grade first asks for a walk through the derivation.
+  std::vector<QString> due;
+  QSet<QString> practiceGates;
+  QSet<QString> walkFirst;
+  // The challenge: the nodes passed in breadth-first runs, kept until a reset.
+  QSet<QString> challengePassed;
 
   // The question nodes in learning order: depth-first, each node's children before it.
   std::vector<QString> walk() const;
   std::optional<QString> parentOf(const QString& key) const;
+  // The question nodes level by level, each level in tree order.
+  std::vector<QString> breadthFirst() const;
+};
+
+// A reader's review walk: the flow the server sent and the segments stamped so far.
+struct ReviewWalk {
+  qint64 learningSpectrumId = 0;
+  QString key;
+  SolutionFlow flow;
+  QSet<QString> stamped;
+  bool accepted = false;
 };
 
 struct LearningCall {
@@ -76,6 +94,8 @@ class LearningData : public QObject {
 
   std::map<qint64, LearningModel> spectra;
   std::vector<LearningCall> calls;
+  // One walk at a time per reader: the walk's methods name no learning spectrum.
+  std::map<Uuid, ReviewWalk> walks;
 
   // The next call of the method answers this (or fails with it) instead of the model; first in, first out.
   void scriptAnswer(const QString& method, Json answer);
@@ -101,7 +121,8 @@ class LearningData : public QObject {
   };
   std::optional<TokenTarget> targetOf(const QString& token) const;
 
-  // "learningSpectra" entries: id, reader (or phone), spectrumId, spectrumName, credits, answerCost, tree.
+  // "learningSpectra" entries: id, reader (or phone), spectrumId, spectrumName, credits, answerCost, tree,
+  // and "review": [{key, practiceGate, walk}] for the nodes due.
   void seed(Server& server, const Json& seed);
 
  private:
