@@ -7,6 +7,7 @@
 #include "stand_in_author_index.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
+#include "stand_in_guest_demo.h"
 #include "stand_in_guides.h"
 #include "stand_in_learning.h"
 #include "stand_in_media.h"
@@ -38,6 +39,7 @@ void Server::registerBuiltIns() {
   registerGuideEndpoints(*this);
   registerAdminEndpoints(*this);
   registerLearningEndpoints(*this);
+  registerGuestDemoEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
