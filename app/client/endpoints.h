@@ -207,10 +207,7 @@ VORLEN_METHOD(std::vector<FeedbackCase>(qint64, qint64), getMyCases, "limit", "o
 VORLEN_METHOD(FeedbackCase(Uuid), getCaseDetail, "caseId");
 VORLEN_METHOD(FeedbackUiAccess(), getMyFeedbackUiAccess);
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT_BEGIN(GuestDemo)
-// Open to visitors without an account: no token is sent when nobody is signed in.
-VORLEN_METHOD(GuestDemoPublicSnapshot(QString), getPublicSnapshot, "fixtureKey");
-VORLEN_ENDPOINT_END
+VORLEN_ENDPOINT(GuestDemo)
 VORLEN_ENDPOINT_BEGIN(UserGuide)
 VORLEN_METHOD(UserGuideStatesResponse(std::vector<QString>), queryGuideStates, "guideKeys");
 VORLEN_METHOD(void(QString), markGuideCompleted, "guideKey");
