@@ -8,6 +8,7 @@
 #include "stand_in_author_index.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
+#include "stand_in_guest_demo.h"
 #include "stand_in_guides.h"
 #include "stand_in_help_topics.h"
 #include "stand_in_learning.h"
@@ -46,6 +47,7 @@ void Server::registerBuiltIns() {
   registerLearningEndpoints(*this);
   registerReportEndpoints(*this);
   registerHelpTopicEndpoints(*this);
+  registerGuestDemoEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
