@@ -23,7 +23,6 @@ QSizeF travelOf(QSizeF body, QSizeF panel) {
 }
 
 PanelPlacement placePanel(const PanelPlacementInput& input) {
-  const double w = input.body.width();
   const double h = input.body.height();
   const double estimate = expandedEstimate(input);
   const double expandedWidth = input.expandedSize ? input.expandedSize->width() : input.collapsed.width();
