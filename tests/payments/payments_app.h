@@ -149,7 +149,7 @@ struct PaymentsApp : SettingsApp {
     QAbstractButton* shown = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-          for (auto* b : host->findChildren<QAbstractButton*>(QStringLiteral("homeAccountButton"))) {
+          for (auto* b : host->findChildren<QAbstractButton*>(QStringLiteral("account-menu-button"))) {
             if (b->isVisible()) shown = b;
           }
           return shown != nullptr;

@@ -262,7 +262,7 @@ class TestReportPages : public QObject {
     QAbstractButton* account = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-          for (auto* b : app_->host->findChildren<QAbstractButton*>(QStringLiteral("homeAccountButton")))
+          for (auto* b : app_->host->findChildren<QAbstractButton*>(QStringLiteral("account-menu-button")))
             if (b->isVisible()) account = b;
           return account != nullptr;
         }(),

@@ -278,8 +278,10 @@ bool drawnAbove(const QWidget* above, const QWidget* below) {
     const QWidget* parent = a->parentWidget();
     if (!parent) return false;
     if (!parent->isAncestorOf(below)) continue;
+    if (parent == below) return true;  // a child is drawn over its parent
     const QWidget* b = below;
-    while (b->parentWidget() != parent) b = b->parentWidget();
+    while (b && b->parentWidget() != parent) b = b->parentWidget();
+    if (!b) return false;
     const QObjectList& children = parent->children();
     return children.indexOf(const_cast<QWidget*>(a)) > children.indexOf(const_cast<QWidget*>(b));
   }

@@ -22,7 +22,8 @@ void KitButton::setDestructiveLabel(bool destructive) {
 void KitButton::setAppIcon(AppIcon icon, int size) {
   appIcon_ = icon;
   setIconSize(QSize(size, size));
-  setIcon(iconOf(icon, size, Qt::black));  // the real colour is the label's, at paint time
+  appIconColor_ = labelColor();
+  setIcon(iconOf(icon, size, appIconColor_));
   update();
 }
 
@@ -100,8 +101,14 @@ void KitButton::paintEvent(QPaintEvent*) {
             : QRect(style::kButtonPaddingX, (height() - iconBox.height()) / 2, iconBox.width(),
                     iconBox.height());
     if (appIcon_) {
+      const QColor color = labelColor();
+      if (color != appIconColor_) {
+        // The theme or the state changed since the icon was made.
+        appIconColor_ = color;
+        setIcon(iconOf(*appIcon_, iconBox.width(), color));
+      }
       painter.drawPixmap(iconRect.topLeft(),
-                         iconPixmap(*appIcon_, iconBox.width(), labelColor(), devicePixelRatioF()));
+                         iconPixmap(*appIcon_, iconBox.width(), color, devicePixelRatioF()));
     } else {
       icon().paint(&painter, iconRect);
     }

@@ -35,6 +35,7 @@ class KitButton : public QPushButton {
   ButtonVariant variant_;
   bool destructiveLabel_ = false;
   std::optional<AppIcon> appIcon_;
+  QColor appIconColor_;  // the colour the button's icon() carries, so readers of it see what is painted
 };
 
 }  // namespace vorlen::views
