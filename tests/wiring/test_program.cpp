@@ -113,7 +113,8 @@ class TestProgram : public QObject {
     QByteArray err;
     const QByteArray line = "Client initialized with URL: " + server.url().toUtf8();
     QTRY_VERIFY_WITH_TIMEOUT((err += process->readAllStandardError()).contains(line), kBound);
-    QTRY_COMPARE_WITH_TIMEOUT(server.publishedConfigFetches(), 1, kBound);
+    // At least once: the network layer may send a GET again when the server closed the connection under it.
+    QTRY_VERIFY_WITH_TIMEOUT(server.publishedConfigFetches() >= 1, kBound);
     QCOMPARE(process->state(), QProcess::Running);
     process->terminate();
     QVERIFY(process->waitForFinished(kBound));
