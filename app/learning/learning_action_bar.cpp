@@ -71,19 +71,19 @@ std::optional<SolutionFlow> shownAnswerFlow(const LearningPageState& s) {
   return shown;
 }
 
-LearningActionBar::LearningActionBar(std::vector<LearningActionButtonSpec> specs, QWidget* parent)
-    : QWidget(parent), specs_(std::move(specs)) {
+LearningActionBar::LearningActionBar(std::vector<LearningActionButtonSpec> actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("learning-action-bar"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(style::kActionGap);
-  for (const LearningActionButtonSpec& spec : specs_) {
-    auto* button = new views::KitButton(spec.label, kitVariant(spec.variant), this);
-    button->setObjectName(QStringLiteral("learning-action-") + spec.label);
+  for (const auto& action : actions_) {
+    auto* button = new views::KitButton(action.label, kitVariant(action.variant), this);
+    button->setObjectName(QStringLiteral("learning-action-") + action.label);
     button->setMinimumHeight(style::kActionMinHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setEnabled(bool(spec.onPressed));
-    if (spec.onPressed) connect(button, &QPushButton::clicked, this, spec.onPressed);
+    button->setEnabled(bool(action.onPressed));
+    if (action.onPressed) connect(button, &QPushButton::clicked, this, action.onPressed);
     row->addWidget(button, 1);
     buttons_ << button;
   }

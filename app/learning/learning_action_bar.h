@@ -26,7 +26,7 @@ struct LearningActionButtonSpec {
 class LearningActionBar : public QWidget {
   Q_OBJECT
  public:
-  explicit LearningActionBar(std::vector<LearningActionButtonSpec> specs, QWidget* parent = nullptr);
+  explicit LearningActionBar(std::vector<LearningActionButtonSpec> actions, QWidget* parent = nullptr);
 
   static LearningActionBar* single(const QString& label, std::function<void()> action,
                                    LearningActionVariant variant = LearningActionVariant::primary);
@@ -37,11 +37,11 @@ class LearningActionBar : public QWidget {
   static LearningActionBar* triple(std::function<void()> easy, std::function<void()> good,
                                    std::function<void()> wrong);
 
-  const std::vector<LearningActionButtonSpec>& specs() const { return specs_; }
+  const std::vector<LearningActionButtonSpec>& actions() const { return actions_; }
   QList<views::KitButton*> buttons() const { return buttons_; }
 
  private:
-  std::vector<LearningActionButtonSpec> specs_;
+  std::vector<LearningActionButtonSpec> actions_;
   QList<views::KitButton*> buttons_;
 };
 

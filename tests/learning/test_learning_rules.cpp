@@ -385,15 +385,15 @@ class TestLearningRules : public QObject {
 
   void barsKeepTheirSpecs() {
     std::unique_ptr<LearningActionBar> single(LearningActionBar::single(QStringLiteral("继续"), nullptr));
-    QCOMPARE(single->specs().size(), size_t(1));
-    QCOMPARE(single->specs()[0].variant, LearningActionVariant::primary);
+    QCOMPARE(single->actions().size(), size_t(1));
+    QCOMPARE(single->actions()[0].variant, LearningActionVariant::primary);
     QVERIFY(!single->buttons()[0]->isEnabled());
     std::unique_ptr<LearningActionBar> triple(LearningActionBar::triple([] {}, [] {}, [] {}));
     QStringList labels;
-    for (const auto& spec : triple->specs()) labels << spec.label;
+    for (const auto& action : triple->actions()) labels << action.label;
     QCOMPARE(labels,
              (QStringList{QStringLiteral("掌握了"), QStringLiteral("不太熟练"), QStringLiteral("没掌握")}));
-    QCOMPARE(triple->specs()[2].variant, LearningActionVariant::destructive);
+    QCOMPARE(triple->actions()[2].variant, LearningActionVariant::destructive);
 
     // The continue-only button waits for the draft's grade; every button waits while loading.
     LearningPageState s = atQuestion();
