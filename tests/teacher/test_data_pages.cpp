@@ -93,7 +93,8 @@ class TestDataPages : public QObject {
     app_->click(QStringLiteral("data-product-101"));
     QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/data/author/101"), kBound);
     app_->waitFor(QStringLiteral("data-student-302"));
-    QCOMPARE(app_->textOf(QStringLiteral("data-students-total")), QStringLiteral("共 3 名学生"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("data-students-total")),
+                              QStringLiteral("共 3 名学生"), kBound);
     // The withdrawn seat is no reader; the product's nodes are listed under its readers.
     QVERIFY(!app_->shown(QStringLiteral("data-student-304")));
     QVERIFY(!app_->shown(QStringLiteral("data-students-more")));
@@ -145,7 +146,8 @@ class TestDataPages : public QObject {
         app_->waitFor<teacher::AuthorSpectrumDataDetailPage>(QStringLiteral("author-spectrum-data-detail"));
     QTRY_COMPARE_WITH_TIMEOUT(int(page->students().size()), 50, kBound);
     QVERIFY(page->hasMore());
-    QCOMPARE(app_->textOf(QStringLiteral("data-students-total")), QStringLiteral("共 63 名学生"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("data-students-total")),
+                              QStringLiteral("共 63 名学生"), kBound);
     app_->click(QStringLiteral("data-students-more"));
     QTRY_COMPARE_WITH_TIMEOUT(int(page->students().size()), 63, kBound);
     QTRY_VERIFY_WITH_TIMEOUT(!page->loading(), kBound);
