@@ -215,6 +215,19 @@ class TestDataPages : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(app_->valueOf(QStringLiteral("data-seats-total")), QStringLiteral("5"), kBound);
   }
 
+  void aFailedReadersPageOffersItsRetry() {
+    app_->readers().failing.insert(QStringLiteral("getSpectrumStudents"));
+    app_->signInSeeded(kSeededAuthor);
+    app_->startShown(QStringLiteral("/data/author/101"));
+    app_->waitFor<QWidget>(QStringLiteral("data-students-error"));
+    // The nodes load on their own.
+    QTRY_VERIFY_WITH_TIMEOUT(app_->host->findChild<teacher::DataNodeList*>(), kBound);
+    app_->readers().failing.clear();
+    app_->click(QStringLiteral("data-students-retry"));
+    app_->waitFor(QStringLiteral("data-student-303"));
+    QCOMPARE(app_->host->findChild<teacher::AuthorSpectrumDataDetailPage*>()->students().size(), size_t(3));
+  }
+
   void aPendingRequestCallsToAct() {
     auto& requests = standin::socialDataOf(app_->server).accessRequests;
     requests.push_back({.id = 77,
