@@ -84,6 +84,9 @@
 #include "spectrum/workspace/published_preview_page.h"
 #include "spectrum/workspace/workspace_neighbours.h"
 #include "teacher/access_request_page.h"
+#include "teacher/data/data_detail_routes.h"
+#include "teacher/data/data_tab_page.h"
+#include "teacher/data/student_detail_pages.h"
 #include "teacher/grant_refusal.h"
 #include "teacher/grant_refusal_prompts.h"
 #include "teacher/seat_grant_page.h"
@@ -328,6 +331,40 @@ void replaceSocialPages(router::RouterConfig& config, state::StateContainer* c) 
       });
 }
 
+// The data pages behind the data tab.
+void replaceDataPages(router::RouterConfig& config, state::StateContainer* c) {
+  using router::integerPathParameter;
+  replacePage(
+      config.routes, QStringLiteral("authorDataDetail"), [c](const router::RouterState& state) -> QWidget* {
+        const QString name = QStringLiteral("spectrumProductId");
+        const auto id = integerPathParameter(state, name);
+        if (!id)
+          return new router::RouteErrorPage(router::invalidParameterMessage(name, state.pathParameter(name)));
+        return new teacher::AuthorDataDetailRoute(*c, *id);
+      });
+  replacePage(config.routes, QStringLiteral("authorSpectrumStudentDetail"),
+              [c](const router::RouterState& state) -> QWidget* {
+                for (const char* key : {"spectrumProductId", "learningSpectrumId"}) {
+                  const QString name = QString::fromLatin1(key);
+                  if (!integerPathParameter(state, name))
+                    return new router::RouteErrorPage(
+                        router::invalidParameterMessage(name, state.pathParameter(name)));
+                }
+                return new teacher::TeacherStudentSpectrumDetailPage(
+                    *c, *integerPathParameter(state, QStringLiteral("spectrumProductId")),
+                    *integerPathParameter(state, QStringLiteral("learningSpectrumId")),
+                    state.queryParameter(QStringLiteral("displayName")));
+              });
+  replacePage(
+      config.routes, QStringLiteral("studentDataDetail"), [c](const router::RouterState& state) -> QWidget* {
+        const QString name = QStringLiteral("accessId");
+        const auto id = integerPathParameter(state, name);
+        if (!id)
+          return new router::RouteErrorPage(router::invalidParameterMessage(name, state.pathParameter(name)));
+        return new teacher::StudentDataDetailRoute(*c, *id);
+      });
+}
+
 // The pages and guard inputs of the subsystems above the frame.
 RootViewCustomization featureCustomization(account::AccountContext* account) {
   RootViewCustomization c;
@@ -356,6 +393,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
         auto openAccount = [account](QWidget* button) {
           account::openMePanel(button, account, mePanelHooks());
         };
+        if (index == 0) return new teacher::DataTabPage(*c, openAccount);
         if (index == 1) return new workspace::HomeSpectraTab(*c, openAccount);
         if (index == 2) return new social::MessagesPage(*c, openAccount);
         return hub::defaultHomeTabPage(*c, index, openAccount);
@@ -396,6 +434,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("searchSpectrumProduct"),
                 [c](const router::RouterState&) -> QWidget* { return new library::ProductSearchPage(*c); });
     replaceSocialPages(config, c);
+    replaceDataPages(config, c);
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });

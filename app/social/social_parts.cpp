@@ -363,6 +363,22 @@ void ListTile::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), withAlpha(colorsOf(this).muted, isDown() ? 90 : 60));
 }
 
+namespace {
+
+// Takes the border colour of the look it is painted in: a group is often filled before it has a place.
+class TileDivider : public QFrame {
+ public:
+  using QFrame::QFrame;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), colorsOf(this).border);
+  }
+};
+
+}  // namespace
+
 TileGroup::TileGroup(QWidget* parent) : QFrame(parent) {
   rows_ = new QVBoxLayout(this);
   rows_->setContentsMargins(1, 1, 1, 1);
@@ -371,13 +387,9 @@ TileGroup::TileGroup(QWidget* parent) : QFrame(parent) {
 
 void TileGroup::addTile(QWidget* tile) {
   if (count_ > 0) {
-    auto* line = new QFrame(this);
+    auto* line = new TileDivider(this);
     line->setObjectName(QStringLiteral("tile-divider"));
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colorsOf(this).border);
-    line->setPalette(palette);
     rows_->addWidget(line);
   }
   rows_->addWidget(tile);

@@ -4,6 +4,7 @@
 #include "stand_in_account.h"
 #include "stand_in_admin.h"
 #include "stand_in_analytics.h"
+#include "stand_in_analytics_readers.h"
 #include "stand_in_args.h"
 #include "stand_in_author_index.h"
 #include "stand_in_doc_import.h"
@@ -39,6 +40,7 @@ void Server::registerBuiltIns() {
   registerRecycleEndpoints(*this);
   registerDocImportEndpoints(*this);
   registerAnalyticsEndpoints(*this);
+  registerAnalyticsReaderEndpoints(*this);
   registerProductEndpoints(*this);
   registerGuideEndpoints(*this);
   registerAdminEndpoints(*this);

@@ -1,6 +1,7 @@
 #include "stand_in_server.h"
 
 #include "stand_in_admin.h"
+#include "stand_in_analytics_readers.h"
 #include "stand_in_doc_import.h"
 #include "stand_in_feedback.h"
 #include "stand_in_help_topics.h"
@@ -290,6 +291,7 @@ void Server::seed(const Json& seed) {
   feedbackDataOf(*this).seed(*this, seed);
   reportDataOf(*this).seed(*this, seed);
   helpTopicDataOf(*this).seed(seed);
+  analyticsReadersOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {
