@@ -1,6 +1,7 @@
 #include "flow/canvas/canvas_zoom_controls.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -36,7 +37,9 @@ class ZoomButton : public QAbstractButton {
     const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown() || underMouse()) {
+    // Hover asks where the cursor really is: a platform without one reports the first widget as hovered.
+    const bool hovered = underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (isDown() || hovered) {
       QColor under = theme.colors.muted;
       under.setAlphaF(float(st::kHoverOpacity));
       p.setPen(Qt::NoPen);

@@ -102,13 +102,12 @@ FlowCanvasLayout SolutionFlowCanvas::framingSecondPhase(const FlowCanvasLayout& 
                                                         FramingPass& f) {
   const int count = segmentCount();
   const std::vector<SolutionSegment>& segments = *inputs_.segments;
-  const QSet<QString> ids = idsOf(segments);
   const Matrix4d current = viewport_->transform();
   const bool live = f.live;
   const bool settled = f.widthSettled;
 
   if (f.held && (live || settled) && !f.held->contentBounds.isEmpty()) {
-    f.fit = fitPresentationLayout(current, *f.held, ids,
+    f.fit = fitPresentationLayout(current, *f.held, idsOf(segments),
                                   frozenFrameMinimumSize(current.scale() > 1.001, state_.stickyFrame, V), V);
     state_.zoomGaps = f.fit->gaps;
   }
@@ -118,7 +117,11 @@ FlowCanvasLayout SolutionFlowCanvas::framingSecondPhase(const FlowCanvasLayout& 
 
   Matrix4d R = current;
   if (live && count > 0) {
-    const QRectF bounds = contentBoundsForSegments(ids, f.fit ? f.fit->layout : B);
+    const FlowCanvasLayout& shown = f.fit ? f.fit->layout : B;
+    // Every segment placed: the whole layout's bounds, without a set of ids.
+    const QRectF bounds = int(shown.placements().size()) == count
+                              ? shown.contentBounds
+                              : contentBoundsForSegments(idsOf(segments), shown);
     if (!bounds.isEmpty()) R = centerContentHorizontally(bounds, current, V);
   }
 
