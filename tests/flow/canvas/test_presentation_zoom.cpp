@@ -308,19 +308,29 @@ class PresentationZoomTest : public QObject {
     QVERIFY(host.covers());
   }
 
+  void removingSegmentsFromTheEndMovesNoCard_data() {
+    QTest::addColumn<int>("zoomSteps");
+    QTest::newRow("zoomed in") << 1;
+    QTest::newRow("below the fit") << -2;
+  }
   void removingSegmentsFromTheEndMovesNoCard() {
+    QFETCH(int, zoomSteps);
     Host host(chain(6));
     host.layout();
-    host.zoom().zoomIn();
-    host.finish();
+    for (int i = 0; i < std::abs(zoomSteps); ++i) {
+      (zoomSteps > 0 ? host.zoom().zoomIn : host.zoom().zoomOut)();
+      host.finish();
+    }
     const QRectF a = host.cardOf('A');
     const QRectF d = host.cardOf('D');
+    const QRectF canvasRect = host.canvas->layout().canvasRect;
     const Matrix4d before = host.transform();
     host.set(chain(4));
     host.finish();
     QCOMPARE(host.canvas->layout().placements().size(), size_t(4));
     QCOMPARE(host.cardOf('A'), a);
     QCOMPARE(host.cardOf('D'), d);
+    QCOMPARE(host.canvas->layout().canvasRect, canvasRect);
     QCOMPARE(host.transform().map(d.topLeft()), before.map(d.topLeft()));
   }
 
@@ -337,12 +347,11 @@ class PresentationZoomTest : public QObject {
       host.finish();
       QVERIFY(std::abs(host.contentCentreX() - width / 2) < 0.5);
     }
-    inputs.lectureLive = false;
-    host.set(inputs);
-    const int reports = host.viewportReports;
+    // The first pass at an unchanged width settles: the view is centred on the held cards once.
+    host.canvas->viewport().setTransformSilently(host.transform().shifted(-90, 0));
     host.layout({760, 700});
+    QCOMPARE(host.cardOf('C'), card);
     QVERIFY(std::abs(host.contentCentreX() - 380) < 0.5);
-    QVERIFY(host.viewportReports >= reports);
     // Once: a further pass at the same width moves nothing.
     const Matrix4d settled = host.transform();
     host.layout({760, 700});
@@ -373,6 +382,40 @@ class PresentationZoomTest : public QObject {
     QVERIFY(fit > s);
     QVERIFY(host.canvas->viewState().targetScale);
     QVERIFY(std::abs(*host.canvas->viewState().targetScale - (kept ? s : fit)) < 1e-9);
+  }
+
+  void anOriginMoveIsCompensatedExceptDuringATwoFingerGesture_data() {
+    QTest::addColumn<bool>("pinching");
+    QTest::newRow("one pointer") << false;
+    QTest::newRow("two fingers down") << true;
+  }
+  void anOriginMoveIsCompensatedExceptDuringATwoFingerGesture() {
+    QFETCH(bool, pinching);
+    // Far below the fit the canvas carries gaps; a taller viewport drops them and moves the origin.
+    Host host(chain(26));
+    host.layout({1000, 300});
+    for (int i = 0; i < 60; ++i) {
+      host.zoom().zoomOut();
+      host.finish();
+    }
+    const QPointF anchor = *host.canvas->viewState().anchorOrigin;
+    if (pinching) {
+      host.canvas->pointerDown(1, {400, 100});
+      host.canvas->pointerDown(2, {600, 100});
+    }
+    host.canvas->layoutFor({1000, 1400});
+    const QPointF origin = host.canvas->layout().origin;
+    QVERIFY(std::abs(origin.x() - anchor.x()) > 1);
+    QCOMPARE(host.canvas->viewState().panCompensationPending, !pinching);
+    const Matrix4d before = host.transform();
+    host.finish();
+    if (pinching) {
+      QCOMPARE(*host.canvas->viewState().anchorOrigin, anchor);
+    } else {
+      QCOMPARE(*host.canvas->viewState().anchorOrigin, origin);
+      QVERIFY(!host.canvas->viewState().panCompensationPending);
+      QVERIFY(host.transform() != before);
+    }
   }
 
   void theZoomActionsAreSentAgainOnlyWhenTheirSignatureChanges() {
