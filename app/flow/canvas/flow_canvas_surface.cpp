@@ -213,6 +213,7 @@ bool FlowCanvasSurface::event(QEvent* event) {
     case QEvent::TouchCancel:
       canvas_->pointersCancelled();
       touchDrag_.reset();
+      touchPinched_ = false;
       if (dragging_) endDrag();
       pressAt_.reset();
       return true;
@@ -238,7 +239,9 @@ void FlowCanvasSurface::touch(QTouchEvent* event) {
         break;
     }
   }
-  // One finger drags and taps as the mouse does; the drag stands still while a second one is down.
+  // One finger drags and taps as the mouse does; the drag stands still while a second one is down, and
+  // a sequence that pinched ends without a tap.
+  if (event->points().size() >= 2) touchPinched_ = true;
   const auto& points = event->points();
   const QEventPoint* first = nullptr;
   for (const QEventPoint& point : points) {
@@ -249,6 +252,7 @@ void FlowCanvasSurface::touch(QTouchEvent* event) {
   }
   if (!first) return;
   if (first->state() == QEventPoint::Pressed && !touchDrag_) {
+    if (event->type() == QEvent::TouchBegin) touchPinched_ = event->points().size() >= 2;
     touchDrag_ = first->id();
     pressAt_ = first->position();
     dragging_ = false;
@@ -256,8 +260,10 @@ void FlowCanvasSurface::touch(QTouchEvent* event) {
     moveTo(first->position());
   } else if (first->state() == QEventPoint::Released) {
     touchDrag_.reset();
+    if (touchPinched_ && !dragging_) pressAt_.reset();
     releaseAt(first->position());
   }
+  if (event->type() == QEvent::TouchEnd) touchPinched_ = false;
 }
 
 }  // namespace vorlen::flow_canvas

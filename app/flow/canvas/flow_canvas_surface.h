@@ -48,6 +48,7 @@ class FlowCanvasSurface : public QWidget {
   bool dragging_ = false;
   // The touch point that drags.
   std::optional<int> touchDrag_;
+  bool touchPinched_ = false;
   int cardsPainted_ = 0;
 };
 

@@ -274,8 +274,12 @@ class PresentationZoomTest : public QObject {
     QVERIFY(!host.canvas->zoomPresentationTo(1.5, {10, 10}));
   }
 
-  void touchesOnTheSurfacePinch() {
-    Host host(chain(12));
+  void touchesOnTheSurfacePinchAndTap() {
+    SolutionFlowCanvasInputs inputs = chain(12);
+    inputs.readOnly = false;
+    int selected = 0;
+    inputs.onSelectSegment = [&](const Uuid&) { ++selected; };
+    Host host(inputs);
     host.scope.resize(kViewport.toSize());
     host.canvas->resize(kViewport.toSize());
     host.scope.show();
@@ -284,12 +288,34 @@ class PresentationZoomTest : public QObject {
     const double s0 = host.scale();
     QPointingDevice* screen = QTest::createTouchDevice();
     QWidget* surface = host.canvas->surface();
-    QTest::touchEvent(surface, screen).press(0, {400, 300}).press(1, {600, 300});
-    QTest::touchEvent(surface, screen).stationary(0).move(1, {700, 300});
+    // Over a card, where a lifted finger would tap it.
+    std::optional<QPoint> onCard;
+    for (int i = 0; i < 12 && !onCard; ++i) {
+      const QRectF card = *host.canvas->rectOfKey(u"segment-card-"_qs + idOf(QChar(u'A' + i)).text());
+      if (QRectF(surface->rect()).contains(card)) onCard = card.center().toPoint();
+    }
+    QVERIFY(onCard);
+    const QPoint left = *onCard - QPoint(100, 0);
+    const QPoint right = *onCard + QPoint(100, 0);
+    QTest::touchEvent(surface, screen).press(0, left).press(1, right);
+    QTest::touchEvent(surface, screen).stationary(0).move(1, right + QPoint(100, 0));
     host.finish();
     QVERIFY(std::abs(host.scale() - s0 * 1.5) < 1e-6);
-    QTest::touchEvent(surface, screen).release(0, {400, 300}).release(1, {700, 300});
+    // Lifting the fingers of a pinch taps nothing.
+    QTest::touchEvent(surface, screen).release(0, left).stationary(1);
+    QTest::touchEvent(surface, screen).release(1, right + QPoint(100, 0));
     QVERIFY(host.canvas->viewport().interaction().activePointers.empty());
+    QCOMPARE(selected, 0);
+    // One finger taps a card as the mouse does.
+    std::optional<QPoint> at;
+    for (int i = 0; i < 12 && !at; ++i) {
+      const QRectF card = *host.canvas->rectOfKey(u"segment-card-"_qs + idOf(QChar(u'A' + i)).text());
+      if (QRectF(surface->rect()).contains(card.center())) at = card.center().toPoint();
+    }
+    QVERIFY(at);
+    QTest::touchEvent(surface, screen).press(0, *at);
+    QTest::touchEvent(surface, screen).release(0, *at);
+    QCOMPARE(selected, 1);
   }
 
   void removingTheLastSegmentShowsIdentityAndNewSegmentsFitAgain() {
