@@ -182,7 +182,7 @@ Scaling reflowZoom(const SolutionFlow& small, const SolutionFlow& large) {
   Shown smallShown(presentationInputs(small));
   Shown largeShown(presentationInputs(large));
   int reflows = 0;
-  const Scaling best = fastestInTurn(10, [&](bool big) {
+  const Scaling best = fastestInTurn(24, [&](bool big) {
     SolutionFlowCanvas& canvas = *(big ? largeShown : smallShown).canvas;
     canvas.zoomPresentationTo(1 / 1.2, QPointF(500, 350));
     if (canvas.viewState().zoomLayout) ++reflows;

@@ -201,7 +201,8 @@ FlowCanvasLayout SolutionFlowCanvas::framingSecondPhase(const FlowCanvasLayout& 
     }
   }
 
-  std::optional<FlowCanvasLayout> S = state_.settledLayout;
+  // Only asked for without a fit or a zoom layout, so those passes skip its checks of every card.
+  std::optional<FlowCanvasLayout> S = f.fit || Z ? std::nullopt : state_.settledLayout;
   bool restrictedS = false;
   const bool steady = !live && !settled && count > 0;
   if (S && steady && layoutPlacesAllSegments(S->placements(), segments) &&
