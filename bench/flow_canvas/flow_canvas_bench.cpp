@@ -4,10 +4,14 @@
 // and on flows of 100 and 10,000 segments one 1000 x 700 frame painted mid-flow, the card part under a
 // pointer and a 100 px wheel scroll with its repaint, which touch only what is on screen and so stay
 // flat; the frame is also set against a floor that only fills the visible cards' rectangles with one
-// line of text each. Exits non-zero when a ratio is above its limit.
+// line of text each. In presentation: one wheel-zoom step that lands at once, with its repaint, 10,000
+// segments against 100 (flat: a step lays nothing out), and a zoom out below the fit that lays the
+// canvas out again, with the pass that shows it, 10,000 against 1,000 (linear). Exits non-zero when a
+// ratio is above its limit.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -139,6 +143,57 @@ Figures measure(const SolutionFlow& flow) {
   return figures;
 }
 
+SolutionFlowCanvasInputs presentationInputs(const SolutionFlow& flow) {
+  SolutionFlowCanvasInputs inputs = readOnlyFlowInputs(flow, nullptr);
+  inputs.viewportProfile = flow::FlowViewportProfile::presentationFree;
+  return inputs;
+}
+
+// One mouse-wheel notch at the middle of the viewport, in or out by turns, then the frame painted.
+double wheelZoomStep(const SolutionFlow& flow) {
+  Shown shown(presentationInputs(flow));
+  SolutionFlowCanvas& canvas = *shown.canvas;
+  QWidget* surface = canvas.surface();
+  surface->resize(kViewport.toSize());
+  canvas.layoutFor(kViewport);
+  frame::FramePhase::instance().pump();
+  canvas.zoomPresentationTo(1.2, QPointF(500, 350));
+  frame::FramePhase::instance().pump();
+  QImage image(kViewport.toSize(), QImage::Format_ARGB32_Premultiplied);
+  surface->render(&image);
+  const int passes = canvas.layoutPasses();
+  bool in = true;
+  const QPointF at(500, 350);
+  const double best = fastestMicros(20, [&] {
+    QWheelEvent event(at, at, QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    canvas.handleScrollEvent(event, at);
+    in = !in;
+    surface->render(&image);
+  });
+  if (canvas.layoutPasses() != passes || canvas.viewState().zoomLayout)
+    std::printf("a wheel-zoom step waited for a layout pass\n");
+  return best;
+}
+
+// A zoom out below the fit (the canvas laid out again with gaps) and the pass that shows it, then back
+// to scale 1 with its pass, so that every run starts from the same view.
+Scaling reflowZoom(const SolutionFlow& small, const SolutionFlow& large) {
+  Shown smallShown(presentationInputs(small));
+  Shown largeShown(presentationInputs(large));
+  int reflows = 0;
+  const Scaling best = fastestInTurn(24, [&](bool big) {
+    SolutionFlowCanvas& canvas = *(big ? largeShown : smallShown).canvas;
+    canvas.zoomPresentationTo(1 / 1.2, QPointF(500, 350));
+    if (canvas.viewState().zoomLayout) ++reflows;
+    frame::FramePhase::instance().pump();
+    canvas.zoomPresentationTo(1.0, QPointF(500, 350));
+    frame::FramePhase::instance().pump();
+  });
+  if (reflows == 0) std::printf("no zoom out laid the canvas out again\n");
+  return best;
+}
+
 // The host's inputs are made before: the time is the canvas's own, from its construction.
 Scaling firstShow(const SolutionFlow& small, const SolutionFlow& large) {
   const SolutionFlowCanvasInputs smallInputs = readOnlyFlowInputs(small, nullptr);
@@ -196,6 +251,9 @@ int main(int argc, char** argv) {
   report("scroll_scaling", small.scroll, big.scroll, 1.5);
   const Scaling shows = firstShow(thousand, large);
   report("first_show_scaling", shows.small, shows.large, 12);
+  report("zoom_scaling", wheelZoomStep(hundred), wheelZoomStep(large), 1.5);
+  const Scaling reflow = reflowZoom(thousand, large);
+  report("reflow_scaling", reflow.small, reflow.large, 12);
   std::printf("paint_vs_floor=%.2f (%.0f us against %.0f us)\n", big.paint / big.floor, big.paint, big.floor);
   return ok ? 0 : 1;
 }

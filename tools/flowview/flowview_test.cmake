@@ -1,4 +1,5 @@
-foreach(args "--generate;30" "--generate;12;--presentation;--dark" "--generate;8;--editable;--select;2")
+foreach(args "--generate;30" "--generate;12;--presentation;--dark" "--generate;8;--editable;--select;2"
+    "--generate;6;--presentation;--zoom;-3")
   file(REMOVE ${OUT}/flow.png)
   execute_process(COMMAND ${FLOWVIEW} ${args} ${OUT}/flow.png RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/flow.png)

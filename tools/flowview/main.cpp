@@ -1,13 +1,16 @@
 // flowview [--generate N | FLOW.json] [--presentation] [--dark] [--editable] [--select K] [--size WxH]
-//          [--scroll Y] OUT.png
+//          [--scroll Y] [--zoom N] OUT.png
 // Shows a solution flow on the flow canvas (a flow JSON file, or a generated flow of N segments) in the
 // tiled or the presentation profile, light or dark, read-only or editable (the K-th segment selected),
-// scrolled Y pixels down, and saves the picture (exit 0); a file that cannot be read is named (exit 1).
+// scrolled Y pixels down, in presentation with its zoom controls and zoomed in N steps (out for a negative
+// N), and saves the picture (exit 0); a file that cannot be read is named (exit 1).
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "flow/canvas/canvas_zoom_controls.h"
+#include "flow/canvas/canvas_zoom_controls_style.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/phase/frame_phase.h"
@@ -22,7 +25,7 @@ namespace {
 
 int usage() {
   QTextStream(stderr) << "usage: flowview [--generate N | FLOW.json] [--presentation] [--dark] [--editable] "
-                         "[--select K] [--size WxH] [--scroll Y] OUT.png\n";
+                         "[--select K] [--size WxH] [--scroll Y] [--zoom N] OUT.png\n";
   return 2;
 }
 
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
   std::optional<int> select;
   QSize size(1000, 700);
   double scroll = 0;
+  int zoom = 0;
   QStringList files;
   while (!args.isEmpty()) {
     const QString arg = args.takeFirst();
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
       ok = ok && size.width() > 0 && size.height() > 0;
     } else if (arg == QLatin1String("--scroll") && !args.isEmpty()) {
       scroll = args.takeFirst().toDouble(&ok);
+    } else if (arg == QLatin1String("--zoom") && !args.isEmpty()) {
+      zoom = args.takeFirst().toInt(&ok);
     } else if (arg.startsWith(QLatin1String("--"))) {
       ok = false;
     } else {
@@ -97,18 +103,38 @@ int main(int argc, char** argv) {
   inputs.readOnly = !editable;
   if (select && *select >= 0 && *select < int(flow.segments.size()))
     inputs.selectedSegmentKey = flow.segments[size_t(*select)].id;
+  // Presentation shows its zoom controls over the canvas, bound to the actions the canvas hands over.
+  CanvasZoomControls* controls = nullptr;
+  std::optional<FlowZoomActions> actions;
   if (presentation) {
     inputs.viewportProfile = flow::FlowViewportProfile::presentationFree;
     inputs.extraInset = 80;
     inputs.trustLayoutSizes = true;
+    inputs.onZoomControls = [&](const FlowZoomActions& given) {
+      actions = given;
+      if (controls) controls->setInputs(zoomControlsFor(given));
+    };
   }
   auto* canvas = new SolutionFlowCanvas(std::move(inputs));
   layout->addWidget(canvas);
+  if (presentation) controls = new CanvasZoomControls({}, canvas);
   scope.resize(size);
   scope.show();
   for (int i = 0; i < 8; ++i) {
     QApplication::processEvents();
     frame::FramePhase::instance().pump();
+  }
+  if (controls) {
+    if (actions) controls->setInputs(zoomControlsFor(*actions));
+    controls->show();
+    controls->placeInParent(zoom_controls_style::kHostRightInset, zoom_controls_style::kHostBottomInset);
+  }
+  for (int step = 0; actions && step < std::abs(zoom); ++step) {
+    (zoom > 0 ? actions->zoomIn : actions->zoomOut)();
+    for (int i = 0; i < 4; ++i) {
+      QApplication::processEvents();
+      frame::FramePhase::instance().pump();
+    }
   }
   if (scroll != 0) {
     canvas->viewport().scrollVertically(scroll, QSizeF(canvas->surface()->size()),

@@ -46,8 +46,8 @@ struct ViewportInteraction {
   std::optional<Matrix4d> interactionStartTransform;
   // A vertical offset that clamping keeps.
   std::optional<double> pinnedVerticalOffset;
-  // Pointers down on the canvas by id.
-  QHash<int, QPointF> activePointers;
+  // Pointers down on the canvas by id, in the order in which they went down.
+  std::vector<std::pair<int, QPointF>> activePointers;
 };
 
 class CanvasViewportController {

@@ -4,6 +4,7 @@
 // everything else after the frame.
 #include <algorithm>
 
+#include "flow/canvas/presentation_framing.h"
 #include "flow/canvas/presentation_geometry.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/canvas/viewport_transforms.h"
@@ -45,6 +46,8 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   state_.lastViewportWidth = W;
 
   // Base layout.
+  passViewport_ = V;
+  passStickyFrame_ = state_.stickyFrame;
   FlowCanvasLayoutInputs in;
   in.presentation = presenting;
   in.extraInset = inputs_.extraInset;
@@ -53,6 +56,9 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   in.minimumSize = V;
   in.viewportSize = V;
   const FlowCanvasLayout base = engine_.layout(*inputs_.segments, *inputs_.edges, state_.measuredSizes, in);
+  if (presenting) passBase_ = base;
+  FramingPass framing{.live = live, .widthSettled = widthSettled};
+  if (presenting) framingFirstPhase(base, framing);
 
   // Reset key and restore candidate.
   const bool resetKeyChanged = inputs_.viewportResetKey && inputs_.viewportResetKey != state_.lastResetKey;
@@ -72,9 +78,9 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   if (!state_.widthChangeActive && (!presenting || (count > 0 && !state_.flowEmptied)))
     restoreCandidate = inputs_.initialMatrix;
 
-  // The layout of the pass: the presentation framing takes over here once zoom comes; until then both
-  // profiles show the base layout.
-  layout_ = base;
+  // The layout of the pass: the presentation framing chooses it; tiled shows the base layout.
+  layout_ = presenting ? framingSecondPhase(base, V, framing) : base;
+  passMinimumScale_ = presenting ? framing.minimumScale : 1;
   hasLayout_ = true;
   const FlowCanvasLayout& L = layout_;
   const QRectF C = L.canvasRect;
@@ -83,6 +89,7 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   } else {
     viewport_->updateGeometry(V, C);
   }
+  if (presenting) framingThirdPhase(V, framing);
 
   if (resetKeyChanged) {
     if (!restoreCandidate) {
@@ -154,12 +161,19 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
       state_.pendingFocusSegment.reset();
       const QRectF rect = *target.rect;
       const bool reveal = inputs_.focusMode == FlowFocusViewportMode::preserveScale;
-      afterFrame([this, V, C, rect, reveal] {
+      const bool relayout = framing.passTarget.has_value();
+      if (relayout) state_.lastAutoPanCanvasSize.reset();
+      afterFrame([this, V, C, rect, reveal, relayout] {
         if (reveal) {
           viewport_->revealRect(V, C, rect, viewport_metrics::kRevealInsets, true);
         } else {
           viewport_->centerOnRect(V, C, rect, {}, true);
         }
+        if (!relayout) return;
+        QPointer<SolutionFlowCanvas> self(this);
+        viewport_->afterAnimation([self] {
+          if (self) self->relayoutWithSameSizes();
+        });
       });
       focusApplied = true;
     }
@@ -202,6 +216,7 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   syncGeometry(L.contentBounds, C, V, restoreCandidate, base.frame ? base.frame : L.frame, holdFit, noFit,
                clampOnly, skipClamp);
 
+  announceZoomActions(V);
   state_.lastSegmentCount = count;
   reportCardSizes();
   updatePainters();

@@ -1,11 +1,10 @@
 #include "flow/canvas/flow_canvas_surface.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -15,7 +14,6 @@
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/canvas/viewport_transforms.h"
 #include "frame/theme/theme_scope.h"
-#include "presentation/pointer_kind_tracker.h"
 
 namespace vorlen::flow_canvas {
 
@@ -104,14 +102,21 @@ void FlowCanvasSurface::mousePressEvent(QMouseEvent* event) {
 }
 
 void FlowCanvasSurface::mouseMoveEvent(QMouseEvent* event) {
+  moveTo(event->position());
+}
+
+void FlowCanvasSurface::moveTo(const QPointF& at) {
   if (!pressAt_) return;
-  const QPointF at = event->position();
   if (!dragging_) {
     if ((at - *pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
     startDrag();
   }
   CanvasViewportController& viewport = *canvas_->viewport_;
-  if (viewport.interaction().activePointers.size() >= 2) return;
+  if (viewport.interaction().activePointers.size() >= 2) {
+    // A pinch owns the view; the drag goes on from here once it ends.
+    pressAt_ = at;
+    return;
+  }
   const Matrix4d& current = viewport.transform();
   // The viewer pans along the vertical axis only; the controller's listener clamps the move.
   viewport.notifier().setValue(
@@ -125,8 +130,12 @@ void FlowCanvasSurface::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FlowCanvasSurface::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !pressAt_) return;
-  const QPointF at = event->position();
+  if (event->button() != Qt::LeftButton) return;
+  releaseAt(event->position());
+}
+
+void FlowCanvasSurface::releaseAt(const QPointF& at) {
+  if (!pressAt_) return;
   pressAt_.reset();
   if (dragging_) {
     endDrag();
@@ -187,47 +196,74 @@ void FlowCanvasSurface::tap(const QPointF& at) {
 }
 
 void FlowCanvasSurface::wheelEvent(QWheelEvent* event) {
-  const bool presenting = canvas_->presentation();
-  const presentation::PointerKind kind = presentation::wheelPointerKind(*event);
-  const bool touchpad = kind == presentation::PointerKind::touchpad;
-  const QPoint pixels = event->pixelDelta();
-  const QPointF delta = touchpad && !pixels.isNull()
-                            ? QPointF(-pixels.x(), -pixels.y())
-                            : QPointF(-event->angleDelta().x(), -event->angleDelta().y());
-  if ((!presenting && delta.y() == 0) || (presenting && delta.isNull())) {
+  if (canvas_->handleScrollEvent(*event, event->position())) {
+    event->accept();
+  } else {
     event->ignore();
-    return;
   }
+}
+
+bool FlowCanvasSurface::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      touch(static_cast<QTouchEvent*>(event));
+      return true;
+    case QEvent::TouchCancel:
+      canvas_->pointersCancelled();
+      touchDrag_.reset();
+      touchPinched_ = false;
+      if (dragging_) endDrag();
+      pressAt_.reset();
+      return true;
+    default:
+      return QWidget::event(event);
+  }
+}
+
+void FlowCanvasSurface::touch(QTouchEvent* event) {
   event->accept();
-  if (!canvas_->hasLayout_) return;
-  CanvasViewportController& viewport = *canvas_->viewport_;
-  const FlowCanvasLayout& layout = canvas_->layout_;
-  const QSizeF V(size());
-  if (presenting && viewport.interaction().activePointers.size() >= 2) return;
-  const PointerDeviceKind device = touchpad ? PointerDeviceKind::trackpad : PointerDeviceKind::mouse;
-  if (!presenting) {
-    if (viewport.handlePointerScroll(delta, V, layout.canvasRect, event->position(), device, 1, 1)) {
-      canvas_->markViewportTouched();
-      return;
-    }
-  } else if (touchpad) {
-    if (viewport.handlePointerScroll(delta, V, layout.canvasRect, event->position(), device,
-                                     fitScaleLimit(layout.canvasRect, V),
-                                     viewport_metrics::kPresentationMaxScale, layout.contentBounds)) {
-      canvas_->markViewportTouched();
-      viewport.clampAfterPan(V, layout.contentBounds, layout.canvasRect);
-      return;
+  for (const QEventPoint& point : event->points()) {
+    switch (point.state()) {
+      case QEventPoint::Pressed:
+        canvas_->pointerDown(point.id(), point.position());
+        break;
+      case QEventPoint::Updated:
+        canvas_->pointerMove(point.id(), point.position());
+        break;
+      case QEventPoint::Released:
+        canvas_->pointerUp(point.id());
+        break;
+      default:
+        break;
     }
   }
-  // Unused: the enclosing scroll view moves instead, when the host asks for it.
-  if (!canvas_->inputs_.forwardUnusedWheel || delta.y() == 0) return;
-  for (QWidget* up = canvas_->parentWidget(); up; up = up->parentWidget()) {
-    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up)) {
-      QScrollBar* bar = scroll->verticalScrollBar();
-      bar->setValue(bar->value() + int(std::lround(delta.y())));
-      return;
+  // One finger drags and taps as the mouse does; the drag stands still while a second one is down, and
+  // a sequence that pinched ends without a tap.
+  if (event->points().size() >= 2) touchPinched_ = true;
+  const auto& points = event->points();
+  const QEventPoint* first = nullptr;
+  for (const QEventPoint& point : points) {
+    if (!touchDrag_ || point.id() == *touchDrag_) {
+      first = &point;
+      break;
     }
   }
+  if (!first) return;
+  if (first->state() == QEventPoint::Pressed && !touchDrag_) {
+    if (event->type() == QEvent::TouchBegin) touchPinched_ = event->points().size() >= 2;
+    touchDrag_ = first->id();
+    pressAt_ = first->position();
+    dragging_ = false;
+  } else if (first->state() == QEventPoint::Updated) {
+    moveTo(first->position());
+  } else if (first->state() == QEventPoint::Released) {
+    touchDrag_.reset();
+    if (touchPinched_ && !dragging_) pressAt_.reset();
+    releaseAt(first->position());
+  }
+  if (event->type() == QEvent::TouchEnd) touchPinched_ = false;
 }
 
 }  // namespace vorlen::flow_canvas

@@ -8,6 +8,8 @@
 
 #include "frame/helpers/matrix4d.h"
 
+class QTouchEvent;
+
 namespace vorlen::flow_canvas {
 
 class SolutionFlowCanvas;
@@ -27,8 +29,13 @@ class FlowCanvasSurface : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Touch points reach the canvas's pointer handlers (a presentation canvas accepts touches).
+  bool event(QEvent* event) override;
 
  private:
+  void touch(QTouchEvent* event);
+  void moveTo(const QPointF& at);
+  void releaseAt(const QPointF& at);
   void startDrag();
   void endDrag();
   void tap(const QPointF& at);
@@ -39,6 +46,9 @@ class FlowCanvasSurface : public QWidget {
   std::optional<QPointF> pressAt_;
   Matrix4d pressTransform_;
   bool dragging_ = false;
+  // The touch point that drags.
+  std::optional<int> touchDrag_;
+  bool touchPinched_ = false;
   int cardsPainted_ = 0;
 };
 

@@ -45,6 +45,21 @@ struct FlowCanvasViewState {
   bool suppressNextAutoPan = false;
   std::optional<QSizeF> lastAutoPanCanvasSize;
   int lastSegmentCount = 0;
+  std::optional<FlowCanvasLayout> liveLayout;
+  std::optional<FlowCanvasLayout> settledLayout;
+  // Left by a zoom that changes the geometry, for the next pass to show.
+  std::optional<FlowCanvasLayout> zoomLayout;
+  std::optional<Matrix4d> frozenTransform;
+  // Bumped whenever the caches are dropped, so that scheduled work of older passes does nothing.
+  int frameGeneration = 0;
+  std::optional<QPointF> anchorOrigin;
+  bool panCompensationPending = false;
+  int panCompensationGeneration = 0;
+  // The pinch: reset whenever the pointers down change.
+  std::optional<double> pinchStartDistance;
+  std::optional<Matrix4d> pinchStartTransform;
+  std::optional<QPointF> pinchStartAnchor;
+  int zoomRebuildTick = 0;
 };
 
 }  // namespace vorlen::flow_canvas

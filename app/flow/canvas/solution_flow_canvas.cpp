@@ -100,6 +100,7 @@ void SolutionFlowCanvas::setInputs(SolutionFlowCanvasInputs inputs) {
     stemHead_ = flow::findStemHeadSegment(*workingFlow_);
   }
   if (profileChanged) viewport_->setProfile(inputs_.viewportProfile);
+  surface_->setAttribute(Qt::WA_AcceptTouchEvents, presentation());
   if (oldOverlay && oldOverlay != inputs_.sideOverlay) oldOverlay->deleteLater();
   if (inputs_.sideOverlay) surface_->placeSideOverlay(inputs_.sideOverlay);
 

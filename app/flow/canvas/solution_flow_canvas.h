@@ -7,6 +7,8 @@
 // touchpad and drag; a wheel the canvas does not use may go on to the enclosing scroll view.
 #include <QPointer>
 #include <QWidget>
+
+class QWheelEvent;
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,12 +18,14 @@
 #include "flow/canvas/flow_canvas_painters.h"
 #include "flow/canvas/flow_canvas_view_state.h"
 #include "flow/canvas/flow_card_painter.h"
+#include "flow/canvas/flow_zoom_actions.h"
 #include "flow/canvas/solution_flow_canvas_inputs.h"
 
 namespace vorlen::flow_canvas {
 
 class FlowCanvasHeader;
 class FlowCanvasSurface;
+struct FramingPass;
 
 class SolutionFlowCanvas : public QWidget {
   Q_OBJECT
@@ -58,6 +62,31 @@ class SolutionFlowCanvas : public QWidget {
   std::optional<QString> keyAt(const QPointF& point) const;
   // The segment whose card is under a point of the surface: a binary search over the step bands.
   std::optional<Uuid> segmentAt(const QPointF& point) const;
+
+  // Presentation zoom. The actions the host receives through `onZoomControls`; they hold the canvas
+  // weakly and do nothing before its first pass.
+  FlowZoomActions zoomActions();
+  // The smallest scale of the last pass: the canvas's fit limit in presentation, else 1.
+  double minimumScale() const { return passMinimumScale_; }
+  // The scale of the transform a pending zoom left for the next pass, else of the current one.
+  double currentCanvasScale() const;
+  // Zooms about the focal point (its height kept, the zoom centred horizontally). False when nothing
+  // zooms: another profile, no segments, while the lecture settles, before the first pass or a scale
+  // change under 1e-4.
+  bool zoomPresentationTo(double scale, const QPointF& focal,
+                          const std::optional<Matrix4d>& startTransform = {},
+                          const std::optional<QPointF>& startAnchor = {});
+  // Scale 1, centred horizontally, the vertical offset kept within the content band and pinned.
+  void resetPresentationView();
+
+  // Raw pointers in the surface's coordinates (touch points; a presentation canvas pinches with two).
+  void pointerDown(int id, const QPointF& at);
+  void pointerMove(int id, const QPointF& at);
+  void pointerUp(int id);
+  void pointersCancelled();
+  // A wheel or trackpad scroll at a point of the surface: whether the canvas took it. Overlays drawn
+  // over the canvas hand their wheel events here.
+  bool handleScrollEvent(const QWheelEvent& event, const QPointF& at);
 
   // The gesture handlers call these whenever the user moves the view.
   void markViewportTouched() { state_.viewportTouched = true; }
@@ -98,6 +127,20 @@ class SolutionFlowCanvas : public QWidget {
   void afterFrame(std::function<void()> step);
   void inMicrotask(std::function<void()> step);
   void onTransformChanged();
+  void reportViewport(const Matrix4d& transform);
+  // The presentation framing's phases (presentation_framing.cpp).
+  void resetPresentationState(bool clearTouched);
+  void dropZoomLayout();
+  void framingFirstPhase(const FlowCanvasLayout& base, FramingPass& pass);
+  FlowCanvasLayout framingSecondPhase(const FlowCanvasLayout& base, const QSizeF& viewport,
+                                      FramingPass& pass);
+  void framingThirdPhase(const QSizeF& viewport, const FramingPass& pass);
+  void autoPanStep(const QSizeF& viewport, const QRectF& canvas);
+  FlowCanvasLayout presentationLayout(const QSizeF& minimumSize, const std::optional<FlowCanvasGaps>& gaps,
+                                      const std::optional<double>& fitOverride,
+                                      const std::optional<double>& scale) const;
+  void announceZoomActions(const QSizeF& viewport);
+  void restartPinch();
   void updatePainters();
   FlowCardContext cardContext(const FlowCardPlacement& placement) const;
   const theme::AppTheme& theme() const;
@@ -115,6 +158,11 @@ class SolutionFlowCanvas : public QWidget {
   FlowCanvasViewState state_;
   FlowCanvasLayout layout_;
   bool hasLayout_ = false;
+  // What the handlers read of the last pass.
+  QSizeF passViewport_;
+  double passMinimumScale_ = 1;
+  std::optional<FlowPresentationFrame> passStickyFrame_;
+  std::optional<FlowCanvasLayout> passBase_;
   FlowRailPainter rail_;
   CanvasGridPainter grid_;
   // The view's request bookkeeping.

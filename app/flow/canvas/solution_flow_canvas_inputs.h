@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "flow/canvas/flow_canvas_header.h"
+#include "flow/canvas/flow_zoom_actions.h"
 #include "flow/editor/flow_viewport_profile.h"
 #include "flow/editor/proposition_trace.h"
 #include "frame/helpers/matrix4d.h"
@@ -81,6 +82,9 @@ struct SolutionFlowCanvasInputs {
   flow::FlowViewportProfile viewportProfile = flow::FlowViewportProfile::tiled;
   bool lectureLive = false;
   bool lectureSettling = false;
+  // Presentation: the canvas's zoom actions, again after a frame whenever the viewport size, the number
+  // of segments, the minimum scale or lectureSettling changed.
+  std::function<void(const FlowZoomActions&)> onZoomControls;
   // The editor's header inputs (editable use).
   FlowCanvasHeaderInputs header;
 
