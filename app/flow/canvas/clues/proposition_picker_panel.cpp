@@ -1,5 +1,6 @@
 #include "flow/canvas/clues/proposition_picker_panel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -285,8 +286,11 @@ void PropositionPickerPanel::rebuild() {
     items_->addWidget(empty_);
   } else {
     for (size_t i = 0; i < groups_.size(); ++i) {
-      items_->addWidget(dialog ? buildDialogItem(groups_[i], i + 1 == groups_.size())
-                               : buildInlineSection(groups_[i]));
+      QWidget* item =
+          dialog ? buildDialogItem(groups_[i], i + 1 == groups_.size()) : buildInlineSection(groups_[i]);
+      items_->addWidget(item);
+      // Shown now, not on the next turn of the loop: a reveal measures the rows before that.
+      item->setVisible(!isHidden());
     }
   }
   items_->addStretch(1);
@@ -487,7 +491,9 @@ QWidget* PropositionPickerPanel::buildInlineSection(const PropositionGroup& grou
 
 void PropositionPickerPanel::scheduleReveal() {
   if (!inputs_.focusPropositionId) {
+    // A reveal still waiting is for a focus the host took back.
     revealSignature_.reset();
+    ++revealGeneration_;
     return;
   }
   const QString id = inputs_.focusPropositionId->text();
@@ -522,6 +528,8 @@ void PropositionPickerPanel::scheduleReveal() {
       if (!self || generation != self->revealGeneration_) return;
       PropositionDialogRow* row = self->rowOf(clueId);
       if (!row) return;
+      // The rows just built must have their places before the list can scroll to one.
+      QCoreApplication::sendPostedEvents(self->content_, QEvent::LayoutRequest);
       views::scrollIntoView(
           row, {style::kRevealAlignment, style::kRevealMs, views::cubicBezierCurve(0.215, 0.61, 0.355, 1.0)});
       emit self->revealed(clueId.text());

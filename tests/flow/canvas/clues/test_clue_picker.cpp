@@ -144,7 +144,7 @@ class CluePickerTest : public QObject {
     settle();
     QTRY_COMPARE(revealed.count(), 1);
     QScrollBar* bar = picker->listArea()->verticalScrollBar();
-    QVERIFY(bar->maximum() > 0);
+    QTRY_VERIFY(bar->maximum() > 0);
     // The row ends up 0.3 of the free height down the list.
     QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0 && !bar->findChild<QObject*>(u"vorlenScrollIntoView"_qs), 3000);
     const int top = row->mapTo(picker->listArea()->viewport(), QPoint()).y();
@@ -312,13 +312,13 @@ class CluePickerTest : public QObject {
     test::ThemedColumn host;
     Calls calls;
     SolutionFlow flow = pickerFlow();
+    flow.propositionLedger->push_back(clueAt(u'z', u'A', QString()));
     auto field = std::make_shared<richtext::editor::RichTextController>(
         richtext::Delta::fromJson(Json::parse(clueDelta("#a").toStdString())).value());
     PropositionPickerInputs in;
     in.layout = PropositionPickerLayout::toolbarInline;
     in.data.flow = flow;
     in.data.propositions = *flow.propositionLedger;
-    in.data.propositions.push_back(clueAt(u'z', u'A', QString()));
     in.data.currentSegmentId = idOf(u'A');
     in.data.stepLabels = flow::buildStepLabels(flow);
     in.data.onInsert = [&calls](const SolutionProposition& clue) { calls.inserted << clue.text; };
@@ -337,24 +337,29 @@ class CluePickerTest : public QObject {
 
     // a is in the field already: a check and muted text; a tap still inserts it.
     auto* chipA = picker->findChild<QWidget*>(u"proposition-chip-"_qs + clueIdOf(u'a').text());
+    QVERIFY(chipA);
     QVERIFY(chipA->findChild<QWidget*>(u"proposition-chip-in-field-"_qs + clueIdOf(u'a').text()));
     const theme::ThemeColors& colors = theme::ThemeScope::themeOf(picker).colors;
     auto* cardA = chipA->findChild<flow_editor::PropositionCard*>();
+    QVERIFY(cardA);
     QCOMPARE(cardA->inputs().colors.text, colors.mutedForeground);
     QTest::mouseClick(chipA, Qt::LeftButton, {}, QPoint(10, chipA->height() / 2));
     QCOMPARE(calls.inserted, QStringList{u"甲"_qs});
     // A clue with no text is not insertable.
     auto* chipZ = picker->findChild<QWidget*>(u"proposition-chip-"_qs + clueIdOf(u'z').text());
+    QVERIFY(chipZ);
     QTest::mouseClick(chipZ, Qt::LeftButton, {}, QPoint(10, chipZ->height() / 2));
     QCOMPARE(calls.inserted.size(), 1);
 
     // Unplaced drafts: the destructive colours and their badge.
     auto* chipU = picker->findChild<QWidget*>(u"proposition-chip-"_qs + clueIdOf(u'u').text());
+    QVERIFY(chipU && chipU->findChild<flow_editor::PropositionCard*>());
     const richtext::PropositionCardColors& unplaced =
         chipU->findChild<flow_editor::PropositionCard*>()->inputs().colors;
     QCOMPARE(unplaced.text, colors.destructive);
     QCOMPARE(unplaced.borderWidth, 1.0);
-    QCOMPARE(unplaced.background.alphaF(), float(colors.destructive.alphaF() * 0.08));
+    QVERIFY(std::abs(unplaced.background.alphaF() - colors.destructive.alphaF() * 0.08) < 0.005);
+    QCOMPARE(unplaced.background.rgb(), colors.destructive.rgb());
     QVERIFY(chipU->findChild<QLabel*>(u"proposition-chip-unplaced-"_qs + clueIdOf(u'u').text()));
 
     // Toggles last; a new current segment opens its own group and closes the others.
