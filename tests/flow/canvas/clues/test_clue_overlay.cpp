@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "flow/canvas/clues/flow_preview_views.h"
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/clues/proposition_ledger_list.h"
 #include "flow/canvas/clues/proposition_picker_panel.h"
@@ -300,6 +301,37 @@ class ClueOverlayTest : public QObject {
     QCOMPARE(host.trace.occurrences().size(), size_t(2));
     settle();
     QVERIFY(host.canvas->focusSignature()->contains(idOf(u'A').text()));
+  }
+
+  void theFlowPreviewShowsTheRealCanvasWithTheReadOnlyOverlay() {
+    flow::PropositionTraceController trace;
+    const SolutionFlow flow = tracedFlow();
+    QWidget window;
+    auto* themed = new theme::ThemeScope(theme::themeFor({}, theme::Brightness::light), &window);
+    auto* body =
+        new flow::FlowPreviewBody(flow, *flow.propositionLedger, {}, {}, flowPreviewViews(&trace), themed);
+    window.resize(700, 560);
+    themed->resize(window.size());
+    body->resize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    settle();
+    QVERIFY(qobject_cast<flow_canvas::SolutionFlowCanvas*>(body->canvas()));
+    auto* layer = qobject_cast<ClueOverlayLayer*>(body->overlay());
+    QVERIFY(layer);
+    PropositionHighlightOverlay* overlay = layer->overlay();
+    QCOMPARE(overlay->inputs().mode, Mode::readonly);
+    QCOMPARE(overlay->inputs().inset, QPoint(-80, 0));
+    // Only the overlay takes the pointer: the canvas keeps the rest of the body.
+    QCOMPARE(body->childAt(QPoint(20, 20)) == layer, false);
+    const QPoint button = overlay->geometry().center();
+    QVERIFY(layer->isAncestorOf(body->childAt(button)) || body->childAt(button) == overlay);
+
+    trace.activate(clueIdOf(u'b').text(), flow);
+    settle();
+    QVERIFY(overlay->isExpanded());
+    QTRY_COMPARE(overlay->geometry().size(), QSize(280 + 80, 420));
+    QCOMPARE(layer->height() - overlay->geometry().bottom() - 1, 16);
   }
 
   void editorHeights_data() {
