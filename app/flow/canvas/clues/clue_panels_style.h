@@ -30,6 +30,7 @@ inline constexpr double kRowDividerOpacity = 0.28;
 inline constexpr int kSurfaceRadius = 8;
 inline constexpr double kSurfaceOpacity = 0.45;
 inline constexpr int kComposerGap = 6;
+inline constexpr int kSurfacePadding = 8;
 inline constexpr int kGroupChevron = 14;
 inline constexpr int kGroupTitleSize = 11;
 inline constexpr int kCurrentBadgeSize = 10;

@@ -126,6 +126,8 @@ QCoro::Task<std::optional<richtext::Delta>> showPropositionEditDialog(QWidget* c
     save->setObjectName(QStringLiteral("proposition-edit-save"));
     auto* dialog = new views::KitDialog(QStringLiteral("编辑线索"), input, {cancel, save});
     dialog->setObjectName(QStringLiteral("proposition-edit-dialog"));
+    // Wider than the kit's usual dialogs: the input is 520 wide.
+    dialog->setMinimumWidth(dialog->sizeHint().width());
     QObject::connect(cancel, &QPushButton::clicked, cancel,
                      [cancel] { views::closeScopedDialog(cancel, std::any()); });
     QObject::connect(save, &QPushButton::clicked, save, [save, input] {

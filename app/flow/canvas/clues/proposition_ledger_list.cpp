@@ -82,6 +82,7 @@ void PropositionLedgerList::rebuild() {
   const bool tools = height >= style::kMinToolsHeight;
   if (!inputs_.propositions.empty()) {
     picker_ = new PropositionPickerPanel(PropositionPickerInputs{}, this);
+    picker_->setContentsMargins(8, 0, 8, 0);
     column->addWidget(picker_, 1);
     refreshPicker();
   } else {

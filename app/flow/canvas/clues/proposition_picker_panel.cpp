@@ -151,15 +151,20 @@ PropositionPickerPanel::PropositionPickerPanel(PropositionPickerInputs inputs, Q
   if (dialog) {
     top = new ScrollSurface(this);
     topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(0);
+    topColumn->setContentsMargins(0, style::kSurfacePadding, 0, 0);
+    topColumn->setSpacing(style::kSurfacePadding);
     column->addWidget(top, 1);
   }
   search_ = new QLineEdit(top);
+  search_->setFrame(!dialog);
   search_->setPlaceholderText(QStringLiteral("搜索线索或来源环节"));
   search_->setClearButtonEnabled(true);
   if (!dialog) search_->setObjectName(QStringLiteral("proposition-toolbar-search-field"));
   search_->installEventFilter(this);
+  if (dialog) {
+    // Inset from the rounded surface's edges.
+    search_->setTextMargins(style::kSurfacePadding, 0, style::kSurfacePadding, 0);
+  }
   topColumn->addWidget(search_);
   topColumn->addWidget(new Line(dialog ? style::kRowDividerOpacity : style::kInlineDividerOpacity, top));
 
@@ -181,6 +186,7 @@ PropositionPickerPanel::PropositionPickerPanel(PropositionPickerInputs inputs, Q
   if (dialog) {
     column->addSpacing(style::kComposerGap);
     composer_ = new PropositionDialogComposer(inputs_.createEnabled, inputs_.onCreate, this);
+    composer_->setContentsMargins(style::kSurfacePadding, 0, style::kSurfacePadding, style::kSurfacePadding);
     column->addWidget(composer_);
   }
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -283,7 +289,7 @@ void PropositionPickerPanel::rebuild() {
     palette.setColor(QPalette::WindowText, theme::ThemeScope::themeOf(this).colors.mutedForeground);
     empty_->setPalette(palette);
     empty_->setContentsMargins(12, 16, 12, 16);
-    items_->addWidget(empty_);
+    items_->addWidget(empty_, 1);
   } else {
     for (size_t i = 0; i < groups_.size(); ++i) {
       QWidget* item =
@@ -293,7 +299,7 @@ void PropositionPickerPanel::rebuild() {
       item->setVisible(!isHidden());
     }
   }
-  items_->addStretch(1);
+  if (!empty_) items_->addStretch(1);
   if (dialog) scheduleReveal();
   // The new rows take the old ones' place: keep the list where the author left it.
   QPointer<QScrollBar> bar(list_->verticalScrollBar());
