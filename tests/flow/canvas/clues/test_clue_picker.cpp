@@ -15,6 +15,7 @@
 #include "flow_fixtures.h"
 #include "frame/phase/frame_phase.h"
 #include "richtext/editor/rich_text_controller.h"
+#include "richtext/editors/toolbar/clue_drawer.h"
 #include "themed_column.h"
 
 using namespace vorlen;
@@ -374,6 +375,22 @@ class CluePickerTest : public QObject {
     QTest::mouseClick(picker->searchField(), Qt::LeftButton);
     QVERIFY(calls.saved.contains(false));
     QVERIFY(calls.saved.contains(true));
+  }
+
+  void theClueDrawerHoldsTheInlinePickerWhileOpen() {
+    test::ThemedColumn host;
+    auto* drawer = new toolbar::ClueDrawer(true, {}, toolbar::clueHelpText(true), u"segment:x:derivation"_qs);
+    PropositionPickerInputs in;
+    in.layout = PropositionPickerLayout::toolbarInline;
+    QPointer<PropositionPickerPanel> picker(new PropositionPickerPanel(in));
+    drawer->setPicker(picker);
+    host.column->addWidget(drawer);
+    host.show({360, 480});
+    QVERIFY(picker && picker->isVisible());
+    QVERIFY(drawer->isAncestorOf(picker));
+    QCOMPARE(picker->emptyLabel()->text(), emptyPickerText(true, PropositionPickerLayout::toolbarInline));
+    drawer->setOpen(false);
+    QTRY_VERIFY(!picker || !picker->isVisible());
   }
 
   void emptyPickers_data() {
