@@ -50,6 +50,12 @@ void FlowCanvasSurface::positionOverlay() {
                               size));
 }
 
+bool FlowCanvasSurface::event(QEvent* event) {
+  // The side overlay asks for new geometry when it opens or closes.
+  if (event->type() == QEvent::LayoutRequest) positionOverlay();
+  return QWidget::event(event);
+}
+
 void FlowCanvasSurface::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   positionOverlay();

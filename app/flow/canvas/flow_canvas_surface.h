@@ -23,6 +23,7 @@ class FlowCanvasSurface : public QWidget {
   int cardsPainted() const { return cardsPainted_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
