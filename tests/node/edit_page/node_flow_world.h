@@ -42,6 +42,19 @@ using node_edit::NodeEditPage;
 using node_sessions::NodeEditorConfirmPressSemantics;
 
 inline constexpr char kContentId[] = "7a1b2c3d-0000-4000-8000-000000000001";
+inline constexpr char kStepId[] = "7a1b2c3d-0000-4000-8000-0000000000f1";
+
+// The question's stored flow: one logical step, nothing written yet.
+inline SolutionFlow seededQuestionFlow() {
+  return SolutionFlow{.scopeKind = SolutionFlowScopeKind::problem,
+                      .scopeRefId = QString::fromLatin1(kContentId),
+                      .segments = {SolutionSegment{.id = Uuid::fromText(QString::fromLatin1(kStepId)),
+                                                   .role = SolutionSegmentRole::main,
+                                                   .type = SolutionSegmentType::logical,
+                                                   .matchClaims = {}}},
+                      .edges = {},
+                      .refs = {}};
+}
 
 inline Json seed() {
   Json seed = parseJson(R"({
@@ -100,6 +113,7 @@ struct FlowWorld {
   std::unique_ptr<WorkspaceWindow> w;
 
   explicit FlowWorld(bool dark = false) {
+    host.stored(1).flows = {seededQuestionFlow()};
     // As the app's start-up does: a question's flow page shows the node's child node management.
     workspace::installChildNodeSection();
     const node_editor::GatedMediaPickFactory pick = test::node_edit_page::queuedPicks(picks);
@@ -137,9 +151,15 @@ struct FlowWorld {
     waitFor([&] { return flowPage() != nullptr; });
     return flowPage();
   }
+  // Back saves; "flow-editor-discard" answers its question with "放弃修改并离开".
   bool leave(SolutionFlowEditorPage* page, const char* button) {
     QPointer<SolutionFlowEditorPage> held(page);
     page->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    if (QByteArray(button) == "flow-editor-discard") {
+      const auto confirm = [&] { return w->window.findChild<QAbstractButton*>(QStringLiteral("flow-discard-confirm")); };
+      if (!waitFor([&] { return confirm() != nullptr; })) return false;
+      confirm()->click();
+    }
     return waitFor([&] { return held.isNull(); });
   }
   std::shared_ptr<node_sessions::PendingChildLinks> scopeOf(const ServerNode& node) {

@@ -25,7 +25,7 @@ class TestNodeFlowEditing : public QObject {
   Q_OBJECT
  private slots:
   // Typing reaches the draft scope 400 ms after the last change, the section rebuilds under its new key,
-  // "保存" writes at once, "确定" saves node and flow, and the sync brings the flow to the server.
+  // back writes at once, "确定" saves node and flow, and the sync brings the flow to the server.
   void aQuestionFlowIsSavedWithTheNode() {
     FlowWorld world;
     node_editor::ProblemEditorView* editor = world.openQuestion();
@@ -33,7 +33,8 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-0"));
     SolutionFlowEditorPage* page = world.editFlow(editor);
     QVERIFY(page);
-    QCOMPARE(page->fields().size(), size_t(1));
+    // The stored step: its derivation and its output.
+    QCOMPARE(page->fields().size(), size_t(2));
     const ServerNode node = world.node(QStringLiteral("运动"));
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
     QTest::qWait(150);
@@ -53,7 +54,7 @@ class TestNodeFlowEditing : public QObject {
     typeInto(page->fields()[0], QStringLiteral("。"));
     auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
     mindmap.editedNodeIds.clear();
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(!bridge.hasPending(key));
     // The node is marked once the launch has its result, after the page is gone.
     QVERIFY(waitFor([&] { return mindmap.editedNodeIds.contains(node.id); }));
@@ -158,12 +159,12 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(page);
     typeInto(page->fields()[0], QStringLiteral("走了"));
     delete editor;
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(!mindmap.editedNodeIds.contains(node.id));
   }
 
   // Discarding puts the entry draft back (with a draft at entry) or removes the scope's flow (without),
-  // and popping the page by its back button changes nothing.
+  // and closing the page other than by its own leave changes nothing.
   void discardAndPopLeaveTheEntryState() {
     FlowWorld world;
     node_editor::ProblemEditorView* editor = world.openQuestion();
@@ -178,7 +179,7 @@ class TestNodeFlowEditing : public QObject {
 
     page = world.editFlow(editor);
     typeInto(page->fields()[0], QStringLiteral("入口"));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     page = world.editFlow(editor);
     QCOMPARE(page->fields()[0]->toPlainText().trimmed(), QStringLiteral("入口"));
     typeInto(page->fields()[0], QStringLiteral("之后"));
@@ -195,10 +196,10 @@ class TestNodeFlowEditing : public QObject {
     page = world.editFlow(editor);
     typeInto(page->fields()[0], QStringLiteral("不留"));
     QPointer<SolutionFlowEditorPage> held(page);
-    page->findChild<QAbstractButton*>(QStringLiteral("flow-editor-back"))->click();
+    views::PageNavigator::of(page)->close(page);
     QVERIFY(waitFor([&] { return held.isNull(); }));
     QVERIFY(world.w->editPage());
-    // The change typed before the pop is never written.
+    // The change typed before the close is never written.
     QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
     QCOMPARE(
         plainOf(
@@ -254,7 +255,7 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(waitFor([&] {
       return plainOf(page->fields()[0]->controller()->document().toJsonText()).contains("[embed]");
     }));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QCOMPARE(world.media().state().size(), size_t(2));
   }
 
@@ -267,7 +268,7 @@ class TestNodeFlowEditing : public QObject {
     SolutionFlowEditorPage* page = world.editFlow(editor);
     const Uuid segment = page->currentFlow().segments.at(0).id;
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
 
     node_fields::IssueLocateEvent event;
     event.serial = node_fields::newIssueLocateSerial();
@@ -281,7 +282,7 @@ class TestNodeFlowEditing : public QObject {
     // The quoted passage is selected in the segment's field.
     const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
     QCOMPARE(std::pair(selection.base, selection.extent), std::pair(qint64(2), qint64(4)));
-    QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
+    QVERIFY(world.leave(world.flowPage(), "flow-editor-back"));
     // The same serial is taken once.
     editor->setLocateEvent(event);
     QTest::qWait(100);
@@ -303,7 +304,7 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(flow.scopeKind, SolutionFlowScopeKind::section);
     QCOMPARE(flow.scopeRefId, world.node(QStringLiteral("单调")).id.text());
     typeInto(world.flowPage()->fields()[0], QStringLiteral("先看开口"));
-    QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
+    QVERIFY(world.leave(world.flowPage(), "flow-editor-back"));
     QVERIFY(world.draftOf(world.node(QStringLiteral("单调")), SolutionFlowScopeKind::section,
                           world.node(QStringLiteral("单调")).id.text()));
     QCOMPARE(body->lastLocatedSerial(), std::optional<qint64>(flowEvent.serial));
@@ -352,8 +353,9 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(notice->text(), QStringLiteral("流程草稿写入失败：媒体记录无法读取。请重新保存或放弃修改。"));
     VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("flow-editor-write-failed"));
+    // Closed without its leave: nothing written.
     QPointer<SolutionFlowEditorPage> held(page);
-    page->findChild<QAbstractButton*>(QStringLiteral("flow-editor-back"))->click();
+    views::PageNavigator::of(page)->close(page);
     QVERIFY(waitFor([&] { return held.isNull(); }));
     NodeEditPage* nodePage = world.w->editPage();
     QVERIFY(nodePage);
@@ -368,7 +370,7 @@ class TestNodeFlowEditing : public QObject {
     page = world.editFlow(editor);
     QVERIFY(page && page->findChild<QLabel*>(QStringLiteral("flow-draft-write-failed"))->isVisible());
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(waitFor([&] { return nodePage->body()->confirmButton()->isEnabled(); }));
     nodePage->body()->confirmButton()->click();
     QVERIFY(world.w->waitForEditPageGone());
@@ -396,7 +398,7 @@ class TestNodeFlowEditing : public QObject {
       VORLEN_CHECK_VIEW(
           &world.w->window,
           QStringLiteral("flow-editor-page-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
-      QVERIFY(world.leave(page, "flow-editor-save"));
+      QVERIFY(world.leave(page, "flow-editor-back"));
     }
   }
 };
