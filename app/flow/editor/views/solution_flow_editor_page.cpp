@@ -55,7 +55,9 @@ struct AfterFrame {
   void await_resume() const noexcept {}
 };
 
-QCoro::Task<void> nothingBeforeLeave() { co_return; }
+QCoro::Task<void> nothingBeforeLeave() {
+  co_return;
+}
 
 SolutionFlowEditorOptions modelOptions(const SolutionFlowEditorLaunch& launch) {
   SolutionFlowEditorOptions options;
@@ -76,7 +78,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
       outcome_(std::make_shared<Outcome>()) {
   setObjectName(QStringLiteral("SolutionFlowEditorPage"));
   docxImport_ = new docx_import::DocxImportRun(this);
-  connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this, &SolutionFlowEditorPage::setImporting);
+  connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this,
+          &SolutionFlowEditorPage::setImporting);
   model_ = new SolutionFlowEditorModel(modelOptions(launch_), *this, this);
 
   auto* content = new QWidget;
@@ -89,7 +92,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   layout->addWidget(buildBody(), 1);
 
   QPointer<SolutionFlowEditorPage> self(this);
-  auto* gate = new shell::OrientationGuardOverlay(
+  auto* gate = gate_ = new shell::OrientationGuardOverlay(
       content,
       [self]() -> QCoro::Task<void> {
         if (self) co_await self->goBack();
@@ -101,8 +104,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   outer->addWidget(gate);
 
   // Key repeats count: holding the keys keeps the overlay open.
-  for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
-                                  QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_L)}) {
+  for (const QKeySequence keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_L)}) {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     shortcut->setAutoRepeat(true);
@@ -123,10 +126,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
   qApp->installEventFilter(this);
 
   const auto& target = launch_.locate.target;
-  if (target && target->segmentId && model_->segmentById(*target->segmentId)) {
-    located_ = target->segmentId;
-    workspace_->openAt(located_, target->fieldPath, launch_.locate.locator);
-  }
+  if (target && target->segmentId && model_->segmentById(*target->segmentId)) located_ = target->segmentId;
 }
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
@@ -134,6 +134,8 @@ SolutionFlowEditorPage::~SolutionFlowEditorPage() {
   if (launch_.services.refreshBuilders) *launch_.services.refreshBuilders = nullptr;
   workspace_->dispose();
   model_->dispose();
+  // The views go before the model they show.
+  delete gate_;
   // Released a moment later: the owner token lives on in the task.
   frame::scheduleMicrotask([container = container_, owner = owner_] {
     if (!container || container->isDisposed()) return;
@@ -155,8 +157,8 @@ QWidget* SolutionFlowEditorPage::buildHeader() {
   });
   back->setObjectName(QStringLiteral("flow-editor-back"));
   row->addWidget(back);
-  auto* title =
-      new views::ThemedLabel(QString::fromUtf8(style::kTitle), views::TextRole::foreground, views::TextSize::large16);
+  auto* title = new views::ThemedLabel(QString::fromUtf8(style::kTitle), views::TextRole::foreground,
+                                       views::TextSize::large16);
   title->setObjectName(QStringLiteral("flow-editor-title"));
   title->setWeight(600);
   row->addWidget(title);
@@ -168,9 +170,10 @@ QWidget* SolutionFlowEditorPage::buildHeader() {
   auto* discard = new views::KitButton(QString::fromUtf8(style::kDiscard), views::ButtonVariant::destructive);
   discard->setObjectName(QStringLiteral("flow-editor-discard"));
   connect(discard, &QPushButton::clicked, this, [this] {
-    startAction(QStringLiteral("SolutionFlowEditor.discardAndLeave"), [self = QPointer(this)]() -> QCoro::Task<void> {
-      if (self) co_await self->discardAndLeave();
-    });
+    startAction(QStringLiteral("SolutionFlowEditor.discardAndLeave"),
+                [self = QPointer(this)]() -> QCoro::Task<void> {
+                  if (self) co_await self->discardAndLeave();
+                });
   });
   row->addWidget(discard);
   return header;
@@ -217,7 +220,8 @@ QWidget* SolutionFlowEditorPage::buildBody() {
   split_->setChildrenCollapsible(false);
   split_->setHandleWidth(6);
 
-  flow_canvas::SolutionFlowCanvasInputs inputs = flow_canvas::readOnlyFlowInputs(model_->flow(), &model_->trace());
+  flow_canvas::SolutionFlowCanvasInputs inputs =
+      flow_canvas::readOnlyFlowInputs(model_->flow(), &model_->trace());
   canvas_ = new flow_canvas::SolutionFlowCanvas(std::move(inputs));
   canvas_->setObjectName(QStringLiteral("flow-editor-canvas"));
   auto* canvasPane = new views::OutlinedBox(style::kFieldRadius, views::OutlinedBox::Fill::card);
@@ -238,11 +242,13 @@ QWidget* SolutionFlowEditorPage::buildBody() {
   workspace.stemDocument = launch_.services.stemDocument;
   workspace.claimScope = [self = QPointer(this)](QObject* controller) {
     if (!self || !self->container_ || self->container_->isDisposed()) return;
-    self->container_->notifier(views::activeScopeProvider).claimSolutionFlowEditor(self->owner_.get(), controller);
+    self->container_->notifier(views::activeScopeProvider)
+        .claimSolutionFlowEditor(self->owner_.get(), controller);
   };
   workspace.holdsScope = [self = QPointer(this)] {
     if (!self || !self->container_ || self->container_->isDisposed()) return false;
-    return self->container_->read(views::activeScopeProvider).scope == views::AppFocusScope::solutionFlowEditor;
+    return self->container_->read(views::activeScopeProvider).scope ==
+           views::AppFocusScope::solutionFlowEditor;
   };
   if (const auto& reveal = launch_.services.revealLocate)
     workspace.revealLocate = [reveal](RichTextEditor* field, const values::ModerationHitLocator& locator) {
@@ -275,9 +281,12 @@ void SolutionFlowEditorPage::layoutSplit() {
 void SolutionFlowEditorPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The splitter takes its new width in this pass; share it right after.
-  QMetaObject::invokeMethod(this, [self = QPointer(this)] {
-    if (self) self->layoutSplit();
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [self = QPointer(this)] {
+        if (self) self->layoutSplit();
+      },
+      Qt::QueuedConnection);
   if (childSheet_ && childSheet_->isVisible())
     childSheet_->setGeometry(railHandle_->width(), 0, style::kSidePanelWidth, body_->height());
 }
@@ -306,8 +315,8 @@ void SolutionFlowEditorPage::refreshCanvas() {
   inputs.header.canUndo = model_->canUndo();
   inputs.header.canRedo = model_->canRedo();
   inputs.header.legacyStructure = flowLacksEdges(flow);
-  inputs.header.stemMigrationPending =
-      launch_.scopeKind == SolutionFlowScopeKind::problem && launch_.locate.flow && !headIsStemClueSegment(flow);
+  inputs.header.stemMigrationPending = launch_.scopeKind == SolutionFlowScopeKind::problem &&
+                                       launch_.locate.flow && !headIsStemClueSegment(flow);
   inputs.header.onRepairStructure = [self = QPointer(this)] {
     if (self) self->model_->repairEdges();
   };
@@ -347,6 +356,8 @@ void SolutionFlowEditorPage::showEvent(QShowEvent* event) {
   if (firstShown_) return;
   firstShown_ = true;
   container_ = state::StateScope::containerOf(this);
+  // Highlights and focus wait until the page sits in its window.
+  if (located_) workspace_->openAt(located_, launch_.locate.target->fieldPath, launch_.locate.locator);
   if (const auto& help = flowEditorHelpHooks().titleHelp; help && container_ && !container_->isDisposed())
     if (QWidget* button = help(*container_)) helpSlot_->addWidget(button);
   frame::addPostFrameCallback([self = QPointer(this)] {
@@ -356,6 +367,8 @@ void SolutionFlowEditorPage::showEvent(QShowEvent* event) {
 
 void SolutionFlowEditorPage::afterFirstFrame() {
   if (!container_ || container_->isDisposed()) return;
+  // The claim lives as long as someone listens: the page does while it is open.
+  container_->watch(feature_holders::focusScopeClaimProvider, this);
   // Never from a dialog or another owner: claimSolutionFlowEditor refuses both.
   container_->notifier(views::activeScopeProvider).claimSolutionFlowEditor(owner_.get());
   frame::scheduleMicrotask([self = QPointer(this)] {
@@ -367,9 +380,8 @@ void SolutionFlowEditorPage::afterFirstFrame() {
     guideScheduled_ = true;
     if (const auto& guide = flowEditorHelpHooks().firstEnterGuide) {
       QPointer<state::StateContainer> container = container_;
-      startAction(QStringLiteral("SolutionFlowEditor.firstEnterGuide"), [guide, container]() -> QCoro::Task<void> {
-        co_await guide(container);
-      });
+      startAction(QStringLiteral("SolutionFlowEditor.firstEnterGuide"),
+                  [guide, container]() -> QCoro::Task<void> { co_await guide(container); });
     }
   }
 }
@@ -409,7 +421,9 @@ void SolutionFlowEditorPage::popRefused() {
   });
 }
 
-QCoro::Task<void> SolutionFlowEditorPage::goBack() { return leave(false); }
+QCoro::Task<void> SolutionFlowEditorPage::goBack() {
+  return leave(false);
+}
 
 QCoro::Task<void> SolutionFlowEditorPage::discardAndLeave() {
   if (discarding_) co_return;
@@ -425,9 +439,10 @@ QCoro::Task<void> SolutionFlowEditorPage::discardAndLeave() {
     auto asking = views::showActionDialog(
         this, QString::fromUtf8(style::kDiscard),
         [] {
-          auto* body = new views::ThemedLabel(QString::fromUtf8(style::kDiscardBody) + QStringLiteral("\n\n") +
-                                                  QString::fromUtf8(style::kDiscardBodyChildren),
-                                              views::TextRole::mutedForeground, views::TextSize::body14);
+          auto* body =
+              new views::ThemedLabel(QString::fromUtf8(style::kDiscardBody) + QStringLiteral("\n\n") +
+                                         QString::fromUtf8(style::kDiscardBodyChildren),
+                                     views::TextRole::mutedForeground, views::TextSize::body14);
           body->setWordWrap(true);
           return body;
         },
@@ -495,8 +510,9 @@ bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
     if (body_ && (widget == body_ || body_->isAncestorOf(widget)) && widget->window() == window())
       workspace_->routePointerDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), tapRegions_);
   }
-  if (event->type() == QEvent::KeyPress && childSheet_ && childSheet_->isVisible() && watched->isWidgetType() &&
-      isAncestorOf(static_cast<QWidget*>(watched)) && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+  if (event->type() == QEvent::KeyPress && childSheet_ && childSheet_->isVisible() &&
+      watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     childSheet_->hide();
     return true;
   }
@@ -505,7 +521,9 @@ bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Child sheet ---
 
-bool SolutionFlowEditorPage::isChildSheetOpen() const { return childSheet_ && childSheet_->isVisible(); }
+bool SolutionFlowEditorPage::isChildSheetOpen() const {
+  return childSheet_ && childSheet_->isVisible();
+}
 
 void SolutionFlowEditorPage::openChildSheet() {
   if (!childSheet_) return;
@@ -516,17 +534,24 @@ void SolutionFlowEditorPage::openChildSheet() {
 
 // --- Fields ---
 
-void SolutionFlowEditorPage::select(const std::optional<Uuid>& segmentId) { model_->selectSegment(segmentId); }
+void SolutionFlowEditorPage::select(const std::optional<Uuid>& segmentId) {
+  model_->selectSegment(segmentId);
+}
 
 RichTextEditor* SolutionFlowEditorPage::fieldOf(const Uuid& segmentId) const {
-  for (const StepFieldName name : {StepFieldName::narrative, StepFieldName::derivation, StepFieldName::output})
+  for (const StepFieldName name :
+       {StepFieldName::narrative, StepFieldName::derivation, StepFieldName::output})
     if (RichTextEditor* field = workspace_->fieldByKey(segmentFieldKey(segmentId, name))) return field;
   return nullptr;
 }
 
-std::vector<RichTextEditor*> SolutionFlowEditorPage::fields() const { return workspace_->fields(); }
+std::vector<RichTextEditor*> SolutionFlowEditorPage::fields() const {
+  return workspace_->fields();
+}
 
-QWidget* SolutionFlowEditorPage::toolbar() const { return workspace_->toolbar(); }
+QWidget* SolutionFlowEditorPage::toolbar() const {
+  return workspace_->toolbar();
+}
 
 RichTextEditor* SolutionFlowEditorPage::importingField() const {
   return qobject_cast<RichTextEditor*>(docxImport_->field());
@@ -610,11 +635,14 @@ void SolutionFlowEditorPage::focusLocation(const std::optional<Uuid>& segmentId,
   workspace_->focusLocation(segmentId, std::nullopt, fieldPath);
 }
 
-void SolutionFlowEditorPage::revealLedgerClue(const std::optional<Uuid>& hostClueId) { openClueOverlay(hostClueId); }
+void SolutionFlowEditorPage::revealLedgerClue(const std::optional<Uuid>& hostClueId) {
+  openClueOverlay(hostClueId);
+}
 
 // --- Opening ---
 
-QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context, SolutionFlowEditorLaunch launch) {
+QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context,
+                                                                 SolutionFlowEditorLaunch launch) {
   if (!context) co_return SolutionFlowEditorResult{};
   state::StateContainer* container = state::StateScope::containerOf(context);
   auto owner = std::make_shared<const EditorOwnerToken>();

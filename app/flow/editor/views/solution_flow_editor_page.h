@@ -173,7 +173,8 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   QCoro::Task<std::optional<bool>> confirmStepDeletion(StepDeletionPrompt prompt) override;
   QCoro::Task<std::optional<PropositionDeleteDialogResult>> confirmPropositionDeletion(
       PropositionDeletePrompt prompt) override;
-  QCoro::Task<std::optional<PropositionRemoveDialogChoice>> askAboutLastEmbed(SolutionProposition clue) override;
+  QCoro::Task<std::optional<PropositionRemoveDialogChoice>> askAboutLastEmbed(
+      SolutionProposition clue) override;
   richtext::editor::RichTextController* openFieldController(const QString& fieldKey) override;
   void refocusField(const QString& fieldKey, richtext::editor::RichTextController* controller) override;
   void focusLocation(const std::optional<Uuid>& segmentId, const QString& fieldPath,
@@ -207,6 +208,7 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   StepWorkspace* workspace_ = nullptr;
   flow_canvas::SolutionFlowCanvas* canvas_ = nullptr;
   QSplitter* split_ = nullptr;
+  QWidget* gate_ = nullptr;
   QWidget* body_ = nullptr;
   QWidget* sidePanel_ = nullptr;
   QWidget* childSheet_ = nullptr;

@@ -1,11 +1,14 @@
 #include "flow/editor/views/step_workspace.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -167,7 +170,12 @@ StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
   showSelected();
 }
 
-StepWorkspace::~StepWorkspace() { dispose(); }
+StepWorkspace::~StepWorkspace() {
+  dispose();
+  // The editors go before the controllers they show.
+  delete scroll_->takeWidget();
+  fields_.clear();
+}
 
 void StepWorkspace::dispose() {
   if (!mounted_) return;
@@ -193,6 +201,8 @@ void StepWorkspace::showSelected() {
     field->editor->removeEventFilter(this);
     unregisterField(field->key);
   }
+  // The old column and its editors go before the controllers they show.
+  delete scroll_->takeWidget();
   fields_.clear();
   if (toolbar_) {
     toolbar_->hide();
@@ -214,8 +224,8 @@ void StepWorkspace::showSelected() {
   const SolutionSegment* segment = in_.model->selectedSegment();
   shownSegment_ = segment ? std::optional(segment->id) : std::nullopt;
   if (!segment) {
-    auto* empty = new views::ThemedLabel(QString::fromUtf8(style::kNoSelection), views::TextRole::mutedForeground,
-                                         views::TextSize::body14);
+    auto* empty = new views::ThemedLabel(QString::fromUtf8(style::kNoSelection),
+                                         views::TextRole::mutedForeground, views::TextSize::body14);
     empty->setObjectName(QStringLiteral("flow-workspace-empty"));
     empty->setAlignment(Qt::AlignCenter);
     columnLayout->addSpacing(style::kEmptySpacing);
@@ -229,7 +239,8 @@ void StepWorkspace::showSelected() {
   auto* card = new HighlightFrame(style::kCardRadius, true);
   card_ = card;
   const bool stem = headIsStemClueSegment(flow) && flow.segments.front().id == segment->id;
-  card->setObjectName((stem ? QStringLiteral("stem-") : QStringLiteral("segment-step-")) + segment->id.text());
+  card->setObjectName((stem ? QStringLiteral("stem-") : QStringLiteral("segment-step-")) +
+                      segment->id.text());
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
                                  style::kCardPadding);
@@ -239,20 +250,22 @@ void StepWorkspace::showSelected() {
   for (; index < int(flow.segments.size()) && flow.segments[size_t(index)].id != segment->id; ++index) {
   }
   const QString* label = labels.find(segment->id);
-  const QString titleText = label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
+  const QString titleText =
+      label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
   auto* title = new views::ThemedLabel(titleText, views::TextRole::foreground, views::TextSize::large16);
   title->setObjectName(QStringLiteral("flow-step-title"));
   title->setWeight(600);
   cardLayout->addWidget(title);
   if (stem) {
     // The stem itself is the question's; this step only shows it.
-    auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kStemCaption), views::TextRole::mutedForeground,
-                                           views::TextSize::body14);
+    auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kStemCaption),
+                                           views::TextRole::mutedForeground, views::TextSize::body14);
     cardLayout->addWidget(caption);
     auto* stemController = new RichTextController(
         richtext::deltaFromJsonLenient(in_.stemDocument.value_or(QString())), {}, card);
     stemController->setReadOnly(true);
-    auto* stemView = new RichTextEditor(stemController, {in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{}});
+    auto* stemView = new RichTextEditor(stemController,
+                                        {in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{}});
     stemView->setObjectName(QStringLiteral("flow-stem-view"));
     stemView->setFrameShape(QFrame::NoFrame);
     stemView->setReadOnly(true);
@@ -289,6 +302,15 @@ void StepWorkspace::addField(QVBoxLayout* column, const SolutionSegment& segment
   field->editor->setFrameShape(QFrame::NoFrame);
   field->editor->setMinimumHeight(style::kFieldMinHeight);
   field->editor->installEventFilter(this);
+  // The field grows with its text: the pane scrolls, not the field.
+  field->editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  RichTextEditor* grown = field->editor;
+  const auto fit = [grown](const QSizeF& size) {
+    const int height = int(std::ceil(size.height())) + 2 * grown->frameWidth() + 4;
+    grown->setFixedHeight(std::max(style::kFieldMinHeight, height));
+  };
+  connect(grown->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, grown, fit);
+  fit(grown->document()->documentLayout()->documentSize());
   auto* captionLabel = new views::ThemedLabel(caption, views::TextRole::foreground, views::TextSize::body14);
   captionLabel->setWeight(600);
   column->addWidget(captionLabel);
@@ -303,10 +325,9 @@ void StepWorkspace::addField(QVBoxLayout* column, const SolutionSegment& segment
   field->box = box;
   column->addWidget(box);
   QPointer<StepWorkspace> self(this);
-  connect(field->controller.get(), &RichTextController::changed, this,
-          [self, id = segment.id] {
-            if (self) self->fieldEdited(id);
-          });
+  connect(field->controller.get(), &RichTextController::changed, this, [self, id = segment.id] {
+    if (self) self->fieldEdited(id);
+  });
   fields_.push_back(std::move(field));
 }
 
@@ -428,7 +449,9 @@ void StepWorkspace::setToolbarExpanded(const QString& key, bool expanded) {
 
 bool StepWorkspace::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+  // Another window taking the keyboard leaves the author's field as it was.
+  if ((type == QEvent::FocusIn || type == QEvent::FocusOut) &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
     for (const auto& field : fields_) {
       if (field->editor != watched) continue;
       if (type == QEvent::FocusIn) activateField(field->editor, field->key);
@@ -464,8 +487,8 @@ void StepWorkspace::routePointerDown(const QPoint& point, const FlowTapRegionReg
   std::vector<QWidget*> extra{slots_.value(key)};
   if (docked_) extra.push_back(dockedHolder_);
   const bool inField = hitsFieldRegion(point, key);
-  const bool keep = hitsToolbarSlot(point, key) || regions.hitsInside(point) || regions.hitsAny(point, extra) ||
-                    inField || (pinned_ == key && pinPointer_);
+  const bool keep = hitsToolbarSlot(point, key) || regions.hitsInside(point) ||
+                    regions.hitsAny(point, extra) || inField || (pinned_ == key && pinPointer_);
   if (keep) {
     if (!inField) {
       pinPointer_ = true;
@@ -558,7 +581,7 @@ void StepWorkspace::placeToolbar() {
 
 void StepWorkspace::measureToolbar() {
   if (!toolbar_) return;
-  const double height = toolbar_->sizeHint().height();
+  const double height = toolbar_->height();
   if (std::abs(height - toolbarHeight_) > 0.5) {
     toolbarHeight_ = height;
     if (docked_) placeToolbar();
@@ -581,7 +604,8 @@ void StepWorkspace::updateToolbarDocking() {
 
 void StepWorkspace::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (docked_) dockedHolder_->setGeometry(0, 0, scroll_->viewport()->width(), int(std::lround(toolbarHeight_)));
+  if (docked_)
+    dockedHolder_->setGeometry(0, 0, scroll_->viewport()->width(), int(std::lround(toolbarHeight_)));
 }
 
 // --- Focus requests ---

@@ -84,7 +84,8 @@ struct PageWindow {
   explicit PageWindow(bool dark = false, QSize size = {1100, 720}) {
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* themed = new theme::ThemeScope(theme::themeFor({}, dark ? theme::Brightness::dark : theme::Brightness::light));
+    auto* themed =
+        new theme::ThemeScope(theme::themeFor({}, dark ? theme::Brightness::dark : theme::Brightness::light));
     layout->addWidget(themed);
     auto* themedLayout = new QVBoxLayout(themed);
     themedLayout->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +101,12 @@ struct PageWindow {
     exposed = QTest::qWaitForWindowExposed(&window);
   }
   bool exposed = false;
+  // The page goes while its window is there, as it does in the app.
+  ~PageWindow() {
+    if (page) navigator->close(page);
+    waitFor([&] { return page.isNull(); });
+    settle();
+  }
 
   SolutionFlowEditorLaunch launch(std::optional<SolutionFlow> flow,
                                   SolutionFlowScopeKind kind = SolutionFlowScopeKind::problem) {
@@ -126,10 +133,10 @@ struct PageWindow {
                                SolutionFlowScopeKind kind = SolutionFlowScopeKind::problem) {
     return open(launch(std::move(flow), kind));
   }
-  bool gone() { return waitFor([&] { return page.isNull() && result.has_value(); }); }
-  QAbstractButton* button(const QString& name) const {
-    return window.findChild<QAbstractButton*>(name);
+  bool gone() {
+    return waitFor([&] { return page.isNull() && result.has_value(); });
   }
+  QAbstractButton* button(const QString& name) const { return window.findChild<QAbstractButton*>(name); }
   const views::ActiveScopeState& scope() { return container->read(views::activeScopeProvider); }
   const feature_holders::FocusScopeClaim& claim() {
     return container->read(feature_holders::focusScopeClaimProvider);

@@ -135,8 +135,9 @@ class TestFlowEditorPage : public QObject {
     QVERIFY(dialog);
     const QString texts = labelsText(dialog);
     QVERIFY2(texts.contains(QStringLiteral("放弃本次Vorlen修改")), qPrintable(texts));
-    QVERIFY(texts.contains(QStringLiteral("将回滚到进入Vorlen页时的内容，本次在Vorlen里的修改不会保留。\n\n"
-                                          "已在左侧子节点面板新增的结构子节点不会随放弃Vorlen修改而撤销。")));
+    QVERIFY(
+        texts.contains(QStringLiteral("将回滚到进入Vorlen页时的内容，本次在Vorlen里的修改不会保留。\n\n"
+                                      "已在左侧子节点面板新增的结构子节点不会随放弃Vorlen修改而撤销。")));
     QCOMPARE(w.button(QStringLiteral("flow-discard-confirm"))->text(), QStringLiteral("放弃修改并离开"));
     // A second press while it asks asks nothing more.
     w.button(QStringLiteral("flow-editor-discard"))->click();
@@ -195,25 +196,28 @@ class TestFlowEditorPage : public QObject {
   }
 
   void theSplitOnThePage() {
-    PageWindow w;
+    // A section's flow: no rail, the split takes the page's width.
+    PageWindow w(false, {1006, 600});
     QVERIFY(w.exposed);
-    QVERIFY(w.open(questionFlow()));
+    QVERIFY(w.open(std::nullopt, SolutionFlowScopeKind::section));
     QSplitter* split = w.page->split();
     const int handle = split->handleWidth();
-    split->resize(1000 + handle, 600);
+    QCOMPARE(split->width(), 1000 + handle);
     QVERIFY(waitFor([&] { return split->sizes() == QList<int>({455, 545}); }));
     // A drag that leaves the canvas 40 % of the width stores 0.4.
     split->setSizes({400, 600});
     emit split->splitterMoved(400, 1);
     QCOMPARE(w.page->splitFraction(), std::optional(0.4));
-    split->resize(440 + handle, 600);
+    w.window.resize(440 + handle, 600);
     QVERIFY(waitFor([&] { return split->sizes() == QList<int>({200, 240}); }));
     QVERIFY(!split->handle(1)->isEnabled());
     w.button(QStringLiteral("flow-editor-back"))->click();
     QVERIFY(w.gone());
     // A new page starts again at 5/11.
-    QVERIFY(w.open(questionFlow()));
+    w.window.resize(1000 + handle, 600);
+    QVERIFY(w.open(std::nullopt, SolutionFlowScopeKind::section));
     QVERIFY(!w.page->splitFraction());
+    QVERIFY(waitFor([&] { return w.page->split()->sizes() == QList<int>({455, 545}); }));
   }
 
   void theScopeAndTheClaimBelongToTheOwner() {
@@ -250,6 +254,7 @@ class TestFlowEditorPage : public QObject {
     PageWindow w;
     QVERIFY(w.exposed);
     int other = 0;
+    w.container->watch(feature_holders::focusScopeClaimProvider, &w.window);
     w.container->notifier(feature_holders::focusScopeClaimProvider).claim({.owner = &other});
     QVERIFY(w.open(questionFlow()));
     QCOMPARE(w.claim().owner, static_cast<const void*>(&other));
@@ -287,7 +292,8 @@ class TestFlowEditorPage : public QObject {
     PageWindow w;
     QVERIFY(w.exposed);
     int runs = 0;
-    flowEditorHelpHooks().firstEnterGuide = [&](QPointer<state::StateContainer> container) -> QCoro::Task<void> {
+    flowEditorHelpHooks().firstEnterGuide =
+        [&](QPointer<state::StateContainer> container) -> QCoro::Task<void> {
       if (container) ++runs;
       co_return;
     };

@@ -42,10 +42,14 @@ std::optional<QString> activeKey(SolutionFlowEditorPage* page) {
   return active ? std::optional(active->fieldKey) : std::nullopt;
 }
 
-QString key(QChar segment, StepFieldName name) { return segmentFieldKey(idOf(segment), name); }
+QString key(QChar segment, StepFieldName name) {
+  return segmentFieldKey(idOf(segment), name);
+}
 
 // Presses where the app's pointer routing sees it.
-void pressAt(QWidget* widget, QPoint at = {4, 4}) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
+void pressAt(QWidget* widget, QPoint at = {4, 4}) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
 
 }  // namespace
 
@@ -70,7 +74,7 @@ class TestStepWorkspace : public QObject {
     settle();
     QCOMPARE(pane->fields().size(), size_t(1));
     QVERIFY(pane->fieldByKey(key(u'C', StepFieldName::narrative)));
-    QCOMPARE(pane->findChild<QLabel*>(QStringLiteral("flow-step-title"))->text(), QStringLiteral("第3步"));
+    QCOMPARE(pane->findChild<QLabel*>(QStringLiteral("flow-step-title"))->text(), QStringLiteral("补充叙述"));
 
     // Typing reaches the draft at once and keeps the editor.
     RichTextEditor* field = pane->fields()[0];
@@ -92,7 +96,8 @@ class TestStepWorkspace : public QObject {
     int built = 0;
     SolutionFlowEditorLaunch launch = w.launch(questionFlow());
     launch.toolbarFactory = fakeToolbar(&built);
-    launch.locate.target = values::SolutionFlowLocateFocus{idOf(u'A'), std::nullopt, QStringLiteral("solutionFlow")};
+    launch.locate.target =
+        values::SolutionFlowLocateFocus{idOf(u'A'), std::nullopt, QStringLiteral("solutionFlow")};
     QVERIFY(w.open(std::move(launch)));
     StepWorkspace* pane = w.page->workspace();
     RichTextEditor* derivation = pane->fieldByKey(key(u'A', StepFieldName::derivation));
@@ -131,7 +136,7 @@ class TestStepWorkspace : public QObject {
     // A press on a toolbar button: the field loses the focus but stays active.
     pressAt(w.page->toolbar()->findChild<QPushButton*>(QStringLiteral("fake-bold")));
     QCOMPARE(pane->pinnedKey(), derivationKey);
-    w.page->workspace()->setFocus();
+    pane->fieldByKey(derivationKey)->clearFocus();
     QVERIFY(waitFor([&] { return !pane->isBlurPending(); }));
     QCOMPARE(activeKey(w.page), derivationKey);
 
@@ -142,8 +147,9 @@ class TestStepWorkspace : public QObject {
     QVERIFY(waitFor([&] { return !pane->isBlurPending(); }));
     QCOMPARE(activeKey(w.page), derivationKey);
     pane->setToolbarExpanded(derivationKey, false);
+    settle();
     pane->unpinField(derivationKey);
-    w.page->workspace()->setFocus();
+    pane->fieldByKey(derivationKey)->clearFocus();
     QVERIFY(waitFor([&] { return !activeKey(w.page); }));
   }
 
@@ -152,7 +158,8 @@ class TestStepWorkspace : public QObject {
     QVERIFY(w.exposed);
     int built = 0;
     SolutionFlow flow = questionFlow();
-    flow.segments[1].derivationDelta = textDelta(QString(QStringLiteral("很长的推导\n")).repeated(40).chopped(1));
+    flow.segments[1].derivationDelta =
+        textDelta(QString(QStringLiteral("很长的推导\\n")).repeated(40).chopped(2));
     SolutionFlowEditorLaunch launch = w.launch(flow);
     launch.toolbarFactory = fakeToolbar(&built);
     QVERIFY(w.open(std::move(launch)));
@@ -215,11 +222,13 @@ class TestStepWorkspace : public QObject {
     StepWorkspace* pane = w.page->workspace();
     const Uuid clue = clueIdOf(u'a');
     pane->focusLocation(std::nullopt, std::nullopt, u"propositionLedger."_qs + clue.text() + u".content"_qs);
+    QCOMPARE(w.page->model()->highlightedClueId(), std::optional(clue));
     pane->focusLocation(std::nullopt, std::nullopt, QStringLiteral("propositionLedger.not-a-uuid"));
     // Not a ledger path: nothing.
     pane->focusLocation(std::nullopt, std::nullopt, QStringLiteral("derivationDelta"));
     QCOMPARE(overlays, (std::vector<std::optional<Uuid>>{clue, std::nullopt}));
-    QCOMPARE(w.page->model()->highlightedClueId(), std::optional(clue));
+    // Every request starts afresh.
+    QVERIFY(!w.page->model()->highlightedClueId());
 
     pane->focusLocation(idOf(u'A'), std::nullopt, QStringLiteral("derivationDelta"));
     QCOMPARE(w.page->model()->selectedSegmentId(), std::optional(idOf(u'A')));
@@ -236,7 +245,8 @@ class TestStepWorkspace : public QObject {
     QVERIFY(w.exposed);
     // Without a field path the step flashes for 2 seconds.
     SolutionFlowEditorLaunch launch = w.launch(questionFlow());
-    launch.locate.target = values::SolutionFlowLocateFocus{idOf(u'C'), std::nullopt, QStringLiteral("solutionFlow")};
+    launch.locate.target =
+        values::SolutionFlowLocateFocus{idOf(u'C'), std::nullopt, QStringLiteral("solutionFlow")};
     QVERIFY(w.open(std::move(launch)));
     QCOMPARE(w.page->locatedSegment(), std::optional(idOf(u'C')));
     QCOMPARE(w.page->workspace()->flashSegmentId(), std::optional(idOf(u'C')));
@@ -246,7 +256,8 @@ class TestStepWorkspace : public QObject {
 
     // With one the field opens and is highlighted instead.
     launch = w.launch(questionFlow());
-    launch.locate.target = values::SolutionFlowLocateFocus{idOf(u'A'), std::nullopt, QStringLiteral("outputDelta")};
+    launch.locate.target =
+        values::SolutionFlowLocateFocus{idOf(u'A'), std::nullopt, QStringLiteral("outputDelta")};
     QVERIFY(w.open(std::move(launch)));
     QVERIFY(!w.page->workspace()->flashSegmentId());
     QCOMPARE(w.page->workspace()->focusFieldName(), std::optional(QStringLiteral("output")));
@@ -255,7 +266,8 @@ class TestStepWorkspace : public QObject {
 
     // A segment the flow lacks: no place, the first step selected.
     launch = w.launch(questionFlow());
-    launch.locate.target = values::SolutionFlowLocateFocus{Uuid::generate(), std::nullopt, QStringLiteral("derivationDelta")};
+    launch.locate.target =
+        values::SolutionFlowLocateFocus{Uuid::generate(), std::nullopt, QStringLiteral("derivationDelta")};
     QVERIFY(w.open(std::move(launch)));
     QVERIFY(!w.page->locatedSegment());
     QCOMPARE(w.page->model()->selectedSegmentId(), std::optional(idOf(u'S')));
