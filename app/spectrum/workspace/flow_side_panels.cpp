@@ -197,7 +197,8 @@ void installFlowEditorHelp() {
     const bool completed = co_await container->notifier(social::userGuideControllerProvider)
                                .checkCompleted(QString::fromUtf8(social::kSolutionFlowGuide));
     if (completed || !container || container->isDisposed()) co_return;
-    node_edit::requestHelpAutoOpen(container->notifier(feature_holders::solutionFlowEditorHelpAutoOpenProvider));
+    node_edit::requestHelpAutoOpen(
+        container->notifier(feature_holders::solutionFlowEditorHelpAutoOpenProvider));
   };
 }
 

@@ -156,7 +156,9 @@ struct FlowWorld {
     QPointer<SolutionFlowEditorPage> held(page);
     page->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
     if (QByteArray(button) == "flow-editor-discard") {
-      const auto confirm = [&] { return w->window.findChild<QAbstractButton*>(QStringLiteral("flow-discard-confirm")); };
+      const auto confirm = [&] {
+        return w->window.findChild<QAbstractButton*>(QStringLiteral("flow-discard-confirm"));
+      };
       if (!waitFor([&] { return confirm() != nullptr; })) return false;
       confirm()->click();
     }

@@ -22,9 +22,13 @@ QRect globalRectOf(const QWidget* view) {
   return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
 }
 
-void FlowTapRegionRegistry::addInside(QWidget* view) { addOnce(inside_, view); }
+void FlowTapRegionRegistry::addInside(QWidget* view) {
+  addOnce(inside_, view);
+}
 
-void FlowTapRegionRegistry::addExcluded(QWidget* view) { addOnce(excluded_, view); }
+void FlowTapRegionRegistry::addExcluded(QWidget* view) {
+  addOnce(excluded_, view);
+}
 
 void FlowTapRegionRegistry::remove(QWidget* view) {
   std::erase(inside_, view);

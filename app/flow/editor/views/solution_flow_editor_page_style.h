@@ -6,7 +6,8 @@ namespace vorlen::flow_editor::page_style {
 inline constexpr char kTitle[] = "编辑Vorlen";
 inline constexpr char kDiscard[] = "放弃本次Vorlen修改";
 inline constexpr char kDiscardBody[] = "将回滚到进入Vorlen页时的内容，本次在Vorlen里的修改不会保留。";
-inline constexpr char kDiscardBodyChildren[] = "已在左侧子节点面板新增的结构子节点不会随放弃Vorlen修改而撤销。";
+inline constexpr char kDiscardBodyChildren[] =
+    "已在左侧子节点面板新增的结构子节点不会随放弃Vorlen修改而撤销。";
 inline constexpr char kKeepEditing[] = "继续编辑";
 inline constexpr char kDiscardAndLeave[] = "放弃修改并离开";
 inline constexpr char kLandscapeExit[] = "退出编辑";

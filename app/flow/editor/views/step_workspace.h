@@ -90,7 +90,8 @@ class StepWorkspace : public QWidget {
 
   // --- Focus requests ---
   // Selects the segment and, after a frame, opens the field of the path (normalised) with the locator.
-  void focusLocation(const std::optional<Uuid>& segmentId, const std::optional<values::ModerationHitLocator>& locator,
+  void focusLocation(const std::optional<Uuid>& segmentId,
+                     const std::optional<values::ModerationHitLocator>& locator,
                      const std::optional<QString>& fieldPath);
   // The page opened at a place: a segment without a field path flashes, with one the field opens.
   void openAt(const std::optional<Uuid>& segmentId, const std::optional<QString>& fieldPath,
@@ -113,7 +114,8 @@ class StepWorkspace : public QWidget {
  private:
   struct Field;
   void showSelected();
-  void addField(QVBoxLayout* column, const SolutionSegment& segment, StepFieldName name, const QString& caption);
+  void addField(QVBoxLayout* column, const SolutionSegment& segment, StepFieldName name,
+                const QString& caption);
   void fieldEdited(const Uuid& segmentId);
   void activeFieldChanged();
   void placeToolbar();
