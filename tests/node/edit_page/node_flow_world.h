@@ -9,6 +9,7 @@
 
 #include "../../richtext/media_embeds/media_embed_fixtures.h"
 #include "flow/editor/views/solution_flow_editor_page.h"
+#include "flow/model/flow_graph.h"
 #include "frame/errors/error_views.h"
 #include "frame/views/page_navigator.h"
 #include "learning/node_preview_page.h"
@@ -44,16 +45,25 @@ using node_sessions::NodeEditorConfirmPressSemantics;
 inline constexpr char kContentId[] = "7a1b2c3d-0000-4000-8000-000000000001";
 inline constexpr char kStepId[] = "7a1b2c3d-0000-4000-8000-0000000000f1";
 
-// The question's stored flow: one logical step, nothing written yet.
+// The question's stored flow: the stem step, then one logical step with nothing written yet.
 inline SolutionFlow seededQuestionFlow() {
-  return SolutionFlow{.scopeKind = SolutionFlowScopeKind::problem,
-                      .scopeRefId = QString::fromLatin1(kContentId),
-                      .segments = {SolutionSegment{.id = Uuid::fromText(QString::fromLatin1(kStepId)),
-                                                   .role = SolutionSegmentRole::main,
-                                                   .type = SolutionSegmentType::logical,
-                                                   .matchClaims = {}}},
-                      .edges = {},
-                      .refs = {}};
+  const Uuid stem = Uuid::generate();
+  const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+  return SolutionFlow{
+      .scopeKind = SolutionFlowScopeKind::problem,
+      .scopeRefId = QString::fromLatin1(kContentId),
+      .segments = {SolutionSegment{.id = stem,
+                                   .role = SolutionSegmentRole::main,
+                                   .type = SolutionSegmentType::logical,
+                                   .matchClaims = {},
+                                   .stepKey = flow::newStemAnalysisKey()},
+                   SolutionSegment{.id = step,
+                                   .role = SolutionSegmentRole::main,
+                                   .type = SolutionSegmentType::logical,
+                                   .matchClaims = {}}},
+      .edges = {SolutionSegmentEdge{
+          .fromSegmentId = stem, .toSegmentId = step, .edgeType = SolutionSegmentEdgeType::next}},
+      .refs = {}};
 }
 
 inline Json seed() {
@@ -149,6 +159,10 @@ struct FlowWorld {
     if (!edit) return nullptr;
     edit->click();
     waitFor([&] { return flowPage() != nullptr; });
+    // The stem step has nothing to type into: the stored step is the one edited.
+    const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+    if (SolutionFlowEditorPage* page = flowPage(); page && page->model()->segmentById(step))
+      page->select(step);
     return flowPage();
   }
   // Back saves; "flow-editor-discard" answers its question with "放弃修改并离开".

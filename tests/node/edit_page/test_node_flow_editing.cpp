@@ -19,6 +19,18 @@ bool pressConfirmOnceChanged(NodeEditPage* page) {
   page->body()->confirmButton()->click();
   return true;
 }
+
+// The stored step has no match claim yet: the save asks first, and goes on.
+bool saveDespiteHints(WorkspaceWindow& w) {
+  const auto proceed = [&]() -> QAbstractButton* {
+    for (auto* button : w.window.findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->text() == QStringLiteral("继续保存")) return button;
+    return nullptr;
+  };
+  if (!waitFor([&] { return proceed() != nullptr || !w.editPage(); })) return false;
+  if (QAbstractButton* button = proceed()) button->click();
+  return w.waitForEditPageGone();
+}
 }  // namespace
 
 class TestNodeFlowEditing : public QObject {
@@ -47,7 +59,7 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(
         waitFor([&] { return world.draftOf(node, SolutionFlowScopeKind::problem, kContentId) != nullptr; }));
     const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-    QCOMPARE(plainOf(draft->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程"));
+    QCOMPARE(plainOf(draft->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程"));
     QVERIFY(waitFor([&] { return editor->flowSectionRevision() == 1; }));
     QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-1"));
 
@@ -60,18 +72,18 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(waitFor([&] { return mindmap.editedNodeIds.contains(node.id); }));
     QCOMPARE(
         plainOf(
-            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("受力分析，列方程。"));
 
     NodeEditPage* nodePage = world.w->editPage();
     QVERIFY(pressConfirmOnceChanged(nodePage));
-    QVERIFY(world.w->waitForEditPageGone());
+    QVERIFY(saveDespiteHints(*world.w));
     const auto flows =
         world.app.container->notifier(spectrum::editMindmapProvider).current()->document->solutionFlows;
     const SolutionFlow* saved =
         richtext::findSolutionFlowForScope(flows, SolutionFlowScopeKind::problem, kContentId);
     QVERIFY(saved);
-    QCOMPARE(plainOf(saved->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QCOMPARE(plainOf(saved->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
 
     runTask(world.app.service().sync(nullptr));
     const auto serverFlow = [&]() -> const SolutionFlow* {
@@ -82,7 +94,7 @@ class TestNodeFlowEditing : public QObject {
       return nullptr;
     };
     QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
-    QCOMPARE(plainOf(serverFlow()->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QCOMPARE(plainOf(serverFlow()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
   }
 
   // A node reference in a flow field opens the node's preview; its "编辑节点" edits the node below the
@@ -185,12 +197,12 @@ class TestNodeFlowEditing : public QObject {
     typeInto(page->fields()[0], QStringLiteral("之后"));
     QVERIFY(waitFor([&] {
       const auto* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-      return draft && plainOf(draft->segments.at(0).derivationDelta) == QStringLiteral("入口之后");
+      return draft && plainOf(draft->segments.at(1).derivationDelta) == QStringLiteral("入口之后");
     }));
     QVERIFY(world.leave(page, "flow-editor-discard"));
     QCOMPARE(
         plainOf(
-            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("入口"));
 
     page = world.editFlow(editor);
@@ -203,7 +215,7 @@ class TestNodeFlowEditing : public QObject {
     QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
     QCOMPARE(
         plainOf(
-            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("入口"));
   }
 
@@ -266,7 +278,7 @@ class TestNodeFlowEditing : public QObject {
     node_editor::ProblemEditorView* editor = world.openQuestion();
     QVERIFY(editor);
     SolutionFlowEditorPage* page = world.editFlow(editor);
-    const Uuid segment = page->currentFlow().segments.at(0).id;
+    const Uuid segment = page->currentFlow().segments.at(1).id;
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
     QVERIFY(world.leave(page, "flow-editor-back"));
 
@@ -373,7 +385,7 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(waitFor([&] { return nodePage->body()->confirmButton()->isEnabled(); }));
     nodePage->body()->confirmButton()->click();
-    QVERIFY(world.w->waitForEditPageGone());
+    QVERIFY(saveDespiteHints(*world.w));
     QVERIFY(richtext::deltaPlainTextWithPlaceholders(world.node(QStringLiteral("运动")).title)
                 .contains(QStringLiteral("题型")));
   }

@@ -172,7 +172,7 @@ class TestNodeFlowTools : public QObject {
         const QString kept = world.media().state().begin()->first;
         QVERIFY(waitFor([&] { return world.recordsOf(editor) == QStringList{kept}; }));
         const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-        QVERIFY(draft && draft->segments.at(0).derivationDelta->contains(kept));
+        QVERIFY(draft && draft->segments.at(1).derivationDelta->contains(kept));
         QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
         QCOMPARE(world.media().state().size(), size_t(1));
       }
@@ -234,7 +234,7 @@ class TestNodeFlowTools : public QObject {
     QCOMPARE(world.media().state().size(), size_t(2));
     QVERIFY(world.media().state().contains(earlier));
     const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-    QVERIFY(draft && !draft->segments.at(0).derivationDelta->contains(picked));
+    QVERIFY(draft && !draft->segments.at(1).derivationDelta->contains(picked));
   }
 
   // Beside a question's steps: "子节点管理" with the count and the panel's flow form. A new question child

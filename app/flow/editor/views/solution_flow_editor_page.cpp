@@ -191,16 +191,17 @@ QWidget* SolutionFlowEditorPage::buildBody() {
   if (sidePanel_) {
     auto* handle = new views::KitButton(QString::fromUtf8(style::kRailHandle), views::ButtonVariant::ghost);
     handle->setObjectName(QStringLiteral("flow-child-rail-handle"));
-    handle->setFixedWidth(style::kRailHandleWidth * 2);
     railHandle_ = handle;
-    row->addWidget(handle);
-    childSheet_ = new views::OutlinedBox(0, views::OutlinedBox::Fill::background, body_);
+    row->addWidget(handle, 0, Qt::AlignTop);
+    // A persistent sheet beside the canvas: it pushes the split aside rather than covering the steps.
+    childSheet_ = new QWidget;
     childSheet_->setObjectName(QStringLiteral("flow-child-sheet"));
+    childSheet_->setFixedWidth(style::kSidePanelWidth);
     auto* sheetLayout = new QVBoxLayout(childSheet_);
-    sheetLayout->setContentsMargins(style::kFieldPadding, style::kFieldPadding, style::kFieldPadding,
-                                    style::kFieldPadding);
+    sheetLayout->setContentsMargins(style::kFieldPadding, 0, style::kFieldPadding, style::kFieldPadding);
     sheetLayout->addWidget(sidePanel_);
     childSheet_->hide();
+    row->addWidget(childSheet_);
     connect(handle, &QPushButton::clicked, this, [this] {
       if (isChildSheetOpen()) {
         childSheet_->hide();
@@ -240,6 +241,9 @@ QWidget* SolutionFlowEditorPage::buildBody() {
       if (self) self->importDocx(field);
     };
   workspace.stemDocument = launch_.services.stemDocument;
+  workspace.captionDecoration = [this](RichTextEditor* field) {
+    return docx_import::docxImportSpinner(docxImport_, field);
+  };
   workspace.claimScope = [self = QPointer(this)](QObject* controller) {
     if (!self || !self->container_ || self->container_->isDisposed()) return;
     self->container_->notifier(views::activeScopeProvider)
@@ -287,8 +291,6 @@ void SolutionFlowEditorPage::resizeEvent(QResizeEvent* event) {
         if (self) self->layoutSplit();
       },
       Qt::QueuedConnection);
-  if (childSheet_ && childSheet_->isVisible())
-    childSheet_->setGeometry(railHandle_->width(), 0, style::kSidePanelWidth, body_->height());
 }
 
 void SolutionFlowEditorPage::refreshCanvas() {
@@ -526,10 +528,7 @@ bool SolutionFlowEditorPage::isChildSheetOpen() const {
 }
 
 void SolutionFlowEditorPage::openChildSheet() {
-  if (!childSheet_) return;
-  childSheet_->setGeometry(railHandle_->width(), 0, style::kSidePanelWidth, body_->height());
-  childSheet_->show();
-  childSheet_->raise();
+  if (childSheet_) childSheet_->show();
 }
 
 // --- Fields ---

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -311,9 +312,16 @@ void StepWorkspace::addField(QVBoxLayout* column, const SolutionSegment& segment
   };
   connect(grown->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, grown, fit);
   fit(grown->document()->documentLayout()->documentSize());
+  auto* captionRow = new QHBoxLayout;
+  captionRow->setContentsMargins(0, 0, 0, 0);
+  captionRow->setSpacing(style::kLabelGap);
   auto* captionLabel = new views::ThemedLabel(caption, views::TextRole::foreground, views::TextSize::body14);
   captionLabel->setWeight(600);
-  column->addWidget(captionLabel);
+  captionRow->addWidget(captionLabel);
+  if (in_.captionDecoration)
+    if (QWidget* decoration = in_.captionDecoration(field->editor)) captionRow->addWidget(decoration);
+  captionRow->addStretch(1);
+  column->addLayout(captionRow);
   column->addSpacing(style::kLabelGap - style::kFieldGap);
   column->addWidget(toolbarSlot(field->key));
   auto* box = new HighlightFrame(style::kFieldRadius, false);

@@ -33,6 +33,8 @@ struct StepWorkspaceInputs {
   std::function<void(richtext::editor::RichTextEditor*)> importDocx;
   // The question's stem (a Delta JSON text) that the stem step shows read-only.
   std::optional<QString> stemDocument;
+  // Shown beside a field's caption (the Word import's spinner); null: nothing.
+  std::function<QWidget*(richtext::editor::RichTextEditor*)> captionDecoration;
   // claimAppFocusScope of the page's owner with a field's controller (null: the scope without one).
   std::function<void(QObject* controller)> claimScope;
   // Whether the app focus scope is the flow editor's now.
