@@ -122,10 +122,14 @@ struct FlowWorld {
       std::make_shared<std::vector<media::MediaGateOutcome>>();
   std::unique_ptr<WorkspaceWindow> w;
 
-  explicit FlowWorld(bool dark = false) {
+  explicit FlowWorld(bool dark = false) : dark(dark) {
     host.stored(1).flows = {seededQuestionFlow()};
     // As the app's start-up does: a question's flow page shows the node's child node management.
     workspace::installChildNodeSection();
+    start();
+  }
+  bool dark = false;
+  void start() {
     const node_editor::GatedMediaPickFactory pick = test::node_edit_page::queuedPicks(picks);
     app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
                media::pendingMediaCacheFileProvider.overrideWithValue(
@@ -134,6 +138,12 @@ struct FlowWorld {
                spectrum::mindmapToastsProvider.overrideWithValue(
                    std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
     w = std::make_unique<WorkspaceWindow>(app, dark);
+  }
+  // A new run of the app on the same stand-in and local folder.
+  void restart() {
+    w.reset();
+    app.stop();
+    start();
   }
   NodeEditPage* open(const QString& title) {
     if (!w->page()) return nullptr;

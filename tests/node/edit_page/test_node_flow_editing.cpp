@@ -84,6 +84,19 @@ class TestNodeFlowEditing : public QObject {
         richtext::findSolutionFlowForScope(flows, SolutionFlowScopeKind::problem, kContentId);
     QVERIFY(saved);
     QCOMPARE(plainOf(saved->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+
+    // A new start finds the flow as saved, before any sync.
+    world.restart();
+    QVERIFY(world.w->page());
+    const auto restarted = [&]() -> const SolutionFlow* {
+      const auto current = world.app.container->notifier(spectrum::editMindmapProvider).current();
+      return current ? richtext::findSolutionFlowForScope(current->document->solutionFlows,
+                                                          SolutionFlowScopeKind::problem, kContentId)
+                     : nullptr;
+    };
+    QVERIFY(waitFor([&] { return restarted() != nullptr; }));
+    QCOMPARE(plainOf(restarted()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
 
     runTask(world.app.service().sync(nullptr));
     const auto serverFlow = [&]() -> const SolutionFlow* {
