@@ -84,8 +84,9 @@ struct PageWindow {
   explicit PageWindow(bool dark = false, QSize size = {1100, 720}) {
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* themed =
-        new theme::ThemeScope(theme::themeFor({}, dark ? theme::Brightness::dark : theme::Brightness::light));
+    auto* themed = new theme::ThemeScope(
+        theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
+                        dark ? theme::Brightness::dark : theme::Brightness::light));
     layout->addWidget(themed);
     auto* themedLayout = new QVBoxLayout(themed);
     themedLayout->setContentsMargins(0, 0, 0, 0);

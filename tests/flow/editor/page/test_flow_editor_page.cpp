@@ -10,6 +10,7 @@
 #include "flow_page_fixture.h"
 #include "frame/shell/orientation_guard_overlay.h"
 #include "frame/views/modal_overlay.h"
+#include "view_checks.h"
 
 using namespace flow_page;
 using namespace flow_fixtures;
@@ -306,6 +307,43 @@ class TestFlowEditorPage : public QObject {
     QVERIFY(w.gone());
     QVERIFY(w.open(questionFlow()));
     QCOMPARE(runs, 2);
+  }
+
+  void theEditorLooks_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void theEditorLooks() {
+    QFETCH(bool, dark);
+    const QString tone = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    PageWindow w(dark, {1180, 760});
+    QVERIFY(w.exposed);
+    SolutionFlow flow = questionFlow();
+    flow.segments[1].derivationDelta = textDelta(QStringLiteral("由牛顿第二定律 F = ma 得小车的加速度"));
+    flow.segments[1].outputDelta = textDelta(QStringLiteral("a = 2 m/s²"));
+    QVERIFY(w.open(flow));
+    w.page->select(idOf(u'A'));
+    settle();
+    w.page->fields()[0]->setFocus();
+    settle();
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("flow-editor-question-") + tone);
+
+    w.button(QStringLiteral("flow-editor-discard"))->click();
+    QVERIFY(waitFor([&] { return w.button(QStringLiteral("flow-discard-keep")) != nullptr; }));
+    settle();
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("flow-editor-discard-dialog-") + tone);
+    w.button(QStringLiteral("flow-discard-keep"))->click();
+    QVERIFY(waitFor([&] { return !w.page->isDiscarding(); }));
+    w.navigator->close(w.page);
+    QVERIFY(w.gone());
+
+    SolutionFlow section =
+        flowFrom(QStringLiteral("A B"), QStringLiteral("A>B"), SolutionFlowScopeKind::section);
+    section.segments[0].derivationDelta = textDelta(QStringLiteral("开口向上时在对称轴左侧递减"));
+    QVERIFY(w.open(section, SolutionFlowScopeKind::section));
+    settle();
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("flow-editor-section-") + tone);
   }
 };
 
