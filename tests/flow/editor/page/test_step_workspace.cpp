@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "flow_page_fixture.h"
+#include "frame/state/state_error.h"
 
 using namespace flow_page;
 using namespace flow_fixtures;
@@ -272,6 +273,41 @@ class TestStepWorkspace : public QObject {
     QVERIFY(!w.page->locatedSegment());
     QCOMPARE(w.page->model()->selectedSegmentId(), std::optional(idOf(u'S')));
     QVERIFY(!w.page->workspace()->pendingFocusPath());
+  }
+
+  void theBuildersOnceTheAppsStateIsGone() {
+    PageWindow w;
+    QVERIFY(w.exposed);
+    int calls = 0;
+    SolutionFlowEditorLaunch launch = w.launch(questionFlow());
+    launch.services.embedBuilders = [&calls]() -> richtext::editor::EmbedBuilders {
+      if (++calls > 2) throw state::ContainerDisposedError(QStringLiteral("gone"));
+      return {};
+    };
+    QVERIFY(w.open(std::move(launch)));
+    w.page->select(idOf(u'A'));
+    settle();
+    // The source fails once and is not asked again: the fields keep the list it gave last.
+    QCOMPARE(w.page->fields().size(), size_t(2));
+    const int asked = calls;
+    w.page->select(idOf(u'C'));
+    w.page->workspace()->rebuild();
+    settle();
+    QCOMPARE(calls, asked);
+    QCOMPARE(w.page->fields().size(), size_t(1));
+  }
+
+  void aKeyWithoutASegmentIdIsNoFieldOfTheStep() {
+    PageWindow w;
+    QVERIFY(w.exposed);
+    QVERIFY(w.open(questionFlow()));
+    w.page->select(idOf(u'A'));
+    settle();
+    RichTextEditor* field = w.page->workspace()->fieldByKey(key(u'A', StepFieldName::derivation));
+    const QString odd = QStringLiteral("segment:not-a-uuid:derivation");
+    w.page->workspace()->activateField(field, odd);
+    QCOMPARE(activeKey(w.page), odd);
+    QCOMPARE(w.page->model()->staleActiveFieldKey(), std::optional(odd));
   }
 
   void anotherStepTakesTheActiveFieldAwayAFrameLater() {
