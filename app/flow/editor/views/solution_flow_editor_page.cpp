@@ -13,6 +13,7 @@
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/model/flow_editor_utilities.h"
 #include "flow/editor/views/flow_editor_help_hooks.h"
+#include "flow/editor/views/flow_font_substitutions.h"
 #include "flow/editor/views/solution_flow_editor_page_style.h"
 #include "flow/editor/views/step_workspace.h"
 #include "flow/model/flow_graph.h"
@@ -77,6 +78,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
       beforeLeave_(&nothingBeforeLeave),
       outcome_(std::make_shared<Outcome>()) {
   setObjectName(QStringLiteral("SolutionFlowEditorPage"));
+  installStoredFontSubstitutions();
   docxImport_ = new docx_import::DocxImportRun(this);
   connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this,
           &SolutionFlowEditorPage::setImporting);

@@ -1,12 +1,15 @@
 // The step workspace of the editor page: what it shows for each kind of step and the keys of its
 // fields, which field is active through focus, the 75 ms blur, the toolbar's pin and drawer, docking,
 // hit tests, focus requests with their 2-second highlights, and a locate to a segment the flow lacks.
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
+#include "flow/editor/views/flow_font_substitutions.h"
 #include "flow_page_fixture.h"
 #include "frame/state/state_error.h"
 
@@ -308,6 +311,24 @@ class TestStepWorkspace : public QObject {
     w.page->workspace()->activateField(field, odd);
     QCOMPARE(activeKey(w.page), odd);
     QCOMPARE(w.page->model()->staleActiveFieldKey(), std::optional(odd));
+  }
+
+  void storedFontFamiliesDrawInInstalledOnes() {
+    PageWindow w;
+    QVERIFY(w.open(questionFlow()));
+    const QStringList installed = QFontDatabase::families();
+    for (const FontSubstitution& substitution : storedFontSubstitutions()) {
+      if (installed.contains(substitution.stored)) continue;
+      const QStringList substitutes = QFont::substitutes(substitution.stored);
+      const bool anyCandidate =
+          std::any_of(substitution.candidates.begin(), substitution.candidates.end(),
+                      [&](const QString& family) { return installed.contains(family); });
+      QCOMPARE(!substitutes.isEmpty(), anyCandidate);
+    }
+    // A field's text in a stored family is drawn in the installed one.
+    if (!installed.contains(QStringLiteral("Menlo")) &&
+        installed.contains(QStringLiteral("DejaVu Sans Mono")))
+      QCOMPARE(QFontInfo(QFont(QStringLiteral("Menlo"))).family(), QStringLiteral("DejaVu Sans Mono"));
   }
 
   void anotherStepTakesTheActiveFieldAwayAFrameLater() {
