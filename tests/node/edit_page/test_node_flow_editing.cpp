@@ -2,6 +2,7 @@
 // section, written into the draft scope after the debounce, saved with the node and synced; discarding
 // back to the entry state; the media of a flow session; leaving the page without its leave action;
 // locate events into a question's and a lecture's flow.
+#include "flow/editor/views/step_workspace.h"
 #include "node_flow_world.h"
 
 using namespace vorlen;
@@ -304,9 +305,13 @@ class TestNodeFlowEditing : public QObject {
     editor->setLocateEvent(event);
     QVERIFY(waitFor([&] { return world.flowPage() != nullptr; }));
     QCOMPARE(world.flowPage()->locatedSegment(), std::optional<Uuid>(segment));
-    // The quoted passage is selected in the segment's field.
-    const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
-    QCOMPARE(std::pair(selection.base, selection.extent), std::pair(qint64(2), qint64(4)));
+    // The quoted passage is selected in the segment's field once the page is shown.
+    const auto selected = [&] {
+      const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
+      return std::pair(selection.base, selection.extent);
+    };
+    QVERIFY(waitFor([&] { return selected() == std::pair(qint64(2), qint64(4)); }));
+    QCOMPARE(world.flowPage()->workspace()->focusFieldName(), std::optional(QStringLiteral("derivation")));
     QVERIFY(world.leave(world.flowPage(), "flow-editor-back"));
     // The same serial is taken once.
     editor->setLocateEvent(event);
