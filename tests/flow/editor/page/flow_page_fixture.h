@@ -102,7 +102,7 @@ struct PageWindow {
     exposed = QTest::qWaitForWindowExposed(&window);
   }
   bool exposed = false;
-  // The page goes while its window is there, as it does in the app.
+  // The page goes first: its opener writes the result into this fixture when it goes.
   ~PageWindow() {
     if (page) navigator->close(page);
     waitFor([&] { return page.isNull(); });
