@@ -20,5 +20,6 @@ extern const state::NotifierHolder<IssueLocateTargetNotifier> issueLocateTargetP
 class HelpAutoOpenNotifier : public DefaultValueNotifier<int, 0> {};
 extern const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvider;
 extern const state::NotifierHolder<HelpAutoOpenNotifier> sectionEditorHelpAutoOpenProvider;
+extern const state::NotifierHolder<HelpAutoOpenNotifier> solutionFlowEditorHelpAutoOpenProvider;
 
 }  // namespace vorlen::feature_holders

@@ -308,6 +308,8 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   launch.scopeKind = in.scopeKind;
   launch.scopeRefId = in.scopeRefId;
   launch.services.nodeId = in.nodeId;
+  if (in.scopeKind == SolutionFlowScopeKind::problem && in.content)
+    launch.services.stemDocument = in.content->content;
   launch.services.embedBuilders = [in, context] { return flowFieldBuilders(in, context); };
   launch.services.revealLocate = [](RichTextController* controller, QWidget* field,
                                     const values::ModerationHitLocator& locator) {
@@ -362,6 +364,14 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
       if (where) insertVideo(c, where);
     };
     settings.onImportDocx = field.importDocx;
+    // Working in the toolbar keeps its field active; an open drawer keeps it too.
+    settings.onBeforeAction = field.onInteraction;
+    settings.clueChoices = field.clues;
+    settings.editorKey = field.fieldKey;
+    if (field.onExpandedChanged) {
+      settings.cluePanelOpen = field.expanded;
+      settings.onCluePanelOpenChanged = field.onExpandedChanged;
+    }
     auto* bar = new toolbar::NodeRichToolbar(std::move(settings));
     bar->setObjectName(QStringLiteral("flow-field-toolbar"));
     return bar;
@@ -381,12 +391,12 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   delete liveIndex.data();
   SolutionFlowLaunchOutcome outcome;
   // Off the page without its leave action: a change still waiting for its write is dropped.
-  if (!result.closed)
+  if (!result.committed)
     if (SolutionFlowDraftBridge* bridge = bridgeOf()) bridge->cancelPending(key);
   // The editor gone by now: not closed, nothing handed over.
   if (!in.view || !in.container || in.container->isDisposed()) co_return outcome;
   outcome.result = result;
-  if (!result.closed || result.discarded) co_return outcome;
+  if (!result.committed || result.discarded) co_return outcome;
   if (const std::optional<SolutionFlow> flow = draftFlowOf(in)) {
     const media::PendingMediaCommit commit = context->tracker->collectReferenced(*flow);
     if (!node_sessions::isEmpty(commit)) {

@@ -619,6 +619,8 @@ void installChildNodeSection() {
     return new ChildNodeSection(container, std::move(inputs), parent);
   };
   node_fields::childNodeManagementPanelFactory() = &flowChildNodeManagementPanel;
+  // The flow editor page that shows these panels takes its help from here as well.
+  installFlowEditorHelp();
 }
 
 }  // namespace vorlen::workspace

@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "flow/editor/views/flow_editor_help_hooks.h"
 #include "flow/editor/views/flow_panel_frames.h"
+#include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
@@ -182,6 +184,22 @@ QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional
     return dialog;
   });
   co_await std::move(showing);
+}
+
+void installFlowEditorHelp() {
+  flow_editor::FlowEditorHelpHooks& hooks = flow_editor::flowEditorHelpHooks();
+  hooks.titleHelp = [](state::StateContainer& container) -> QWidget* {
+    return flowEditorHelpButton(container, feature_holders::solutionFlowEditorHelpAutoOpenProvider);
+  };
+  hooks.firstEnterGuide = [](QPointer<state::StateContainer> container) -> QCoro::Task<void> {
+    co_await app_state::waitForManifestoDismissed();
+    if (!container || container->isDisposed()) co_return;
+    const bool completed = co_await container->notifier(social::userGuideControllerProvider)
+                               .checkCompleted(QString::fromUtf8(social::kSolutionFlowGuide));
+    if (completed || !container || container->isDisposed()) co_return;
+    node_edit::requestHelpAutoOpen(
+        container->notifier(feature_holders::solutionFlowEditorHelpAutoOpenProvider));
+  };
 }
 
 }  // namespace vorlen::workspace

@@ -40,6 +40,10 @@ shell::HelpPopoverButton* flowEditorHelpButton(
     state::StateContainer& container,
     const state::NotifierHolder<feature_holders::HelpAutoOpenNotifier>& autoOpen);
 
+// The flow editor page's title help (the button above on the flow editor's counter) and its first-enter
+// guide: after the first-use manifesto, a guide not completed yet raises the counter.
+void installFlowEditorHelp();
+
 // "Vorlen预览": the read-only canvas of a flow with segments, else "暂无Vorlen内容"; completes when closed.
 QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional<SolutionFlow> flow,
                                         std::function<QWidget*(const SolutionFlow&)> canvas);

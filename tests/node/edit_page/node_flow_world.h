@@ -9,6 +9,7 @@
 
 #include "../../richtext/media_embeds/media_embed_fixtures.h"
 #include "flow/editor/views/solution_flow_editor_page.h"
+#include "flow/model/flow_graph.h"
 #include "frame/errors/error_views.h"
 #include "frame/views/page_navigator.h"
 #include "learning/node_preview_page.h"
@@ -42,6 +43,28 @@ using node_edit::NodeEditPage;
 using node_sessions::NodeEditorConfirmPressSemantics;
 
 inline constexpr char kContentId[] = "7a1b2c3d-0000-4000-8000-000000000001";
+inline constexpr char kStepId[] = "7a1b2c3d-0000-4000-8000-0000000000f1";
+
+// The question's stored flow: the stem step, then one logical step with nothing written yet.
+inline SolutionFlow seededQuestionFlow() {
+  const Uuid stem = Uuid::generate();
+  const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+  return SolutionFlow{
+      .scopeKind = SolutionFlowScopeKind::problem,
+      .scopeRefId = QString::fromLatin1(kContentId),
+      .segments = {SolutionSegment{.id = stem,
+                                   .role = SolutionSegmentRole::main,
+                                   .type = SolutionSegmentType::logical,
+                                   .matchClaims = {},
+                                   .stepKey = flow::newStemAnalysisKey()},
+                   SolutionSegment{.id = step,
+                                   .role = SolutionSegmentRole::main,
+                                   .type = SolutionSegmentType::logical,
+                                   .matchClaims = {}}},
+      .edges = {SolutionSegmentEdge{
+          .fromSegmentId = stem, .toSegmentId = step, .edgeType = SolutionSegmentEdgeType::next}},
+      .refs = {}};
+}
 
 inline Json seed() {
   Json seed = parseJson(R"({
@@ -99,9 +122,14 @@ struct FlowWorld {
       std::make_shared<std::vector<media::MediaGateOutcome>>();
   std::unique_ptr<WorkspaceWindow> w;
 
-  explicit FlowWorld(bool dark = false) {
+  explicit FlowWorld(bool dark = false) : dark(dark) {
+    host.stored(1).flows = {seededQuestionFlow()};
     // As the app's start-up does: a question's flow page shows the node's child node management.
     workspace::installChildNodeSection();
+    start();
+  }
+  bool dark = false;
+  void start() {
     const node_editor::GatedMediaPickFactory pick = test::node_edit_page::queuedPicks(picks);
     app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
                media::pendingMediaCacheFileProvider.overrideWithValue(
@@ -110,6 +138,12 @@ struct FlowWorld {
                spectrum::mindmapToastsProvider.overrideWithValue(
                    std::static_pointer_cast<spectrum::MindmapToasts>(toasts))});
     w = std::make_unique<WorkspaceWindow>(app, dark);
+  }
+  // A new run of the app on the same stand-in and local folder.
+  void restart() {
+    w.reset();
+    app.stop();
+    start();
   }
   NodeEditPage* open(const QString& title) {
     if (!w->page()) return nullptr;
@@ -135,11 +169,23 @@ struct FlowWorld {
     if (!edit) return nullptr;
     edit->click();
     waitFor([&] { return flowPage() != nullptr; });
+    // The stem step has nothing to type into: the stored step is the one edited.
+    const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+    if (SolutionFlowEditorPage* page = flowPage(); page && page->model()->segmentById(step))
+      page->select(step);
     return flowPage();
   }
+  // Back saves; "flow-editor-discard" answers its question with "放弃修改并离开".
   bool leave(SolutionFlowEditorPage* page, const char* button) {
     QPointer<SolutionFlowEditorPage> held(page);
     page->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    if (QByteArray(button) == "flow-editor-discard") {
+      const auto confirm = [&] {
+        return w->window.findChild<QAbstractButton*>(QStringLiteral("flow-discard-confirm"));
+      };
+      if (!waitFor([&] { return confirm() != nullptr; })) return false;
+      confirm()->click();
+    }
     return waitFor([&] { return held.isNull(); });
   }
   std::shared_ptr<node_sessions::PendingChildLinks> scopeOf(const ServerNode& node) {

@@ -2,6 +2,7 @@
 // section, written into the draft scope after the debounce, saved with the node and synced; discarding
 // back to the entry state; the media of a flow session; leaving the page without its leave action;
 // locate events into a question's and a lecture's flow.
+#include "flow/editor/views/step_workspace.h"
 #include "node_flow_world.h"
 
 using namespace vorlen;
@@ -19,13 +20,25 @@ bool pressConfirmOnceChanged(NodeEditPage* page) {
   page->body()->confirmButton()->click();
   return true;
 }
+
+// The stored step has no match claim yet: the save asks first, and goes on.
+bool saveDespiteHints(WorkspaceWindow& w) {
+  const auto proceed = [&]() -> QAbstractButton* {
+    for (auto* button : w.window.findChildren<QAbstractButton*>())
+      if (button->isVisible() && button->text() == QStringLiteral("继续保存")) return button;
+    return nullptr;
+  };
+  if (!waitFor([&] { return proceed() != nullptr || !w.editPage(); })) return false;
+  if (QAbstractButton* button = proceed()) button->click();
+  return w.waitForEditPageGone();
+}
 }  // namespace
 
 class TestNodeFlowEditing : public QObject {
   Q_OBJECT
  private slots:
   // Typing reaches the draft scope 400 ms after the last change, the section rebuilds under its new key,
-  // "保存" writes at once, "确定" saves node and flow, and the sync brings the flow to the server.
+  // back writes at once, "确定" saves node and flow, and the sync brings the flow to the server.
   void aQuestionFlowIsSavedWithTheNode() {
     FlowWorld world;
     node_editor::ProblemEditorView* editor = world.openQuestion();
@@ -33,7 +46,8 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-0"));
     SolutionFlowEditorPage* page = world.editFlow(editor);
     QVERIFY(page);
-    QCOMPARE(page->fields().size(), size_t(1));
+    // The stored step: its derivation and its output.
+    QCOMPARE(page->fields().size(), size_t(2));
     const ServerNode node = world.node(QStringLiteral("运动"));
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
     QTest::qWait(150);
@@ -46,31 +60,44 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(
         waitFor([&] { return world.draftOf(node, SolutionFlowScopeKind::problem, kContentId) != nullptr; }));
     const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-    QCOMPARE(plainOf(draft->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程"));
+    QCOMPARE(plainOf(draft->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程"));
     QVERIFY(waitFor([&] { return editor->flowSectionRevision() == 1; }));
     QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-1"));
 
     typeInto(page->fields()[0], QStringLiteral("。"));
     auto& mindmap = world.app.container->notifier(spectrum::editMindmapProvider);
     mindmap.editedNodeIds.clear();
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(!bridge.hasPending(key));
     // The node is marked once the launch has its result, after the page is gone.
     QVERIFY(waitFor([&] { return mindmap.editedNodeIds.contains(node.id); }));
     QCOMPARE(
         plainOf(
-            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("受力分析，列方程。"));
 
     NodeEditPage* nodePage = world.w->editPage();
     QVERIFY(pressConfirmOnceChanged(nodePage));
-    QVERIFY(world.w->waitForEditPageGone());
+    QVERIFY(saveDespiteHints(*world.w));
     const auto flows =
         world.app.container->notifier(spectrum::editMindmapProvider).current()->document->solutionFlows;
     const SolutionFlow* saved =
         richtext::findSolutionFlowForScope(flows, SolutionFlowScopeKind::problem, kContentId);
     QVERIFY(saved);
-    QCOMPARE(plainOf(saved->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QCOMPARE(plainOf(saved->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+
+    // A new start finds the flow as saved, before any sync.
+    world.restart();
+    QVERIFY(world.w->page());
+    const auto restarted = [&]() -> const SolutionFlow* {
+      const auto current = world.app.container->notifier(spectrum::editMindmapProvider).current();
+      return current ? richtext::findSolutionFlowForScope(current->document->solutionFlows,
+                                                          SolutionFlowScopeKind::problem, kContentId)
+                     : nullptr;
+    };
+    QVERIFY(waitFor([&] { return restarted() != nullptr; }));
+    QCOMPARE(plainOf(restarted()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
 
     runTask(world.app.service().sync(nullptr));
     const auto serverFlow = [&]() -> const SolutionFlow* {
@@ -81,7 +108,7 @@ class TestNodeFlowEditing : public QObject {
       return nullptr;
     };
     QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
-    QCOMPARE(plainOf(serverFlow()->segments.at(0).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QCOMPARE(plainOf(serverFlow()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
   }
 
   // A node reference in a flow field opens the node's preview; its "编辑节点" edits the node below the
@@ -158,12 +185,12 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(page);
     typeInto(page->fields()[0], QStringLiteral("走了"));
     delete editor;
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(!mindmap.editedNodeIds.contains(node.id));
   }
 
   // Discarding puts the entry draft back (with a draft at entry) or removes the scope's flow (without),
-  // and popping the page by its back button changes nothing.
+  // and closing the page other than by its own leave changes nothing.
   void discardAndPopLeaveTheEntryState() {
     FlowWorld world;
     node_editor::ProblemEditorView* editor = world.openQuestion();
@@ -178,31 +205,31 @@ class TestNodeFlowEditing : public QObject {
 
     page = world.editFlow(editor);
     typeInto(page->fields()[0], QStringLiteral("入口"));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     page = world.editFlow(editor);
     QCOMPARE(page->fields()[0]->toPlainText().trimmed(), QStringLiteral("入口"));
     typeInto(page->fields()[0], QStringLiteral("之后"));
     QVERIFY(waitFor([&] {
       const auto* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-      return draft && plainOf(draft->segments.at(0).derivationDelta) == QStringLiteral("入口之后");
+      return draft && plainOf(draft->segments.at(1).derivationDelta) == QStringLiteral("入口之后");
     }));
     QVERIFY(world.leave(page, "flow-editor-discard"));
     QCOMPARE(
         plainOf(
-            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("入口"));
 
     page = world.editFlow(editor);
     typeInto(page->fields()[0], QStringLiteral("不留"));
     QPointer<SolutionFlowEditorPage> held(page);
-    page->findChild<QAbstractButton*>(QStringLiteral("flow-editor-back"))->click();
+    views::PageNavigator::of(page)->close(page);
     QVERIFY(waitFor([&] { return held.isNull(); }));
     QVERIFY(world.w->editPage());
-    // The change typed before the pop is never written.
+    // The change typed before the close is never written.
     QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
     QCOMPARE(
         plainOf(
-            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(0).derivationDelta),
+            world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("入口"));
   }
 
@@ -254,7 +281,7 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(waitFor([&] {
       return plainOf(page->fields()[0]->controller()->document().toJsonText()).contains("[embed]");
     }));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QCOMPARE(world.media().state().size(), size_t(2));
   }
 
@@ -265,9 +292,9 @@ class TestNodeFlowEditing : public QObject {
     node_editor::ProblemEditorView* editor = world.openQuestion();
     QVERIFY(editor);
     SolutionFlowEditorPage* page = world.editFlow(editor);
-    const Uuid segment = page->currentFlow().segments.at(0).id;
+    const Uuid segment = page->currentFlow().segments.at(1).id;
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
 
     node_fields::IssueLocateEvent event;
     event.serial = node_fields::newIssueLocateSerial();
@@ -278,10 +305,14 @@ class TestNodeFlowEditing : public QObject {
     editor->setLocateEvent(event);
     QVERIFY(waitFor([&] { return world.flowPage() != nullptr; }));
     QCOMPARE(world.flowPage()->locatedSegment(), std::optional<Uuid>(segment));
-    // The quoted passage is selected in the segment's field.
-    const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
-    QCOMPARE(std::pair(selection.base, selection.extent), std::pair(qint64(2), qint64(4)));
-    QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
+    // The quoted passage is selected in the segment's field once the page is shown.
+    const auto selected = [&] {
+      const auto selection = world.flowPage()->fieldOf(segment)->controller()->selection();
+      return std::pair(selection.base, selection.extent);
+    };
+    QVERIFY(waitFor([&] { return selected() == std::pair(qint64(2), qint64(4)); }));
+    QCOMPARE(world.flowPage()->workspace()->focusFieldName(), std::optional(QStringLiteral("derivation")));
+    QVERIFY(world.leave(world.flowPage(), "flow-editor-back"));
     // The same serial is taken once.
     editor->setLocateEvent(event);
     QTest::qWait(100);
@@ -303,7 +334,7 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(flow.scopeKind, SolutionFlowScopeKind::section);
     QCOMPARE(flow.scopeRefId, world.node(QStringLiteral("单调")).id.text());
     typeInto(world.flowPage()->fields()[0], QStringLiteral("先看开口"));
-    QVERIFY(world.leave(world.flowPage(), "flow-editor-save"));
+    QVERIFY(world.leave(world.flowPage(), "flow-editor-back"));
     QVERIFY(world.draftOf(world.node(QStringLiteral("单调")), SolutionFlowScopeKind::section,
                           world.node(QStringLiteral("单调")).id.text()));
     QCOMPARE(body->lastLocatedSerial(), std::optional<qint64>(flowEvent.serial));
@@ -352,8 +383,9 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(notice->text(), QStringLiteral("流程草稿写入失败：媒体记录无法读取。请重新保存或放弃修改。"));
     VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("flow-editor-write-failed"));
+    // Closed without its leave: nothing written.
     QPointer<SolutionFlowEditorPage> held(page);
-    page->findChild<QAbstractButton*>(QStringLiteral("flow-editor-back"))->click();
+    views::PageNavigator::of(page)->close(page);
     QVERIFY(waitFor([&] { return held.isNull(); }));
     NodeEditPage* nodePage = world.w->editPage();
     QVERIFY(nodePage);
@@ -368,10 +400,10 @@ class TestNodeFlowEditing : public QObject {
     page = world.editFlow(editor);
     QVERIFY(page && page->findChild<QLabel*>(QStringLiteral("flow-draft-write-failed"))->isVisible());
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QVERIFY(waitFor([&] { return nodePage->body()->confirmButton()->isEnabled(); }));
     nodePage->body()->confirmButton()->click();
-    QVERIFY(world.w->waitForEditPageGone());
+    QVERIFY(saveDespiteHints(*world.w));
     QVERIFY(richtext::deltaPlainTextWithPlaceholders(world.node(QStringLiteral("运动")).title)
                 .contains(QStringLiteral("题型")));
   }
@@ -396,7 +428,7 @@ class TestNodeFlowEditing : public QObject {
       VORLEN_CHECK_VIEW(
           &world.w->window,
           QStringLiteral("flow-editor-page-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
-      QVERIFY(world.leave(page, "flow-editor-save"));
+      QVERIFY(world.leave(page, "flow-editor-back"));
     }
   }
 };

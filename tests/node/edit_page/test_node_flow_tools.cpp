@@ -167,12 +167,12 @@ class TestNodeFlowTools : public QObject {
         QVERIFY(world.recordsOf(editor).isEmpty());
       } else {
         // Saved: the image stays with the node once the page is gone, also after a late write.
-        QVERIFY(world.leave(page, "flow-editor-save"));
+        QVERIFY(world.leave(page, "flow-editor-back"));
         QCOMPARE(world.media().state().size(), size_t(1));
         const QString kept = world.media().state().begin()->first;
         QVERIFY(waitFor([&] { return world.recordsOf(editor) == QStringList{kept}; }));
         const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-        QVERIFY(draft && draft->segments.at(0).derivationDelta->contains(kept));
+        QVERIFY(draft && draft->segments.at(1).derivationDelta->contains(kept));
         QTest::qWait(node_sessions::kFlowDraftDebounceMs + 100);
         QCOMPARE(world.media().state().size(), size_t(1));
       }
@@ -208,7 +208,7 @@ class TestNodeFlowTools : public QObject {
     QVERIFY(page);
     const QString earlier = pickImage(page);
     QVERIFY(!earlier.isEmpty());
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
 
     page = world.editFlow(editor);
     QVERIFY(page);
@@ -230,22 +230,22 @@ class TestNodeFlowTools : public QObject {
     QVERIFY(!world.recordsOf(editor).contains(picked));
     QVERIFY(world.recordsOf(editor).contains(earlier));
 
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
     QCOMPARE(world.media().state().size(), size_t(2));
     QVERIFY(world.media().state().contains(earlier));
     const SolutionFlow* draft = world.draftOf(node, SolutionFlowScopeKind::problem, kContentId);
-    QVERIFY(draft && !draft->segments.at(0).derivationDelta->contains(picked));
+    QVERIFY(draft && !draft->segments.at(1).derivationDelta->contains(picked));
   }
 
   // Beside a question's steps: "子节点管理" with the count and the panel's flow form. A new question child
   // goes into the working copy at once and opens in a sheet; the first child of the node is announced, a
   // second is not; the first deletion is announced once more.
-  void theChildNodeManagementBesideTheSteps_data() {
+  void theChildNodeManagementInTheRailsSheet_data() {
     QTest::addColumn<bool>("dark");
     QTest::newRow("light") << false;
     QTest::newRow("dark") << true;
   }
-  void theChildNodeManagementBesideTheSteps() {
+  void theChildNodeManagementInTheRailsSheet() {
     QFETCH(bool, dark);
     FlowWorld world(dark);
     node_editor::ProblemEditorView* editor = world.openQuestion();
@@ -254,6 +254,10 @@ class TestNodeFlowTools : public QObject {
     QVERIFY(page);
     const Uuid parent = world.node(QStringLiteral("运动")).id;
     QVERIFY(page->sidePanel());
+    // The management sits in the sheet of the rail at the left edge.
+    QVERIFY(!page->isChildSheetOpen());
+    page->findChild<QAbstractButton*>(QStringLiteral("flow-child-rail-handle"))->click();
+    QVERIFY(page->isChildSheetOpen());
     auto* section = page->sidePanel()->findChild<workspace::ChildNodeSection*>();
     QVERIFY(section);
     QVERIFY(section->inputs().flowMode);
@@ -322,7 +326,7 @@ class TestNodeFlowTools : public QObject {
     QVERIFY(waitFor([&] { return count->text() == QStringLiteral("1 个"); }));
     QCOMPARE(children().size(), size_t(1));
     QVERIFY(waitFor([&] { return announcements() == 2 * announced; }));
-    QVERIFY(world.leave(page, "flow-editor-save"));
+    QVERIFY(world.leave(page, "flow-editor-back"));
   }
 };
 

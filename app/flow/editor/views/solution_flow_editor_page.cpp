@@ -1,24 +1,37 @@
 #include "flow/editor/views/solution_flow_editor_page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QScrollArea>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QSplitter>
 #include <QVBoxLayout>
 
+#include "flow/canvas/read_only_flow_inputs.h"
+#include "flow/canvas/solution_flow_canvas.h"
+#include "flow/editor/model/flow_editor_utilities.h"
+#include "flow/editor/views/flow_editor_help_hooks.h"
+#include "flow/editor/views/flow_font_substitutions.h"
 #include "flow/editor/views/solution_flow_editor_page_style.h"
+#include "flow/editor/views/step_workspace.h"
+#include "flow/model/flow_graph.h"
 #include "flow/model/flow_steps.h"
-#include "frame/helpers/app_log.h"
+#include "frame/errors/error_views.h"
+#include "frame/feature_holders/workspace_holders.h"
 #include "frame/phase/completion.h"
+#include "frame/phase/frame_phase.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/shell/orientation_guard_overlay.h"
+#include "frame/state/state_error.h"
 #include "frame/state/state_scope.h"
 #include "frame/views/active_scope.h"
 #include "frame/views/back_header.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/outlined_box.h"
-#include "frame/views/page_navigator.h"
+#include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
-#include "richtext/clipboard/paste_pipeline.h"
-#include "richtext/delta_json.h"
 #include "richtext/embed_views/node_embed_views.h"
 
 namespace vorlen::flow_editor {
@@ -32,164 +45,289 @@ struct SolutionFlowEditorPage::Outcome {
   frame::Completion gone;
 };
 
-struct SolutionFlowEditorPage::Field {
-  Uuid segmentId;
-  // Which text of the segment the field holds.
-  bool narrative = false;
-  QString label;
-  // Shared: a Word import holds it while it runs.
-  std::shared_ptr<RichTextController> controller;
-  RichTextEditor* editor = nullptr;
-  QWidget* box = nullptr;
-};
-
 namespace {
 
-bool isNarrative(const SolutionSegment& segment) {
-  return segment.type == SolutionSegmentType::narrative;
+// Resumes the coroutine after the current frame. Keep it named (no braces inside a co_await).
+struct AfterFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) const {
+    frame::addPostFrameCallback([waiting] { waiting.resume(); });
+  }
+  void await_resume() const noexcept {}
+};
+
+QCoro::Task<void> nothingBeforeLeave() {
+  co_return;
+}
+
+SolutionFlowEditorOptions modelOptions(const SolutionFlowEditorLaunch& launch) {
+  SolutionFlowEditorOptions options;
+  options.scopeKind = launch.scopeKind;
+  options.scopeRefId = launch.scopeRefId;
+  options.flow = launch.locate.flow;
+  if (launch.locate.target) options.selectedSegmentId = launch.locate.target->segmentId;
+  return options;
 }
 
 }  // namespace
 
 SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, QWidget* parent)
-    : QWidget(parent), launch_(std::move(launch)), outcome_(std::make_shared<Outcome>()) {
+    : QWidget(parent),
+      launch_(std::move(launch)),
+      owner_(launch_.ownerToken ? launch_.ownerToken : std::make_shared<const EditorOwnerToken>()),
+      beforeLeave_(&nothingBeforeLeave),
+      outcome_(std::make_shared<Outcome>()) {
   setObjectName(QStringLiteral("SolutionFlowEditorPage"));
+  installStoredFontSubstitutions();
   docxImport_ = new docx_import::DocxImportRun(this);
   connect(docxImport_, &docx_import::DocxImportRun::runningChanged, this,
           &SolutionFlowEditorPage::setImporting);
-  flow_ = launch_.locate.flow ? *launch_.locate.flow
-                              : flow::newSolutionFlow(launch_.scopeKind, launch_.scopeRefId);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(style::kPagePadding, style::kPagePadding, style::kPagePadding,
-                             style::kPagePadding);
-  layout->setSpacing(style::kHeaderGap);
+  model_ = new SolutionFlowEditorModel(modelOptions(launch_), *this, this);
 
-  auto* header = new QWidget;
-  auto* headerLayout = new QHBoxLayout(header);
-  headerLayout->setContentsMargins(0, 0, 0, 0);
-  QPointer<SolutionFlowEditorPage> self(this);
-  // Back leaves this page only, without its leave action.
-  auto* back = new views::HeaderBackButton([self]() -> QCoro::Task<> {
-    if (!self) co_return;
-    if (views::PageNavigator* navigator = views::PageNavigator::of(self)) navigator->maybePop();
-  });
-  back->setObjectName(QStringLiteral("flow-editor-back"));
-  headerLayout->addWidget(back);
-  auto* title = new views::ThemedLabel(QString::fromUtf8(style::kTitle), views::TextRole::foreground,
-                                       views::TextSize::large16);
-  title->setWeight(600);
-  headerLayout->addWidget(title, 1);
-  auto* discard = new views::KitButton(QString::fromUtf8(style::kDiscard), views::ButtonVariant::outline);
-  discard->setObjectName(QStringLiteral("flow-editor-discard"));
-  auto* save = new views::KitButton(QString::fromUtf8(style::kSave), views::ButtonVariant::primary);
-  save->setObjectName(QStringLiteral("flow-editor-save"));
-  headerLayout->addWidget(discard);
-  headerLayout->addWidget(save);
-  for (auto [button, discarding] : {std::pair{discard, true}, std::pair{save, false}}) {
-    connect(button, &QPushButton::clicked, this, [self, discarding] {
-      if (!self || self->leaving_) return;
-      shell::startGuarded(QStringLiteral("SolutionFlowEditorPage.leave"), self,
-                          [self, discarding]() -> QCoro::Task<void> {
-                            if (!self) co_return;
-                            co_await self->leave(discarding);
-                          });
-    });
-  }
-  layout->addWidget(header);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(buildHeader());
   if (launch_.services.draftNotice)
     if (QWidget* notice = launch_.services.draftNotice()) layout->addWidget(notice);
+  layout->addWidget(buildBody(), 1);
 
-  toolbarSlot_ = new QWidget;
-  toolbarSlot_->setObjectName(QStringLiteral("flow-editor-toolbar-slot"));
-  auto* slotLayout = new QVBoxLayout(toolbarSlot_);
-  slotLayout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(toolbarSlot_);
+  QPointer<SolutionFlowEditorPage> self(this);
+  auto* gate = gate_ = new shell::OrientationGuardOverlay(
+      content,
+      [self]() -> QCoro::Task<void> {
+        if (self) co_await self->goBack();
+      },
+      QString::fromUtf8(style::kLandscapeExit), true, true);
+  gate->setObjectName(QStringLiteral("flow-editor-landscape-gate"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(gate);
 
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("flow-editor-scroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* column = new QWidget;
-  column->setMaximumWidth(style::kContentMaxWidth);
-  auto* columnLayout = new QVBoxLayout(column);
-  columnLayout->setContentsMargins(0, 0, 0, 0);
-  columnLayout->setSpacing(style::kFieldGap);
-  scroll->setWidget(column);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(style::kFieldGap);
-  row->addWidget(scroll, 1);
-  layout->addLayout(row, 1);
-  buildFields();
-  for (const auto& field : fields_) {
-    auto* captionRow = new QHBoxLayout;
-    captionRow->setContentsMargins(0, 0, 0, 0);
-    captionRow->setSpacing(style::kLabelGap);
-    auto* caption =
-        new views::ThemedLabel(field->label, views::TextRole::foreground, views::TextSize::body14);
-    caption->setWeight(600);
-    captionRow->addWidget(caption);
-    // While a Word import into the field runs.
-    captionRow->addWidget(docx_import::docxImportSpinner(docxImport_, field->editor));
-    captionRow->addStretch(1);
-    columnLayout->addLayout(captionRow);
-    columnLayout->addSpacing(style::kLabelGap - style::kFieldGap);
-    columnLayout->addWidget(field->box);
+  // Key repeats count: holding the keys keeps the overlay open.
+  for (const QKeySequence keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_L)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    shortcut->setAutoRepeat(true);
+    connect(shortcut, &QShortcut::activated, this, [this] { openClueOverlay(); });
   }
-  columnLayout->addStretch(1);
-  if (launch_.services.sidePanel && (sidePanel_ = launch_.services.sidePanel())) {
-    sidePanel_->setFixedWidth(style::kSidePanelWidth);
-    row->addWidget(sidePanel_);
-  }
+
+  connect(model_, &SolutionFlowEditorModel::flowChanged, this, &SolutionFlowEditorPage::refreshCanvas);
+  connect(model_, &SolutionFlowEditorModel::selectionChanged, this, &SolutionFlowEditorPage::refreshCanvas);
+  connect(model_, &SolutionFlowEditorModel::historyChanged, this, [self] {
+    frame::addPostFrameCallback([self] {
+      if (self && self->model_->isMounted()) self->publishFocusClaim();
+    });
+  });
   if (launch_.services.refreshBuilders)
     *launch_.services.refreshBuilders = [self] {
-      if (!self || !self->launch_.services.embedBuilders) return;
-      for (const auto& field : self->fields_) field->editor->setBuilders(self->fieldBuilders());
+      if (self) self->workspace_->rebuild();
     };
-  openAtTarget();
+  qApp->installEventFilter(this);
+
+  const auto& target = launch_.locate.target;
+  if (target && target->segmentId && model_->segmentById(*target->segmentId)) located_ = target->segmentId;
 }
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
-  for (auto& field : fields_) {
-    if (field->editor) field->editor->removeEventFilter(this);
-  }
+  qApp->removeEventFilter(this);
   if (launch_.services.refreshBuilders) *launch_.services.refreshBuilders = nullptr;
-  if (state::StateContainer* container = state::StateScope::containerOf(this);
-      container && !container->isDisposed())
-    views::releaseAppFocusScope(*container, this);
+  workspace_->dispose();
+  model_->dispose();
+  // The views go before the model they show.
+  delete gate_;
+  // Released a moment later: the owner token lives on in the task.
+  frame::scheduleMicrotask([container = container_, owner = owner_] {
+    if (!container || container->isDisposed()) return;
+    container->notifier(feature_holders::focusScopeClaimProvider).release(owner.get());
+    views::releaseAppFocusScope(*container, owner.get());
+  });
   outcome_->gone.complete();
 }
 
-void SolutionFlowEditorPage::buildFields() {
-  const auto order = flow::labelledSegments(flow_);
+QWidget* SolutionFlowEditorPage::buildHeader() {
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("flow-editor-header"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(style::kPagePadding, style::kHeaderGap, style::kPagePadding, style::kHeaderGap);
+  row->setSpacing(style::kHeaderGap);
   QPointer<SolutionFlowEditorPage> self(this);
-  for (const auto& labelled : order) {
-    if (!labelled.segment) continue;
-    const SolutionSegment& segment = *labelled.segment;
-    auto field = std::make_unique<Field>();
-    field->segmentId = segment.id;
-    field->narrative = isNarrative(segment);
-    field->label = labelled.label;
-    const std::optional<QString>& text = field->narrative ? segment.narrativeDelta : segment.derivationDelta;
-    field->controller = richtext::clipboard::createRichTextController(
-        richtext::deltaFromJsonLenient(text.value_or(QString())));
-    field->editor =
-        new RichTextEditor(field->controller.get(),
-                           {fieldBuilders(), std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
-    field->editor->setObjectName(QStringLiteral("flow-field-") + segment.id.text());
-    field->editor->setFrameShape(QFrame::NoFrame);
-    field->editor->setMinimumHeight(style::kFieldMinHeight);
-    field->editor->installEventFilter(this);
-    auto* box = new views::OutlinedBox(style::kFieldRadius);
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(style::kFieldPadding, style::kFieldPadding, style::kFieldPadding,
-                                  style::kFieldPadding);
-    boxLayout->addWidget(field->editor);
-    field->box = box;
-    connect(field->controller.get(), &RichTextController::changed, this, [self] {
-      if (self) self->fieldChanged();
+  auto* back = new views::HeaderBackButton([self]() -> QCoro::Task<> {
+    if (self) co_await self->goBack();
+  });
+  back->setObjectName(QStringLiteral("flow-editor-back"));
+  row->addWidget(back);
+  auto* title = new views::ThemedLabel(QString::fromUtf8(style::kTitle), views::TextRole::foreground,
+                                       views::TextSize::large16);
+  title->setObjectName(QStringLiteral("flow-editor-title"));
+  title->setWeight(600);
+  row->addWidget(title);
+  // The help needs the page's container: it comes when the page is first shown.
+  helpSlot_ = new QHBoxLayout;
+  helpSlot_->setContentsMargins(0, 0, 0, 0);
+  row->addLayout(helpSlot_);
+  row->addStretch(1);
+  auto* discard = new views::KitButton(QString::fromUtf8(style::kDiscard), views::ButtonVariant::destructive);
+  discard->setObjectName(QStringLiteral("flow-editor-discard"));
+  connect(discard, &QPushButton::clicked, this, [this] {
+    startAction(QStringLiteral("SolutionFlowEditor.discardAndLeave"),
+                [self = QPointer(this)]() -> QCoro::Task<void> {
+                  if (self) co_await self->discardAndLeave();
+                });
+  });
+  row->addWidget(discard);
+  return header;
+}
+
+QWidget* SolutionFlowEditorPage::buildBody() {
+  body_ = new QWidget;
+  body_->setObjectName(QStringLiteral("flow-editor-body"));
+  auto* row = new QHBoxLayout(body_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+
+  if (launch_.scopeKind == SolutionFlowScopeKind::problem && launch_.services.sidePanel)
+    sidePanel_ = launch_.services.sidePanel();
+  if (sidePanel_) {
+    auto* handle = new views::KitButton(QString::fromUtf8(style::kRailHandle), views::ButtonVariant::ghost);
+    handle->setObjectName(QStringLiteral("flow-child-rail-handle"));
+    railHandle_ = handle;
+    row->addWidget(handle, 0, Qt::AlignTop);
+    // A persistent sheet beside the canvas: it pushes the split aside rather than covering the steps.
+    childSheet_ = new QWidget;
+    childSheet_->setObjectName(QStringLiteral("flow-child-sheet"));
+    childSheet_->setFixedWidth(style::kSidePanelWidth);
+    auto* sheetLayout = new QVBoxLayout(childSheet_);
+    sheetLayout->setContentsMargins(style::kFieldPadding, 0, style::kFieldPadding, style::kFieldPadding);
+    sheetLayout->addWidget(sidePanel_);
+    childSheet_->hide();
+    row->addWidget(childSheet_);
+    connect(handle, &QPushButton::clicked, this, [this] {
+      if (isChildSheetOpen()) {
+        childSheet_->hide();
+      } else {
+        openChildSheet();
+      }
     });
-    fields_.push_back(std::move(field));
+    // Leaving closes the sheet first.
+    beforeLeave_ = [self = QPointer(this)]() -> QCoro::Task<void> {
+      if (self && self->childSheet_) self->childSheet_->hide();
+      co_return;
+    };
   }
+
+  split_ = new QSplitter(Qt::Horizontal);
+  split_->setObjectName(QStringLiteral("flow-editor-split"));
+  split_->setChildrenCollapsible(false);
+  split_->setHandleWidth(6);
+
+  flow_canvas::SolutionFlowCanvasInputs inputs =
+      flow_canvas::readOnlyFlowInputs(model_->flow(), &model_->trace());
+  canvas_ = new flow_canvas::SolutionFlowCanvas(std::move(inputs));
+  canvas_->setObjectName(QStringLiteral("flow-editor-canvas"));
+  auto* canvasPane = new views::OutlinedBox(style::kFieldRadius, views::OutlinedBox::Fill::card);
+  canvasPane->setObjectName(QStringLiteral("flow-editor-canvas-pane"));
+  auto* canvasLayout = new QVBoxLayout(canvasPane);
+  canvasLayout->setContentsMargins(1, 1, 1, 1);
+  canvasLayout->addWidget(canvas_);
+  split_->addWidget(canvasPane);
+
+  StepWorkspaceInputs workspace;
+  workspace.model = model_;
+  workspace.builders = [this] { return fieldBuilders(); };
+  workspace.toolbarFactory = launch_.toolbarFactory;
+  if (launch_.services.importDocx)
+    workspace.importDocx = [self = QPointer(this)](RichTextEditor* field) {
+      if (self) self->importDocx(field);
+    };
+  workspace.stemDocument = launch_.services.stemDocument;
+  workspace.captionDecoration = [this](RichTextEditor* field) {
+    return docx_import::docxImportSpinner(docxImport_, field);
+  };
+  workspace.claimScope = [self = QPointer(this)](QObject* controller) {
+    if (!self || !self->container_ || self->container_->isDisposed()) return;
+    self->container_->notifier(views::activeScopeProvider)
+        .claimSolutionFlowEditor(self->owner_.get(), controller);
+  };
+  workspace.holdsScope = [self = QPointer(this)] {
+    if (!self || !self->container_ || self->container_->isDisposed()) return false;
+    return self->container_->read(views::activeScopeProvider).scope ==
+           views::AppFocusScope::solutionFlowEditor;
+  };
+  if (const auto& reveal = launch_.services.revealLocate)
+    workspace.revealLocate = [reveal](RichTextEditor* field, const values::ModerationHitLocator& locator) {
+      reveal(field->controller(), field, locator);
+    };
+  workspace_ = new StepWorkspace(std::move(workspace));
+  workspace_->openClueOverlay = [this](const std::optional<Uuid>& clueId) { return openClueOverlay(clueId); };
+  split_->addWidget(workspace_);
+  connect(split_, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> sizes = split_->sizes();
+    if (sizes.size() == 2) splitFraction_ = splitFractionAfterDrag(sizes[0], sizes[0] + sizes[1]);
+  });
+  row->addWidget(split_, 1);
+  refreshCanvas();
+  return body_;
+}
+
+void SolutionFlowEditorPage::layoutSplit() {
+  if (!split_) return;
+  const double width = split_->width() - split_->handleWidth();
+  const std::optional<FlowEditorSplit> split = flowEditorSplit(width, splitFraction_);
+  if (!split) return;
+  split_->widget(0)->setMinimumWidth(int(std::floor(split->minLeft)));
+  split_->widget(1)->setMinimumWidth(int(std::floor(split->minRight)));
+  split_->handle(1)->setEnabled(!split->fixed);
+  const QSignalBlocker quiet(split_);
+  split_->setSizes({int(std::lround(split->left)), int(std::lround(split->right))});
+}
+
+void SolutionFlowEditorPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The splitter takes its new width in this pass; share it right after.
+  QMetaObject::invokeMethod(
+      this,
+      [self = QPointer(this)] {
+        if (self) self->layoutSplit();
+      },
+      Qt::QueuedConnection);
+}
+
+void SolutionFlowEditorPage::refreshCanvas() {
+  if (!canvas_) return;
+  const SolutionFlow& flow = model_->flow();
+  flow_canvas::SolutionFlowCanvasInputs inputs = canvas_->inputs();
+  inputs.setFlow(flow);
+  inputs.stepLabels.clear();
+  for (const auto& [id, label] : flow::buildStepLabels(flow)) inputs.stepLabels.insert(id, label);
+  const flow::FlowGraphMaps graph = flow::buildFlowGraphMaps(flow.segments, flow.edges);
+  inputs.inDegrees.clear();
+  inputs.outDegrees.clear();
+  for (const auto& [id, degree] : graph.inDegree) inputs.inDegrees.insert(id, degree);
+  for (const auto& [id, degree] : graph.outDegree) inputs.outDegrees.insert(id, degree);
+  inputs.readOnly = false;
+  inputs.stemDocument = launch_.services.stemDocument;
+  inputs.selectedSegmentKey = model_->selectedSegmentId();
+  inputs.isStemSelected = model_->selectedSegment() && headIsStemClueSegment(flow) &&
+                          flow.segments.front().id == *model_->selectedSegmentId();
+  inputs.onSelectSegment = [self = QPointer(this)](const Uuid& id) {
+    if (self) self->select(id);
+  };
+  inputs.header.structureRevision = model_->historyRevision();
+  inputs.header.canUndo = model_->canUndo();
+  inputs.header.canRedo = model_->canRedo();
+  inputs.header.legacyStructure = flowLacksEdges(flow);
+  inputs.header.stemMigrationPending = launch_.scopeKind == SolutionFlowScopeKind::problem &&
+                                       launch_.locate.flow && !headIsStemClueSegment(flow);
+  inputs.header.onRepairStructure = [self = QPointer(this)] {
+    if (self) self->model_->repairEdges();
+  };
+  inputs.header.onIssueTapped = [self = QPointer(this)](const flow::SolutionFlowIssue& issue) {
+    if (self) self->focusLocation(issue.locator.segmentId, issue.locator.fieldPath, std::nullopt);
+  };
+  canvas_->setInputs(std::move(inputs));
 }
 
 richtext::editor::EmbedBuilders SolutionFlowEditorPage::fieldBuilders() const {
@@ -202,112 +340,127 @@ richtext::editor::EmbedBuilders SolutionFlowEditorPage::fieldBuilders() const {
     if (open) tap = [open](QWidget* tapped, const QString& nodeKey) { open(nodeKey, tapped); };
     builders.push_back(std::make_shared<richtext::ChildReferenceEmbedBuilder>(resolve, std::move(tap)));
   }
-  if (launch_.services.embedBuilders)
-    for (auto& builder : launch_.services.embedBuilders()) builders.push_back(std::move(builder));
+  // Read afresh while the page lives; once the app's state is gone the last list serves.
+  if (!builderSourceGone_ && model_->isMounted() && launch_.services.embedBuilders) {
+    try {
+      builderCache_ = launch_.services.embedBuilders();
+    } catch (const state::ContainerDisposedError&) {
+      builderSourceGone_ = true;
+    }
+  }
+  for (const auto& builder : builderCache_) builders.push_back(builder);
   return builders;
 }
 
-SolutionFlow SolutionFlowEditorPage::currentFlow() const {
-  SolutionFlow flow = flow_;
-  for (const auto& field : fields_) {
-    for (SolutionSegment& segment : flow.segments) {
-      if (segment.id != field->segmentId) continue;
-      const QString text = field->controller->document().toJsonText();
-      (field->narrative ? segment.narrativeDelta : segment.derivationDelta) = text;
+// --- Lifecycle ---
+
+void SolutionFlowEditorPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  layoutSplit();
+  if (firstShown_) return;
+  firstShown_ = true;
+  container_ = state::StateScope::containerOf(this);
+  // Highlights and focus wait until the page sits in its window.
+  if (located_) workspace_->openAt(located_, launch_.locate.target->fieldPath, launch_.locate.locator);
+  if (const auto& help = flowEditorHelpHooks().titleHelp; help && container_ && !container_->isDisposed())
+    if (QWidget* button = help(*container_)) helpSlot_->addWidget(button);
+  frame::addPostFrameCallback([self = QPointer(this)] {
+    if (self && self->model_->isMounted()) self->afterFirstFrame();
+  });
+}
+
+void SolutionFlowEditorPage::afterFirstFrame() {
+  if (!container_ || container_->isDisposed()) return;
+  // The claim lives as long as someone listens: the page does while it is open.
+  container_->watch(feature_holders::focusScopeClaimProvider, this);
+  // Never from a dialog or another owner: claimSolutionFlowEditor refuses both.
+  container_->notifier(views::activeScopeProvider).claimSolutionFlowEditor(owner_.get());
+  frame::scheduleMicrotask([self = QPointer(this)] {
+    if (!self || !self->container_ || self->container_->isDisposed()) return;
+    self->container_->notifier(feature_holders::focusScopeClaimProvider)
+        .claim({.undo = {}, .redo = {}, .canUndo = false, .canRedo = false, .owner = self->owner_.get()});
+  });
+  if (!guideScheduled_) {
+    guideScheduled_ = true;
+    if (const auto& guide = flowEditorHelpHooks().firstEnterGuide) {
+      QPointer<state::StateContainer> container = container_;
+      startAction(QStringLiteral("SolutionFlowEditor.firstEnterGuide"),
+                  [guide, container]() -> QCoro::Task<void> { co_await guide(container); });
     }
   }
-  return flow;
 }
 
-void SolutionFlowEditorPage::fieldChanged() {
-  if (leaving_ || !launch_.callbacks.changed) return;
-  launch_.callbacks.changed(currentFlow());
+void SolutionFlowEditorPage::publishFocusClaim() {
+  if (!container_ || container_->isDisposed()) return;
+  QPointer<SolutionFlowEditorModel> model(model_);
+  container_->notifier(feature_holders::focusScopeClaimProvider)
+      .claim({.undo =
+                  [model] {
+                    if (model) model->undo();
+                  },
+              .redo =
+                  [model] {
+                    if (model) model->redo();
+                  },
+              .canUndo = model_->canUndo(),
+              .canRedo = model_->canRedo(),
+              .owner = owner_.get()});
 }
 
-RichTextEditor* SolutionFlowEditorPage::fieldOf(const Uuid& segmentId) const {
-  for (const auto& field : fields_)
-    if (field->segmentId == segmentId) return field->editor;
-  return nullptr;
+void SolutionFlowEditorPage::releaseClaims() {
+  if (!container_ || container_->isDisposed()) return;
+  container_->notifier(feature_holders::focusScopeClaimProvider).release(owner_.get());
+  views::releaseAppFocusScope(*container_, owner_.get());
 }
 
-std::vector<RichTextEditor*> SolutionFlowEditorPage::fields() const {
-  std::vector<RichTextEditor*> out;
-  for (const auto& field : fields_) out.push_back(field->editor);
-  return out;
+void SolutionFlowEditorPage::startAction(const QString& label, std::function<QCoro::Task<void>()> action) {
+  shell::startGuarded(label, this, std::move(action));
 }
 
-void SolutionFlowEditorPage::showToolbarFor(const Field& field) {
-  if (toolbarField_ == &field || !launch_.toolbarFactory) return;
-  if (toolbar_) {
-    toolbar_->hide();
-    toolbar_->deleteLater();
-  }
-  toolbarField_ = &field;
-  FlowFieldToolbarInputs inputs{field.controller.get(), field.editor, {}};
-  if (launch_.services.importDocx) {
-    QPointer<SolutionFlowEditorPage> self(this);
-    QPointer<RichTextEditor> editor(field.editor);
-    inputs.importDocx = [self, editor] {
-      if (self && editor) self->importDocx(editor);
-    };
-  }
-  toolbar_ = launch_.toolbarFactory(inputs);
-  if (!toolbar_) return;
-  toolbarSlot_->layout()->addWidget(toolbar_);
-  setImporting(docxImport_->isRunning());
+// --- Leaving ---
+
+void SolutionFlowEditorPage::popRefused() {
+  startAction(QStringLiteral("SolutionFlowEditor.goBack"), [self = QPointer(this)]() -> QCoro::Task<void> {
+    if (self) co_await self->goBack();
+  });
 }
 
-RichTextEditor* SolutionFlowEditorPage::importingField() const {
-  return qobject_cast<RichTextEditor*>(docxImport_->field());
+QCoro::Task<void> SolutionFlowEditorPage::goBack() {
+  return leave(false);
 }
 
-void SolutionFlowEditorPage::importDocx(RichTextEditor* editor) {
-  if (docxImport_->isRunning() || leaving_ || !launch_.services.importDocx) return;
-  const Field* field = nullptr;
-  for (const auto& f : fields_)
-    if (f->editor == editor) field = f.get();
-  if (!field) return;
+QCoro::Task<void> SolutionFlowEditorPage::discardAndLeave() {
+  if (discarding_) co_return;
+  discarding_ = true;
   QPointer<SolutionFlowEditorPage> self(this);
-  docxImport_->start(
-      this, QStringLiteral("SolutionFlowEditorPage.importDocx"),
-      [self, run = launch_.services.importDocx, controller = field->controller]() -> QCoro::Task<bool> {
-        if (!self) co_return false;
-        // Its dialogs belong to the page.
-        auto importing = run(controller, self.data());
-        co_return co_await std::move(importing);
-      },
-      field->editor);
-}
-
-void SolutionFlowEditorPage::setImporting(bool importing) {
-  // One run at a time: the toolbar's import waits for the run to end.
-  if (toolbar_)
-    if (auto* action = toolbar_->findChild<QWidget*>(QString::fromLatin1(style::kImportActionName)))
-      action->setEnabled(!importing);
-}
-
-bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    for (const auto& field : fields_) {
-      if (field->editor != watched) continue;
-      showToolbarFor(*field);
-      if (state::StateContainer* container = state::StateScope::containerOf(this))
-        container->notifier(views::activeScopeProvider)
-            .enter(views::AppFocusScope::solutionFlowEditor, field->controller.get(), this);
-    }
+  std::optional<std::any> answer;
+  try {
+    std::vector<views::DialogAction> actions{
+        {QString::fromUtf8(style::kKeepEditing), views::ButtonVariant::outline, false,
+         QStringLiteral("flow-discard-keep")},
+        {QString::fromUtf8(style::kDiscardAndLeave), views::ButtonVariant::outline, true,
+         QStringLiteral("flow-discard-confirm"), true}};
+    auto asking = views::showActionDialog(
+        this, QString::fromUtf8(style::kDiscard),
+        [] {
+          auto* body =
+              new views::ThemedLabel(QString::fromUtf8(style::kDiscardBody) + QStringLiteral("\n\n") +
+                                         QString::fromUtf8(style::kDiscardBodyChildren),
+                                     views::TextRole::mutedForeground, views::TextSize::body14);
+          body->setWordWrap(true);
+          return body;
+        },
+        std::move(actions), QStringLiteral("flow-discard-dialog"), true);
+    answer = co_await std::move(asking);
+  } catch (...) {
+    if (self) self->discarding_ = false;
+    throw;
   }
-  return QWidget::eventFilter(watched, event);
-}
-
-void SolutionFlowEditorPage::openAtTarget() {
-  const auto& target = launch_.locate.target;
-  if (!target || !target->segmentId) return;
-  if (RichTextEditor* editor = fieldOf(*target->segmentId)) {
-    located_ = target->segmentId;
-    editor->setFocus(Qt::OtherFocusReason);
-    if (launch_.locate.locator && launch_.services.revealLocate)
-      launch_.services.revealLocate(editor->controller(), editor, *launch_.locate.locator);
-  }
+  if (!self) co_return;
+  discarding_ = false;
+  const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
+  // Tapping outside is "继续编辑".
+  if (confirmed && *confirmed) co_await leave(true);
 }
 
 QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
@@ -317,32 +470,193 @@ QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
   const std::shared_ptr<Outcome> outcome = outcome_;
   // Copies in this frame: the callbacks' captures must outlive the page.
   const SolutionFlowDraftCallbacks callbacks = launch_.callbacks;
+  const std::function<QCoro::Task<void>()> hook = beforeLeave_;
+  std::exception_ptr failure;
   try {
+    co_await hook();
+    AfterFrame frameEnd;
+    co_await frameEnd;
+    if (!self) co_return;
+    model_->setLeaving(true);
     if (discard) {
       if (callbacks.clearSessionTracker) callbacks.clearSessionTracker();
       if (callbacks.discard) co_await callbacks.discard();
-    } else if (callbacks.saveNow) {
-      co_await callbacks.saveNow(currentFlow());
+    } else {
+      const SolutionFlow saved = model_->normalizedFlowForSave();
+      model_->setFlow(saved);
+      if (callbacks.saveNow) co_await callbacks.saveNow(saved);
     }
   } catch (...) {
-    if (self) self->leaving_ = false;
-    throw;
+    failure = std::current_exception();
   }
   if (!self) co_return;
+  if (failure) {
+    // The page stays with the author's work; the draft keeps the flow for the next try.
+    leaving_ = false;
+    model_->setLeaving(false);
+    if (!discard && callbacks.changed) callbacks.changed(model_->flow());
+    shell::reportActionFailure(QStringLiteral("SolutionFlowEditor.leave"), this, failure);
+    co_return;
+  }
+  model_->finishLeave();
+  releaseClaims();
   outcome->result = SolutionFlowEditorResult{true, discard};
-  if (views::PageNavigator* navigator = views::PageNavigator::of(self)) navigator->maybePop();
+  leaving_ = false;
+  if (views::PageNavigator* navigator = views::PageNavigator::of(this)) navigator->close(this);
 }
+
+// --- Pointer routing ---
+
+bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    // The press goes on to its target; this only decides about the active field.
+    if (body_ && (widget == body_ || body_->isAncestorOf(widget)) && widget->window() == window())
+      workspace_->routePointerDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), tapRegions_);
+  }
+  if (event->type() == QEvent::KeyPress && childSheet_ && childSheet_->isVisible() &&
+      watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    childSheet_->hide();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Child sheet ---
+
+bool SolutionFlowEditorPage::isChildSheetOpen() const {
+  return childSheet_ && childSheet_->isVisible();
+}
+
+void SolutionFlowEditorPage::openChildSheet() {
+  if (childSheet_) childSheet_->show();
+}
+
+// --- Fields ---
+
+void SolutionFlowEditorPage::select(const std::optional<Uuid>& segmentId) {
+  model_->selectSegment(segmentId);
+}
+
+RichTextEditor* SolutionFlowEditorPage::fieldOf(const Uuid& segmentId) const {
+  for (const StepFieldName name :
+       {StepFieldName::narrative, StepFieldName::derivation, StepFieldName::output})
+    if (RichTextEditor* field = workspace_->fieldByKey(segmentFieldKey(segmentId, name))) return field;
+  return nullptr;
+}
+
+std::vector<RichTextEditor*> SolutionFlowEditorPage::fields() const {
+  return workspace_->fields();
+}
+
+QWidget* SolutionFlowEditorPage::toolbar() const {
+  return workspace_->toolbar();
+}
+
+RichTextEditor* SolutionFlowEditorPage::importingField() const {
+  return qobject_cast<RichTextEditor*>(docxImport_->field());
+}
+
+void SolutionFlowEditorPage::importDocx(RichTextEditor* editor) {
+  if (docxImport_->isRunning() || leaving_ || !launch_.services.importDocx || !editor) return;
+  std::shared_ptr<RichTextController> controller;
+  const auto fields = workspace_->fields();
+  if (std::find(fields.begin(), fields.end(), editor) == fields.end()) return;
+  // The import holds the controller while it runs; the field keeps its own.
+  QPointer<RichTextController> target(editor->controller());
+  controller = std::shared_ptr<RichTextController>(target.data(), [](RichTextController*) {});
+  QPointer<SolutionFlowEditorPage> self(this);
+  docxImport_->start(
+      this, QStringLiteral("SolutionFlowEditorPage.importDocx"),
+      [self, run = launch_.services.importDocx, controller, target]() -> QCoro::Task<bool> {
+        if (!self || !target) co_return false;
+        // Its dialogs belong to the page.
+        auto importing = run(controller, self.data());
+        co_return co_await std::move(importing);
+      },
+      editor);
+}
+
+void SolutionFlowEditorPage::setImporting(bool importing) {
+  // One run at a time: the toolbar's import waits for the run to end.
+  if (QWidget* bar = toolbar())
+    if (auto* action = bar->findChild<QWidget*>(QString::fromLatin1(style::kImportActionName)))
+      action->setEnabled(!importing);
+}
+
+bool SolutionFlowEditorPage::openClueOverlay(const std::optional<Uuid>& clueId) {
+  if (clueId) model_->setHighlightedClueId(clueId);
+  return overlay_.open(clueId);
+}
+
+// --- Host ---
+
+void SolutionFlowEditorPage::flowChanged(const SolutionFlow& flow) {
+  if (launch_.callbacks.changed) launch_.callbacks.changed(flow);
+}
+
+void SolutionFlowEditorPage::showToast(const QString& title, const QString& text) {
+  errors::showToastWhileShown(this, title, text);
+}
+
+void SolutionFlowEditorPage::reportFailure(const QString& label, std::exception_ptr failure) {
+  shell::reportActionFailure(label, this, failure);
+}
+
+QCoro::Task<std::optional<bool>> SolutionFlowEditorPage::confirmStepDeletion(StepDeletionPrompt) {
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<PropositionDeleteDialogResult>> SolutionFlowEditorPage::confirmPropositionDeletion(
+    PropositionDeletePrompt) {
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<PropositionRemoveDialogChoice>> SolutionFlowEditorPage::askAboutLastEmbed(
+    SolutionProposition) {
+  co_return std::nullopt;
+}
+
+RichTextController* SolutionFlowEditorPage::openFieldController(const QString& fieldKey) {
+  RichTextEditor* field = workspace_->fieldByKey(fieldKey);
+  return field ? field->controller() : nullptr;
+}
+
+void SolutionFlowEditorPage::refocusField(const QString& fieldKey, RichTextController* controller) {
+  RichTextEditor* field = workspace_->fieldByKey(fieldKey);
+  if (!field || field->controller() != controller) return;
+  field->setFocus(Qt::OtherFocusReason);
+  if (container_ && !container_->isDisposed())
+    container_->notifier(views::activeScopeProvider).claimSolutionFlowEditor(owner_.get(), controller);
+}
+
+void SolutionFlowEditorPage::focusLocation(const std::optional<Uuid>& segmentId, const QString& fieldPath,
+                                           const std::optional<QString>&) {
+  workspace_->focusLocation(segmentId, std::nullopt, fieldPath);
+}
+
+void SolutionFlowEditorPage::revealLedgerClue(const std::optional<Uuid>& hostClueId) {
+  openClueOverlay(hostClueId);
+}
+
+// --- Opening ---
 
 QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context,
                                                                  SolutionFlowEditorLaunch launch) {
   if (!context) co_return SolutionFlowEditorResult{};
   state::StateContainer* container = state::StateScope::containerOf(context);
-  auto* page = new SolutionFlowEditorPage(std::move(launch));
-  const std::shared_ptr<SolutionFlowEditorPage::Outcome> outcome = page->outcome();
-  if (!views::pushOverlayPage(context, page)) co_return SolutionFlowEditorResult{};
+  auto owner = std::make_shared<const EditorOwnerToken>();
+  launch.ownerToken = owner;
   if (container && !container->isDisposed())
     container->notifier(views::activeScopeProvider)
-        .enter(views::AppFocusScope::solutionFlowEditor, nullptr, page);
+        .enter(views::AppFocusScope::solutionFlowEditor, nullptr, owner.get());
+  auto* page = new SolutionFlowEditorPage(std::move(launch));
+  const std::shared_ptr<SolutionFlowEditorPage::Outcome> outcome = page->outcome();
+  if (!views::pushOverlayPage(context, page)) {
+    if (container && !container->isDisposed()) views::releaseAppFocusScope(*container, owner.get());
+    co_return SolutionFlowEditorResult{};
+  }
   frame::Completion gone = outcome->gone;
   co_await gone;
   co_return outcome->result;

@@ -1,12 +1,11 @@
 #pragma once
-// The solution-flow editor page in its least form: the flow's steps in reading order, each with its
-// text in a rich field (a narrative segment's narrative, any other segment's derivation), the node
-// toolbar the launcher makes for the field in use, the host's panel beside the steps, and the two leave
-// actions. Every edit goes to the launch's change callback; "保存" waits for the save-now callback,
-// "放弃修改" clears the session's tracked media and waits for the discard callback, and only then is the
-// page left with its result. Any other way off the page (back, a pop of the navigator) answers "not
-// closed" and calls nothing. A Word import into a field runs one at a time, a spinner beside the
-// field's caption while it runs.
+// The solution-flow editor page: the flow's step cards on a canvas on the left, the selected step's
+// workspace on the right (split 5/11 until the author drags the divider), the node's child node
+// management in a sheet at the left edge for a question's flow, and in the header back (saves and
+// leaves) and "放弃本次Vorlen修改" (asks, then restores the draft of entry). Every edit goes to the
+// launch's change callback at once. The page binds one `SolutionFlowEditorModel`, draws what it asks
+// for, holds the app focus scope for its owner token and lends the model's undo and redo to the app's
+// shortcuts. A Word import into a field runs one at a time, a spinner beside the field while it runs.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -15,17 +14,32 @@
 #include <optional>
 #include <vector>
 
+#include "flow/editor/model/solution_flow_editor_host.h"
+#include "flow/editor/model/solution_flow_editor_model.h"
+#include "flow/editor/views/clue_overlay_handle.h"
+#include "flow/editor/views/flow_editor_split.h"
+#include "flow/editor/views/flow_field_toolbar.h"
+#include "flow/editor/views/flow_tap_regions.h"
+#include "frame/state/state.h"
 #include "frame/values/moderation_locate.h"
+#include "frame/views/page_navigator.h"
 #include "records.h"
 #include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/embed_views/node_embed_views.h"
 
+class QHBoxLayout;
+class QSplitter;
+
+namespace vorlen::flow_canvas {
+class SolutionFlowCanvas;
+}
+
 namespace vorlen::flow_editor {
 
 struct SolutionFlowEditorResult {
   // Left through the page's own leave action.
-  bool closed = false;
+  bool committed = false;
   bool discarded = false;
   bool operator==(const SolutionFlowEditorResult&) const = default;
 };
@@ -47,6 +61,8 @@ struct SolutionFlowDraftCallbacks {
 
 struct SolutionFlowEditorHostServices {
   Uuid nodeId;
+  // The question's stem (a Delta JSON text) that the stem step shows read-only; none for a lecture.
+  std::optional<QString> stemDocument;
   // The builders of the fields' embeds, computed afresh for each field built.
   std::function<richtext::editor::EmbedBuilders()> embedBuilders;
   // Media picked into a flow field (its controller and its editor); absent ones are not offered.
@@ -67,8 +83,8 @@ struct SolutionFlowEditorHostServices {
   // Absent: not offered.
   std::function<QCoro::Task<bool>(std::shared_ptr<richtext::editor::RichTextController>, QWidget* page)>
       importDocx;
-  // The panel beside the steps (the node's child node management), owned by the page; absent or null:
-  // none.
+  // The node's child node management, shown in the sheet of the rail at the left edge, owned by the
+  // page; absent or null: no rail.
   std::function<QWidget*()> sidePanel;
   // A notice under the header that the host keeps up to date (a draft write that failed), owned by the
   // page; absent or null: none.
@@ -78,16 +94,8 @@ struct SolutionFlowEditorHostServices {
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
 };
 
-// What the toolbar of one field acts on: its controller and editor, and the page's Word import into it
-// (empty where the host offers none).
-struct FlowFieldToolbarInputs {
-  richtext::editor::RichTextController* controller = nullptr;
-  QWidget* field = nullptr;
-  std::function<void()> importDocx;
-};
-
-// The toolbar of one field; null: none.
-using FlowRichToolbarFactory = std::function<QWidget*(const FlowFieldToolbarInputs&)>;
+// Who holds the app focus scope and the undo claim for one open page; compared by identity.
+struct EditorOwnerToken {};
 
 struct SolutionFlowEditorLaunch {
   SolutionFlowDraftCallbacks callbacks;
@@ -96,24 +104,46 @@ struct SolutionFlowEditorLaunch {
   QString scopeRefId;
   SolutionFlowEditorHostServices services;
   FlowRichToolbarFactory toolbarFactory;
+  // None: the page makes its own.
+  std::shared_ptr<const EditorOwnerToken> ownerToken;
 };
 
-class SolutionFlowEditorPage : public QWidget {
+class StepWorkspace;
+
+class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, public views::PopAware {
   Q_OBJECT
  public:
   explicit SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, QWidget* parent = nullptr);
   ~SolutionFlowEditorPage() override;
 
-  // The flow as the fields hold it now.
-  SolutionFlow currentFlow() const;
-  // The field of a segment; null for a segment without one.
+  SolutionFlowEditorModel* model() const { return model_; }
+  StepWorkspace* workspace() const { return workspace_; }
+  flow_canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
+  QSplitter* split() const { return split_; }
+  const void* ownerToken() const { return owner_.get(); }
+  FlowTapRegionRegistry& tapRegions() { return tapRegions_; }
+  PropositionHighlightOverlayHandle& clueOverlay() { return overlay_; }
+
+  // The flow as the page holds it now.
+  SolutionFlow currentFlow() const { return model_->flow(); }
+  // The first open field of a segment; null when its step is not shown or has none.
   richtext::editor::RichTextEditor* fieldOf(const Uuid& segmentId) const;
+  // The open fields of the selected step.
   std::vector<richtext::editor::RichTextEditor*> fields() const;
+  // A tap on a card: the step the workspace shows.
+  void select(const std::optional<Uuid>& segmentId);
   // The segment the page opened at (the locate target's), none without one.
   const std::optional<Uuid>& locatedSegment() const { return located_; }
-  QWidget* toolbar() const { return toolbar_; }
+  // The active field's toolbar.
+  QWidget* toolbar() const;
+  // The child node management of the rail's sheet (open or not); null without a rail.
   QWidget* sidePanel() const { return sidePanel_; }
+  bool isChildSheetOpen() const;
+  void openChildSheet();
   bool isLeaving() const { return leaving_; }
+  bool isDiscarding() const { return discarding_; }
+  // The canvas's share of the width after a drag; none before one.
+  const std::optional<double>& splitFraction() const { return splitFraction_; }
   // A Word import is running (into `importingField()`); a second one waits for it to end.
   bool isImporting() const { return docxImport_->isRunning(); }
   richtext::editor::RichTextEditor* importingField() const;
@@ -121,43 +151,89 @@ class SolutionFlowEditorPage : public QWidget {
   // Runs the host's Word import into the field; nothing while one runs or without the host's import.
   void importDocx(richtext::editor::RichTextEditor* field);
 
-  // The leave action: with discard the launch's media are dropped and the entry draft returns; else the
-  // current flow is saved at once. The page is left afterwards, when it is still there.
+  // Back, the system back and the landscape gate's exit: saves and leaves.
+  QCoro::Task<void> goBack();
+  // "放弃本次Vorlen修改": asks, then restores the draft of entry and leaves.
+  QCoro::Task<void> discardAndLeave();
+  // One leave at a time; a failed save or discard is reported and the page stays.
   QCoro::Task<void> leave(bool discard);
+  // Runs before a leave saves (the rail closes its sheet).
+  void setBeforeLeaveHook(std::function<QCoro::Task<void>()> hook) { beforeLeave_ = std::move(hook); }
+  // Highlights the ledger clue when one is given and opens the clue overlay; false without an overlay.
+  bool openClueOverlay(const std::optional<Uuid>& clueId = std::nullopt);
 
   // Completes when the page is gone, with what it answered.
   struct Outcome;
   std::shared_ptr<Outcome> outcome() const { return outcome_; }
 
+  // --- What the model asks of the page ---
+  void flowChanged(const SolutionFlow& flow) override;
+  void showToast(const QString& title, const QString& text) override;
+  void reportFailure(const QString& label, std::exception_ptr failure) override;
+  QCoro::Task<std::optional<bool>> confirmStepDeletion(StepDeletionPrompt prompt) override;
+  QCoro::Task<std::optional<PropositionDeleteDialogResult>> confirmPropositionDeletion(
+      PropositionDeletePrompt prompt) override;
+  QCoro::Task<std::optional<PropositionRemoveDialogChoice>> askAboutLastEmbed(
+      SolutionProposition clue) override;
+  richtext::editor::RichTextController* openFieldController(const QString& fieldKey) override;
+  void refocusField(const QString& fieldKey, richtext::editor::RichTextController* controller) override;
+  void focusLocation(const std::optional<Uuid>& segmentId, const QString& fieldPath,
+                     const std::optional<QString>& evidenceLocatorKey) override;
+  void revealLedgerClue(const std::optional<Uuid>& hostClueId) override;
+
+  // The page refuses a pop and goes back through its own leave.
+  bool allowsPop() const override { return false; }
+  void popRefused() override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Field;
-  void buildFields();
+  QWidget* buildHeader();
+  QWidget* buildBody();
+  void refreshCanvas();
+  void layoutSplit();
   richtext::editor::EmbedBuilders fieldBuilders() const;
-  void fieldChanged();
-  void showToolbarFor(const Field& field);
-  void openAtTarget();
+  void afterFirstFrame();
+  void publishFocusClaim();
+  void releaseClaims();
   void setImporting(bool importing);
+  void startAction(const QString& label, std::function<QCoro::Task<void>()> action);
 
   SolutionFlowEditorLaunch launch_;
-  SolutionFlow flow_;
-  std::vector<std::unique_ptr<Field>> fields_;
-  QWidget* toolbarSlot_ = nullptr;
-  QPointer<QWidget> toolbar_;
+  std::shared_ptr<const EditorOwnerToken> owner_;
+  SolutionFlowEditorModel* model_ = nullptr;
+  StepWorkspace* workspace_ = nullptr;
+  flow_canvas::SolutionFlowCanvas* canvas_ = nullptr;
+  QSplitter* split_ = nullptr;
+  QWidget* gate_ = nullptr;
+  QWidget* body_ = nullptr;
   QWidget* sidePanel_ = nullptr;
-  const Field* toolbarField_ = nullptr;
+  QWidget* childSheet_ = nullptr;
+  QWidget* railHandle_ = nullptr;
+  QHBoxLayout* helpSlot_ = nullptr;
+  FlowTapRegionRegistry tapRegions_;
+  PropositionHighlightOverlayHandle overlay_;
+  std::optional<double> splitFraction_;
   // One Word import at a time into the page's fields.
   docx_import::DocxImportRun* docxImport_ = nullptr;
   std::optional<Uuid> located_;
+  std::function<QCoro::Task<void>()> beforeLeave_;
+  mutable richtext::editor::EmbedBuilders builderCache_;
+  mutable bool builderSourceGone_ = false;
   bool leaving_ = false;
+  bool discarding_ = false;
+  bool firstShown_ = false;
+  bool guideScheduled_ = false;
+  QPointer<state::StateContainer> container_;
   std::shared_ptr<Outcome> outcome_;
 };
 
-// Claims the flow editor's keyboard scope, pushes the page on the navigator of `context` and completes
-// once it is gone: closed with the author's choice from its leave action, else not closed. A context on
-// no navigator opens nothing and answers not closed.
+// Enters the flow editor's focus scope for a fresh owner token, pushes the page on the navigator of
+// `context` and completes once it is gone: committed with the author's choice from its leave action,
+// else (false, false). A context on no navigator opens nothing and answers (false, false).
 QCoro::Task<SolutionFlowEditorResult> openSolutionFlowEditorPage(QWidget* context,
                                                                  SolutionFlowEditorLaunch launch);
 
