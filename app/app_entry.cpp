@@ -49,6 +49,7 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
+#include "guest_demo/guest_demo_route.h"
 #include "learning/learning_page_view.h"
 #include "library/product_search_page.h"
 #include "media/network_image_loader.h"
@@ -396,6 +397,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("searchSpectrumProduct"),
                 [c](const router::RouterState&) -> QWidget* { return new library::ProductSearchPage(*c); });
     replaceSocialPages(config, c);
+    replacePage(config.routes, QStringLiteral("guestDemo"), guest_demo::guestDemoPageBuilder(container));
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });
