@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "await_task.h"
+#include "demo_page_driver.h"
 #include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_store.h"
@@ -13,8 +14,6 @@
 #include "guest_demo/guest_demo_picker.h"
 #include "guest_demo/guest_demo_progress_store.h"
 #include "guest_demo/guest_demo_review_dialog.h"
-#include "guest_demo/guest_demo_structure_sheet.h"
-#include "learning/learning_mode_chooser.h"
 #include "settings_app.h"
 #include "stand_in_guest_demo.h"
 #include "view_checks.h"
@@ -43,6 +42,7 @@ class TestGuestDemoApp : public QObject {
   std::unique_ptr<SettingsApp> app_;
   QString theme_ = QStringLiteral("light");
   int width_ = 1280;
+  DemoPageDriver driver_{[this] { return app_->host.get(); }};
 
   void open(const QString& key = kLinear) {
     app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
@@ -58,11 +58,7 @@ class TestGuestDemoApp : public QObject {
     open(key);
   }
   theme::ThemeScope* themeScope() const { return app_->host->findChild<theme::ThemeScope*>(); }
-  GuestDemoPage* page() const {
-    for (auto* p : app_->host->findChildren<GuestDemoPage*>())
-      if (p->isVisible()) return p;
-    return nullptr;
-  }
+  GuestDemoPage* page() const { return driver_.page(); }
   standin::GuestDemoData& data() { return standin::guestDemoDataOf(app_->server); }
   GuestDemoProgressStore store(const QString& key = kLinear) {
     return GuestDemoProgressStore(*app_->preferences, key);
@@ -70,52 +66,15 @@ class TestGuestDemoApp : public QObject {
 
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    if (auto* inDialog = openDialogNamed(name); inDialog && inDialog->isVisible())
-      return qobject_cast<W*>(inDialog);
-    for (auto* w : app_->host->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return driver_.shown<W>(name);
   }
-  void click(const QString& name) {
-    QAbstractButton* button = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((button = visibleButton(name)) && button->isEnabled(), kBound);
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    QCoreApplication::processEvents();
-  }
-  QAbstractButton* visibleButton(const QString& name) const {
-    if (auto* inDialog = buttonInOpenDialog(name); inDialog && inDialog->isVisible()) return inDialog;
-    for (auto* button : app_->host->findChildren<QAbstractButton*>(name))
-      if (button->isVisible()) return button;
-    return nullptr;
-  }
-  void action(const QString& label) { click(QStringLiteral("learning-action-") + label); }
-  QStringList actions() const {
-    QStringList labels;
-    for (auto* button : app_->host->findChildren<QAbstractButton*>())
-      if (button->isVisible() && button->objectName().startsWith(u"learning-action-"))
-        labels << button->text();
-    return labels;
-  }
-  void waitActions(const QStringList& labels) { QTRY_COMPARE_WITH_TIMEOUT(actions(), labels, kBound); }
-  void choose(int card) {
-    learning::LearningModeChooser* chooser = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        chooser = shown<learning::LearningModeChooser>(QStringLiteral("guest-demo-entry-chooser")), kBound);
-    QWidget* target = card == 0   ? static_cast<QWidget*>(chooser->learnCard())
-                      : card == 1 ? static_cast<QWidget*>(chooser->reviewCard())
-                                  : chooser->challengeCard();
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(10, 10));
-  }
-  void waitNode(const QString& id) {
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-current-node-") + id), kBound);
-  }
-  void waitText(const QString& text) { QTRY_VERIFY_WITH_TIMEOUT(visibleText().contains(text), kBound); }
-  QString visibleText() const {
-    QStringList texts;
-    for (auto* label : app_->host->findChildren<QLabel*>())
-      if (label->isVisible()) texts << label->text();
-    return texts.join(u'|');
-  }
+  QAbstractButton* visibleButton(const QString& name) const { return driver_.visibleButton(name); }
+  void click(const QString& name) { driver_.click(name); }
+  void action(const QString& label) { driver_.action(label); }
+  void waitActions(const QStringList& labels) { driver_.waitActions(labels); }
+  void choose(int card) { driver_.choose(card); }
+  void waitNode(const QString& id) { driver_.waitNode(id); }
+  void waitText(const QString& text) { driver_.waitText(text); }
   void check(const QString& name) {
     QCoreApplication::processEvents();
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("guest-demo-%1-%2-%3").arg(name, theme_).arg(width_));
@@ -155,6 +114,8 @@ class TestGuestDemoApp : public QObject {
     choose(2);
     waitNode(kPlain);
     QVERIFY(!shown(QStringLiteral("guest-demo-directory-intro")));
+    action(QStringLiteral("过了"));
+    action(QStringLiteral("下一题"));
     action(QStringLiteral("过了"));
     action(QStringLiteral("下一题型"));
     waitText(QStringLiteral("本机示例挑战已走完"));
@@ -243,84 +204,6 @@ class TestGuestDemoApp : public QObject {
     QCOMPARE(page()->stage(), GuestDemoPage::Stage::selection);
   }
 
-  void startingOverDropsTheStoredReview() {
-    GuestDemoReviewProgress stored;
-    stored.currentNodeId = kSecond;
-    store().saveReview(stored);
-    open();
-    choose(1);
-    click(QStringLiteral("guest-demo-review-over"));
-    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(QStringLiteral("guest-demo-review-start")), kBound);
-    QVERIFY(!store().loadReview());
-  }
-
-  void aResumedWalkWhoseNodeLeftTheTreeIsBroken() {
-    GuestDemoReviewProgress stored;
-    stored.currentNodeId = QStringLiteral("1e000000-0000-4000-8000-0000000000ff");
-    store().saveReview(stored);
-    open();
-    choose(1);
-    click(QStringLiteral("guest-demo-review-resume"));
-    waitText(QStringLiteral("这题的Vorlen还指不到小题"));
-    click(QStringLiteral("guest-demo-retry"));
-    QTRY_COMPARE_WITH_TIMEOUT(page()->stage(), GuestDemoPage::Stage::selection, kBound);
-  }
-
-  void aRefreshKeepsTheWalkOrBreaksIt() {
-    open();
-    choose(0);
-    click(QStringLiteral("guest-demo-directory-start"));
-    waitNode(kFirst);
-    action(QStringLiteral("核对答案"));
-    // A refreshed tree with a new title reaches the walk where it stands.
-    auto& snapshot = data().snapshots.at(kLinear);
-    snapshot.treeNodes[0].title = QStringLiteral(R"([{"insert":"新标题\n"}])");
-    auto& holder = state::StateScope::containerOf(page())->notifier(guestDemoSnapshotProvider(kLinear));
-    QVERIFY(run(holder.refresh(), kBound)->done);
-    QTRY_COMPARE_WITH_TIMEOUT(page()->learnSession()->snapshot.treeNodes[0].title,
-                              snapshot.treeNodes[0].title, kBound);
-    QCOMPARE(page()->learnSession()->progress.phase, GuestDemoLearnPhase::rate);
-    waitActions({QStringLiteral("没掌握"), QStringLiteral("掌握了")});
-    // Without the walk's node the walk is broken; "重试" goes back to the choice.
-    std::erase_if(snapshot.treeNodes, [](const GuestDemoPublicTreeNode& n) { return n.nodeId == kFirst; });
-    snapshot.treeNodes[1].childNodeIds = {kSecond};
-    QVERIFY(run(holder.refresh(), kBound)->done);
-    waitText(QStringLiteral("这题的Vorlen还指不到小题"));
-    QTRY_VERIFY_WITH_TIMEOUT(page()->isWalkBroken(), kBound);
-    click(QStringLiteral("guest-demo-retry"));
-    QTRY_COMPARE_WITH_TIMEOUT(page()->stage(), GuestDemoPage::Stage::selection, kBound);
-  }
-
-  void failuresShowTheirTextsAndRetry_data() {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("unpublished");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("offersLinear");
-    QTest::newRow("quadratic not published") << kQuadratic << true << "本示例暂未开放" << true;
-    QTest::newRow("linear not published") << kLinear << true << "本示例暂未开放" << false;
-    QTest::newRow("quadratic fails") << kQuadratic << false << "示例暂时打不开" << true;
-  }
-  void failuresShowTheirTextsAndRetry() {
-    QFETCH(QString, key);
-    QFETCH(bool, unpublished);
-    QFETCH(QString, title);
-    QFETCH(bool, offersLinear);
-    (unpublished ? data().unpublished : data().failing).insert(key);
-    open(key);
-    // The choice shows at once; the failure only once a walk is chosen.
-    QVERIFY(shown(QStringLiteral("guest-demo-entry-chooser")));
-    choose(2);
-    waitText(title);
-    QVERIFY(visibleText().contains(unpublished ? QStringLiteral("即将开放，可先查看匀速直线运动。")
-                                               : QStringLiteral("请重试或稍后再打开。")));
-    QCOMPARE(bool(visibleButton(QStringLiteral("guest-demo-open-linear"))), offersLinear);
-    QCOMPARE(shown<guest_demo::GuestDemoPicker>(QStringLiteral("guest-demo-picker"))->selectedKey(), key);
-    data().unpublished.clear();
-    data().failing.clear();
-    click(QStringLiteral("guest-demo-retry"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-directory-intro")), kBound);
-  }
-
   void linearDemoFromTheFailureScreen() {
     data().unpublished.insert(kQuadratic);
     open(kQuadratic);
@@ -351,19 +234,6 @@ class TestGuestDemoApp : public QObject {
     click(QStringLiteral("guest-demo-sign-in"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->location().startsWith(QStringLiteral("/phone-auth")), kBound);
     QVERIFY(app_->location().contains(QStringLiteral("step=sms")));
-  }
-
-  void theStructureSheetMarksWhereTheGuestStands() {
-    open();
-    choose(2);
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-directory-intro")), kBound);
-    click(QStringLiteral("guest-demo-tree-outline-button"));
-    QWidget* row = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(row = openDialogNamed(QStringLiteral("guest-demo-tree-row-") + kDirectory),
-                             kBound);
-    QVERIFY(static_cast<guest_demo::GuestDemoStructureRow*>(row)->isHighlighted());
-    QCOMPARE(row->findChild<QLabel*>(QStringLiteral("guest-demo-tree-row-marker"))->text(),
-             QStringLiteral("当前位置（导学）"));
   }
 
   void screens_data() {
@@ -398,6 +268,8 @@ class TestGuestDemoApp : public QObject {
     check(QStringLiteral("walk-flow"));
     action(QStringLiteral("下一题型"));
     waitNode(kPlain);
+    action(QStringLiteral("过了"));
+    action(QStringLiteral("下一题"));
     action(QStringLiteral("过了"));
     action(QStringLiteral("下一题型"));
     waitText(QStringLiteral("本机示例挑战已走完"));
