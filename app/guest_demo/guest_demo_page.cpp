@@ -88,6 +88,7 @@ void GuestDemoPage::showScreen(QWidget* headerView, QWidget* body, QWidget* foot
     screen_->deleteLater();
   }
   screen_ = screen;
+  selectionShown_ = false;
   layout()->addWidget(screen);
   screen->show();
 }
@@ -96,7 +97,8 @@ void GuestDemoPage::rebuild() {
   if (!container_) return;
   builtWide_ = window()->width() >= style::kStemToggleMinWindowWidth;
   if (stage_ == Stage::selection) {
-    showSelection();
+    // Nothing of the choice depends on the snapshot: a load that ends meanwhile leaves the picker sliding.
+    if (!selectionShown_) showSelection();
     return;
   }
   const auto& value = container_->read(holder());
@@ -279,6 +281,7 @@ void GuestDemoPage::showSelection() {
       [this] { startChallenge(); }, picker);
   chooser->setObjectName(QStringLiteral("guest-demo-entry-chooser"));
   showScreen(header(false, nullptr), chooser);
+  selectionShown_ = true;
 }
 
 void GuestDemoPage::showLoading() {
@@ -325,7 +328,12 @@ void GuestDemoPage::showWalk(const QString& node, const GuestDemoIdSet& done,
   canvas.revealAnswer = revealAnswer;
   canvas.nodeId = node;
   auto* body = new GuestDemoDerivationCanvas(canvas);
-  showScreen(top, body, footer());
+  auto* bottom = new QWidget;
+  auto* row = new QVBoxLayout(bottom);
+  row->setContentsMargins(style::kPageMargin, style::kFooterMarginTop, style::kPageMargin,
+                          style::kPageMargin);
+  row->addWidget(footer());
+  showScreen(top, body, bottom);
 }
 
 void GuestDemoPage::showDirectoryIntro(const QString& directoryId, const QString& node,
@@ -353,11 +361,12 @@ void GuestDemoPage::showDirectoryIntro(const QString& directoryId, const QString
   }
   auto* start = smallButton(QStringLiteral("开始学习本板块"), views::ButtonVariant::primary);
   start->setObjectName(QStringLiteral("guest-demo-directory-start"));
-  start->setFixedHeight(40);
+  start->setMinimumHeight(style::kActionMinHeight);
   connect(start, &QPushButton::clicked, this, std::move(acknowledge));
   auto* bottom = new QWidget;
   auto* row = new QVBoxLayout(bottom);
-  row->setContentsMargins(style::kPageMargin, 8, style::kPageMargin, style::kPageMargin);
+  row->setContentsMargins(style::kPageMargin, style::kFooterMarginTop, style::kPageMargin,
+                          style::kPageMargin);
   row->addWidget(start);
   auto* gate = new learning::DirectoryGateView(top, bottom, nullptr, introduction);
   gate->setObjectName(QStringLiteral("guest-demo-directory-intro"));

@@ -124,6 +124,7 @@ class GuestDemoPage : public QWidget {
   QWidget* screen_ = nullptr;
   bool builtWide_ = true;
   bool markBrokenQueued_ = false;
+  bool selectionShown_ = false;
 };
 
 }  // namespace vorlen::guest_demo

@@ -39,6 +39,7 @@ inline constexpr int kDialogExpandMs = 280;
 }  // namespace vorlen::guest_demo::style
 
 namespace vorlen::guest_demo::style {
-inline constexpr int kSmallButtonHeight = 32;
 inline constexpr int kSmallButtonFontPx = 13;
+inline constexpr int kFooterMarginTop = 8;
+inline constexpr int kActionMinHeight = 40;
 }  // namespace vorlen::guest_demo::style

@@ -45,7 +45,6 @@ views::KitButton* smallButton(const QString& text, views::ButtonVariant variant,
   QFont f = button->font();
   f.setPixelSize(style::kSmallButtonFontPx);
   button->setFont(f);
-  button->setFixedHeight(style::kSmallButtonHeight);
   return button;
 }
 

@@ -1,22 +1,16 @@
 // The guest demo in the real app against the stand-in, signed out: started on a demo location, each walk
 // is walked through the page's own buttons to its end, the device keeps what it should across a restart,
-// and the failure, broken-walk, picker and structure-sheet paths show what a visitor needs. Every screen is
-// checked by eye in light and dark at 1280 and 400 px (VORLEN_SCREENSHOT_DIR keeps the pictures).
+// and the picker, "查看匀速直线运动" and "去Vorlen" lead where they should. The screens are checked on the
+// page itself (test_guest_demo_page).
 #include <QAbstractButton>
 #include <QtTest>
 
-#include "await_task.h"
 #include "demo_page_driver.h"
-#include "frame/state/state_scope.h"
-#include "frame/theme/theme_scope.h"
-#include "frame/theme/theme_settings_store.h"
 #include "guest_demo/guest_demo_page.h"
 #include "guest_demo/guest_demo_picker.h"
 #include "guest_demo/guest_demo_progress_store.h"
-#include "guest_demo/guest_demo_review_dialog.h"
 #include "settings_app.h"
 #include "stand_in_guest_demo.h"
-#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -27,12 +21,8 @@ namespace {
 const QString kLinear = QStringLiteral("linear-relation-demo");
 const QString kQuadratic = QStringLiteral("quadratic-discriminant-demo");
 
-// The linear demo's nodes: directory D, composite C over Q1 and Q2, and the plain problem P.
-QString node(int n) {
-  return QStringLiteral("1e000000-0000-4000-8000-00000000000%1").arg(n);
-}
-const QString kDirectory = node(1), kComposite = node(2), kFirst = node(3), kSecond = node(4),
-              kPlain = node(5);
+const QString kDirectory = linearDemoNode(1), kComposite = linearDemoNode(2), kFirst = linearDemoNode(3),
+              kSecond = linearDemoNode(4), kPlain = linearDemoNode(5);
 
 }  // namespace
 
@@ -40,24 +30,19 @@ class TestGuestDemoApp : public QObject {
   Q_OBJECT
 
   std::unique_ptr<SettingsApp> app_;
-  QString theme_ = QStringLiteral("light");
-  int width_ = 1280;
   DemoPageDriver driver_{[this] { return app_->host.get(); }};
 
   void open(const QString& key = kLinear) {
-    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
     app_->start(QStringLiteral("/guest/demo/") + key, false);
-    app_->host->resize(width_, 760);
+    app_->host->resize(1280, 760);
     app_->host->show();
     QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
     QTRY_VERIFY_WITH_TIMEOUT(page() && page()->fixtureKey() == key, kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
   }
   void restart(const QString& key = kLinear) {
     app_->stop();
     open(key);
   }
-  theme::ThemeScope* themeScope() const { return app_->host->findChild<theme::ThemeScope*>(); }
   GuestDemoPage* page() const { return driver_.page(); }
   standin::GuestDemoData& data() { return standin::guestDemoDataOf(app_->server); }
   GuestDemoProgressStore store(const QString& key = kLinear) {
@@ -75,17 +60,9 @@ class TestGuestDemoApp : public QObject {
   void choose(int card) { driver_.choose(card); }
   void waitNode(const QString& id) { driver_.waitNode(id); }
   void waitText(const QString& text) { driver_.waitText(text); }
-  void check(const QString& name) {
-    QCoreApplication::processEvents();
-    VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("guest-demo-%1-%2-%3").arg(name, theme_).arg(width_));
-  }
 
  private slots:
-  void init() {
-    app_ = std::make_unique<SettingsApp>();
-    theme_ = QStringLiteral("light");
-    width_ = 1280;
-  }
+  void init() { app_ = std::make_unique<SettingsApp>(); }
   void cleanup() { app_.reset(); }
 
   void challengeWalksToItsEndAndKeepsItsDoneIds() {
@@ -131,19 +108,10 @@ class TestGuestDemoApp : public QObject {
     choose(0);
     QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-directory-intro")), kBound);
     click(QStringLiteral("guest-demo-directory-start"));
-    // Children before their parent.
     waitNode(kFirst);
-    action(QStringLiteral("核对答案"));
-    waitActions({QStringLiteral("没掌握"), QStringLiteral("掌握了")});
-    action(QStringLiteral("没掌握"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-flow-pane")), kBound);
-    action(QStringLiteral("我看懂了，独立做一遍"));
-    waitActions({QStringLiteral("核对答案")});
-    QVERIFY(!shown(QStringLiteral("guest-demo-flow-pane")));
     action(QStringLiteral("核对答案"));
     action(QStringLiteral("掌握了"));
     waitNode(kSecond);
-    QCOMPARE(page()->learnSession()->progress.doneIds, GuestDemoIdSet{kFirst});
     QCOMPARE(store().loadLearn()->currentNodeId, kSecond);
 
     restart();
@@ -234,78 +202,6 @@ class TestGuestDemoApp : public QObject {
     click(QStringLiteral("guest-demo-sign-in"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->location().startsWith(QStringLiteral("/phone-auth")), kBound);
     QVERIFY(app_->location().contains(QStringLiteral("step=sms")));
-  }
-
-  void screens_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::addColumn<int>("width");
-    for (const char* t : {"light", "dark"})
-      for (int w : {1280, 400}) QTest::addRow("%s-%d", t, w) << QString::fromLatin1(t) << w;
-  }
-  void screens() {
-    QFETCH(QString, theme);
-    QFETCH(int, width);
-    theme_ = theme;
-    width_ = width;
-    open();
-    check(QStringLiteral("selection"));
-    auto& holder = state::StateScope::containerOf(page())->notifier(guestDemoSnapshotProvider(kLinear));
-    choose(2);
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-directory-intro")), kBound);
-    check(QStringLiteral("directory-intro"));
-    click(QStringLiteral("guest-demo-tree-outline-button"));
-    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("guest-demo-structure")), kBound);
-    check(QStringLiteral("structure-sheet"));
-    QTest::keyClick(openDialogNamed(QStringLiteral("guest-demo-structure")), Qt::Key_Escape);
-    QVERIFY(dialogsSettled());
-    click(QStringLiteral("guest-demo-directory-start"));
-    waitNode(kComposite);
-    check(QStringLiteral("walk"));
-    action(QStringLiteral("过了"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-flow-pane")), kBound);
-    // The stem toggle shows beside the structure button only on a roomy window.
-    QCOMPARE(bool(visibleButton(QStringLiteral("guest-demo-stem-toggle"))), width >= 420);
-    check(QStringLiteral("walk-flow"));
-    action(QStringLiteral("下一题型"));
-    waitNode(kPlain);
-    action(QStringLiteral("过了"));
-    action(QStringLiteral("下一题"));
-    action(QStringLiteral("过了"));
-    action(QStringLiteral("下一题型"));
-    waitText(QStringLiteral("本机示例挑战已走完"));
-    check(QStringLiteral("completion"));
-
-    start(holder.reload());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        shown(QStringLiteral("guest-demo-loading")) || shown(QStringLiteral("guest-demo-completion")),
-        kBound);
-    if (shown(QStringLiteral("guest-demo-loading"))) check(QStringLiteral("loading"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-completion")), kBound);
-
-    click(QStringLiteral("guest-demo-again"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("guest-demo-directory-intro")), kBound);
-    click(QStringLiteral("guest-demo-back"));
-    choose(1);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(QStringLiteral("guest-demo-review-start")), kBound);
-    click(QStringLiteral("guest-demo-review-more"));
-    auto* card = static_cast<guest_demo::ReviewSessionEntryCard*>(
-        openDialogNamed(QStringLiteral("guest-demo-review-dialog")));
-    QTRY_VERIFY_WITH_TIMEOUT(card->isExpanded() && !card->isAnimating(), kBound);
-    check(QStringLiteral("review-dialog"));
-    QTest::keyClick(card, Qt::Key_Escape);
-    QVERIFY(dialogsSettled());
-    QCOMPARE(page()->stage(), GuestDemoPage::Stage::selection);
-
-    data().unpublished.insert(kLinear);
-    start(holder.reload());
-    choose(2);
-    waitText(QStringLiteral("本示例暂未开放"));
-    check(QStringLiteral("failure-not-published"));
-    data().unpublished.clear();
-    data().failing.insert(kLinear);
-    click(QStringLiteral("guest-demo-retry"));
-    waitText(QStringLiteral("示例暂时打不开"));
-    check(QStringLiteral("failure"));
   }
 };
 

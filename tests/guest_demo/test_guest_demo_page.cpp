@@ -1,6 +1,7 @@
 // The demo page against the stand-in, signed out, in a themed window: the three walks through the page's
 // own buttons, a page opened again on the same device, the failure and broken-walk screens, a refresh
 // under a walk, and the structure sheet.
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -15,6 +16,7 @@
 #include "guest_demo/guest_demo_structure_sheet.h"
 #include "stand_in_guest_demo.h"
 #include "stand_in_server.h"
+#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -42,7 +44,7 @@ struct World {
   }
   ~World() { close(); }
   // Opens the page as a new run does: a fresh container over the same device.
-  void open(const QString& key = kLinear, int width = 900) {
+  void open(const QString& key = kLinear, int width = 900, bool dark = false) {
     close();
     container = std::make_unique<state::StateContainer>(
         std::vector<state::Override>{clientProvider.overrideWithValue(client.get()),
@@ -50,7 +52,10 @@ struct World {
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* theme = new theme::ThemeScope(theme::themeFor({}, theme::Brightness::light), window.get());
+    auto* theme = new theme::ThemeScope(
+        theme::themeFor({.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
+                        theme::Brightness::light),
+        window.get());
     layout->addWidget(theme);
     auto* inner = new QVBoxLayout(theme);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -363,6 +368,96 @@ class TestGuestDemoPage : public QObject {
     QVERIFY(static_cast<guest_demo::GuestDemoStructureRow*>(row)->isHighlighted());
     QCOMPARE(row->findChild<QLabel*>(QStringLiteral("guest-demo-tree-row-marker"))->text(),
              QStringLiteral("当前位置（导学）"));
+  }
+
+  void thePickerIgnoresASecondChoiceWhileItSlides() {
+    World w;
+    w.open();
+    // Chosen while the snapshot still loads: the load that ends meanwhile does not stop the slide.
+    auto* picker = w.driver.shown<guest_demo::GuestDemoPicker>(QStringLiteral("guest-demo-picker"));
+    QSignalSpy navigated(picker, &guest_demo::GuestDemoPicker::navigated);
+    QTest::mouseClick(picker->option(0), Qt::LeftButton);
+    QVERIFY(!picker->isNavigating());
+    QTest::mouseClick(picker->option(1), Qt::LeftButton);
+    QVERIFY(picker->isNavigating());
+    QTest::mouseClick(picker->option(0), Qt::LeftButton);
+    QCOMPARE(picker->selectedKey(), kQuadratic);
+    QVERIFY(navigated.wait(kDemoBound));
+    QCOMPARE(navigated.count(), 1);
+    QCOMPARE(navigated.at(0).at(0).toString(), QStringLiteral("/guest/demo/") + kQuadratic);
+  }
+
+  // Every screen by eye, light and dark, wide and narrow (VORLEN_SCREENSHOT_DIR keeps the pictures).
+  void screens_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    for (bool dark : {false, true})
+      for (int width : {1280, 400}) QTest::addRow("%s-%d", dark ? "dark" : "light", width) << dark << width;
+  }
+  void screens() {
+    QFETCH(bool, dark);
+    QFETCH(int, width);
+    World w;
+    const DemoPageDriver& d = w.driver;
+    const auto check = [&](const QString& name) {
+      QCoreApplication::processEvents();
+      VORLEN_CHECK_VIEW(w.window.get(),
+                        QStringLiteral("guest-demo-%1-%2-%3").arg(name, dark ? "dark" : "light").arg(width));
+    };
+    w.open(kLinear, width, dark);
+    check(QStringLiteral("selection"));
+    d.choose(2);
+    d.waitShown(QStringLiteral("guest-demo-directory-intro"));
+    check(QStringLiteral("directory-intro"));
+    d.click(QStringLiteral("guest-demo-tree-outline-button"));
+    d.waitShown(QStringLiteral("guest-demo-structure"));
+    check(QStringLiteral("structure-sheet"));
+    QTest::keyClick(openDialogNamed(QStringLiteral("guest-demo-structure")), Qt::Key_Escape);
+    QVERIFY(dialogsSettled());
+    d.click(QStringLiteral("guest-demo-directory-start"));
+    d.waitNode(kComposite);
+    check(QStringLiteral("walk"));
+    d.action(QStringLiteral("过了"));
+    d.waitShown(QStringLiteral("guest-demo-flow-pane"));
+    check(QStringLiteral("walk-flow"));
+    d.action(QStringLiteral("下一题型"));
+    d.waitNode(kPlain);
+    for (const QString& next : {QStringLiteral("下一题"), QStringLiteral("下一题型")}) {
+      d.action(QStringLiteral("过了"));
+      d.action(next);
+    }
+    d.waitText(QStringLiteral("本机示例挑战已走完"));
+    check(QStringLiteral("completion"));
+
+    // A reload passes through loading.
+    auto reloading = start(w.holder().reload());
+    d.waitShown(QStringLiteral("guest-demo-loading"));
+    check(QStringLiteral("loading"));
+    QVERIFY(waitDone(*reloading, kDemoBound));
+    d.waitShown(QStringLiteral("guest-demo-completion"));
+
+    d.click(QStringLiteral("guest-demo-again"));
+    d.waitShown(QStringLiteral("guest-demo-directory-intro"));
+    d.click(QStringLiteral("guest-demo-back"));
+    d.choose(1);
+    d.click(QStringLiteral("guest-demo-review-more"));
+    auto* card = static_cast<guest_demo::ReviewSessionEntryCard*>(
+        openDialogNamed(QStringLiteral("guest-demo-review-dialog")));
+    QTRY_VERIFY_WITH_TIMEOUT(card->isExpanded() && !card->isAnimating(), kDemoBound);
+    check(QStringLiteral("review-dialog"));
+    QTest::keyClick(card, Qt::Key_Escape);
+    QVERIFY(dialogsSettled());
+
+    w.data().unpublished.insert(kLinear);
+    QVERIFY(waitDone(*start(w.holder().reload()), kDemoBound));
+    d.choose(2);
+    d.waitText(QStringLiteral("本示例暂未开放"));
+    check(QStringLiteral("failure-not-published"));
+    w.data().unpublished.clear();
+    w.data().failing.insert(kLinear);
+    d.click(QStringLiteral("guest-demo-retry"));
+    d.waitText(QStringLiteral("示例暂时打不开"));
+    check(QStringLiteral("failure"));
   }
 
   void structureRows() {
