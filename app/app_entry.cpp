@@ -49,6 +49,8 @@
 #include "frame/wiring/root_container_wiring.h"
 #include "frame/wiring/root_view_host.h"
 #include "frame/wiring/session_stream_auth.h"
+#include "guest_demo/guest_demo_route.h"
+#include "guest_demo/guest_demo_snapshot_provider.h"
 #include "learning/learning_page_view.h"
 #include "library/product_search_page.h"
 #include "media/network_image_loader.h"
@@ -248,6 +250,8 @@ StartupServices AppRuntime::startupServices(QWidget* host) {
     for (auto& o : account::accountRootOverrides(&account_->context)) extra.push_back(std::move(o));
     for (auto& o : payments::paymentRootOverrides()) extra.push_back(std::move(o));
     extra.push_back(workspaceNeighboursOverride());
+    // The guest demo keeps a visitor's progress in the run's own preferences.
+    extra.push_back(guestDemoPreferencesProvider.overrideWithValue(&preferences()));
     // A seat or approval refused for want of credits or teacher pro prompts for them.
     teacher::setGrantRefusalHandler(&teacher::promptForGrantRefusal);
     for (const auto& o : options_.rootOverrides) extra.push_back(o);
@@ -435,6 +439,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
                 [c](const router::RouterState&) -> QWidget* { return new library::ProductSearchPage(*c); });
     replaceSocialPages(config, c);
     replaceDataPages(config, c);
+    replacePage(config.routes, QStringLiteral("guestDemo"), guest_demo::guestDemoPageBuilder(container));
     replacePage(config.routes, QStringLiteral("questionEditor"), [c](const router::RouterState& state) {
       return node_editor::buildProblemEditorPage(*c, state, node_edit::openReferencedNodePreview);
     });

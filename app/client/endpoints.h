@@ -214,7 +214,10 @@ VORLEN_METHOD(FeedbackMessage(Uuid, QString, std::optional<QString>, std::option
               appendMyMessage, "caseId", "content", "contentRichDelta", "mentionsJson", "attachmentsJson");
 VORLEN_METHOD(FeedbackCase(Uuid), closeCaseByUser, "caseId");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(GuestDemo)
+VORLEN_ENDPOINT_BEGIN(GuestDemo)
+// Open without a session too: signed out, no token is sent.
+VORLEN_METHOD(GuestDemoPublicSnapshot(QString), getPublicSnapshot, "fixtureKey");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(UserGuide)
 VORLEN_METHOD(UserGuideStatesResponse(std::vector<QString>), queryGuideStates, "guideKeys");
 VORLEN_METHOD(void(QString), markGuideCompleted, "guideKey");

@@ -1,8 +1,8 @@
 #include "guest_demo/guest_demo_snapshot_provider.h"
 
+#include "client/endpoints.h"
 #include "frame/prefs/settings_preferences.h"
 #include "frame/wiring/app_providers.h"
-#include "guest_demo/guest_demo_api.h"
 #include "guest_demo/guest_demo_walk_order.h"
 
 namespace vorlen {
@@ -58,7 +58,7 @@ void GuestDemoSnapshot::scheduleRefresh() {
 
 QCoro::Task<GuestDemoSnapshot::Fetched> GuestDemoSnapshot::fetch() {
   Fetched fetched;
-  fetched.snapshot = co_await getGuestDemoPublicSnapshot(*client_, fixtureKey_);
+  fetched.snapshot = co_await client_->endpoints().guestDemo.getPublicSnapshot(fixtureKey_);
   fetched.doneIds = store().loadDoneIds();
   co_return fetched;
 }

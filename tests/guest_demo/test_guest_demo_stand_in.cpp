@@ -4,7 +4,7 @@
 
 #include "../frame_core/run_task.h"
 #include "client/api_client.h"
-#include "guest_demo/guest_demo_api.h"
+#include "client/endpoints.h"
 #include "guest_demo/guest_demo_load_failure.h"
 #include "guest_demo/guest_demo_walk_order.h"
 #include "stand_in_guest_demo.h"
@@ -24,7 +24,7 @@ struct World {
     client = std::make_unique<ApiClient>(server.url());
   }
   GuestDemoPublicSnapshot fetch(const QString& key) {
-    return runTask(getGuestDemoPublicSnapshot(*client, key));
+    return runTask(client->endpoints().guestDemo.getPublicSnapshot(key));
   }
   std::optional<GuestDemoLoadFailKind> failureOf(const QString& key) {
     try {
@@ -99,7 +99,7 @@ class TestGuestDemoStandIn : public QObject {
   void aBrokenConnectionIsGeneric() {
     ApiClient client(QStringLiteral("http://127.0.0.1:1/"));
     try {
-      runTask(getGuestDemoPublicSnapshot(client, "linear-relation-demo"));
+      runTask(client.endpoints().guestDemo.getPublicSnapshot("linear-relation-demo"));
       QFAIL("a closed port answered");
     } catch (...) {
       QCOMPARE(guestDemoLoadFailKindOf(std::current_exception()), GuestDemoLoadFailKind::generic);
