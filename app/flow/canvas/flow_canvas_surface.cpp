@@ -50,12 +50,6 @@ void FlowCanvasSurface::positionOverlay() {
                               size));
 }
 
-bool FlowCanvasSurface::event(QEvent* event) {
-  // The side overlay asks for new geometry when it opens or closes.
-  if (event->type() == QEvent::LayoutRequest) positionOverlay();
-  return QWidget::event(event);
-}
-
 void FlowCanvasSurface::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   positionOverlay();
@@ -223,6 +217,10 @@ bool FlowCanvasSurface::event(QEvent* event) {
       if (dragging_) endDrag();
       pressAt_.reset();
       return true;
+    case QEvent::LayoutRequest:
+      // The side overlay asks for new geometry when it opens or closes.
+      positionOverlay();
+      return QWidget::event(event);
     default:
       return QWidget::event(event);
   }

@@ -23,14 +23,14 @@ class FlowCanvasSurface : public QWidget {
   int cardsPainted() const { return cardsPainted_; }
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  // Touch points reach the canvas's pointer handlers (a presentation canvas accepts touches).
+  // Touch points reach the canvas's pointer handlers (a presentation canvas accepts touches); the side
+  // overlay is placed again when it asks for new geometry.
   bool event(QEvent* event) override;
 
  private:
