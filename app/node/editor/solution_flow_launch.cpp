@@ -1,4 +1,5 @@
 #include "node/editor/solution_flow_launch.h"
+#include "flow/canvas/clues/editor_clue_overlay.h"
 
 #include "frame/errors/error_views.h"
 #include "frame/helpers/app_log.h"
@@ -328,6 +329,7 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   if (in.scopeKind == SolutionFlowScopeKind::problem)
     launch.services.sidePanel = [in] { return flowChildNodePanel(in); };
   launch.services.draftNotice = [scope, key]() -> QWidget* { return flowDraftNotice(scope, key); };
+  launch.services.clueOverlay = flow_clues::mountEditorClueOverlay;
   const auto refresh = launch.services.refreshBuilders;
   launch.services.importDocx = [in, context, refresh](std::shared_ptr<RichTextController> controller,
                                                       QWidget* screen) {

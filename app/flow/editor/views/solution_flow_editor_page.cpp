@@ -227,6 +227,11 @@ QWidget* SolutionFlowEditorPage::buildBody() {
       flow_canvas::readOnlyFlowInputs(model_->flow(), &model_->trace());
   canvas_ = new flow_canvas::SolutionFlowCanvas(std::move(inputs));
   canvas_->setObjectName(QStringLiteral("flow-editor-canvas"));
+  if (launch_.services.clueOverlay) {
+    flow_canvas::SolutionFlowCanvasInputs withOverlay = canvas_->inputs();
+    withOverlay.sideOverlay = launch_.services.clueOverlay(*model_, *canvas_, overlay_);
+    canvas_->setInputs(std::move(withOverlay));
+  }
   auto* canvasPane = new views::OutlinedBox(style::kFieldRadius, views::OutlinedBox::Fill::card);
   canvasPane->setObjectName(QStringLiteral("flow-editor-canvas-pane"));
   auto* canvasLayout = new QVBoxLayout(canvasPane);

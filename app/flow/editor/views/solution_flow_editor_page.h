@@ -89,6 +89,11 @@ struct SolutionFlowEditorHostServices {
   // A notice under the header that the host keeps up to date (a draft write that failed), owned by the
   // page; absent or null: none.
   std::function<QWidget*()> draftNotice;
+  // Builds the clue overlay over the canvas with its opener attached to the page's handle; the canvas owns
+  // it. Absent: no overlay, and the overlay keys answer false.
+  std::function<QWidget*(SolutionFlowEditorModel& model, flow_canvas::SolutionFlowCanvas& canvas,
+                         PropositionHighlightOverlayHandle& handle)>
+      clueOverlay;
   // Filled by the page: builds every field's builders again (a tracked upload came or went, a referenced
   // node changed).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();

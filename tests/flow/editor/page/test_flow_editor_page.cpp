@@ -6,6 +6,8 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include "flow/canvas/clues/editor_clue_overlay.h"
+#include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/editor/views/flow_editor_help_hooks.h"
 #include "flow_page_fixture.h"
 #include "frame/shell/orientation_guard_overlay.h"
@@ -287,6 +289,29 @@ class TestFlowEditorPage : public QObject {
     // With a clue the page highlights it first.
     QVERIFY(!w.page->openClueOverlay(clueIdOf(u'a')));
     QCOMPARE(w.page->model()->highlightedClueId(), std::optional(clueIdOf(u'a')));
+  }
+
+  void theClueOverlayOverTheCanvasOpensFromTheKeysAndALocate() {
+    PageWindow w;
+    QVERIFY(w.exposed);
+    SolutionFlow flow = questionFlow();
+    SolutionProposition a = clueFrom(u'a', QStringLiteral("受力平衡"));
+    a.originSegmentId = flow.segments[1].id;
+    flow.propositionLedger = std::vector{a};
+    SolutionFlowEditorLaunch launch = w.launch(flow);
+    launch.services.clueOverlay = flow_clues::mountEditorClueOverlay;
+    QVERIFY(w.open(std::move(launch)));
+    auto* overlay = w.page->findChild<flow_clues::PropositionHighlightOverlay*>();
+    QVERIFY(overlay);
+    QVERIFY(!overlay->isExpanded());
+    w.page->workspace()->setFocus();
+    QTest::keyClick(w.page->workspace(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(overlay->isExpanded());
+    overlay->collapse();
+    // A locate on a clue opens the ledger at it.
+    QVERIFY(w.page->openClueOverlay(clueIdOf(u'a')));
+    QVERIFY(overlay->isExpanded());
+    QCOMPARE(overlay->focusedPropositionId(), std::optional(clueIdOf(u'a')));
   }
 
   void theFirstEnterGuideRunsOncePerPage() {
