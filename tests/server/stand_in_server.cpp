@@ -7,6 +7,7 @@
 #include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
+#include "stand_in_presentation.h"
 #include "stand_in_problems.h"
 #include "stand_in_reports.h"
 #include "stand_in_sms.h"
@@ -290,6 +291,7 @@ void Server::seed(const Json& seed) {
   feedbackDataOf(*this).seed(*this, seed);
   reportDataOf(*this).seed(*this, seed);
   helpTopicDataOf(*this).seed(seed);
+  presentationDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {
