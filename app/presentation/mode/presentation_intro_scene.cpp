@@ -118,6 +118,7 @@ void PresentationIntroScene::rebuildPaper() {
     proxy_ = nullptr;
   }
   const ServerNode& node = inputs_->node;
+  return_ = nullptr;
   auto* paper = new Paper;
   paper->setObjectName(QStringLiteral("presentation-intro-scene-canvas"));
   auto* column = new QVBoxLayout(paper);
@@ -156,6 +157,7 @@ void PresentationIntroScene::rebuildPaper() {
       if (onReturnToParent) onReturnToParent();
     });
     column->addWidget(button, 0, Qt::AlignHCenter);
+    return_ = button;
   }
   column->addStretch(1);
   paper_ = paper;

@@ -57,6 +57,8 @@ class PresentationIntroScene : public QWidget {
   void fitContent();
   QSizeF paper() const;
   QWidget* paperCard() const { return card_; }
+  // "讲完当前分支，返回上一层"; null at the top level.
+  QWidget* returnButton() const { return return_; }
   blackboard::BlackboardLayer* board() const { return board_; }
   QGraphicsView* viewer() const { return view_; }
   // The canvas zoom controls join here (right 16, bottom 56), with all four buttons.
@@ -80,6 +82,7 @@ class PresentationIntroScene : public QWidget {
   QGraphicsProxyWidget* proxy_ = nullptr;
   QPointer<QWidget> paper_;
   QPointer<QWidget> card_;
+  QPointer<QWidget> return_;
   QPointer<blackboard::BlackboardLayer> board_;
   QWidget* zoomSlot_;
   std::optional<QPointF> dragFrom_;

@@ -178,7 +178,12 @@ void PresentationProblemView::setProblemAreaExpanded(bool expanded) {
 }
 
 void PresentationProblemView::rebuildForNode() {
-  if (content_) content_->deleteLater();
+  // The old surface goes at once from view and from the tree; its deletion waits for its own events.
+  if (content_) {
+    content_->hide();
+    content_->setParent(nullptr);
+    content_->deleteLater();
+  }
   content_ = nullptr;
   problemArea_ = nullptr;
   problemCard_ = nullptr;

@@ -88,8 +88,9 @@ void PresentationSplitView::relayout() {
     relayoutPending_ = true;
     return;
   }
+  // Not laid out yet: the wanted width waits for a real one.
+  if (width() <= 0) return;
   widths_ = splitLayout(width(), contentMinimum_, wanted_);
-  wanted_ = widths_.first;
   const int first = int(std::round(widths_.first));
   if (first_) first_->setGeometry(0, 0, first, height());
   if (second_) second_->setGeometry(first, 0, width() - first, height());

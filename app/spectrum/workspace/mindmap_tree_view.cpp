@@ -395,7 +395,8 @@ bool MindmapTreeView::viewportEvent(QEvent* event) {
     titleFont.setPixelSize(s::kTitlePixelSize);
     const NodeCardBadgeRects rects = nodeCardBadgeRects(card->rect.right() - s::kCardPaddingX,
                                                         card->rect.center().y(), card->badges, titleFont);
-    if (rects.bookmark && rects.bookmark->adjusted(-2, -2, 2, 2).contains(at)) text = QStringLiteral("上次讲到这里");
+    if (rects.bookmark && rects.bookmark->adjusted(-2, -2, 2, 2).contains(at))
+      text = QStringLiteral("上次讲到这里");
   }
   if (text.isEmpty()) {
     QToolTip::hideText();

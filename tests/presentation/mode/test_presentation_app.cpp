@@ -190,8 +190,7 @@ class TestPresentationApp : public QObject {
     QCOMPARE(state()->nodeStack.size(), size_t(2));
     presentation::PresentationIntroScene* intro = page()->contentView()->introScene();
     QVERIFY(intro);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        intro->findChild<QAbstractButton*>(QStringLiteral("presentation-return-to-parent")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(intro->returnButton(), kBound);
     QCOMPARE(intro->paper().width(), std::max<double>(intro->width(), 768));
     check(QStringLiteral("presentation-intro-in-branch"));
     key(Qt::Key_Backspace);
