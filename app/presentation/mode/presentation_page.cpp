@@ -256,6 +256,12 @@ PresentationPage::PresentationPage(state::StateContainer& container, qint64 spec
 PresentationPage::~PresentationPage() {
   qApp->removeEventFilter(this);
   controller_.dispose();
+  // The next visit starts from scratch, also when it comes before the holder's disposal check.
+  if (subscription_) subscription_->cancel();
+  try {
+    container_->invalidate(presentationProvider(spectrumId_));
+  } catch (const state::StateError&) {
+  }
 }
 
 void PresentationPage::setPlatformProbe(PresentationPlatformProbe probe) {

@@ -226,7 +226,11 @@ class TestPresentationApp : public QObject {
     waitCurrent(QStringLiteral("速度与加速度"));
     const Uuid lecture = state()->currentNode->id;
     QTRY_COMPARE_WITH_TIMEOUT(storedBookmark(), std::optional<Uuid>(lecture), kBound);
-    app_->router()->go(QStringLiteral("/"));
+    // Leaving through the exit dialog ends the page and its holder.
+    page()->requestExit();
+    QAbstractButton* confirm = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((confirm = buttonInOpenDialog(QStringLiteral("presentation-exit-confirm"))), kBound);
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!page(), kBound);
     app_->router()->go(QStringLiteral("/presentation/41"));
     QTRY_VERIFY_WITH_TIMEOUT(page(), kBound);
@@ -283,10 +287,14 @@ class TestPresentationApp : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!buttonInOpenDialog(QStringLiteral("presentation-exit-cancel")), kBound);
     QVERIFY(state()->currentNode);
     QCOMPARE(board->strokesOf(blackboard::BlackboardLayerKind::outer).size(), size_t(1));
-    QTest::mouseClick(back, Qt::LeftButton);
+    // The cancelled request ends once its answer is read: a press before that is still the same request.
     QAbstractButton* confirm = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((confirm = buttonInOpenDialog(QStringLiteral("presentation-exit-confirm"))),
-                             kBound);
+    auto pressBack = [&] {
+      if (!(confirm = buttonInOpenDialog(QStringLiteral("presentation-exit-confirm"))))
+        QTest::mouseClick(back, Qt::LeftButton);
+      return confirm != nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pressBack(), kBound);
     QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(app_->location() != QStringLiteral("/presentation/41"), kBound);
   }
