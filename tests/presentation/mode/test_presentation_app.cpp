@@ -69,6 +69,12 @@ class TestPresentationApp : public QObject {
     seed();
     app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
     app_->start(QStringLiteral("/"), true);
+    // A new author first meets the welcome on the home page.
+    QAbstractButton* welcome = nullptr;
+    if (QTest::qWaitFor([&] { return (welcome = buttonInOpenDialog(QStringLiteral("manifesto-start"))); },
+                        kBound))
+      QTest::mouseClick(welcome, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!buttonInOpenDialog(QStringLiteral("manifesto-start")), kBound);
     app_->host->resize(width, height);
     app_->host->show();
     QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
@@ -229,7 +235,8 @@ class TestPresentationApp : public QObject {
     // Leaving through the exit dialog ends the page and its holder.
     page()->requestExit();
     QAbstractButton* confirm = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((confirm = buttonInOpenDialog(QStringLiteral("presentation-exit-confirm"))), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT((confirm = buttonInOpenDialog(QStringLiteral("presentation-exit-confirm"))),
+                             kBound);
     QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!page(), kBound);
     app_->router()->go(QStringLiteral("/presentation/41"));
