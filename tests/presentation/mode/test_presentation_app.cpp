@@ -10,8 +10,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "client/api_client.h"
+#include "client/endpoints.h"
 #include "dialogs.h"
 #include "flow/canvas/solution_flow_canvas.h"
+#include "frame/app_state/app_sources.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_store.h"
@@ -24,6 +27,7 @@
 #include "presentation/mode/presentation_problem_view.h"
 #include "presentation/mode/presentation_reveal_bar.h"
 #include "presentation/mode/presentation_split_view.h"
+#include "run_task.h"
 #include "settings_app.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
 #include "stand_in_presentation.h"
@@ -361,7 +365,22 @@ class TestPresentationApp : public QObject {
     open(QStringLiteral("/presentation/42"));
     waitLoaded();
     QVERIFY(data().bookmarks.empty());
+    ApiClient& client =
+        state::StateScope::containerOf(page())->read(app_state::serverAccessProvider).requireClient();
+    const Uuid foreignNode = standin::spectrumDocumentsOf(app_->server).documents[42].nodes.at(0).id;
+    QVERIFY_THROWS_EXCEPTION(std::exception,
+                             runTask(client.endpoints().lectureBookmark.setBookmark(42, foreignNode)));
+    QVERIFY_THROWS_EXCEPTION(std::exception, runTask(client.endpoints().lectureBookmark.getBookmark(42)));
+    QVERIFY(data().bookmarks.empty());
     QCOMPARE(data().setCalls, 0);
+    // The owner's own: the last write wins.
+    const Uuid first = standin::spectrumDocumentsOf(app_->server).documents[41].nodes.at(0).id;
+    const Uuid second = standin::spectrumDocumentsOf(app_->server).documents[41].nodes.at(1).id;
+    runTask(client.endpoints().lectureBookmark.setBookmark(41, first));
+    runTask(client.endpoints().lectureBookmark.setBookmark(41, second));
+    const std::optional<LectureBookmark> kept = runTask(client.endpoints().lectureBookmark.getBookmark(41));
+    QVERIFY(kept);
+    QCOMPARE(kept->nodeId, second);
   }
 
   // A selection overtaken by a newer one changes nothing when its contents arrive.
