@@ -164,6 +164,8 @@ class TestPresentationApp : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(storedBookmark(), std::optional<Uuid>(node(QStringLiteral("刹车问题")).id),
                               kBound);
     check(QStringLiteral("presentation-question-none-revealed"));
+    // The zoom controls join only with a revealed step in a flow area of 244 and more.
+    QVERIFY(!page()->contentView()->zoomControlsSlot()->isVisible());
 
     key(Qt::Key_Right);
     key(Qt::Key_Right, true);  // a held key counts once
@@ -182,6 +184,11 @@ class TestPresentationApp : public QObject {
         page()->contentView()->canvas() && page()->contentView()->canvas()->inputs().segments->size() == 1,
         kBound);
     check(QStringLiteral("presentation-question-some-revealed"));
+    QVERIFY(page()->contentView()->flowArea()->height() >= 244);
+    QVERIFY(page()->contentView()->zoomControlsSlot()->isVisible());
+    QCOMPARE(page()->contentView()->canvas()->objectName(),
+             QStringLiteral("presentation-inner-flow-%1:0:%2")
+                 .arg(state()->currentNode->id.text(), state()->currentFlow->id.text()));
 
     // The second question has its own count; the first comes back as it was left.
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
