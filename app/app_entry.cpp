@@ -64,6 +64,7 @@
 #include "node/sessions/session_drafts_port.h"
 #include "payments/payment_hooks.h"
 #include "payments/recharge_recovery.h"
+#include "presentation/mode/presentation_page.h"
 #include "richtext/editors/formula/formula_inputs_installation.h"
 #include "richtext/editors/todo/todo_viewer_binding.h"
 #include "richtext/error_sink.h"
@@ -410,6 +411,15 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     replacePage(config.routes, QStringLiteral("mindmapErrata"), [c](const router::RouterState& state) {
       return workspace::buildMindmapErrataPage(*c, state);
     });
+    replacePage(config.routes, QStringLiteral("presentation"),
+                [c](const router::RouterState& state) -> QWidget* {
+                  const auto id = router::integerPathParameter(state, QStringLiteral("spectrumId"));
+                  if (!id) {
+                    return new router::RouteErrorPage(router::invalidParameterMessage(
+                        QStringLiteral("spectrumId"), state.pathParameter(QStringLiteral("spectrumId"))));
+                  }
+                  return new presentation::PresentationPage(*c, *id);
+                });
     replacePage(config.routes, QStringLiteral("previewMindmap"), [c](const router::RouterState& state) {
       return workspace::buildPublishedSpectrumPreviewPage(*c, state);
     });

@@ -301,7 +301,10 @@ QCoro::Task<SyncResult> sync(EditSpectrumSnapshot snapshot) const {
 VORLEN_METHOD(EditSpectrum(qint64, std::vector<Uuid>, QString, qint64), deleteNodeForever, "editSpectrumId",
               "nodeIds", "editorSessionId", "authorPointScale");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(LectureBookmark)
+VORLEN_ENDPOINT_BEGIN(LectureBookmark)
+VORLEN_METHOD(std::optional<LectureBookmark>(qint64), getBookmark, "spectrumId");
+VORLEN_METHOD(void(qint64, Uuid), setBookmark, "spectrumId", "nodeId");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(SpectrumAccess)
 VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(qint64), getSpectrumAccesses, "spectrumProductId");
 VORLEN_METHOD(std::vector<ViewerSpectrumAccess>(Uuid), getViewerAccesses, "viewerId");

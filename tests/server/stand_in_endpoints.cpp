@@ -15,6 +15,7 @@
 #include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
+#include "stand_in_presentation.h"
 #include "stand_in_problems.h"
 #include "stand_in_products.h"
 #include "stand_in_recycle.h"
@@ -50,6 +51,7 @@ void Server::registerBuiltIns() {
   registerReportEndpoints(*this);
   registerHelpTopicEndpoints(*this);
   registerGuestDemoEndpoints(*this);
+  registerPresentationEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },

@@ -8,6 +8,7 @@
 #include "stand_in_learning.h"
 #include "stand_in_media.h"
 #include "stand_in_payments.h"
+#include "stand_in_presentation.h"
 #include "stand_in_problems.h"
 #include "stand_in_reports.h"
 #include "stand_in_sms.h"
@@ -292,6 +293,7 @@ void Server::seed(const Json& seed) {
   reportDataOf(*this).seed(*this, seed);
   helpTopicDataOf(*this).seed(seed);
   analyticsReadersOf(*this).seed(*this, seed);
+  presentationDataOf(*this).seed(*this, seed);
 }
 
 void Server::seedFromFile(const QString& path) {

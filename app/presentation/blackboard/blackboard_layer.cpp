@@ -31,7 +31,11 @@ BlackboardLayer::~BlackboardLayer() {
   if (kind_ == BlackboardLayerKind::inner) setInnerBoardRect(std::nullopt);
   if (passthrough_ && kind_ == BlackboardLayerKind::outer) setBlackboardExclusionRect(nullptr, std::nullopt);
   passthrough_.reset();
-  delete listener_;
+  delete listener_.data();
+}
+
+BlackboardListenerInput* BlackboardLayer::listenerInput() const {
+  return listener_;
 }
 
 void BlackboardLayer::setConfig(BlackboardLayerConfig config) {
@@ -80,7 +84,7 @@ void BlackboardLayer::rebuild() {
   const bool noInput =
       kind_ == BlackboardLayerKind::inner && config_.requireContentRect && !nonEmpty(config_.contentRect);
   if (noInput || usesPassthrough()) {
-    delete listener_;
+    delete listener_.data();
     listener_ = nullptr;
   }
   if (noInput || !usesPassthrough()) {

@@ -2,6 +2,7 @@
 // A transparent board over one surface (the page's content, the presented content or the mind map):
 // it paints its layer's strokes and, through one of the two input views, turns pointers into strokes.
 // It is a child of the surface it covers and always fills it.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -44,7 +45,7 @@ class BlackboardLayer : public QWidget {
   bool usesPassthrough() const;
   std::optional<BlackboardPointerProfile> heldProfile() const { return heldProfile_; }
   // The listener view taking this layer's pointers; none under passthrough or without input.
-  BlackboardListenerInput* listenerInput() const { return listener_; }
+  BlackboardListenerInput* listenerInput() const;
   BlackboardInputState* passthroughInput() const { return passthrough_.get(); }
 
  protected:
@@ -62,7 +63,8 @@ class BlackboardLayer : public QWidget {
   std::optional<BlackboardPointerProfile> heldProfile_;
   std::set<qint64> downPointers_;
   BlackboardInkPainter painter_;
-  BlackboardListenerInput* listener_ = nullptr;
+  // A child of the surface: the surface may delete it before this layer.
+  QPointer<BlackboardListenerInput> listener_;
   std::unique_ptr<BlackboardInputState> passthrough_;
 };
 

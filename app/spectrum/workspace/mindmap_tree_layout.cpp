@@ -266,6 +266,7 @@ class Builder {
         options_.syncStateOf ? options_.syncStateOf(*b.node) : NodeSyncVisualState::synced;
     NodeCardBadges badges;
     badges.flag = options_.flaggedOf && options_.flaggedOf(*b.node);
+    badges.bookmark = options_.lastLecturedOf && options_.lastLecturedOf(*b.node);
     if (options_.issueTextOf) {
       b.issueText = options_.issueTextOf(*b.node);
       badges.warning = !b.issueText.isEmpty();

@@ -111,6 +111,8 @@ struct LayoutOptions {
   // A rollback compare: the diff fill of each node and whether it is a ghost.
   std::function<NodeDiffStatus(const ServerNode&)> diffStatusOf;
   std::function<bool(const ServerNode&)> ghostOf;
+  // The node presented last ("上次讲到这里"); none when absent.
+  std::function<bool(const ServerNode&)> lastLecturedOf;
 };
 
 struct LayoutScratch;

@@ -389,6 +389,15 @@ bool MindmapTreeView::viewportEvent(QEvent* event) {
                                                         card->rect.center().y(), card->badges, titleFont);
     if (rects.warning && rects.warning->adjusted(-2, -2, 2, 2).contains(at)) text = card->issueText;
   }
+  if (card && card->badges.bookmark) {
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+    QFont titleFont = theme.font(theme.typography.body);
+    titleFont.setPixelSize(s::kTitlePixelSize);
+    const NodeCardBadgeRects rects = nodeCardBadgeRects(card->rect.right() - s::kCardPaddingX,
+                                                        card->rect.center().y(), card->badges, titleFont);
+    if (rects.bookmark && rects.bookmark->adjusted(-2, -2, 2, 2).contains(at))
+      text = QStringLiteral("上次讲到这里");
+  }
   if (text.isEmpty()) {
     QToolTip::hideText();
     event->ignore();
