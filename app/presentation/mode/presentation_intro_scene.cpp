@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "flow/canvas/canvas_zoom_controls.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
@@ -81,6 +82,14 @@ PresentationIntroScene::PresentationIntroScene(blackboard::BlackboardController*
   view_->viewport()->installEventFilter(this);
   board_ = new BlackboardLayer(controller_, BlackboardLayerKind::inner, view_->viewport());
   zoomSlot_->setObjectName(QStringLiteral("presentation-intro-zoom-controls-slot"));
+  auto* zoomLayout = new QVBoxLayout(zoomSlot_);
+  zoomLayout->setContentsMargins(0, 0, 0, 0);
+  zoomLayout->addWidget(new flow_canvas::CanvasZoomControls({.onZoomIn = [this] { zoomIn(); },
+                                                             .onZoomOut = [this] { zoomOut(); },
+                                                             .onResetZoom = [this] { zoomToActualSize(); },
+                                                             .onFitContent = [this] { fitContent(); },
+                                                             .showResetZoom = true},
+                                                            zoomSlot_));
 }
 
 void PresentationIntroScene::setInputs(IntroSceneInputs inputs) {
@@ -184,7 +193,10 @@ void PresentationIntroScene::relayout() {
   paper_->resize(size.toSize());
   scene_->setSceneRect(QRectF(QPointF(0, 0), viewport));
   applyTransform();
-  zoomSlot_->setGeometry(width() - style::kOverlayRight, height() - style::kOverlayBottom, 0, 0);
+  const QSize zoomSize = zoomSlot_->sizeHint();
+  zoomSlot_->setGeometry(width() - style::kOverlayRight - zoomSize.width(),
+                         height() - style::kOverlayBottom - zoomSize.height(), zoomSize.width(),
+                         zoomSize.height());
   zoomSlot_->raise();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/model/flow_pruning.h"
@@ -354,6 +355,10 @@ void PresentationProblemView::buildFlowColumn() {
   }
   zoomSlot_ = new QWidget(area);
   zoomSlot_->setObjectName(QStringLiteral("presentation-zoom-controls-slot"));
+  auto* zoomLayout = new QVBoxLayout(zoomSlot_);
+  zoomLayout->setContentsMargins(0, 0, 0, 0);
+  zoomControls_ = new flow_canvas::CanvasZoomControls({}, zoomSlot_);
+  zoomLayout->addWidget(zoomControls_);
   zoomSlot_->hide();
   column->addWidget(card, 1);
 }
@@ -412,6 +417,9 @@ void PresentationProblemView::refreshCanvas(int revealed) {
     if (problem.content) in.stemDocument = problem.content->content;
   }
   in.viewportProfile = flow::FlowViewportProfile::presentationFree;
+  in.onZoomControls = [controls = zoomControls_](const flow_canvas::FlowZoomActions& actions) {
+    if (controls) controls->setInputs(flow_canvas::zoomControlsFor(actions));
+  };
   in.readOnly = true;
   in.extraInset = 80;
   if (n > 0 && !suppressSavedTransform_) in.initialMatrix = inputs_->savedCanvasTransform;

@@ -17,8 +17,9 @@ class QScrollArea;
 class QTabBar;
 
 namespace vorlen::flow_canvas {
+class CanvasZoomControls;
 class SolutionFlowCanvas;
-}
+}  // namespace vorlen::flow_canvas
 
 namespace vorlen::presentation {
 
@@ -112,6 +113,7 @@ class PresentationProblemView : public QWidget {
   QString canvasKey_;
   QPointer<blackboard::BlackboardLayer> innerBoard_;
   QPointer<QWidget> zoomSlot_;
+  QPointer<flow_canvas::CanvasZoomControls> zoomControls_;
   QPointer<PresentationIntroScene> intro_;
 };
 

@@ -13,6 +13,7 @@
 #include "client/api_client.h"
 #include "client/endpoints.h"
 #include "dialogs.h"
+#include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/state/state.h"
@@ -186,6 +187,15 @@ class TestPresentationApp : public QObject {
     check(QStringLiteral("presentation-question-some-revealed"));
     QVERIFY(page()->contentView()->flowArea()->height() >= 244);
     QVERIFY(page()->contentView()->zoomControlsSlot()->isVisible());
+    // The controls drive the presented canvas.
+    auto* zoomControls =
+        page()->contentView()->zoomControlsSlot()->findChild<flow_canvas::CanvasZoomControls*>();
+    QVERIFY(zoomControls);
+    QCOMPARE(zoomControls->buttons().size(), 3);
+    const double fitted = page()->contentView()->canvas()->currentCanvasScale();
+    zoomControls->buttons().front()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page()->contentView()->canvas()->currentCanvasScale() > fitted * 1.1, kBound);
+    zoomControls->buttons().back()->click();
     QCOMPARE(page()->contentView()->canvas()->objectName(),
              QStringLiteral("presentation-inner-flow-%1:0:%2")
                  .arg(state()->currentNode->id.text(), state()->currentFlow->id.text()));
