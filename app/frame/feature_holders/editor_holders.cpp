@@ -8,5 +8,7 @@ const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvi
     QStringLiteral("problemEditorHelpAutoOpenProvider"), state::Life::keepAlive);
 const state::NotifierHolder<HelpAutoOpenNotifier> sectionEditorHelpAutoOpenProvider(
     QStringLiteral("sectionEditorHelpAutoOpenProvider"), state::Life::keepAlive);
+const state::NotifierHolder<HelpAutoOpenNotifier> solutionFlowEditorHelpAutoOpenProvider(
+    QStringLiteral("solutionFlowEditorHelpAutoOpenProvider"), state::Life::keepAlive);
 
 }  // namespace vorlen::feature_holders
