@@ -102,7 +102,11 @@ class ChildReferenceRailTest : public QObject {
                  views::PersistentSideSheetController::Animation::completed);
     QCOMPARE(host.sheet()->geometry(), QRect(0, 0, width, window.height()));
     QVERIFY(!host.rail->handle());
-    QVERIFY(host.sheet()->findChild<QWidget*>(u"solution-flow-child-reference-sheet-panel"_qs));
+    QWidget* panel = host.sheet()->findChild<QWidget*>(u"solution-flow-child-reference-sheet-panel"_qs);
+    QVERIFY(panel);
+    // The panel takes the sheet's width and at most 0.8 of its height.
+    QCOMPARE(panel->width(), width);
+    QCOMPARE(panel->height(), int(window.height() * 0.8));
     auto* close =
         host.sheet()->findChild<ChildReferenceRailHandle*>(u"solution-flow-child-reference-sheet-handle"_qs);
     QVERIFY(close);

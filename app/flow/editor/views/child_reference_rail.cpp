@@ -39,8 +39,12 @@ class SheetPanel : public QWidget {
     const theme::ThemeColors& colors = theme::ThemeScope::themeOf(this).colors;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(views::roundedPath(QRectF(rect()), {0, kSheetPanelRadius, kSheetPanelRadius, 0}),
-               colors.background);
+    // Open towards the page's edge on the left; outlined where it meets the page.
+    const QPainterPath outline = views::roundedPath(QRectF(rect()).adjusted(-1, 0.5, -0.5, -0.5),
+                                                    {0, kSheetPanelRadius, kSheetPanelRadius, 0});
+    p.fillPath(outline, colors.background);
+    p.setPen(QPen(colors.border, 1));
+    p.drawPath(outline);
   }
 };
 
@@ -51,7 +55,9 @@ class SheetBody : public QWidget {
     setObjectName(QStringLiteral("solution-flow-child-reference-sheet-body"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kSheetLeftPadding, 0, 0, 0);
-    column->addWidget(panel, 0, Qt::AlignVCenter);
+    column->addStretch(1);
+    column->addWidget(panel, kSheetPanelStretch);
+    column->addStretch(1);
   }
 
  protected:
@@ -193,7 +199,9 @@ void SolutionFlowChildReferenceRail::rebuild() {
   handle_->setToolTip(childReferenceRailTooltip(count_));
   handle_->setProperty("tooltipKey", QStringLiteral("solution-flow-child-reference-rail"));
   layout()->addWidget(handle_);
+  if (!fadeIn_) return;
   // The handle fades back in once the sheet has gone.
+  fadeIn_ = false;
   auto* fade = new QGraphicsOpacityEffect(handle_);
   handle_->setGraphicsEffect(fade);
   auto* fading = new QPropertyAnimation(fade, "opacity", handle_);
@@ -260,6 +268,7 @@ QCoro::Task<void> SolutionFlowChildReferenceRail::close() {
   sheetHandle_ = nullptr;
   sheetOpen_ = false;
   closing_ = false;
+  fadeIn_ = true;
   rebuild();
 }
 

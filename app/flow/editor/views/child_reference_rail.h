@@ -84,6 +84,8 @@ class SolutionFlowChildReferenceRail : public QWidget {
   QPointer<views::PersistentSideSheetController> controller_;
   bool sheetOpen_ = false;
   bool closing_ = false;
+  // The next handle fades in: the sheet has just gone.
+  bool fadeIn_ = false;
   int count_ = 0;
   QPointer<ChildReferenceRailHandle> handle_;
   QPointer<ChildReferenceRailHandle> sheetHandle_;

@@ -13,6 +13,7 @@ inline constexpr int kRailFadeMs = 180;
 inline constexpr double kSheetPanelRadius = 16;
 inline constexpr double kSheetPanelHeightShare = 0.8;
 inline constexpr int kSheetLeftPadding = 0;
+inline constexpr int kSheetPanelStretch = 100;
 
 inline constexpr char kRailTooltip[] = "管理当前节点的子节点结构（即时记入题谱）";
 inline constexpr char kRailNoChildren[] = " · 暂无子节点";
