@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "../frame/app_state/signed_in_world.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_panel_frames.h"
@@ -17,6 +18,7 @@
 #include "screenshots.h"
 #include "social/user_guide_controller.h"
 #include "spectrum/workspace/flow_side_panels.h"
+#include "stand_in_guides.h"
 #include "themed_host.h"
 #include "view_checks.h"
 
@@ -87,6 +89,31 @@ class TestFlowSidePanels : public QObject {
       QTRY_VERIFY(container.read(social::userGuideControllerProvider) > before);
       QTRY_VERIFY(!host.window.findChild<views::ModalOverlay*>());
     }
+  }
+
+  // Against the stand-in: a first entry raises the title help's counter, its close completes the guide
+  // on the server, and later entries raise nothing; a page gone before the frame asks nothing.
+  void theFirstEntryOpensTheTitleHelpUntilItsGuideIsDone() {
+    test::SignedInWorld world;
+    state::StateContainer& container = *world.container;
+    const auto& autoOpen = feature_holders::solutionFlowEditorHelpAutoOpenProvider;
+    shell::HelpPopoverButton* button = flowEditorHelpButton(container);
+    test::ThemedHost host(container, button, false, 560, 640);
+    QPointer<QWidget> gone(new QWidget(button));
+    auto early = requestFlowEditorHelpOnFirstEntry(gone);
+    delete gone;
+    test::runTask(std::move(early));
+    QCOMPARE(container.read(autoOpen), 0);
+    test::runTask(requestFlowEditorHelpOnFirstEntry(button));
+    QWidget* popover = nullptr;
+    QTRY_VERIFY((popover = host.window.findChild<QWidget*>(u"help-popover"_qs)));
+    QCOMPARE(container.read(autoOpen), -1);
+    const QString guide = QString::fromUtf8(social::kSolutionFlowGuide);
+    QVERIFY(!standin::guideDataOf(world.server).completed[test::kMe].contains(guide));
+    popover->findChild<QPushButton*>(u"close"_qs)->click();
+    QTRY_VERIFY(standin::guideDataOf(world.server).completed[test::kMe].contains(guide));
+    test::runTask(requestFlowEditorHelpOnFirstEntry(button));
+    QCOMPARE(container.read(autoOpen), -1);
   }
 
   void thePreviewShowsTheFlowOrSaysItIsEmpty() {
