@@ -185,6 +185,29 @@ class InsertStepButtonTest : public QObject {
     QVERIFY(!helpPopover(host.window));
   }
 
+  // The help follows its guide flag: only a rise to active opens it again and arms the completion.
+  void theStepTypeHelpOpensOnEachRiseOfTheGuide() {
+    SignedInWorld world;
+    auto* help = new StepTypeHelpButton(false, world.container.get());
+    ThemedHost host(*world.container, help, false, 520, 520);
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    QCOMPARE(help->help()->objectName(), u"solution_flow_segment_type_popover_replay"_qs);
+    flushFrames();
+    QVERIFY(!helpPopover(host.window));
+    QVERIFY(!help->marksOnClose());
+    for (int round = 0; round < 2; ++round) {
+      help->setGuideActive(true);
+      QWidget* popover = nullptr;
+      QTRY_VERIFY((popover = helpPopover(host.window)));
+      QVERIFY(help->marksOnClose());
+      QCOMPARE(help->help()->autoOpenCounter(), 0);
+      popover->findChild<QPushButton*>(u"close"_qs)->click();
+      QTRY_VERIFY(!host.window.findChild<views::ModalOverlay*>());
+      help->setGuideActive(false);
+    }
+    QTRY_VERIFY(standin::guideDataOf(world.server).completed[kMe].contains(kGuide));
+  }
+
   void theHeaderOffersTheGuideOnlyOnInsertNext() {
     SignedInWorld world;
     FlowCanvasHeaderState state;
