@@ -528,6 +528,62 @@ class TestShellWidgets : public QObject {
     QTRY_VERIFY(!w.window.findChild<vorlen::views::ModalOverlay*>());
   }
 
+  // A positive counter opens the popover once, after the manifesto; closing it (by hand or after it
+  // opened itself) calls the close action; the hint replay stays apart.
+  void autoOpenOpensOncePerPositiveCounter() {
+    FirstUseManifestoFlag::instance().setVisible(true);
+    auto* button = new HelpPopoverButton(helpContent());
+    int consumed = 0;
+    int closes = 0;
+    button->setOnAutoOpenConsumed([&consumed, button] {
+      ++consumed;
+      button->setAutoOpenCounter(-1);
+    });
+    button->setOnClose([&closes] { ++closes; });
+    Window w(button);
+    QVERIFY(w.exposed);
+    button->setAutoOpenCounter(1);
+    flushFrames();
+    QVERIFY(!w.window.findChild<QWidget*>(QStringLiteral("help-popover")));
+    FirstUseManifestoFlag::instance().setVisible(false);
+    QWidget* popover = nullptr;
+    QTRY_VERIFY((popover = w.window.findChild<QWidget*>(QStringLiteral("help-popover"))));
+    QCOMPARE(consumed, 1);
+    QVERIFY(button->isPopoverOpen());
+    QVERIFY(!button->hint());
+    QCOMPARE(closes, 0);
+    popover->findChild<QPushButton*>(QStringLiteral("close"))->click();
+    QTRY_COMPARE(closes, 1);
+    QVERIFY(!button->isPopoverOpen());
+    // Consumed: nothing opens again until a new positive value.
+    flushFrames();
+    QVERIFY(!w.window.findChild<vorlen::views::ModalOverlay*>());
+    button->setAutoOpenCounter(2);
+    QTRY_VERIFY((popover = w.window.findChild<QWidget*>(QStringLiteral("help-popover"))));
+    QCOMPARE(consumed, 2);
+    popover->findChild<QPushButton*>(QStringLiteral("close"))->click();
+    QTRY_COMPARE(closes, 2);
+    // A tap opens it as well and its close counts the same.
+    button->tap();
+    QTRY_VERIFY((popover = w.window.findChild<QWidget*>(QStringLiteral("help-popover"))));
+    popover->findChild<QPushButton*>(QStringLiteral("close"))->click();
+    QTRY_COMPARE(closes, 3);
+    QCOMPARE(consumed, 2);
+  }
+
+  // The button going while its counter waits for the frame opens nothing and consumes nothing.
+  void aButtonGoneBeforeTheFrameOpensNothing() {
+    auto* button = new HelpPopoverButton(helpContent());
+    int consumed = 0;
+    button->setOnAutoOpenConsumed([&consumed] { ++consumed; });
+    Window w(button);
+    button->setAutoOpenCounter(1);
+    delete button;
+    flushFrames();
+    QCOMPARE(consumed, 0);
+    QVERIFY(!w.window.findChild<vorlen::views::ModalOverlay*>());
+  }
+
   void replayHintsOncePerCounterValue_data() {
     QTest::addColumn<QList<int>>("counters");
     QTest::addColumn<QList<int>>("hints");

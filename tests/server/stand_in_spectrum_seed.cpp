@@ -108,6 +108,14 @@ StoredSpectrum generatedSpectrum(qint64 spectrumId, const QString& name, int nod
 }
 
 void SpectrumDocuments::seed(const Json& seed, Server& server) {
+  // Solution flows of spectra seeded before, in a seed file of their own.
+  if (const auto flows = seed.find("spectrumFlows"); flows != seed.end()) {
+    for (const Json& item : *flows) {
+      const auto doc = documents.find(readInt(item.at("spectrumId")));
+      if (doc == documents.end()) continue;
+      for (const Json& flow : item.at("flows")) doc->second.flows.push_back(SolutionFlow::fromJson(flow));
+    }
+  }
   const auto spectra = seed.find("spectra");
   if (spectra == seed.end()) return;
   const ProblemData& problems = problemDataOf(server);

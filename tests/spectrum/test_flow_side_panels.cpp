@@ -2,9 +2,11 @@
 // management panel, the editor's help button that marks the first-entry guide done, and the flow preview
 // dialog with the read-only canvas.
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "../frame/app_state/signed_in_world.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_panel_frames.h"
@@ -16,6 +18,7 @@
 #include "screenshots.h"
 #include "social/user_guide_controller.h"
 #include "spectrum/workspace/flow_side_panels.h"
+#include "stand_in_guides.h"
 #include "themed_host.h"
 #include "view_checks.h"
 
@@ -62,23 +65,55 @@ class TestFlowSidePanels : public QObject {
     }
   }
 
-  void theHelpButtonMarksTheFirstEntryGuideDone() {
+  void theTitleHelpOpensItselfAndItsCloseMarksTheFirstEntryGuide() {
     for (const bool dark : {false, true}) {
       // Nobody signed in: the guide is marked here only.
       state::StateContainer container(
           {app_state::serverAccessProvider.overrideWithValue(app_state::ServerAccess{})});
-      const auto& autoOpen = feature_holders::problemEditorHelpAutoOpenProvider;
-      shell::HelpPopoverButton* button = flowEditorHelpButton(container, autoOpen);
-      test::ThemedHost host(container, button, dark);
+      const auto& autoOpen = feature_holders::solutionFlowEditorHelpAutoOpenProvider;
+      shell::HelpPopoverButton* button = flowEditorHelpButton(container);
+      test::ThemedHost host(container, button, dark, 560, 640);
       QCOMPARE(button->objectName(), u"solution_flow_edit_title_guide"_qs);
       QCOMPARE(button->content().tooltip, u"不熟悉这里？点开看说明"_qs);
+      QCOMPARE(button->content().topicKey, u"solution_flow.editor_overview"_qs);
       const int before = container.read(social::userGuideControllerProvider);
-      // A first visit raises the counter: the help opens itself, consumes the request and marks the guide.
+      // A first entry raises the counter: the help opens itself and consumes the request; the guide is
+      // completed only when it closes.
       container.notifier(autoOpen).set(1);
-      QTRY_COMPARE(container.read(autoOpen), -1);
+      QWidget* popover = nullptr;
+      QTRY_VERIFY((popover = host.window.findChild<QWidget*>(u"help-popover"_qs)));
+      QCOMPARE(container.read(autoOpen), -1);
+      QCOMPARE(container.read(social::userGuideControllerProvider), before);
+      VORLEN_CHECK_VIEW(&host.window, shotName(u"flow-title-help-open"_qs, dark));
+      popover->findChild<QPushButton*>(u"close"_qs)->click();
       QTRY_VERIFY(container.read(social::userGuideControllerProvider) > before);
-      VORLEN_CHECK_VIEW(&host.window, shotName(u"flow-help-button"_qs, dark));
+      QTRY_VERIFY(!host.window.findChild<views::ModalOverlay*>());
     }
+  }
+
+  // Against the stand-in: a first entry raises the title help's counter, its close completes the guide
+  // on the server, and later entries raise nothing; a page gone before the frame asks nothing.
+  void theFirstEntryOpensTheTitleHelpUntilItsGuideIsDone() {
+    test::SignedInWorld world;
+    state::StateContainer& container = *world.container;
+    const auto& autoOpen = feature_holders::solutionFlowEditorHelpAutoOpenProvider;
+    shell::HelpPopoverButton* button = flowEditorHelpButton(container);
+    test::ThemedHost host(container, button, false, 560, 640);
+    QPointer<QWidget> gone(new QWidget(button));
+    auto early = requestFlowEditorHelpOnFirstEntry(gone);
+    delete gone;
+    test::runTask(std::move(early));
+    QCOMPARE(container.read(autoOpen), 0);
+    test::runTask(requestFlowEditorHelpOnFirstEntry(button));
+    QWidget* popover = nullptr;
+    QTRY_VERIFY((popover = host.window.findChild<QWidget*>(u"help-popover"_qs)));
+    QCOMPARE(container.read(autoOpen), -1);
+    const QString guide = QString::fromUtf8(social::kSolutionFlowGuide);
+    QVERIFY(!standin::guideDataOf(world.server).completed[test::kMe].contains(guide));
+    popover->findChild<QPushButton*>(u"close"_qs)->click();
+    QTRY_VERIFY(standin::guideDataOf(world.server).completed[test::kMe].contains(guide));
+    test::runTask(requestFlowEditorHelpOnFirstEntry(button));
+    QCOMPARE(container.read(autoOpen), -1);
   }
 
   void thePreviewShowsTheFlowOrSaysItIsEmpty() {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "flow/canvas/flow_canvas_style.h"
+#include "flow/canvas/insert_step_style.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
@@ -23,12 +24,6 @@ using namespace style;
 namespace {
 
 constexpr int kHelpIconSize = 16;
-constexpr int kChoiceWidth = 168;
-constexpr int kChoiceHintWidth = 200;
-constexpr double kChoiceRadius = 12;
-
-const char kInsertNextHint[] = "用于有前后推导顺序的后续步骤";
-const char kParallelHint[] = "用于同一步内互不依赖、都可由现有条件推导的环节";
 
 shell::HelpPopoverButton* help(const QString& title, const QString& text, const char* topic) {
   return new shell::HelpPopoverButton(
@@ -111,15 +106,11 @@ FlowCanvasHeader::FlowCanvasHeader(FlowCanvasHeaderState state, QWidget* parent)
 
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
-  next_ = new views::KitButton(QStringLiteral("插入下一步"), views::ButtonVariant::outline);
-  next_->setObjectName(QStringLiteral("solution-flow-insert-next"));
-  next_->setToolTip(QString::fromUtf8(kInsertNextHint));
-  connect(next_, &QPushButton::clicked, this, [this] { openPopover(next_, false); });
+  next_ = new InsertStepButton({});
+  next_->button()->setObjectName(QStringLiteral("solution-flow-insert-next"));
   actions->addWidget(next_);
-  parallel_ = new views::KitButton(QStringLiteral("添加并列环节"), views::ButtonVariant::outline);
-  parallel_->setObjectName(QStringLiteral("solution-flow-insert-parallel"));
-  parallel_->setToolTip(QString::fromUtf8(kParallelHint));
-  connect(parallel_, &QPushButton::clicked, this, [this] { openPopover(parallel_, true); });
+  parallel_ = new InsertStepButton({});
+  parallel_->button()->setObjectName(QStringLiteral("solution-flow-insert-parallel"));
   actions->addWidget(parallel_);
   const QString quote = QStringLiteral("\"");
   actions->addWidget(help(
@@ -148,10 +139,19 @@ FlowCanvasHeader::FlowCanvasHeader(FlowCanvasHeaderState state, QWidget* parent)
 void FlowCanvasHeader::setState(FlowCanvasHeaderState state) {
   state_ = std::move(state);
   parallel_->setVisible(state_.parallelOffered);
-  // An insert acts on the selected step.
-  const bool canInsert = state_.onInsert && state_.selectedSegmentId;
-  next_->setEnabled(canInsert);
-  parallel_->setEnabled(canInsert);
+  // An insert acts on the selected step; only "插入下一步" asks the first-click guide.
+  next_->setInputs({.onInsert = state_.onInsert,
+                    .parallel = false,
+                    .selectedSegmentId = state_.selectedSegmentId,
+                    .label = QString::fromUtf8(kInsertNextLabel),
+                    .tooltip = QString::fromUtf8(kInsertNextTooltip),
+                    .guideMarker = bool(state_.onInsert)});
+  parallel_->setInputs({.onInsert = state_.onInsert,
+                        .parallel = true,
+                        .selectedSegmentId = state_.selectedSegmentId,
+                        .label = QString::fromUtf8(kInsertParallelLabel),
+                        .tooltip = QString::fromUtf8(kInsertParallelTooltip),
+                        .guideMarker = false});
   hint_->setText(state_.hint);
   // At most four lines.
   hint_->setMaximumHeight(hint_->fontMetrics().lineSpacing() * kHeaderHintLines);
@@ -159,7 +159,7 @@ void FlowCanvasHeader::setState(FlowCanvasHeaderState state) {
 }
 
 QPushButton* FlowCanvasHeader::insertParallel() const {
-  return state_.parallelOffered ? parallel_ : nullptr;
+  return state_.parallelOffered ? parallel_->button() : nullptr;
 }
 
 void FlowCanvasHeader::placeSlots() {
@@ -186,56 +186,17 @@ void FlowCanvasHeader::paintEvent(QPaintEvent*) {
   p.fillRect(QRect(0, height() - 1, width(), 1), colors.border);
 }
 
-void FlowCanvasHeader::openPopover(QPushButton* anchor, bool parallel) {
-  if (popover_) popover_->deleteLater();
-  popoverParallel_ = parallel;
-  auto* panel = new views::OutlinedBox(kChoiceRadius, views::OutlinedBox::Fill::card, this);
-  panel->setWindowFlags(Qt::Popup);
-  panel->setObjectName(QStringLiteral("solution_flow_segment_type_popover_panel"));
-  panel->setAttribute(Qt::WA_DeleteOnClose);
-  auto* row = new QHBoxLayout(panel);
-  row->setContentsMargins(1, 1, 1, 1);
-  row->setSpacing(0);
-  auto* choices = new QWidget(panel);
-  choices->setFixedWidth(kChoiceWidth);
-  auto* list = new QVBoxLayout(choices);
-  list->setContentsMargins(4, 4, 4, 4);
-  list->setSpacing(2);
-  const QStringList names{QStringLiteral("逻辑环节"), QStringLiteral("叙述环节")};
-  for (int i = 0; i < names.size(); ++i) {
-    auto* choice = new views::KitButton(names[i], views::ButtonVariant::ghost, choices);
-    choice->setObjectName(QStringLiteral("segment-type-choice-%1").arg(i));
-    connect(choice, &QPushButton::clicked, this, [this, i] { choose(i); });
-    list->addWidget(choice);
-  }
-  row->addWidget(choices);
-  auto* divider = new QWidget(panel);
-  divider->setFixedWidth(1);
-  divider->setAutoFillBackground(true);
-  QPalette palette = divider->palette();
-  palette.setColor(QPalette::Window, theme::ThemeScope::themeOf(this).colors.border);
-  divider->setPalette(palette);
-  row->addWidget(divider);
-  auto* description = new QWidget(panel);
-  auto* text = new QVBoxLayout(description);
-  text->setContentsMargins(12, 8, 12, 8);
-  auto* hint = label(QString::fromUtf8(parallel ? kParallelHint : kInsertNextHint), TextRole::mutedForeground,
-                     TextSize::small12);
-  hint->setWordWrap(true);
-  hint->setFixedWidth(kChoiceHintWidth);
-  text->addWidget(hint);
-  row->addWidget(description);
-  panel->adjustSize();
-  panel->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
-  panel->show();
-  popover_ = panel;
+QWidget* FlowCanvasHeader::popover() const {
+  if (QWidget* open = next_->popover()) return open;
+  return parallel_->popover();
 }
 
 void FlowCanvasHeader::choose(int row) {
-  if (!popover_) return;
-  popover_->close();
-  popover_ = nullptr;
-  if (state_.onInsert) state_.onInsert(state_.selectedSegmentId, popoverParallel_, row == 0);
+  if (next_->popover()) {
+    next_->choose(row);
+  } else {
+    parallel_->choose(row);
+  }
 }
 
 }  // namespace vorlen::flow_canvas

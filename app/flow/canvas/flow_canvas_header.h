@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "flow/canvas/insert_step_button.h"
 #include "flow/model/clue_references.h"
 #include "flow/model/flow_issue.h"
 #include "records.h"
@@ -39,10 +40,6 @@ struct FlowCanvasHeaderInputs {
   std::function<QWidget*(const FlowCanvasHeaderInputs&)> issuesButton;
   std::function<QWidget*(const FlowCanvasHeaderInputs&)> historyButtons;
 };
-
-// (selected segment, beside it, a logical step rather than a narrative one).
-using InsertStepHandler =
-    std::function<void(const std::optional<Uuid>& selected, bool parallel, bool logical)>;
 
 namespace header_text {
 inline constexpr char kNothingSelected[] = "点击环节选中，然后再进行后续操作。";
@@ -77,12 +74,14 @@ class FlowCanvasHeader : public QWidget {
   void setState(FlowCanvasHeaderState state);
   const FlowCanvasHeaderState& state() const { return state_; }
 
-  QPushButton* insertNext() const { return next_; }
+  QPushButton* insertNext() const { return next_->button(); }
   // Null while parallel insertion is not offered.
   QPushButton* insertParallel() const;
+  InsertStepButton* insertNextAction() const { return next_; }
+  InsertStepButton* insertParallelAction() const { return parallel_; }
   QLabel* hintLabel() const { return hint_; }
   // The segment-type choice that an insert action opened; null once closed.
-  QWidget* popover() const { return popover_; }
+  QWidget* popover() const;
   // A row of the open choice (0: "逻辑环节", 1: "叙述环节").
   void choose(int row);
 
@@ -91,17 +90,14 @@ class FlowCanvasHeader : public QWidget {
 
  private:
   void placeSlots();
-  void openPopover(QPushButton* anchor, bool parallel);
 
   FlowCanvasHeaderState state_;
   QHBoxLayout* titleRow_ = nullptr;
   QPointer<QWidget> issues_;
   QPointer<QWidget> history_;
-  QPushButton* next_ = nullptr;
-  QPushButton* parallel_ = nullptr;
+  InsertStepButton* next_ = nullptr;
+  InsertStepButton* parallel_ = nullptr;
   QLabel* hint_ = nullptr;
-  QPointer<QWidget> popover_;
-  bool popoverParallel_ = false;
 };
 
 }  // namespace vorlen::flow_canvas

@@ -20,6 +20,7 @@ extern const state::NotifierHolder<IssueLocateTargetNotifier> issueLocateTargetP
 class HelpAutoOpenNotifier : public DefaultValueNotifier<int, 0> {};
 extern const state::NotifierHolder<HelpAutoOpenNotifier> problemEditorHelpAutoOpenProvider;
 extern const state::NotifierHolder<HelpAutoOpenNotifier> sectionEditorHelpAutoOpenProvider;
+// Raised on the author's first entry into the solution flow editor; its title help opens itself.
 extern const state::NotifierHolder<HelpAutoOpenNotifier> solutionFlowEditorHelpAutoOpenProvider;
 
 }  // namespace vorlen::feature_holders

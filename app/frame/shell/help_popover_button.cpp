@@ -22,6 +22,15 @@ struct HelpPopoverButton::ReplayState {
   std::function<void()> onHintShown;
 };
 
+struct HelpPopoverButton::AutoOpenState {
+  int counter = 0;
+  // The last positive value acted on: the same value again does not reopen.
+  int lastOpened = 0;
+  bool open = false;
+  std::function<void()> onAutoOpenConsumed;
+  std::function<void()> onClose;
+};
+
 namespace {
 // Announced as a button named by its tooltip; pressing it taps.
 class HelpButtonAccessible : public QAccessibleWidget {
@@ -71,10 +80,52 @@ QCoro::Task<void> replayAfterFrame(QPointer<HelpPopoverButton> self,
                         std::current_exception(), errors::ErrorDisplayMode::silent);
   }
 }
+// The popover of the button; the close callback runs even when the button went while it was open.
+QCoro::Task<void> showPopover(QPointer<HelpPopoverButton> self,
+                              std::shared_ptr<HelpPopoverButton::AutoOpenState> state,
+                              HelpButtonContent content) {
+  if (state->open) co_return;
+  state->open = true;
+  try {
+    auto showing = openHelpPopover(self, content.text, content.title, content.topicKey);
+    co_await std::move(showing);
+  } catch (...) {
+    state->open = false;
+    throw;
+  }
+  state->open = false;
+  if (auto closed = state->onClose) closed();
+}
+
+QCoro::Task<void> autoOpenAfterFrame(QPointer<HelpPopoverButton> self,
+                                     std::shared_ptr<HelpPopoverButton::AutoOpenState> state) {
+  try {
+    auto frame = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await std::move(frame);
+    if (app_state::isFirstUseManifestoVisible()) {
+      auto dismissed = app_state::waitForManifestoDismissed();
+      co_await std::move(dismissed);
+    }
+    const int counter = state->counter;
+    if (!self || counter <= 0 || counter == state->lastOpened || state->open) co_return;
+    state->lastOpened = counter;
+    if (auto consumed = state->onAutoOpenConsumed) consumed();
+    if (!self) co_return;
+    auto showing = showPopover(self, state, self->content());
+    co_await std::move(showing);
+  } catch (...) {
+    reportActionFailure(QStringLiteral("HelpPopoverButton.autoOpen"), QPointer<QWidget>(self.data()),
+                        std::current_exception(), errors::ErrorDisplayMode::silent);
+  }
+}
+
 }  // namespace
 
 HelpPopoverButton::HelpPopoverButton(HelpButtonContent content, HelpReplay replay, QWidget* parent)
-    : QWidget(parent), content_(std::move(content)), replay_(std::make_shared<ReplayState>()) {
+    : QWidget(parent),
+      content_(std::move(content)),
+      replay_(std::make_shared<ReplayState>()),
+      autoOpen_(std::make_shared<AutoOpenState>()) {
   installAccessibleFactory();
   setObjectName(QStringLiteral("HelpPopoverButton"));
   setToolTip(content_.tooltip);
@@ -117,9 +168,40 @@ void HelpPopoverButton::setOnHintShown(std::function<void()> callback) {
   replay_->onHintShown = std::move(callback);
 }
 
+int HelpPopoverButton::autoOpenCounter() const {
+  return autoOpen_->counter;
+}
+
+void HelpPopoverButton::setAutoOpenCounter(int counter) {
+  if (counter == autoOpen_->counter) return;
+  autoOpen_->counter = counter;
+  // Consumed or cleared: the next positive value opens again, whatever it is.
+  if (counter <= 0) autoOpen_->lastOpened = 0;
+  runAutoOpenStep();
+}
+
+void HelpPopoverButton::setOnAutoOpenConsumed(std::function<void()> callback) {
+  autoOpen_->onAutoOpenConsumed = std::move(callback);
+}
+
+void HelpPopoverButton::setOnClose(std::function<void()> callback) {
+  autoOpen_->onClose = std::move(callback);
+}
+
+bool HelpPopoverButton::isPopoverOpen() const {
+  return autoOpen_->open;
+}
+
+void HelpPopoverButton::runAutoOpenStep() {
+  const int counter = autoOpen_->counter;
+  if (counter <= 0 || counter == autoOpen_->lastOpened) return;
+  autoOpenAfterFrame(QPointer<HelpPopoverButton>(this), autoOpen_);
+}
+
 void HelpPopoverButton::tap() {
+  QPointer<HelpPopoverButton> self(this);
   startGuarded(QStringLiteral("HelpPopoverButton.onTap"), this,
-               [this] { return openHelpPopover(this, content_.text, content_.title, content_.topicKey); });
+               [self, state = autoOpen_, content = content_] { return showPopover(self, state, content); });
 }
 
 void HelpPopoverButton::keyPressEvent(QKeyEvent* event) {

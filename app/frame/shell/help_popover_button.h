@@ -1,7 +1,8 @@
 #pragma once
 // The small help icon of a page: hovering shows its tooltip, a tap opens the page's explanation popover.
 // A first-use guide can ask it to draw attention to itself by raising a replay counter: each new counter
-// value shows the tooltip once, after the first-use manifesto has gone.
+// value shows the tooltip once, after the first-use manifesto has gone. A guide can also make it open the
+// popover by itself: a positive auto-open counter opens it once, after the frame and the manifesto.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -33,6 +34,15 @@ struct HelpReplay {
   std::function<void()> onHintShown;
 };
 
+struct HelpAutoOpen {
+  // A positive value opens the popover once; 0 or a negative (consumed) value does nothing.
+  int counter = 0;
+  // Called when the popover opened itself, so that the holder of the counter consumes it.
+  std::function<void()> onAutoOpenConsumed;
+  // Called whenever the popover closes, also after the button has gone meanwhile.
+  std::function<void()> onClose;
+};
+
 class HelpPopoverButton : public QWidget {
   Q_OBJECT
  public:
@@ -48,6 +58,12 @@ class HelpPopoverButton : public QWidget {
   void setOnReplayHandled(std::function<void()> callback);
   void setOnHintShown(std::function<void()> callback);
 
+  int autoOpenCounter() const;
+  void setAutoOpenCounter(int counter);
+  void setOnAutoOpenConsumed(std::function<void()> callback);
+  void setOnClose(std::function<void()> callback);
+  bool isPopoverOpen() const;
+
   views::IconTapTarget* tapTarget() const { return target_; }
   // The hint on screen, or null.
   HelpHintBubble* hint() const { return hint_; }
@@ -55,17 +71,20 @@ class HelpPopoverButton : public QWidget {
   void tap();
 
   struct ReplayState;
+  struct AutoOpenState;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void runReplayStep();
+  void runAutoOpenStep();
   void showHint();
 
   HelpButtonContent content_;
   // Shared with a pending replay step, which finishes its bookkeeping even when the button goes first.
   std::shared_ptr<ReplayState> replay_;
+  std::shared_ptr<AutoOpenState> autoOpen_;
   views::IconTapTarget* target_;
   QPointer<HelpHintBubble> hint_;
 };

@@ -8,14 +8,12 @@
 
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/overlay_host.h"
 #include "frame/views/views_style.h"
 
 namespace vorlen::views {
 
-namespace {
-// The overlay covers the application's area and stays inside its theme and state scopes, so the
-// dialog's views find both; outside them it covers the window.
-QWidget* hostFor(QWidget* context) {
+QWidget* overlayHostFor(QWidget* context) {
   for (QWidget* w = context; w; w = w->parentWidget()) {
     if (qobject_cast<theme::ThemeScope*>(w)) return w;
   }
@@ -24,11 +22,10 @@ QWidget* hostFor(QWidget* context) {
   }
   return context->window();
 }
-}  // namespace
 
 ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement, bool barrierDismissible,
                            SheetSide side, SheetConstraints constraints, bool draggable)
-    : QWidget(hostFor(context)),
+    : QWidget(overlayHostFor(context)),
       panel_(panel),
       placement_(placement),
       barrierDismissible_(barrierDismissible),

@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "flow/editor/model/flow_editor_utilities.h"
 #include "flow/editor/views/scoped_flow_view.h"
 #include "flow/model/flow_steps.h"
 #include "frame/helpers/app_log.h"
@@ -16,6 +17,7 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
+#include "node/editor/flow_editor_binding.h"
 #include "node/editor/problem_media_refresh.h"
 #include "node/editor/question_editor_style.h"
 #include "node/editor/solution_flow_launch.h"
@@ -104,7 +106,9 @@ void clearSlot(QWidget* slot) {
 
 QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem& problem,
                                  const std::shared_ptr<node_sessions::PendingChildLinks>& draftScope,
-                                 bool readOnly, std::function<void()> onEdit) {
+                                 const node_sessions::NodeEmbedContext& context, std::function<void()> onEdit,
+                                 std::function<void(const node_fields::SolutionFlowLocateFocus&)> onLocate) {
+  const bool readOnly = context.readOnly;
   const std::optional<QString> stable = problemStableId(problem);
   const bool saved = problem.contentId || (problem.content && problem.content->id);
   if (!stable || stable->isEmpty() || !saved) {
@@ -125,11 +129,19 @@ QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem
   inputs.readOnly = readOnly;
   inputs.allowEdit = bool(onEdit);
   if (onEdit) inputs.onEdit = [onEdit](QWidget*, const QString&) { onEdit(); };
-  if (draftScope) {
-    for (const SolutionFlow& flow : draftScope->pendingSolutionFlowDrafts) {
-      if (flow.scopeKind == SolutionFlowScopeKind::problem && flow.scopeRefId.trimmed() == *stable)
-        inputs.flow = flow;
-    }
+  const FlowEditorBinding binding = buildFlowEditorBinding(container, context, draftScope.get(), nullptr,
+                                                           SolutionFlowScopeKind::problem, *stable);
+  inputs.flow = binding.context.flow;
+  if (binding.context.check)
+    inputs.issues = flow_editor::collectBlockingIssues(binding.context.check->report.warnings).issues;
+  if (onLocate) {
+    inputs.onOpenIssue = [onLocate](QWidget*, const QString&, const flow::SolutionFlowIssueLocator& locator) {
+      node_fields::SolutionFlowLocateFocus focus;
+      focus.segmentId = locator.segmentId;
+      focus.detail = locator.stepKey;
+      if (!locator.fieldPath.isEmpty()) focus.fieldPath = locator.fieldPath;
+      onLocate(focus);
+    };
   }
   if (!inputs.flow) {
     if (const auto raw = flow::problemRawId(problem)) {
@@ -476,7 +488,15 @@ void ProblemEditorView::rebuildFlowSection() {
                             if (self) co_await self->openProblemSolutionFlowEditor();
                           });
     };
-  flowSection_ = buildProblemFlowSection(container_, inputs_.problem, scope, inputs_.owner->readOnly, onEdit);
+  std::function<void(const node_fields::SolutionFlowLocateFocus&)> onLocate;
+  if (!inputs_.owner->readOnly)
+    onLocate = [self](const node_fields::SolutionFlowLocateFocus& focus) {
+      if (!self) return;
+      shell::startGuarded(QStringLiteral("ProblemEditorView.locateSolutionFlowIssue"), self,
+                          [self, focus] { return self->openProblemSolutionFlowEditor(focus); });
+    };
+  flowSection_ =
+      buildProblemFlowSection(container_, inputs_.problem, scope, *inputs_.owner, onEdit, onLocate);
   flowSection_->setProperty("flowSectionKey", QStringLiteral("flow-draft-%1").arg(flowRevision_));
   flowField_->layout()->addWidget(flowSection_);
 }

@@ -156,10 +156,13 @@ class ProblemEditorView : public QWidget {
   std::optional<qint64> lastLocated_;
 };
 
-// The question's flow section: the notice for a question never saved, else its solution flow (the draft
-// scope's, else the working copy's) in the scoped flow view, whose edit button calls onEdit.
-QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem& problem,
-                                 const std::shared_ptr<node_sessions::PendingChildLinks>& draftScope,
-                                 bool readOnly, std::function<void()> onEdit = {});
+// The question's flow section: the notice for a question never saved, else its solution flow as the
+// editor would open it, with its blocking issues, in the scoped flow view; the edit button calls onEdit
+// and an issue that leads somewhere calls onLocate.
+QWidget* buildProblemFlowSection(
+    state::StateContainer& container, const Problem& problem,
+    const std::shared_ptr<node_sessions::PendingChildLinks>& draftScope,
+    const node_sessions::NodeEmbedContext& context, std::function<void()> onEdit = {},
+    std::function<void(const node_fields::SolutionFlowLocateFocus&)> onLocate = {});
 
 }  // namespace vorlen::node_editor

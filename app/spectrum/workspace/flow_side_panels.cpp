@@ -1,10 +1,12 @@
 #include "spectrum/workspace/flow_side_panels.h"
 
+#include <qcoro/qcorotimer.h>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "flow/editor/views/flow_editor_help_hooks.h"
 #include "flow/editor/views/flow_panel_frames.h"
@@ -117,16 +119,6 @@ shell::HelpPopoverButton* flowEditorHelpButton(
     const state::NotifierHolder<feature_holders::HelpAutoOpenNotifier>& autoOpen) {
   QPointer<state::StateContainer> held(&container);
   const auto* counter = &autoOpen;
-  shell::HelpReplay replay;
-  replay.counter = container.read(autoOpen);
-  replay.onReplayHandled = [held, counter] {
-    if (held && !held->isDisposed()) node_edit::consumeHelpAutoOpen(held->notifier(*counter));
-  };
-  replay.onHintShown = [held] {
-    if (held && !held->isDisposed())
-      held->notifier(social::userGuideControllerProvider)
-          .markGuideCompleted(QString::fromUtf8(social::kSolutionFlowGuide));
-  };
   auto* button = new shell::HelpPopoverButton(
       {QStringLiteral("Vorlen编辑器是什么？"),
        QStringLiteral("给题目画解题流程图的工具，把解法做成一步步的说明书。\n\n一、整理解题线索\n"
@@ -137,15 +129,40 @@ shell::HelpPopoverButton* flowEditorHelpButton(
                       "点击左上角「插入下一步」，选择「逻辑环节」或「叙述环节」，在右侧写这一步的内容与讲解。"
                       "关键环节可关联子节点，读者遇到难点时能直接点进去下钻查阅。"),
        QStringLiteral("solution_flow.editor_overview"), QStringLiteral("不熟悉这里？点开看说明"),
-       kHelpIconSize},
-      std::move(replay));
+       kHelpIconSize});
   button->setObjectName(QStringLiteral("solution_flow_edit_title_guide"));
-  // The counter is watched: a later raise replays the help.
+  button->setOnAutoOpenConsumed([held, counter] {
+    if (held && !held->isDisposed()) node_edit::consumeHelpAutoOpen(held->notifier(*counter));
+  });
+  button->setOnClose([held] {
+    if (held && !held->isDisposed())
+      held->notifier(social::userGuideControllerProvider)
+          .markGuideCompleted(QString::fromUtf8(social::kSolutionFlowGuide));
+  });
+  button->setAutoOpenCounter(container.read(autoOpen));
+  // The counter is watched: a later raise opens the help again.
   auto* watch = container.watch(autoOpen, button);
   QObject::connect(watch, &state::Subscription::changed, button, [held, counter, button] {
-    if (held && !held->isDisposed()) button->setReplayCounter(held->read(*counter));
+    if (held && !held->isDisposed()) button->setAutoOpenCounter(held->read(*counter));
   });
   return button;
+}
+
+QCoro::Task<void> requestFlowEditorHelpOnFirstEntry(QPointer<QWidget> page) {
+  auto frame = QCoro::sleepFor(std::chrono::milliseconds(0));
+  co_await std::move(frame);
+  if (app_state::isFirstUseManifestoVisible()) {
+    auto dismissed = app_state::waitForManifestoDismissed();
+    co_await std::move(dismissed);
+  }
+  QPointer<state::StateContainer> container(page ? state::StateScope::containerOf(page) : nullptr);
+  if (!page || !container || container->isDisposed()) co_return;
+  auto checking = container->notifier(social::userGuideControllerProvider)
+                      .checkCompleted(QString::fromUtf8(social::kSolutionFlowGuide));
+  const bool completed = co_await std::move(checking);
+  if (completed || !page || !container || container->isDisposed()) co_return;
+  node_edit::requestHelpAutoOpen(
+      container->notifier(feature_holders::solutionFlowEditorHelpAutoOpenProvider));
 }
 
 QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional<SolutionFlow> flow,

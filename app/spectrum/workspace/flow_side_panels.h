@@ -34,11 +34,16 @@ QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs);
 // Shows a new count in such a panel (nothing on the waiting text).
 void setChildNodeManagementCount(QWidget* panel, int count);
 
-// "Vorlen编辑器是什么？": opens itself when the counter is raised; the hint consumes the request and
-// marks the flow editor's first-entry guide completed.
+// The editor's title help "Vorlen编辑器是什么？": opens itself when the counter turns positive (and
+// consumes it then); any close completes the flow editor's first-entry guide.
 shell::HelpPopoverButton* flowEditorHelpButton(
     state::StateContainer& container,
-    const state::NotifierHolder<feature_holders::HelpAutoOpenNotifier>& autoOpen);
+    const state::NotifierHolder<feature_holders::HelpAutoOpenNotifier>& autoOpen =
+        feature_holders::solutionFlowEditorHelpAutoOpenProvider);
+
+// The first-entry guide of the editor page, once after its first frame: once the manifesto has gone and
+// while the page is there, raises the title help's counter when the guide is not completed.
+QCoro::Task<void> requestFlowEditorHelpOnFirstEntry(QPointer<QWidget> page);
 
 // The flow editor page's title help (the button above on the flow editor's counter) and its first-enter
 // guide: after the first-use manifesto, a guide not completed yet raises the counter.

@@ -122,4 +122,41 @@ std::optional<QString> premiseEvidenceLocatorKey(const flow::PropositionRef& ref
          QString::number(*ref.evidenceIndex);
 }
 
+QString prefixIssueMessage(const ProblemIssuePrefixes& prefixes, const flow::SolutionFlowIssue& issue) {
+  const QString prefix = prefixes.value(issue.locator.scopeRefId);
+  if (prefix.isEmpty() || issue.message.startsWith(prefix)) return issue.message;
+  return prefix + issue.message;
+}
+
+BlockingIssues collectBlockingIssues(const std::vector<flow::SolutionFlowIssue>& issues,
+                                     const std::optional<ProblemIssuePrefixes>& prefixes) {
+  BlockingIssues blocking;
+  for (const flow::SolutionFlowIssue& issue : issues) {
+    if (issue.severity != flow::IssueSeverity::warning) continue;
+    blocking.issues.push_back(issue);
+    blocking.messages.push_back(prefixes ? prefixIssueMessage(*prefixes, issue) : issue.message);
+  }
+  return blocking;
+}
+
+std::optional<values::ModerationHitLocator> premiseEvidenceLocator(const flow::PropositionRef& ref) {
+  const std::optional<QString> key = premiseEvidenceLocatorKey(ref);
+  if (!key) return std::nullopt;
+  values::ModerationHitLocator locator;
+  locator.fieldPath = flow::fieldPathOf(flow::PropositionRefFieldKind::premiseDelta);
+  locator.assetKey = *key;
+  return locator;
+}
+
+flow::PropositionRef clueReferenceFromStray(const flow::StrayPropositionReference& stray) {
+  flow::PropositionRef ref;
+  ref.propId = stray.propositionId.text();
+  ref.segId = stray.segmentId;
+  ref.field = stray.field;
+  ref.source = stray.source;
+  ref.stagePath = stray.stagePath;
+  ref.evidenceIndex = stray.evidenceIndex;
+  return ref;
+}
+
 }  // namespace vorlen::flow_editor

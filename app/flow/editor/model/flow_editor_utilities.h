@@ -1,13 +1,15 @@
 #pragma once
 // Small questions the editor page and its views ask of the flow: a step's graph badges, the clues of a
-// segment or a step, a flow stored without edges and its repair, the stem test of the head, and where a
-// premise reference points. Pure functions.
+// segment or a step, a flow stored without edges and its repair, the stem test of the head, the blocking
+// issues of a check, and where a clue reference points. Pure functions.
 #include <QString>
 #include <optional>
 #include <vector>
 
 #include "flow/model/clue_references.h"
 #include "flow/model/flow_graph.h"
+#include "flow/model/flow_issue.h"
+#include "frame/values/moderation_locate.h"
 #include "records.h"
 
 namespace vorlen::flow_editor {
@@ -37,5 +39,26 @@ bool headIsStemClueSegment(const SolutionFlow& flow);
 // "propositionEvidenceLocator:" + stage path joined by "." + ":" + evidence index, for a premise
 // reference that has both; none for any other reference.
 std::optional<QString> premiseEvidenceLocatorKey(const flow::PropositionRef& ref);
+
+// A question's content id (its text form) to "题目 N：", for nodes with several questions.
+using ProblemIssuePrefixes = QHash<QString, QString>;
+
+struct BlockingIssues {
+  // The warnings, in check order; hints never block.
+  std::vector<flow::SolutionFlowIssue> issues;
+  // One display message per issue.
+  std::vector<QString> messages;
+  bool operator==(const BlockingIssues&) const = default;
+};
+
+// The message with its question's prefix, unless it already starts with it.
+QString prefixIssueMessage(const ProblemIssuePrefixes& prefixes, const flow::SolutionFlowIssue& issue);
+BlockingIssues collectBlockingIssues(const std::vector<flow::SolutionFlowIssue>& issues,
+                                     const std::optional<ProblemIssuePrefixes>& prefixes = std::nullopt);
+
+// The locator of a premise reference's evidence for the moderation focus; none for any other reference.
+std::optional<values::ModerationHitLocator> premiseEvidenceLocator(const flow::PropositionRef& ref);
+// A stray reference as the clue reference the editor locates (no step key).
+flow::PropositionRef clueReferenceFromStray(const flow::StrayPropositionReference& stray);
 
 }  // namespace vorlen::flow_editor

@@ -9,6 +9,11 @@ inline constexpr char kEdit[] = "进入Vorlen编辑器";
 inline constexpr char kClose[] = "关闭";
 inline constexpr int kIssueTextSize = 12;
 inline constexpr int kGap = 8;
+inline constexpr int kCardOuterGap = 8;
+inline constexpr int kCardPadding = 12;
+inline constexpr int kOpenButtonGap = 12;
+inline constexpr int kTitleIconSize = 16;
+inline constexpr int kWarningIconSize = 16;
 inline constexpr double kFullscreenRadius = 12;
 
 }  // namespace vorlen::flow_editor::style

@@ -9,8 +9,10 @@
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_editor_views_style.h"
+#include "flow/editor/views/flow_panel_frames.h"
 #include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/icon_button.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/outlined_box.h"
 #include "frame/views/scoped_dialogs.h"
@@ -148,32 +150,36 @@ void ScopedSolutionFlowView::rebuild() {
   }
   canvas_ = nullptr;
   frame_ = nullptr;
-  body_ = new QWidget;
+  const bool canOpenIssues = !inputs_.readOnly && inputs_.onOpenIssue;
+  const bool hasIssues = !inputs_.issues.empty();
+  auto* content = new QWidget;
+  body_ = new FlowCardFrame(content,
+                            {.outerPadding = QMargins(0, kCardOuterGap, 0, kCardOuterGap),
+                             .innerPadding = QMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding),
+                             .hasError = hasIssues});
   layout()->addWidget(body_);
-  auto* column = new QVBoxLayout(body_);
+  auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kGap);
 
-  auto* header = new QHBoxLayout;
-  auto* title =
-      new views::ThemedLabel(QString::fromUtf8(kTitle), views::TextRole::foreground, views::TextSize::body14);
-  title->setWeight(600);
-  header->addWidget(title);
-  const bool canOpenIssues = !inputs_.readOnly && inputs_.onOpenIssue;
-  if (!inputs_.issues.empty()) {
+  std::vector<QWidget*> actions;
+  if (hasIssues) {
     QStringList messages;
     for (const auto& issue : inputs_.issues) messages << issue.message;
-    auto* issues = new views::KitButton(QString::number(inputs_.issues.size()), views::ButtonVariant::ghost);
+    auto* issues =
+        new views::IconButton(views::AppIcon::warning, kWarningIconSize, views::IconRole::destructive);
     issues->setObjectName(QStringLiteral("flow-preview-issues"));
+    issues->setAutoRaise(true);
     issues->setToolTip(messages.join(u'\n'));
-    connect(issues, &QPushButton::clicked, this, [this, canOpenIssues] {
-      if (!canOpenIssues) return;
+    issues->setAccessibleName(messages.join(u'\n'));
+    const auto* first = richtext::firstActionableIssue(inputs_.issues);
+    issues->setEnabled(canOpenIssues && first);
+    connect(issues, &QToolButton::clicked, this, [this] {
       if (const auto* issue = richtext::firstActionableIssue(inputs_.issues))
         inputs_.onOpenIssue(this, inputs_.scopeRefId, issue->locator);
     });
-    header->addWidget(issues);
+    actions.push_back(issues);
   }
-  header->addStretch();
   if (hasContent()) {
     auto* fullscreen = new editor_views::RichToolbarIconButton(
         QString::fromUtf8(kFullscreen), editor_views::EditorIcon::fullscreen, [this] {
@@ -181,9 +187,14 @@ void ScopedSolutionFlowView::rebuild() {
                               [this] { return openFlowFullscreen(); });
         });
     fullscreen->setObjectName(QStringLiteral("flow-preview-fullscreen"));
-    header->addWidget(fullscreen);
+    actions.push_back(fullscreen);
   }
-  column->addLayout(header);
+  column->addWidget(new FlowPanelHeader({.title = QString::fromUtf8(kTitle),
+                                         .icon = views::AppIcon::document,
+                                         .actions = std::move(actions),
+                                         .hasError = hasIssues,
+                                         .accentTitle = true,
+                                         .iconSize = kTitleIconSize}));
 
   for (const auto& issue : inputs_.issues) {
     std::function<void()> tap;
@@ -201,7 +212,7 @@ void ScopedSolutionFlowView::rebuild() {
     if (!fullscreenOpen_) {
       canvas_ = buildCanvas(true);
       canvas_->setObjectName(richtext::flowPreviewKey(scopeKey(), generation_));
-      frameLayout->addWidget(canvas_);
+      frameLayout->addWidget(new FlowPreviewFrame(canvas_));
     }
     column->addWidget(frame_);
   } else {
@@ -209,6 +220,7 @@ void ScopedSolutionFlowView::rebuild() {
                                              views::TextSize::body14));
   }
   if (inputs_.allowEdit && !inputs_.readOnly && inputs_.onEdit) {
+    column->addSpacing(kOpenButtonGap - kGap);
     auto* edit = new views::KitButton(QString::fromUtf8(kEdit), views::ButtonVariant::outline);
     edit->setObjectName(QStringLiteral("flow-preview-edit"));
     connect(edit, &QPushButton::clicked, this, [this] { inputs_.onEdit(this, inputs_.scopeRefId); });
