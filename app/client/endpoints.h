@@ -249,6 +249,10 @@ VORLEN_METHOD(SaveNodeEvaluationDraftResponse(QString, qint64, UnderstandType, q
               saveNodeEvaluationDraft, "nodeToken", "learningSpectrumId", "understandType", "problemIndex",
               "isLastProblem");
 VORLEN_METHOD(void(QString, qint64), markDirectoryPresented, "nodeToken", "learningSpectrumId");
+// None when the challenge is complete.
+VORLEN_METHOD(std::optional<ViewerLearningResponse>(qint64, std::optional<std::vector<QString>>),
+              getChallengeModeBFS, "learningSpectrumId", "sessionSkipNodeTokens");
+VORLEN_METHOD(qint64(qint64), resetChallengeModeProgress, "learningSpectrumId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ViewerMedia)
 VORLEN_ENDPOINT_BEGIN(ViewerProblem)
@@ -258,7 +262,24 @@ VORLEN_METHOD(ViewerProblemContent(QString, qint64, TraversalMode, LearningMode)
 VORLEN_METHOD(ShowAnswerResponse(QString, qint64, TraversalMode, LearningMode), showAnswer, "problemToken",
               "learningSpectrumId", "traversalMode", "mode");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(ViewerReview)
+VORLEN_ENDPOINT_BEGIN(ViewerReview)
+VORLEN_METHOD(ReviewStack(qint64), getReviewStack, "learningSpectrumId");
+VORLEN_METHOD(CompleteReviewResponse(QString, qint64, UnderstandType, qint64, bool, std::optional<QString>,
+                                     bool, std::optional<std::vector<QString>>),
+              completeReview, "nodeToken", "learningSpectrumId", "understandType", "problemIndex",
+              "isLastProblem", "microHintSelectedSegmentId", "reviewSelfExpandedStep",
+              "reviewFoldedHalfSegments");
+VORLEN_METHOD(CompleteReviewResponse(QString, qint64, bool), completePracticeGate, "nodeToken",
+              "learningSpectrumId", "passed");
+// None: nothing to show.
+VORLEN_METHOD(std::optional<SolutionFlow>(QString, qint64, qint64), peekMasteredAnswerFlow, "nodeToken",
+              "learningSpectrumId", "problemIndex");
+// The walk's methods act on the caller's one walk.
+VORLEN_METHOD(void(QString), stampReviewWalkSegment, "segmentId");
+VORLEN_METHOD(bool(SolutionFlow, std::optional<QString>), submitReviewWalkDone, "sanitizedFlow",
+              "problemContentDeltaJson");
+VORLEN_METHOD(void(), abandonReviewWalk);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ModerationProbe)
 VORLEN_ENDPOINT_BEGIN(ModerationQuery)
 VORLEN_METHOD(ModerationStatusDetail(qint64), getProductModerationStatus, "spectrumProductId");
