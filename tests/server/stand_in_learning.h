@@ -19,6 +19,8 @@ namespace vorlen::standin {
 
 class Server;
 class DeferredAnswer;
+class LearningService;
+struct Call;
 
 struct LearningQuestion {
   QString content;      // Delta JSON; {"nodes": {"ref": key}} embeds name nodes by key
@@ -126,7 +128,9 @@ class LearningData : public QObject {
   void seed(Server& server, const Json& seed);
 
  private:
-  friend void registerLearningEndpoints(Server& server);
+  friend void serveLearningMethod(Server&, LearningData*, const std::shared_ptr<LearningService>&,
+                                  const char*, const char*, const char*,
+                                  Json (LearningService::*)(const Call&));
   struct Scripted {
     std::optional<Json> answer;
     std::optional<std::pair<int, ServerException>> failure;
