@@ -198,6 +198,11 @@ VORLEN_METHOD(std::vector<Problem>(std::vector<Problem>, qint64), getProductProb
 // The flow a published product holds for the question behind the token; none without one.
 VORLEN_METHOD(std::optional<SolutionFlow>(QString, qint64), getProductPreviewSolutionFlowByProblemToken,
               "problemToken", "spectrumProductId");
+// The caller's published product previewed read-only; its questions' tokens are their content ids.
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getProductSectionPreviewNode, "spectrumProductId", "nodeId");
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getProductProblemPreviewNode, "spectrumProductId", "nodeId");
+VORLEN_METHOD(ViewerProblemContent(QString, qint64), getProductPreviewProblemByToken, "problemToken",
+              "spectrumProductId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(FeedbackAdmin)
 VORLEN_ENDPOINT(AdminFeedbackOps)
@@ -253,6 +258,9 @@ VORLEN_METHOD(void(QString, qint64), markDirectoryPresented, "nodeToken", "learn
 VORLEN_METHOD(std::optional<ViewerLearningResponse>(qint64, std::optional<std::vector<QString>>),
               getChallengeModeBFS, "learningSpectrumId", "sessionSkipNodeTokens");
 VORLEN_METHOD(qint64(qint64), resetChallengeModeProgress, "learningSpectrumId");
+// Read-only previews of the reader's own learning spectrum, by node id.
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getSectionPreviewNode, "learningSpectrumId", "nodeId");
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getProblemPreviewNode, "learningSpectrumId", "nodeId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ViewerMedia)
 VORLEN_ENDPOINT_BEGIN(ViewerProblem)
@@ -261,6 +269,8 @@ VORLEN_METHOD(ViewerProblemContent(QString, qint64, TraversalMode, LearningMode)
 // Spends the reader's credits on a question with a detailed answer.
 VORLEN_METHOD(ShowAnswerResponse(QString, qint64, TraversalMode, LearningMode), showAnswer, "problemToken",
               "learningSpectrumId", "traversalMode", "mode");
+VORLEN_METHOD(ViewerProblemContent(QString, qint64), getPreviewProblemByToken, "problemToken",
+              "learningSpectrumId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(ViewerReview)
 VORLEN_METHOD(ReviewStack(qint64), getReviewStack, "learningSpectrumId");
@@ -306,6 +316,13 @@ VORLEN_METHOD(std::optional<FriendRequest>(Uuid, QString), sendFriendRequest, "s
 VORLEN_METHOD(bool(Uuid), acceptFriendRequest, "fromUserId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AuthorAnalytics)
+// A reader's learning spectrum of the caller's product, previewed read-only.
+VORLEN_METHOD(ViewerNodeView(qint64, qint64, Uuid), getSectionPreviewNode, "spectrumProductId",
+              "learningSpectrumId", "nodeId");
+VORLEN_METHOD(ViewerNodeView(qint64, qint64, Uuid), getProblemPreviewNode, "spectrumProductId",
+              "learningSpectrumId", "nodeId");
+VORLEN_METHOD(ViewerProblemContent(QString, qint64, qint64), getPreviewProblemByToken, "problemToken",
+              "spectrumProductId", "learningSpectrumId");
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(ConsumptionOverview(qint64), getConsumptionStats, "authorPointScale");
 VORLEN_ENDPOINT_END

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include "runtime/value_io.h"
 #include "stand_in_args.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
@@ -53,6 +54,13 @@ std::vector<QString> LearningModel::walk() const {
   };
   for (const QString& root : roots) visit(root);
   return order;
+}
+
+const LearningNode* LearningModel::nodeById(const Uuid& id) const {
+  for (const auto& [key, node] : nodes) {
+    if (node.id == id) return &node;
+  }
+  return nullptr;
 }
 
 std::optional<QString> LearningModel::parentOf(const QString& key) const {
@@ -144,6 +152,9 @@ LearningNode nodeFromSeed(const Json& seed, std::map<QString, LearningNode>& nod
                           qint64 learningSpectrumId) {
   LearningNode node;
   node.key = readString(seed.at("key"));
+  node.id = seed.contains("id")
+                ? readUuid(seed.at("id"))
+                : stableUuid(QStringLiteral("%1/node/%2").arg(learningSpectrumId).arg(node.key));
   node.kind = Protocol::deserialize<ServerNodeKind>(seed.at("kind"));
   node.title = readString(seed.at("title"));
   node.body = seed.contains("body") ? deltaOf(seed.at("body")) : emptyDelta();
@@ -203,6 +214,8 @@ void LearningData::seed(Server& server, const Json& seed) {
       model.reader = user->authUserId;
     }
     model.spectrumId = entry.value("spectrumId", model.id);
+    if (const auto product = entry.find("spectrumProductId"); product != entry.end())
+      model.spectrumProductId = readInt(*product);
     model.spectrumName = readString(entry.at("spectrumName"));
     model.credits = entry.value("credits", model.credits);
     model.answerCost = entry.value("answerCost", model.answerCost);
@@ -515,7 +528,7 @@ void serveLearningMethod(Server& server, LearningData* data, const std::shared_p
 
 void registerLearningEndpoints(Server& server) {
   auto* data = new LearningData(&server);
-  auto service = std::make_shared<LearningService>(*data);
+  auto service = std::make_shared<LearningService>(server, *data);
   const auto serve = [&](const char* endpoint, const char* method, const char* tokenKey,
                          LearningAnswer answer) {
     serveLearningMethod(server, data, service, endpoint, method, tokenKey, answer);
@@ -528,6 +541,7 @@ void registerLearningEndpoints(Server& server) {
   serve("viewerProblem", "getProblemByToken", "problemToken", &LearningService::problem);
   serve("viewerProblem", "showAnswer", "problemToken", &LearningService::showAnswer);
   registerReviewEndpoints(server, data, service);
+  registerPreviewEndpoints(server, data, service);
 }
 
 }  // namespace vorlen::standin

@@ -21,7 +21,7 @@ Failure learningRefusal(int status, const QString& message, ErrorType type);
 
 class LearningService {
  public:
-  explicit LearningService(LearningData& data) : data_(data) {}
+  LearningService(Server& server, LearningData& data) : server_(server), data_(data) {}
 
   // The caller's own learning spectrum, and the node or question its token names in it.
   LearningTarget target(const Call& call, const char* tokenKey);
@@ -58,7 +58,21 @@ class LearningService {
   Json submitWalk(const Call& call);
   Json abandonWalk(const Call& call);
 
+  // Previews (stand_in_previews.cpp).
+  Json sectionPreview(const Call& call);
+  Json problemPreview(const Call& call);
+  Json previewProblem(const Call& call);
+  Json analyticsSectionPreview(const Call& call);
+  Json analyticsProblemPreview(const Call& call);
+  Json analyticsPreviewProblem(const Call& call);
+  // The caller's reader's learning spectrum of the caller's product.
+  LearningModel& analyticsModel(const Call& call);
+  const LearningNode& previewNode(const LearningModel& m, const Call& call, ServerNodeKind kind);
+  ViewerProblemContent problemContent(LearningModel& m, const LearningNode& node, qint64 index,
+                                      const QString& token);
+
  private:
+  Server& server_;
   LearningData& data_;
 };
 
@@ -72,5 +86,7 @@ void serveLearningMethod(Server& server, LearningData* data, const std::shared_p
 
 void registerReviewEndpoints(Server& server, LearningData* data,
                              const std::shared_ptr<LearningService>& service);
+void registerPreviewEndpoints(Server& server, LearningData* data,
+                              const std::shared_ptr<LearningService>& service);
 
 }  // namespace vorlen::standin
