@@ -347,10 +347,14 @@ class TestPreviews : public QObject {
         learning::ProblemPreview* question = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (question = page->findChild<learning::ProblemPreview*>()) && question->contentView(), 10000);
+        // The flow card's panel carries "Vorlen" itself.
         QStringList titles;
-        for (const QLabel* label : question->findChildren<QLabel*>())
-          if (label->objectName().endsWith(QStringLiteral("-card-title"))) titles << label->text();
+        for (const QLabel* label : question->findChildren<QLabel*>()) {
+          if (label->text() == QStringLiteral("题目内容") || label->text() == QStringLiteral("Vorlen"))
+            titles << label->text();
+        }
         QCOMPARE(titles, (QStringList{QStringLiteral("题目内容"), QStringLiteral("Vorlen")}));
+        QVERIFY(question->findChild<QWidget*>(QStringLiteral("problem-preview-flow-card")));
         QCOMPARE(
             question->contentView()->toPlainText().trimmed(),
             audience == 2 ? QStringLiteral("求 f(x)=x²-2x+3 的最小值。") : QStringLiteral("第一题：1+1=?"));

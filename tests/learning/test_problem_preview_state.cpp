@@ -6,7 +6,9 @@
 
 #include "../frame_core/run_task.h"
 #include "frame/app_state/await_holder.h"
+#include "frame/views/error_message_view.h"
 #include "learning/preview/preview_content.h"
+#include "learning/preview/problem_preview.h"
 #include "learning/preview/problem_preview_state.h"
 #include "media/pending_media.h"
 #include "node/sessions/problem_content.h"
@@ -164,6 +166,21 @@ class TestProblemPreviewState : public QObject {
     saved.content->cosIndexes = {cosEntry(QStringLiteral("a"))};
     Preview p({saved});
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitState(container, p.args(saved)));
+  }
+
+  // The view shows the skeleton while the media are signed, and the shared error view when that fails.
+  void theViewShowsTheSkeletonThenTheFailure() {
+    Gate gate;
+    gate.fail = true;
+    state::StateContainer container(gated(gate));
+    Problem saved = question(QStringLiteral("已保存"), std::nullopt, Uuid::generate());
+    saved.content->cosIndexes = {cosEntry(QStringLiteral("a"))};
+    Preview p({saved});
+    learning::ProblemPreview view(container, p.args(saved));
+    QTRY_VERIFY(view.findChild<QWidget*>(QStringLiteral("question-quill-skeleton")));
+    gate.open();
+    QTRY_VERIFY(view.findChild<views::ErrorMessageView*>());
+    QVERIFY(!view.contentView());
   }
 
   // A new state's controllers replace the old pair, disposed once; the same pair is left alone.

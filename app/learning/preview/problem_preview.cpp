@@ -92,20 +92,20 @@ ProblemPreview::ProblemPreview(state::StateContainer& container, node_sessions::
 
 namespace {
 
-// A titled card around the views, one below the other.
+// A titled card around the views, one below the other; without a title the first view carries it.
 QWidget* card(const char* title, const QString& name, const QList<QWidget*>& views) {
   auto* box = new views::OutlinedBox(kCardRadius, views::OutlinedBox::Fill::background);
   box->setObjectName(name);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   layout->setSpacing(kGap);
-  auto* heading =
-      new views::ThemedLabel(QString::fromUtf8(title), views::TextRole::foreground, views::TextSize::body14);
-  QFont bold = heading->font();
-  bold.setWeight(QFont::DemiBold);
-  heading->setFont(bold);
-  heading->setObjectName(name + QStringLiteral("-title"));
-  layout->addWidget(heading);
+  if (title) {
+    auto* heading = new views::ThemedLabel(QString::fromUtf8(title), views::TextRole::foreground,
+                                           views::TextSize::body14);
+    heading->setWeight(QFont::DemiBold);
+    heading->setObjectName(name + QStringLiteral("-title"));
+    layout->addWidget(heading);
+  }
   for (QWidget* view : views) layout->addWidget(view);
   return box;
 }
@@ -174,7 +174,10 @@ void ProblemPreview::onState() {
     answer_->setObjectName(QStringLiteral("problem-preview-answer"));
     inner->addWidget(card(kContentCardTitle, QStringLiteral("problem-preview-content-card"),
                           {content_, answerLabel, answer_}));
-    inner->addWidget(card(kFlowCardTitle, QStringLiteral("problem-preview-flow-card"), {flowView()}));
+    QWidget* flow = flowView();
+    const bool titled = qobject_cast<flow_editor::ScopedSolutionFlowView*>(flow) != nullptr;
+    inner->addWidget(
+        card(titled ? nullptr : kFlowCardTitle, QStringLiteral("problem-preview-flow-card"), {flow}));
     next = column;
   }
   if (body_) body_->deleteLater();
