@@ -99,15 +99,20 @@ QCoro::Task<ServerNode> PreviewContent::hydrateAuthorSection(ServerNode node) {
     }
   }
   if (!toSign.empty()) {
-    ApiClient& client = clientOf(ref());
     const qint64 spectrumId = context().spectrumId;
     std::vector<QCoro::Task<std::optional<QString>>> running;
-    running.reserve(toSign.size());
-    for (const size_t i : toSign) {
-      running.push_back(client.endpoints().cos.getSectionContentSignedUrl(
-          spectrumId, node.id, entries[i].stringUuidKey, CosType::GET));
-    }
     std::exception_ptr failure;
+    // Without a server (a signed-out run) the body shows unsigned, as after a failed signing.
+    try {
+      ApiClient& client = clientOf(ref());
+      running.reserve(toSign.size());
+      for (const size_t i : toSign) {
+        running.push_back(client.endpoints().cos.getSectionContentSignedUrl(
+            spectrumId, node.id, entries[i].stringUuidKey, CosType::GET));
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
     for (size_t n = 0; n < running.size(); ++n) {
       try {
         std::optional<QString> url = co_await std::move(running[n]);
