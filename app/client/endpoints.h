@@ -198,6 +198,11 @@ VORLEN_METHOD(std::vector<Problem>(std::vector<Problem>, qint64), getProductProb
 // The flow a published product holds for the question behind the token; none without one.
 VORLEN_METHOD(std::optional<SolutionFlow>(QString, qint64), getProductPreviewSolutionFlowByProblemToken,
               "problemToken", "spectrumProductId");
+// The caller's published product previewed read-only; its questions' tokens are their content ids.
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getProductSectionPreviewNode, "spectrumProductId", "nodeId");
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getProductProblemPreviewNode, "spectrumProductId", "nodeId");
+VORLEN_METHOD(ViewerProblemContent(QString, qint64), getProductPreviewProblemByToken, "problemToken",
+              "spectrumProductId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(FeedbackAdmin)
 VORLEN_ENDPOINT(AdminFeedbackOps)
@@ -252,6 +257,13 @@ VORLEN_METHOD(SaveNodeEvaluationDraftResponse(QString, qint64, UnderstandType, q
               saveNodeEvaluationDraft, "nodeToken", "learningSpectrumId", "understandType", "problemIndex",
               "isLastProblem");
 VORLEN_METHOD(void(QString, qint64), markDirectoryPresented, "nodeToken", "learningSpectrumId");
+// None when the challenge is complete.
+VORLEN_METHOD(std::optional<ViewerLearningResponse>(qint64, std::optional<std::vector<QString>>),
+              getChallengeModeBFS, "learningSpectrumId", "sessionSkipNodeTokens");
+VORLEN_METHOD(qint64(qint64), resetChallengeModeProgress, "learningSpectrumId");
+// Read-only previews of the reader's own learning spectrum, by node id.
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getSectionPreviewNode, "learningSpectrumId", "nodeId");
+VORLEN_METHOD(ViewerNodeView(qint64, Uuid), getProblemPreviewNode, "learningSpectrumId", "nodeId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ViewerMedia)
 VORLEN_ENDPOINT_BEGIN(ViewerProblem)
@@ -260,8 +272,27 @@ VORLEN_METHOD(ViewerProblemContent(QString, qint64, TraversalMode, LearningMode)
 // Spends the reader's credits on a question with a detailed answer.
 VORLEN_METHOD(ShowAnswerResponse(QString, qint64, TraversalMode, LearningMode), showAnswer, "problemToken",
               "learningSpectrumId", "traversalMode", "mode");
+VORLEN_METHOD(ViewerProblemContent(QString, qint64), getPreviewProblemByToken, "problemToken",
+              "learningSpectrumId");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(ViewerReview)
+VORLEN_ENDPOINT_BEGIN(ViewerReview)
+VORLEN_METHOD(ReviewStack(qint64), getReviewStack, "learningSpectrumId");
+VORLEN_METHOD(CompleteReviewResponse(QString, qint64, UnderstandType, qint64, bool, std::optional<QString>,
+                                     bool, std::optional<std::vector<QString>>),
+              completeReview, "nodeToken", "learningSpectrumId", "understandType", "problemIndex",
+              "isLastProblem", "microHintSelectedSegmentId", "reviewSelfExpandedStep",
+              "reviewFoldedHalfSegments");
+VORLEN_METHOD(CompleteReviewResponse(QString, qint64, bool), completePracticeGate, "nodeToken",
+              "learningSpectrumId", "passed");
+// None: nothing to show.
+VORLEN_METHOD(std::optional<SolutionFlow>(QString, qint64, qint64), peekMasteredAnswerFlow, "nodeToken",
+              "learningSpectrumId", "problemIndex");
+// The walk's methods act on the caller's one walk.
+VORLEN_METHOD(void(QString), stampReviewWalkSegment, "segmentId");
+VORLEN_METHOD(bool(SolutionFlow, std::optional<QString>), submitReviewWalkDone, "sanitizedFlow",
+              "problemContentDeltaJson");
+VORLEN_METHOD(void(), abandonReviewWalk);
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(ModerationProbe)
 VORLEN_ENDPOINT_BEGIN(ModerationQuery)
 VORLEN_METHOD(ModerationStatusDetail(qint64), getProductModerationStatus, "spectrumProductId");
@@ -288,6 +319,13 @@ VORLEN_METHOD(std::optional<FriendRequest>(Uuid, QString), sendFriendRequest, "s
 VORLEN_METHOD(bool(Uuid), acceptFriendRequest, "fromUserId");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AuthorAnalytics)
+// A reader's learning spectrum of the caller's product, previewed read-only.
+VORLEN_METHOD(ViewerNodeView(qint64, qint64, Uuid), getSectionPreviewNode, "spectrumProductId",
+              "learningSpectrumId", "nodeId");
+VORLEN_METHOD(ViewerNodeView(qint64, qint64, Uuid), getProblemPreviewNode, "spectrumProductId",
+              "learningSpectrumId", "nodeId");
+VORLEN_METHOD(ViewerProblemContent(QString, qint64, qint64), getPreviewProblemByToken, "problemToken",
+              "spectrumProductId", "learningSpectrumId");
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(ConsumptionOverview(qint64), getConsumptionStats, "authorPointScale");
 VORLEN_ENDPOINT_END

@@ -2,7 +2,6 @@
 
 #include "client_errors.h"
 #include "endpoints.h"
-#include "learning/learning_endpoints.h"
 
 namespace vorlen::learning {
 
@@ -69,7 +68,7 @@ QCoro::Task<ShowAnswerResponse> LearningApi::showAnswer(QString problemToken, qi
 
 QCoro::Task<std::optional<ViewerLearningResponse>> LearningApi::getChallengeModeBFS(
     qint64 learningSpectrumId, std::optional<std::vector<QString>> sessionSkipNodeTokens) const {
-  const ChallengeEndpoint endpoint(client_);
+  const EndpointViewerLearning& endpoint = client_->endpoints().viewerLearning;
   std::optional<ViewerLearningResponse> answer =
       co_await endpoint.getChallengeModeBFS(learningSpectrumId, std::move(sessionSkipNodeTokens));
   if (answer) requireNode(*answer);
@@ -77,12 +76,12 @@ QCoro::Task<std::optional<ViewerLearningResponse>> LearningApi::getChallengeMode
 }
 
 QCoro::Task<void> LearningApi::resetChallengeModeProgress(qint64 learningSpectrumId) const {
-  const ChallengeEndpoint endpoint(client_);
+  const EndpointViewerLearning& endpoint = client_->endpoints().viewerLearning;
   co_await endpoint.resetChallengeModeProgress(learningSpectrumId);
 }
 
 QCoro::Task<ReviewStack> LearningApi::getReviewStack(qint64 learningSpectrumId) const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_return co_await endpoint.getReviewStack(learningSpectrumId);
 }
 
@@ -90,7 +89,7 @@ QCoro::Task<CompleteReviewResponse> LearningApi::completeReview(QString nodeToke
                                                                 UnderstandType understandType,
                                                                 qint64 problemIndex, bool isLastProblem,
                                                                 bool reviewSelfExpandedStep) const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_return co_await endpoint.completeReview(std::move(nodeToken), learningSpectrumId, understandType,
                                              problemIndex, isLastProblem, std::nullopt,
                                              reviewSelfExpandedStep, std::nullopt);
@@ -99,31 +98,31 @@ QCoro::Task<CompleteReviewResponse> LearningApi::completeReview(QString nodeToke
 QCoro::Task<CompleteReviewResponse> LearningApi::completePracticeGate(QString nodeToken,
                                                                       qint64 learningSpectrumId,
                                                                       bool passed) const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_return co_await endpoint.completePracticeGate(std::move(nodeToken), learningSpectrumId, passed);
 }
 
 QCoro::Task<std::optional<SolutionFlow>> LearningApi::peekMasteredAnswerFlow(QString nodeToken,
                                                                              qint64 learningSpectrumId,
                                                                              qint64 problemIndex) const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_return co_await endpoint.peekMasteredAnswerFlow(std::move(nodeToken), learningSpectrumId, problemIndex);
 }
 
 QCoro::Task<void> LearningApi::stampReviewWalkSegment(QString segmentId) const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_await endpoint.stampReviewWalkSegment(std::move(segmentId));
 }
 
 QCoro::Task<bool> LearningApi::submitReviewWalkDone(SolutionFlow sanitizedFlow,
                                                     std::optional<QString> problemContentDeltaJson) const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_return co_await endpoint.submitReviewWalkDone(std::move(sanitizedFlow),
                                                    std::move(problemContentDeltaJson));
 }
 
 QCoro::Task<void> LearningApi::abandonReviewWalk() const {
-  const ReviewEndpoint endpoint(client_);
+  const EndpointViewerReview& endpoint = client_->endpoints().viewerReview;
   co_await endpoint.abandonReviewWalk();
 }
 

@@ -1,8 +1,10 @@
 #include "stand_in_learning.h"
+#include "stand_in_learning_service.h"
 
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include "runtime/value_io.h"
 #include "stand_in_args.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
@@ -52,6 +54,13 @@ std::vector<QString> LearningModel::walk() const {
   };
   for (const QString& root : roots) visit(root);
   return order;
+}
+
+const LearningNode* LearningModel::nodeById(const Uuid& id) const {
+  for (const auto& [key, node] : nodes) {
+    if (node.id == id) return &node;
+  }
+  return nullptr;
 }
 
 std::optional<QString> LearningModel::parentOf(const QString& key) const {
@@ -143,6 +152,9 @@ LearningNode nodeFromSeed(const Json& seed, std::map<QString, LearningNode>& nod
                           qint64 learningSpectrumId) {
   LearningNode node;
   node.key = readString(seed.at("key"));
+  node.id = seed.contains("id")
+                ? readUuid(seed.at("id"))
+                : stableUuid(QStringLiteral("%1/node/%2").arg(learningSpectrumId).arg(node.key));
   node.kind = Protocol::deserialize<ServerNodeKind>(seed.at("kind"));
   node.title = readString(seed.at("title"));
   node.body = seed.contains("body") ? deltaOf(seed.at("body")) : emptyDelta();
@@ -202,6 +214,8 @@ void LearningData::seed(Server& server, const Json& seed) {
       model.reader = user->authUserId;
     }
     model.spectrumId = entry.value("spectrumId", model.id);
+    if (const auto product = entry.find("spectrumProductId"); product != entry.end())
+      model.spectrumProductId = readInt(*product);
     model.spectrumName = readString(entry.at("spectrumName"));
     model.credits = entry.value("credits", model.credits);
     model.answerCost = entry.value("answerCost", model.answerCost);
@@ -240,473 +254,284 @@ LearningData& learningDataOf(Server& server) {
   return *server.findChild<LearningData*>();
 }
 
-namespace {
+Failure learningRefusal(int status, const QString& message, ErrorType type) {
+  return refusal(status, message, type);
+}
 
-// What one call is about, after the caller's rights are checked.
-struct LearningTarget {
-  LearningModel* model = nullptr;
-  const LearningNode* node = nullptr;
-  qint64 questionIndex = -1;
-};
-
-class LearningService {
- public:
-  explicit LearningService(LearningData& data) : data_(data) {}
-
-  // The caller's own learning spectrum, and the node or question its token names in it.
-  LearningTarget target(const Call& call, const char* tokenKey) {
-    const qint64 id = arg<qint64>(call, "learningSpectrumId");
-    const auto it = data_.spectra.find(id);
-    if (it == data_.spectra.end() || !call.authUserId || it->second.reader != *call.authUserId) {
-      throw refusal(404, QStringLiteral("学习题谱不存在"), ErrorType::NotFoundError);
-    }
-    LearningTarget t{&it->second, nullptr, -1};
-    if (!tokenKey) return t;
-    const QString token = arg<QString>(call, tokenKey);
-    const auto found = data_.targetOf(token);
-    // A token of another learning spectrum, or of another reader's, names nothing here.
-    if (!found || found->learningSpectrumId != id) {
-      throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
-    }
-    const bool wantsQuestion = QString::fromLatin1(tokenKey) == u"problemToken";
-    if ((found->index >= 0) != wantsQuestion) {
-      throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
-    }
-    t.node = &t.model->nodes.at(found->key);
-    t.questionIndex = found->index;
-    return t;
+LearningTarget LearningService::target(const Call& call, const char* tokenKey) {
+  const qint64 id = arg<qint64>(call, "learningSpectrumId");
+  const auto it = data_.spectra.find(id);
+  if (it == data_.spectra.end() || !call.authUserId || it->second.reader != *call.authUserId) {
+    throw refusal(404, QStringLiteral("学习题谱不存在"), ErrorType::NotFoundError);
   }
-
-  ViewerNodeView view(LearningModel& m, const LearningNode& node) {
-    ViewerNodeView v;
-    v.nodeToken = data_.nodeToken(m.id, node.key);
-    v.kind = node.kind;
-    v.title = node.title;
-    v.contentDelta = resolveRefs(m, node.body);
-    for (const QString& child : node.children) {
-      const LearningNode& c = m.nodes.at(child);
-      if (c.kind == ServerNodeKind::problem)
-        v.drillOptions.push_back(ChildOption{c.title, data_.nodeToken(m.id, child)});
-    }
-    for (size_t i = 0; i < node.questions.size(); ++i)
-      v.problemTokens.push_back(data_.problemToken(m.id, node.key, qint64(i)));
-    return v;
+  LearningTarget t{&it->second, nullptr, -1};
+  if (!tokenKey) return t;
+  const QString token = arg<QString>(call, tokenKey);
+  const auto found = data_.targetOf(token);
+  // A token of another learning spectrum, or of another reader's, names nothing here.
+  if (!found || found->learningSpectrumId != id) {
+    throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
   }
-
-  ViewerLearningResponse learningResponse(LearningModel& m, const LearningNode& node) {
-    ViewerLearningResponse r;
-    r.currentNode = view(m, node);
-    r.credits = m.credits;
-    r.degradeLevel = m.degradeLevel;
-    r.degradeMessage = m.degradeMessage;
-    if (const auto gate = pendingGate(m, node.key)) r.pendingDirectoryGate = view(m, m.nodes.at(*gate));
-    if (const auto draft = m.drafts.find({node.key, 0}); draft != m.drafts.end()) {
-      r.pendingDraftUnderstandType = draft->second.type;
-    }
-    return r;
+  const bool wantsQuestion = QString::fromLatin1(tokenKey) == u"problemToken";
+  if ((found->index >= 0) != wantsQuestion) {
+    throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
   }
+  t.node = &t.model->nodes.at(found->key);
+  t.questionIndex = found->index;
+  return t;
+}
 
-  // The closest guide above the node with an introduction the reader has not been shown yet.
-  std::optional<QString> pendingGate(const LearningModel& m, const QString& key) {
-    for (auto parent = m.parentOf(key); parent; parent = m.parentOf(*parent)) {
-      const LearningNode& p = m.nodes.at(*parent);
-      if (p.kind != ServerNodeKind::directory || m.presentedDirectories.contains(p.key)) continue;
-      if (p.body != emptyDelta()) return p.key;
-    }
-    return std::nullopt;
+ViewerNodeView LearningService::view(LearningModel& m, const LearningNode& node) {
+  ViewerNodeView v;
+  v.nodeToken = data_.nodeToken(m.id, node.key);
+  v.kind = node.kind;
+  v.title = node.title;
+  v.contentDelta = resolveRefs(m, node.body);
+  for (const QString& child : node.children) {
+    const LearningNode& c = m.nodes.at(child);
+    if (c.kind == ServerNodeKind::problem)
+      v.drillOptions.push_back(ChildOption{c.title, data_.nodeToken(m.id, child)});
   }
+  for (size_t i = 0; i < node.questions.size(); ++i)
+    v.problemTokens.push_back(data_.problemToken(m.id, node.key, qint64(i)));
+  return v;
+}
 
-  // Node references of the seed ({"ref": key}) become the reader's chips: token, title and kind.
-  QString resolveRefs(LearningModel& m, const QString& delta) {
-    Json ops = parseJson(delta.toUtf8());
-    if (!ops.is_array()) return delta;
-    for (Json& op : ops) {
-      const auto insert = op.find("insert");
-      if (insert == op.end() || !insert->is_object()) continue;
-      const auto nodes = insert->find("nodes");
-      if (nodes == insert->end() || !nodes->is_object() || !nodes->contains("ref")) continue;
-      const QString key = readString(nodes->at("ref"));
-      const auto it = m.nodes.find(key);
-      if (it == m.nodes.end()) continue;
-      Json chip = Json::object();
-      chip["token"] = toStdString(data_.nodeToken(m.id, key));
-      chip["title"] = toStdString(it->second.title);
-      chip["kind"] = std::string(wireName(it->second.kind));
-      (*insert)["nodes"] = chip;
-    }
-    return compactText(ops);
+ViewerLearningResponse LearningService::learningResponse(LearningModel& m, const LearningNode& node) {
+  ViewerLearningResponse r;
+  r.currentNode = view(m, node);
+  r.credits = m.credits;
+  r.degradeLevel = m.degradeLevel;
+  r.degradeMessage = m.degradeMessage;
+  if (const auto gate = pendingGate(m, node.key)) r.pendingDirectoryGate = view(m, m.nodes.at(*gate));
+  if (const auto draft = m.drafts.find({node.key, 0}); draft != m.drafts.end()) {
+    r.pendingDraftUnderstandType = draft->second.type;
   }
+  return r;
+}
 
-  std::optional<SolutionFlow> flowOf(LearningModel& m, const LearningNode& node, qint64 index) {
-    const auto& flow = node.questions.at(size_t(index)).flow;
-    if (!flow) return std::nullopt;
-    SolutionFlow shown = *flow;
-    shown.scopeRefId = data_.problemToken(m.id, node.key, index);
-    for (SolutionSegment& segment : shown.segments) {
-      if (segment.derivationDelta) segment.derivationDelta = resolveRefs(m, *segment.derivationDelta);
-    }
-    return shown;
+// The closest guide above the node with an introduction the reader has not been shown yet.
+std::optional<QString> LearningService::pendingGate(const LearningModel& m, const QString& key) {
+  for (auto parent = m.parentOf(key); parent; parent = m.parentOf(*parent)) {
+    const LearningNode& p = m.nodes.at(*parent);
+    if (p.kind != ServerNodeKind::directory || m.presentedDirectories.contains(p.key)) continue;
+    if (p.body != emptyDelta()) return p.key;
   }
+  return std::nullopt;
+}
 
-  qint64 questionIndex(const Call& call, const LearningNode& node) {
-    const qint64 index = arg<qint64>(call, "problemIndex");
-    if (node.kind != ServerNodeKind::problem || index < 0 || index >= qint64(node.questions.size())) {
-      throw refusal(400, QStringLiteral("题目不存在"), ErrorType::InvalidOperationError);
-    }
-    return index;
+// Node references of the seed ({"ref": key}) become the reader's chips: token, title and kind.
+QString LearningService::resolveRefs(LearningModel& m, const QString& delta) {
+  Json ops = parseJson(delta.toUtf8());
+  if (!ops.is_array()) return delta;
+  for (Json& op : ops) {
+    const auto insert = op.find("insert");
+    if (insert == op.end() || !insert->is_object()) continue;
+    const auto nodes = insert->find("nodes");
+    if (nodes == insert->end() || !nodes->is_object() || !nodes->contains("ref")) continue;
+    const QString key = readString(nodes->at("ref"));
+    const auto it = m.nodes.find(key);
+    if (it == m.nodes.end()) continue;
+    Json chip = Json::object();
+    chip["token"] = toStdString(data_.nodeToken(m.id, key));
+    chip["title"] = toStdString(it->second.title);
+    chip["kind"] = std::string(wireName(it->second.kind));
+    (*insert)["nodes"] = chip;
   }
+  return compactText(ops);
+}
 
-  Json recordUnderstand(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    LearningModel& m = *t.model;
-    const LearningNode& node = *t.node;
-    questionIndex(call, node);
-    const bool afterCleanRun = arg<bool>(call, "afterCleanRun");
-    UnderstandResponse r;
-    r.understandType = arg<UnderstandType>(call, "understandType");
-    // A weak grade must first be re-done without help: the reader stays on its question.
-    for (const auto& [at, draft] : m.drafts) {
-      if (at.first != node.key || draft.type == UnderstandType::easy || afterCleanRun) continue;
-      r.jumpType = UnderstandJumpType::none;
-      r.stayForCleanRun = true;
-      r.understandType = draft.type;
-      if (auto flow = flowOf(m, node, at.second)) r.wrongGrantAnswerFlow = *flow;
-      r.totalCredits = m.credits;
-      return r.toJson();
-    }
-    const bool weak =
-        std::any_of(m.drafts.begin(), m.drafts.end(),
-                    [&](const auto& entry) {
-                      return entry.first.first == node.key && entry.second.type != UnderstandType::easy;
-                    }) ||
-        r.understandType != UnderstandType::easy;
-    std::erase_if(m.drafts, [&](const auto& entry) { return entry.first.first == node.key; });
-    if (weak && std::find(m.due.begin(), m.due.end(), node.key) == m.due.end()) m.due.push_back(node.key);
-    if (arg<TraversalMode>(call, "traversalMode") == TraversalMode::bfs) return challengeGrade(call, t, r);
-    const std::vector<QString> walk = m.walk();
-    if (m.cursor < walk.size() && walk[m.cursor] == node.key) {
-      ++m.cursor;
-      // A node whose question leads into a child closes a proof loop.
-      if (std::any_of(node.questions.begin(), node.questions.end(), [](const LearningQuestion& q) {
-            return q.content.contains(QStringLiteral("\"ref\""));
-          })) {
-        r.proofCompleted = node.title;
-        r.creditsEarned = 5;
-        m.credits += r.creditsEarned;
-      }
-      if (m.cursor >= walk.size()) {
-        r.jumpType = UnderstandJumpType::none;
-      } else {
-        const QString& next = walk[m.cursor];
-        r.jumpType = m.parentOf(node.key) == next ? UnderstandJumpType::parent : UnderstandJumpType::peer;
-        r.nextNodeToken = data_.nodeToken(m.id, next);
-        if (const auto gate = pendingGate(m, next)) r.pendingDirectoryGate = view(m, m.nodes.at(*gate));
-      }
-    } else {
-      // A node looked into from elsewhere (a drill-down): back to where the walk stands.
-      r.jumpType = UnderstandJumpType::parent;
-      if (m.cursor < walk.size()) r.nextNodeToken = data_.nodeToken(m.id, walk[m.cursor]);
-    }
-    r.totalCredits = m.credits;
-    return r.toJson();
+std::optional<SolutionFlow> LearningService::flowOf(LearningModel& m, const LearningNode& node,
+                                                    qint64 index) {
+  const auto& flow = node.questions.at(size_t(index)).flow;
+  if (!flow) return std::nullopt;
+  SolutionFlow shown = *flow;
+  shown.scopeRefId = data_.problemToken(m.id, node.key, index);
+  for (SolutionSegment& segment : shown.segments) {
+    if (segment.derivationDelta) segment.derivationDelta = resolveRefs(m, *segment.derivationDelta);
   }
+  return shown;
+}
 
-  Json saveDraft(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    LearningModel& m = *t.model;
-    const qint64 index = questionIndex(call, *t.node);
-    const UnderstandType type = arg<UnderstandType>(call, "understandType");
-    LearningDraft& draft = m.drafts[{t.node->key, index}];
-    draft.type = type;
-    ++draft.version;
-    SaveNodeEvaluationDraftResponse r;
-    r.accepted = true;
-    r.draftUpdatedAt = Timestamp::now();
-    r.draftVersion = draft.version;
-    if (auto flow = flowOf(m, *t.node, index); flow && type != UnderstandType::easy)
-      r.wrongGrantAnswerFlow = *flow;
-    return r.toJson();
+qint64 LearningService::questionIndex(const Call& call, const LearningNode& node) {
+  const qint64 index = arg<qint64>(call, "problemIndex");
+  if (node.kind != ServerNodeKind::problem || index < 0 || index >= qint64(node.questions.size())) {
+    throw refusal(400, QStringLiteral("题目不存在"), ErrorType::InvalidOperationError);
   }
+  return index;
+}
 
-  Json showAnswer(const Call& call) {
-    LearningTarget t = target(call, "problemToken");
-    LearningModel& m = *t.model;
-    const LearningQuestion& q = t.node->questions.at(size_t(t.questionIndex));
-    ShowAnswerResponse r;
-    const QString paid = data_.problemToken(m.id, t.node->key, t.questionIndex);
-    if (q.detailedAnswer && !m.paidAnswers.contains(paid)) {
-      if (m.credits < m.answerCost) {
-        throw refusal(402, QStringLiteral("学习信用不足"), ErrorType::InsufficientCreditsError);
-      }
-      m.credits -= m.answerCost;
-      m.paidAnswers.insert(paid);
-      r.creditsConsumed = m.answerCost;
-    }
-    if (auto flow = flowOf(m, *t.node, t.questionIndex)) r.answerFlow = *flow;
-    r.remainingCredits = m.credits;
-    return r.toJson();
-  }
-
-  Json problem(const Call& call) {
-    LearningTarget t = target(call, "problemToken");
-    const LearningQuestion& q = t.node->questions.at(size_t(t.questionIndex));
-    ViewerProblemContent c;
-    c.problemToken = arg<QString>(call, "problemToken");
-    c.contentDelta = resolveRefs(*t.model, q.content);
-    c.finalAnswerDelta = q.finalAnswer;
-    c.hasDetailedAnswer = q.detailedAnswer;
-    return c.toJson();
-  }
-
-  Json start(const Call& call) {
-    LearningTarget t = target(call, nullptr);
-    const std::vector<QString> walk = t.model->walk();
-    if (t.model->cursor >= walk.size()) return Json();
-    return learningResponse(*t.model, t.model->nodes.at(walk[t.model->cursor])).toJson();
-  }
-
-  Json node(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    return learningResponse(*t.model, *t.node).toJson();
-  }
-
-  Json presented(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    if (t.node->kind != ServerNodeKind::directory) {
-      throw refusal(400, QStringLiteral("不是导学节点"), ErrorType::InvalidOperationError);
-    }
-    t.model->presentedDirectories.insert(t.node->key);
-    return Json();
-  }
-
-  // ---- the challenge ----
-
-  // The next breadth-first node neither passed nor skipped in this run, if any.
-  std::optional<QString> nextChallenge(LearningModel& m, const QSet<QString>& skipped) {
-    for (const QString& key : m.breadthFirst()) {
-      if (!m.challengePassed.contains(key) && !skipped.contains(data_.nodeToken(m.id, key))) return key;
-    }
-    return std::nullopt;
-  }
-
-  QSet<QString> skippedOf(const Call& call) {
-    QSet<QString> skipped;
-    const auto it = call.args.find("sessionSkipNodeTokens");
-    if (it != call.args.end() && it->is_array()) {
-      for (const Json& token : *it) skipped.insert(readString(token));
-    }
-    return skipped;
-  }
-
-  Json challengeGrade(const Call& call, LearningTarget& t, UnderstandResponse& r) {
-    LearningModel& m = *t.model;
-    if (r.understandType == UnderstandType::easy) m.challengePassed.insert(t.node->key);
-    QSet<QString> skipped = skippedOf(call);
-    skipped.insert(data_.nodeToken(m.id, t.node->key));
+Json LearningService::recordUnderstand(const Call& call) {
+  LearningTarget t = target(call, "nodeToken");
+  LearningModel& m = *t.model;
+  const LearningNode& node = *t.node;
+  questionIndex(call, node);
+  const bool afterCleanRun = arg<bool>(call, "afterCleanRun");
+  UnderstandResponse r;
+  r.understandType = arg<UnderstandType>(call, "understandType");
+  // A weak grade must first be re-done without help: the reader stays on its question.
+  for (const auto& [at, draft] : m.drafts) {
+    if (at.first != node.key || draft.type == UnderstandType::easy || afterCleanRun) continue;
     r.jumpType = UnderstandJumpType::none;
-    if (const auto next = nextChallenge(m, skipped)) {
-      r.jumpType = UnderstandJumpType::peer;
-      r.nextNodeToken = data_.nodeToken(m.id, *next);
-    }
+    r.stayForCleanRun = true;
+    r.understandType = draft.type;
+    if (auto flow = flowOf(m, node, at.second)) r.wrongGrantAnswerFlow = *flow;
     r.totalCredits = m.credits;
     return r.toJson();
   }
-
-  Json challenge(const Call& call) {
-    LearningTarget t = target(call, nullptr);
-    const auto next = nextChallenge(*t.model, skippedOf(call));
-    if (!next) return Json();
-    return learningResponse(*t.model, t.model->nodes.at(*next)).toJson();
-  }
-
-  Json resetChallenge(const Call& call) {
-    LearningTarget t = target(call, nullptr);
-    const qint64 cleared = t.model->challengePassed.size();
-    t.model->challengePassed.clear();
-    return Json(cleared);
-  }
-
-  // ---- review ----
-
-  ReviewStackItem stackItem(LearningModel& m, const QString& key) {
-    ReviewStackItem item;
-    item.nodeToken = data_.nodeToken(m.id, key);
-    item.title = m.nodes.at(key).title;
-    item.dueTime = Timestamp::now();
-    item.isPracticeGate = m.practiceGates.contains(key);
-    return item;
-  }
-
-  Json reviewStack(const Call& call) {
-    LearningTarget t = target(call, nullptr);
-    ReviewStack stack;
-    for (const QString& key : t.model->due) stack.items.push_back(stackItem(*t.model, key));
-    stack.totalCount = qint64(stack.items.size());
-    return stack.toJson();
-  }
-
-  // The node leaves the stack; the answer names what is due next.
-  CompleteReviewResponse advanced(LearningModel& m, const QString& key) {
-    std::erase(m.due, key);
-    CompleteReviewResponse r;
-    r.nextReviewTime = Timestamp::now();
-    r.jumpType = ReviewJumpType::nextInStack;
-    if (!m.due.empty()) r.nextReviewItem = stackItem(m, m.due.front());
-    r.remainingCount = qint64(m.due.size());
-    return r;
-  }
-
-  Json completeReview(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    LearningModel& m = *t.model;
-    const LearningNode& node = *t.node;
-    const qint64 index = questionIndex(call, node);
-    const UnderstandType type = arg<UnderstandType>(call, "understandType");
-    if (m.practiceGates.contains(node.key)) {
-      throw refusal(409, QStringLiteral("请先完成练习门禁"), ErrorType::InvalidOperationError);
+  const bool weak =
+      std::any_of(m.drafts.begin(), m.drafts.end(),
+                  [&](const auto& entry) {
+                    return entry.first.first == node.key && entry.second.type != UnderstandType::easy;
+                  }) ||
+      r.understandType != UnderstandType::easy;
+  std::erase_if(m.drafts, [&](const auto& entry) { return entry.first.first == node.key; });
+  if (weak && std::find(m.due.begin(), m.due.end(), node.key) == m.due.end()) m.due.push_back(node.key);
+  if (arg<TraversalMode>(call, "traversalMode") == TraversalMode::bfs) return challengeGrade(call, t, r);
+  const std::vector<QString> walk = m.walk();
+  if (m.cursor < walk.size() && walk[m.cursor] == node.key) {
+    ++m.cursor;
+    // A node whose question leads into a child closes a proof loop.
+    if (std::any_of(node.questions.begin(), node.questions.end(), [](const LearningQuestion& q) {
+          return q.content.contains(QStringLiteral("\"ref\""));
+        })) {
+      r.proofCompleted = node.title;
+      r.creditsEarned = 5;
+      m.credits += r.creditsEarned;
     }
-    const Uuid reader = *call.authUserId;
-    if (std::find(m.due.begin(), m.due.end(), node.key) == m.due.end()) {
-      // A node looked into from a due one: back to it.
-      CompleteReviewResponse r;
-      r.nextReviewTime = Timestamp::now();
-      r.jumpType = ReviewJumpType::backToParent;
-      if (!m.due.empty()) r.nextNodeToken = data_.nodeToken(m.id, m.due.front());
-      return r.toJson();
+    if (m.cursor >= walk.size()) {
+      r.jumpType = UnderstandJumpType::none;
+    } else {
+      const QString& next = walk[m.cursor];
+      r.jumpType = m.parentOf(node.key) == next ? UnderstandJumpType::parent : UnderstandJumpType::peer;
+      r.nextNodeToken = data_.nodeToken(m.id, next);
+      if (const auto gate = pendingGate(m, next)) r.pendingDirectoryGate = view(m, m.nodes.at(*gate));
     }
-    const auto walk = data_.walks.find(reader);
-    const bool walked = walk != data_.walks.end() && walk->second.accepted &&
-                        walk->second.learningSpectrumId == m.id && walk->second.key == node.key;
-    if (m.walkFirst.contains(node.key) && !walked) {
-      if (auto flow = flowOf(m, node, index)) {
-        data_.walks[reader] = ReviewWalk{m.id, node.key, *flow, {}, false};
-        CompleteReviewResponse r;
-        r.nextReviewTime = Timestamp::now();
-        r.jumpType = ReviewJumpType::nextInStack;
-        r.pendingReviewWalk = true;
-        r.reviewWalkAnswerFlow = *flow;
-        return r.toJson();
-      }
-    }
-    if (walked) {
-      data_.walks.erase(reader);
-      m.walkFirst.remove(node.key);
-    }
-    CompleteReviewResponse r = advanced(m, node.key);
-    if (type != UnderstandType::easy) {
-      if (auto flow = flowOf(m, node, index)) r.wrongGrantAnswerFlow = *flow;
-    }
-    return r.toJson();
+  } else {
+    // A node looked into from elsewhere (a drill-down): back to where the walk stands.
+    r.jumpType = UnderstandJumpType::parent;
+    if (m.cursor < walk.size()) r.nextNodeToken = data_.nodeToken(m.id, walk[m.cursor]);
   }
+  r.totalCredits = m.credits;
+  return r.toJson();
+}
 
-  Json completePracticeGate(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    LearningModel& m = *t.model;
-    if (!m.practiceGates.contains(t.node->key)) {
-      throw refusal(409, QStringLiteral("该节点不是练习门禁"), ErrorType::InvalidOperationError);
+Json LearningService::saveDraft(const Call& call) {
+  LearningTarget t = target(call, "nodeToken");
+  LearningModel& m = *t.model;
+  const qint64 index = questionIndex(call, *t.node);
+  const UnderstandType type = arg<UnderstandType>(call, "understandType");
+  LearningDraft& draft = m.drafts[{t.node->key, index}];
+  draft.type = type;
+  ++draft.version;
+  SaveNodeEvaluationDraftResponse r;
+  r.accepted = true;
+  r.draftUpdatedAt = Timestamp::now();
+  r.draftVersion = draft.version;
+  if (auto flow = flowOf(m, *t.node, index); flow && type != UnderstandType::easy)
+    r.wrongGrantAnswerFlow = *flow;
+  return r.toJson();
+}
+
+Json LearningService::showAnswer(const Call& call) {
+  LearningTarget t = target(call, "problemToken");
+  LearningModel& m = *t.model;
+  const LearningQuestion& q = t.node->questions.at(size_t(t.questionIndex));
+  ShowAnswerResponse r;
+  const QString paid = data_.problemToken(m.id, t.node->key, t.questionIndex);
+  if (q.detailedAnswer && !m.paidAnswers.contains(paid)) {
+    if (m.credits < m.answerCost) {
+      throw refusal(402, QStringLiteral("学习信用不足"), ErrorType::InsufficientCreditsError);
     }
-    m.practiceGates.remove(t.node->key);
-    CompleteReviewResponse r = advanced(m, t.node->key);
-    // Practice again: due once more, at the end.
-    if (!arg<bool>(call, "passed")) {
-      m.due.push_back(t.node->key);
-      r = advanced(m, QString());
-    }
-    if (!t.node->questions.empty()) {
-      if (auto flow = flowOf(m, *t.node, 0)) r.wrongGrantAnswerFlow = *flow;
-    }
-    return r.toJson();
+    m.credits -= m.answerCost;
+    m.paidAnswers.insert(paid);
+    r.creditsConsumed = m.answerCost;
   }
+  if (auto flow = flowOf(m, *t.node, t.questionIndex)) r.answerFlow = *flow;
+  r.remainingCredits = m.credits;
+  return r.toJson();
+}
 
-  Json peekMastered(const Call& call) {
-    LearningTarget t = target(call, "nodeToken");
-    const qint64 index = questionIndex(call, *t.node);
-    if (auto flow = flowOf(*t.model, *t.node, index)) return flow->toJson();
-    return Json();
+Json LearningService::problem(const Call& call) {
+  LearningTarget t = target(call, "problemToken");
+  const LearningQuestion& q = t.node->questions.at(size_t(t.questionIndex));
+  ViewerProblemContent c;
+  c.problemToken = arg<QString>(call, "problemToken");
+  c.contentDelta = resolveRefs(*t.model, q.content);
+  c.finalAnswerDelta = q.finalAnswer;
+  c.hasDetailedAnswer = q.detailedAnswer;
+  return c.toJson();
+}
+
+Json LearningService::start(const Call& call) {
+  LearningTarget t = target(call, nullptr);
+  const std::vector<QString> walk = t.model->walk();
+  if (t.model->cursor >= walk.size()) return Json();
+  return learningResponse(*t.model, t.model->nodes.at(walk[t.model->cursor])).toJson();
+}
+
+Json LearningService::node(const Call& call) {
+  LearningTarget t = target(call, "nodeToken");
+  return learningResponse(*t.model, *t.node).toJson();
+}
+
+Json LearningService::presented(const Call& call) {
+  LearningTarget t = target(call, "nodeToken");
+  if (t.node->kind != ServerNodeKind::directory) {
+    throw refusal(400, QStringLiteral("不是导学节点"), ErrorType::InvalidOperationError);
   }
+  t.model->presentedDirectories.insert(t.node->key);
+  return Json();
+}
 
-  // The walk's methods: the caller's own walk, judged by the flow the server sent and its stamps.
-  ReviewWalk& ownWalk(const Call& call) {
-    const auto it = data_.walks.find(*call.authUserId);
-    if (it == data_.walks.end()) {
-      throw refusal(409, QStringLiteral("没有进行中的走读"), ErrorType::InvalidOperationError);
-    }
-    return it->second;
-  }
-
-  Json stamp(const Call& call) {
-    ReviewWalk& walk = ownWalk(call);
-    const QString id = arg<QString>(call, "segmentId");
-    const bool known = std::any_of(walk.flow.segments.begin(), walk.flow.segments.end(),
-                                   [&](const SolutionSegment& s) { return s.id.text() == id; });
-    if (!known) throw refusal(400, QStringLiteral("环节不属于本次走读"), ErrorType::InvalidOperationError);
-    walk.stamped.insert(id);
-    return Json();
-  }
-
-  Json submitWalk(const Call& call) {
-    ReviewWalk& walk = ownWalk(call);
-    // What the client sends is not trusted: the stored flow's main segments must all be stamped.
-    walk.accepted =
-        std::all_of(walk.flow.segments.begin(), walk.flow.segments.end(), [&](const SolutionSegment& s) {
-          return s.role != SolutionSegmentRole::main || walk.stamped.contains(s.id.text());
-        });
-    return Json(walk.accepted);
-  }
-
-  Json abandonWalk(const Call& call) {
-    data_.walks.erase(*call.authUserId);
-    return Json();
-  }
-
- private:
-  LearningData& data_;
-};
-
-}  // namespace
+void serveLearningMethod(Server& server, LearningData* data, const std::shared_ptr<LearningService>& service,
+                         const char* endpoint, const char* method, const char* tokenKey,
+                         LearningAnswer answer) {
+  const QString key = QString::fromLatin1(endpoint) + QLatin1Char('.') + QString::fromLatin1(method);
+  server.onRaw(QString::fromLatin1(endpoint), QString::fromLatin1(method),
+               [data, service, key, tokenKey, answer](const Call& call) {
+                 data->calls.push_back(LearningCall{key, call.args});
+                 Response r;
+                 try {
+                   // The caller's rights come first, also for scripted answers.
+                   if (!tokenKey) {
+                     service->target(call, nullptr);
+                   } else if (!*tokenKey) {
+                     if (!call.authUserId)
+                       throw refusal(401, QStringLiteral("未登录"), ErrorType::AuthenticationError);
+                   } else {
+                     service->target(call, tokenKey);
+                   }
+                   auto& queue = data->scripts_[key];
+                   if (!queue.empty()) {
+                     const LearningData::Scripted scripted = queue.front();
+                     queue.pop_front();
+                     if (scripted.failure) {
+                       throw Failure::record(scripted.failure->first, scripted.failure->second);
+                     }
+                     r.body = dumpJson(*scripted.answer);
+                   } else {
+                     r.body = dumpJson(((*service).*answer)(call));
+                   }
+                 } catch (const Failure& failure) {
+                   r.status = failure.status;
+                   r.body = failure.body;
+                 }
+                 if (!data->holdNext_.remove(key)) return r;
+                 auto deferred = std::make_shared<DeferredAnswer>();
+                 data->held_.push_back(LearningData::Held{deferred, r.status, r.body});
+                 Response later;
+                 later.deferred = deferred;
+                 return later;
+               });
+}
 
 void registerLearningEndpoints(Server& server) {
   auto* data = new LearningData(&server);
-  auto service = std::make_shared<LearningService>(*data);
-  auto serve = [&server, data, service](const char* endpoint, const char* method, const char* tokenKey,
-                                        Json (LearningService::*answer)(const Call&)) {
-    const QString key = QString::fromLatin1(endpoint) + QLatin1Char('.') + QString::fromLatin1(method);
-    server.onRaw(QString::fromLatin1(endpoint), QString::fromLatin1(method),
-                 [data, service, key, tokenKey, answer](const Call& call) {
-                   data->calls.push_back(LearningCall{key, call.args});
-                   Response r;
-                   try {
-                     // The caller's rights come first, also for scripted answers.
-                     if (!tokenKey) {
-                       service->target(call, nullptr);
-                     } else if (!*tokenKey) {
-                       if (!call.authUserId)
-                         throw refusal(401, QStringLiteral("未登录"), ErrorType::AuthenticationError);
-                     } else {
-                       service->target(call, tokenKey);
-                     }
-                     auto& queue = data->scripts_[key];
-                     if (!queue.empty()) {
-                       const LearningData::Scripted scripted = queue.front();
-                       queue.pop_front();
-                       if (scripted.failure) {
-                         throw Failure::record(scripted.failure->first, scripted.failure->second);
-                       }
-                       r.body = dumpJson(*scripted.answer);
-                     } else {
-                       r.body = dumpJson(((*service).*answer)(call));
-                     }
-                   } catch (const Failure& failure) {
-                     r.status = failure.status;
-                     r.body = failure.body;
-                   }
-                   if (!data->holdNext_.remove(key)) return r;
-                   auto deferred = std::make_shared<DeferredAnswer>();
-                   data->held_.push_back(LearningData::Held{deferred, r.status, r.body});
-                   Response later;
-                   later.deferred = deferred;
-                   return later;
-                 });
+  auto service = std::make_shared<LearningService>(server, *data);
+  const auto serve = [&](const char* endpoint, const char* method, const char* tokenKey,
+                         LearningAnswer answer) {
+    serveLearningMethod(server, data, service, endpoint, method, tokenKey, answer);
   };
   serve("viewerLearning", "getLearningSpectrumTokenized", nullptr, &LearningService::start);
   serve("viewerLearning", "getNodeByToken", "nodeToken", &LearningService::node);
@@ -715,16 +540,8 @@ void registerLearningEndpoints(Server& server) {
   serve("viewerLearning", "markDirectoryPresented", "nodeToken", &LearningService::presented);
   serve("viewerProblem", "getProblemByToken", "problemToken", &LearningService::problem);
   serve("viewerProblem", "showAnswer", "problemToken", &LearningService::showAnswer);
-  serve("viewerLearning", "getChallengeModeBFS", nullptr, &LearningService::challenge);
-  serve("viewerLearning", "resetChallengeModeProgress", nullptr, &LearningService::resetChallenge);
-  // "": no learning spectrum named, only a signed-in caller.
-  serve("viewerReview", "getReviewStack", nullptr, &LearningService::reviewStack);
-  serve("viewerReview", "completeReview", "nodeToken", &LearningService::completeReview);
-  serve("viewerReview", "completePracticeGate", "nodeToken", &LearningService::completePracticeGate);
-  serve("viewerReview", "peekMasteredAnswerFlow", "nodeToken", &LearningService::peekMastered);
-  serve("viewerReview", "stampReviewWalkSegment", "", &LearningService::stamp);
-  serve("viewerReview", "submitReviewWalkDone", "", &LearningService::submitWalk);
-  serve("viewerReview", "abandonReviewWalk", "", &LearningService::abandonWalk);
+  registerReviewEndpoints(server, data, service);
+  registerPreviewEndpoints(server, data, service);
 }
 
 }  // namespace vorlen::standin

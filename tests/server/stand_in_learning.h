@@ -19,6 +19,8 @@ namespace vorlen::standin {
 
 class Server;
 class DeferredAnswer;
+class LearningService;
+struct Call;
 
 struct LearningQuestion {
   QString content;      // Delta JSON; {"nodes": {"ref": key}} embeds name nodes by key
@@ -30,6 +32,8 @@ struct LearningQuestion {
 
 struct LearningNode {
   QString key;
+  // The node's id in the spectrum it was published from (the seed's "id", else one made from the key).
+  Uuid id;
   ServerNodeKind kind = ServerNodeKind::problem;
   QString title;
   QString body;  // Delta JSON: the guide's introduction, the lecture's text
@@ -46,6 +50,8 @@ struct LearningModel {
   qint64 id = 0;
   Uuid reader;
   qint64 spectrumId = 0;
+  // The product the reader learns; its author sees the reader's spectrum in the analytics.
+  std::optional<qint64> spectrumProductId;
   QString spectrumName;
   std::map<QString, LearningNode> nodes;
   std::vector<QString> roots;
@@ -71,6 +77,7 @@ struct LearningModel {
   std::optional<QString> parentOf(const QString& key) const;
   // The question nodes level by level, each level in tree order.
   std::vector<QString> breadthFirst() const;
+  const LearningNode* nodeById(const Uuid& id) const;
 };
 
 // A reader's review walk: the flow the server sent and the segments stamped so far.
@@ -121,12 +128,15 @@ class LearningData : public QObject {
   };
   std::optional<TokenTarget> targetOf(const QString& token) const;
 
-  // "learningSpectra" entries: id, reader (or phone), spectrumId, spectrumName, credits, answerCost, tree,
+  // "learningSpectra" entries: id, reader (or phone), spectrumId, spectrumProductId, spectrumName,
+  // credits, answerCost, tree (nodes: key, id, kind, title, body, questions, children),
   // and "review": [{key, practiceGate, walk}] for the nodes due.
   void seed(Server& server, const Json& seed);
 
  private:
-  friend void registerLearningEndpoints(Server& server);
+  friend void serveLearningMethod(Server&, LearningData*, const std::shared_ptr<LearningService>&,
+                                  const char*, const char*, const char*,
+                                  Json (LearningService::*)(const Call&));
   struct Scripted {
     std::optional<Json> answer;
     std::optional<std::pair<int, ServerException>> failure;

@@ -216,9 +216,8 @@ class TestPublishedPreview : public QObject {
       learning::NodePreviewPage* preview = nullptr;
       QTRY_VERIFY((preview = w.window.findChild<learning::NodePreviewPage*>()));
       QVERIFY(preview->context().readOnly);
-      QCOMPARE(preview->context().viewingContext->kind,
-               node_sessions::NodeViewingContext::Kind::authorProduct);
-      QCOMPARE(preview->context().viewingContext->productId, std::optional<qint64>(101));
+      QCOMPARE(preview->context().viewerPreviewSource,
+               node_sessions::ViewerPreviewSource::authorProduct(101));
       QTRY_COMPARE(preview->findChildren<QLabel*>("node-preview-flow-step").size(), 2);
       QCOMPARE(preview->findChildren<QLabel*>("node-preview-flow-step").front()->text(),
                QStringLiteral("1. 配方得 (x-1)²+2"));

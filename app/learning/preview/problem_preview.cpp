@@ -5,21 +5,27 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "flow/editor/views/scoped_flow_view.h"
+#include "flow/model/flow_steps.h"
+#include "frame/helpers/app_log.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/error_message_view.h"
+#include "frame/views/outlined_box.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
-#include "node/sessions/problem_preview.h"
+#include "learning/preview/problem_preview_state.h"
+#include "learning/preview/problem_preview_style.h"
+#include "learning/preview/solution_flow_steps.h"
 #include "richtext/clipboard/rich_copy.h"
+#include "richtext/embed_views/scoped_flow_preview_state.h"
+#include "spectrum_ops.h"
 
 namespace vorlen::learning {
 
 using richtext::editor::RichTextEditor;
 
 namespace {
-constexpr int kTextSize = 15;
-constexpr int kGap = 8;
-constexpr int kSkeletonHeight = 120;
+using namespace preview_style;
 // The editor is made before it joins the page, so the theme found then may not be the page's: its text
 // colour and font follow the theme it is shown in.
 void applyReadonlyTheme(RichTextEditor* editor) {
@@ -79,23 +85,77 @@ ProblemPreview::ProblemPreview(state::StateContainer& container, node_sessions::
   setObjectName(QStringLiteral("problem-preview"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* subscription = container_.watch(node_sessions::previewProblemProvider(args_), this);
+  auto* subscription = container_.watch(previewProblemProvider(args_), this);
   connect(subscription, &state::Subscription::changed, this, &ProblemPreview::onState);
   onState();
 }
 
+namespace {
+
+// A titled card around the views, one below the other; without a title the first view carries it.
+QWidget* card(const char* title, const QString& name, const QList<QWidget*>& views) {
+  auto* box = new views::OutlinedBox(kCardRadius, views::OutlinedBox::Fill::background);
+  box->setObjectName(name);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+  layout->setSpacing(kGap);
+  if (title) {
+    auto* heading = new views::ThemedLabel(QString::fromUtf8(title), views::TextRole::foreground,
+                                           views::TextSize::body14);
+    heading->setWeight(QFont::DemiBold);
+    heading->setObjectName(name + QStringLiteral("-title"));
+    layout->addWidget(heading);
+  }
+  for (QWidget* view : views) layout->addWidget(view);
+  return box;
+}
+
+}  // namespace
+
+QWidget* ProblemPreview::flowView() {
+  const std::optional<QString> stable = problemStableId(args_.problem);
+  if (!stable || stable->isEmpty()) {
+    auto* missing = new views::ThemedLabel(QString::fromUtf8(kFlowIdMissing),
+                                           views::TextRole::mutedForeground, views::TextSize::body14);
+    missing->setObjectName(QStringLiteral("problem-preview-flow-missing"));
+    return missing;
+  }
+  const auto& resolver = args_.owner ? args_.owner->solutionFlowResolver : nullptr;
+  if (resolver) {
+    // A question the preview built from a token alone is asked for by that token.
+    static const QString built = QStringLiteral("preview-");
+    std::optional<QString> token = previewProblemToken(args_.problem);
+    const std::optional<QString>& tempId = args_.problem.content->tempId;
+    if (!token && tempId && tempId->startsWith(built)) token = tempId->mid(built.size());
+    if (token) return new SolutionFlowStepsView(resolver, *token);
+  }
+  flow_editor::ScopedFlowViewInputs inputs;
+  inputs.scopeKind = SolutionFlowScopeKind::problem;
+  inputs.scopeRefId = *stable;
+  inputs.readOnly = true;
+  inputs.allowEdit = false;
+  if (const auto raw = flow::problemRawId(args_.problem)) {
+    const auto* stored = container_.peek(
+        flow_editor::scopedFlowProvider(richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem, *raw)));
+    if (stored && *stored) inputs.flow = **stored;
+  }
+  auto* view = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
+  view->setObjectName(QStringLiteral("problem-preview-flow"));
+  return view;
+}
+
 void ProblemPreview::onState() {
-  const auto* value = container_.peek(node_sessions::previewProblemProvider(args_));
+  const auto* value = container_.peek(previewProblemProvider(args_));
   const node_sessions::ProblemEditorState* state = value ? value->valueOrNull() : nullptr;
   QWidget* next = nullptr;
   if (!state) {
     if (value && value->hasError() && !value->isLoading()) {
-      next = new views::ErrorMessageView(value->error());
+      next = new views::ErrorMessageView(value->error(), stackTraceOf(value->error()));
       shownController_.reset();
     } else if (!body_) {
       auto* skeleton = new views::SkeletonShape(std::nullopt, kSkeletonHeight, 4);
-      skeleton->setObjectName(QStringLiteral("problem-preview-skeleton"));
-      next = skeleton;
+      skeleton->setObjectName(QStringLiteral("question-quill-skeleton"));
+      next = card(kContentCardTitle, QStringLiteral("problem-preview-content-card"), {skeleton});
     } else {
       return;
     }
@@ -105,16 +165,19 @@ void ProblemPreview::onState() {
     auto* column = new QWidget;
     auto* inner = new QVBoxLayout(column);
     inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(kGap);
-    content_ = fittedReadonlyEditor(state->contentController.get(), state->embedBuilders, column);
+    inner->setSpacing(kCardGap);
+    content_ = fittedReadonlyEditor(state->contentController.get(), state->embedBuilders);
     content_->setObjectName(QStringLiteral("problem-preview-content"));
-    inner->addWidget(content_);
-    auto* answerLabel = new views::ThemedLabel(QStringLiteral("最终答案"), views::TextRole::mutedForeground,
-                                               views::TextSize::small12);
-    inner->addWidget(answerLabel);
-    answer_ = fittedReadonlyEditor(state->answerController.get(), state->embedBuilders, column);
+    auto* answerLabel = new views::ThemedLabel(QString::fromUtf8(kAnswerCaption),
+                                               views::TextRole::mutedForeground, views::TextSize::small12);
+    answer_ = fittedReadonlyEditor(state->answerController.get(), state->embedBuilders);
     answer_->setObjectName(QStringLiteral("problem-preview-answer"));
-    inner->addWidget(answer_);
+    inner->addWidget(card(kContentCardTitle, QStringLiteral("problem-preview-content-card"),
+                          {content_, answerLabel, answer_}));
+    QWidget* flow = flowView();
+    const bool titled = qobject_cast<flow_editor::ScopedSolutionFlowView*>(flow) != nullptr;
+    inner->addWidget(
+        card(titled ? nullptr : kFlowCardTitle, QStringLiteral("problem-preview-flow-card"), {flow}));
     next = column;
   }
   if (body_) body_->deleteLater();

@@ -1,6 +1,8 @@
 #pragma once
-// The read-only preview of one question: its content, then "最终答案" and its answer, over the question's
-// read-only state (previewProblemProvider). A skeleton while it loads, the error view when it fails.
+// The read-only preview of one question over its state (previewProblemProvider): a card "题目内容" with
+// the text, then "最终答案" and the answer, and a card "Vorlen" with the question's solution flow (the
+// preview's own flows where its context has a resolver, else the working copy's). The card with a
+// skeleton while it loads, the shared error view when it fails.
 #include <QPointer>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ class ProblemPreview : public QWidget {
 
  private:
   void onState();
+  QWidget* flowView();
 
   state::StateContainer& container_;
   node_sessions::ProblemEditorArgs args_;

@@ -13,7 +13,6 @@
 #include "frame/views/themed_label.h"
 #include "learning/preview/preview_content.h"
 #include "learning/preview/problem_preview.h"
-#include "learning/preview/solution_flow_steps.h"
 #include "node/previews/node_previews_style.h"
 #include "node/sessions/problem_content.h"
 #include "node/sessions/problem_editor.h"
@@ -251,11 +250,6 @@ void NodeContentPreview::showProblem(const NodeContentState& state, int index) {
   const auto& owner = container_->notifier(learning::previewContentProvider(context_)).owner();
   area->addWidget(new learning::ProblemPreview(
       *container_, node_sessions::ProblemEditorArgs::of(owner, state.problems[size_t(clamped)])));
-  // A published spectrum's preview shows the product's own flows through its resolver.
-  if (context_.solutionFlowResolver) {
-    if (const std::optional<QString> token = learning::previewProblemToken(state.problems[size_t(clamped)]))
-      area->addWidget(new learning::SolutionFlowStepsView(context_.solutionFlowResolver, *token));
-  }
 }
 
 NodeLecturePreview::NodeLecturePreview(const node_sessions::NodeEmbedContext& context,

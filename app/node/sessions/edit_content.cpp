@@ -192,9 +192,11 @@ QCoro::Task<std::vector<Problem>> EditContent::fetchProblemContents(std::vector<
   ApiClient& client = ref().read(app_state::serverAccessProvider).requireClient();
   std::vector<Problem> filled;
   if (source.kind == ProblemContentSource::Kind::publishedProduct) {
-    filled = co_await client.endpoints().problem.getProductProblemContents(std::move(problems), source.id);
+    const qint64 productId = source.spectrumProductId();
+    filled = co_await client.endpoints().problem.getProductProblemContents(std::move(problems), productId);
   } else {
-    filled = co_await client.endpoints().problem.getOwnedProblemContents(std::move(problems), source.id);
+    const qint64 spectrumId = source.spectrumId();
+    filled = co_await client.endpoints().problem.getOwnedProblemContents(std::move(problems), spectrumId);
   }
   co_return filled;
 }

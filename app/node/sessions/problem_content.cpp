@@ -48,6 +48,10 @@ std::optional<Uuid> signedInUserOf(const state::Ref& ref) {
   return ref.read(app_state::serverAccessProvider).signedInAuthUserId();
 }
 
+Problem createBlankProblem(const state::Ref& ref) {
+  return newBlankProblem(signedInUserOf(ref));
+}
+
 const state::Holder<ProblemMediaRefresh> problemMediaRefreshProvider(
     QStringLiteral("problemMediaRefreshProvider"), [](state::Ref ref) -> ProblemMediaRefresh {
       const app_state::ServerAccess access = ref.read(app_state::serverAccessProvider);

@@ -28,6 +28,8 @@ ServerNode newBlankProblemNodeForUser(const std::optional<Uuid>& signedInUser);
 
 // The signed-in user's auth user id as the run's session holds it, or none.
 std::optional<Uuid> signedInUserOf(const state::Ref& ref);
+// A blank problem of the signed-in user; throws as newBlankProblem.
+Problem createBlankProblem(const state::Ref& ref);
 
 // The media records of a content's entries, as the rich-text passes and builders read them.
 std::vector<richtext::MediaRecord> mediaRecordsOf(const std::vector<CosIndex>& indexes);

@@ -48,10 +48,10 @@ node_sessions::NodeEmbedContext publishedNodeContext(state::StateContainer& cont
   context.readOnly = true;
   context.spectrumId = shown.spectrum.id.value_or(0);
   context.explicitContentSource = node_sessions::ProblemContentSource::disabled();
-  context.viewingContext = node_sessions::NodeViewingContext{
-      node_sessions::NodeViewingContext::Kind::authorProduct, shown.product.id};
-  if (shown.product.id)
+  if (shown.product.id) {
+    context.viewerPreviewSource = node_sessions::ViewerPreviewSource::authorProduct(*shown.product.id);
     context.solutionFlowResolver = productPreviewFlowResolver(container, *shown.product.id);
+  }
   return context;
 }
 

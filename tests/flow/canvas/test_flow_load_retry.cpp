@@ -50,7 +50,7 @@ struct Loader {
 node_sessions::NodeEmbedContext contextOf(bool viewer, const std::shared_ptr<Hydrator>& hydrator) {
   node_sessions::NodeEmbedContext context;
   context.readOnly = true;
-  if (viewer) context.viewingContext = node_sessions::NodeViewingContext{};
+  if (viewer) context.viewerPreviewSource = node_sessions::ViewerPreviewSource::viewer(1);
   if (hydrator) {
     auto resolver = std::make_shared<node_sessions::EmbedSolutionFlowResolver>();
     resolver->hydrator = hydrator;

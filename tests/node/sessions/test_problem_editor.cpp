@@ -11,7 +11,6 @@
 #include "node/sessions/problem_content.h"
 #include "node/sessions/problem_editor.h"
 #include "node/sessions/problem_identity.h"
-#include "node/sessions/problem_preview.h"
 #include "node/sessions/signed_media_addresses.h"
 #include "plain_text.h"
 
@@ -327,30 +326,6 @@ class TestProblemEditor : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, document);
     QCOMPARE(decodeDocument(text, {}).toJsonText(), document);
-  }
-
-  // The preview refreshes its media the same way and shows the documents read-only.
-  void previewShowsTheRefreshedContentReadOnly() {
-    Gate gate;
-    gate.open();
-    const int before = RichTextController::liveCount();
-    {
-      state::StateContainer container(gated(gate));
-      ProblemEditorArgs args = storedArgs();
-      args.problem.content->content = QStringLiteral("not a document");
-      const ProblemEditorState s =
-          test::runTask(app_state::awaitHolderValue(container, previewProblemProvider(args)));
-      QCOMPARE(s.content.cosIndexes[0].stringUrl,
-               std::optional(QStringLiteral("https://media.test/signed/") + kStoredKey));
-      QVERIFY(s.contentController->isReadOnly());
-      QVERIFY(s.answerController->isReadOnly());
-      QCOMPARE(s.contentController->document().toJsonText(),
-               QStringLiteral(R"([{"insert":"not a document\n"}])"));
-      QCOMPARE(s.answerController->document().toJsonText(), QStringLiteral(R"([{"insert":"x=3\n"}])"));
-      container.dispose();
-      QVERIFY(s.contentController->isDisposed());
-    }
-    QCOMPARE(RichTextController::liveCount(), before);
   }
 
   void signedAddressesNeedRenewalWithinTenMinutes_data() {
