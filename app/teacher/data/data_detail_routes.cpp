@@ -287,7 +287,7 @@ void AuthorSpectrumDataDetailPage::showNodes() {
   const auto* state = container_->peek(spectrum::productMindMapProvider(id));
   if (const spectrum::IndexedSpectrum* shown = state ? state->valueOrNull() : nullptr) {
     nodesColumn_->addWidget(
-        new DataNodeList(shown->spectrum, {node_sessions::NodeViewingContext::Kind::authorProduct, id,
+        new DataNodeList(shown->spectrum, {node_sessions::ViewerPreviewSource::authorProduct(id),
                                            QStringLiteral("previewNode/authorSpectrumDataDetail")}));
   } else if (state && state->hasError()) {
     nodesColumn_->addWidget(

@@ -77,7 +77,7 @@ node_sessions::NodeEmbedContext dataNodeContext(const Spectrum& spectrum, const 
   context.readOnly = true;
   context.spectrumId = spectrum.id.value_or(0);
   context.explicitContentSource = node_sessions::ProblemContentSource::disabled();
-  context.viewingContext = node_sessions::NodeViewingContext{source.kind, source.productId};
+  context.viewerPreviewSource = source.preview;
   return context;
 }
 

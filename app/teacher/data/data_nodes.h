@@ -13,8 +13,7 @@ namespace vorlen::teacher {
 
 // The page a node preview is opened from: who looks, and the place the report names.
 struct DataNodeSource {
-  node_sessions::NodeViewingContext::Kind kind = node_sessions::NodeViewingContext::Kind::viewer;
-  std::optional<qint64> productId;
+  node_sessions::ViewerPreviewSource preview;
   // "previewNode/authorSpectrumDataDetail", "previewNode/teacherStudentSpectrumDetail" or
   // "previewNode/studentSpectrumDataDetail".
   QString reportPath;

@@ -122,7 +122,7 @@ void TeacherStudentSpectrumDetailPage::rebuild() {
   column_->addSpacing(st::kSectionGap);
   column_->addWidget(dataSectionHeading(QStringLiteral("节点")));
   column_->addWidget(
-      new DataNodeList(spectrum, {node_sessions::NodeViewingContext::Kind::authorAnalytics, productId_,
+      new DataNodeList(spectrum, {node_sessions::ViewerPreviewSource::authorAnalytics(productId_, learningSpectrumId_),
                                   QStringLiteral("previewNode/teacherStudentSpectrumDetail")}));
   column_->addStretch(1);
 }
@@ -146,7 +146,7 @@ StudentSpectrumDataDetailPage::StudentSpectrumDataDetailPage(const LearningSpect
   column->addSpacing(st::kSectionGap);
   column->addWidget(dataSectionHeading(QStringLiteral("节点")));
   column->addWidget(new DataNodeList(learning.spectrum ? *learning.spectrum : Spectrum{},
-                                     {node_sessions::NodeViewingContext::Kind::viewer, std::nullopt,
+                                     {node_sessions::ViewerPreviewSource::viewer(learning.id.value_or(0)),
                                       QStringLiteral("previewNode/studentSpectrumDataDetail")}));
   column->addStretch(1);
 }
