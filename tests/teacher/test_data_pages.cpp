@@ -117,8 +117,9 @@ class TestDataPages : public QObject {
     app_->click(QStringLiteral("data-node-") + published.at(1).id.text());
     learning::NodePreviewPage* preview = app_->preview();
     QVERIFY(preview->context().readOnly);
-    QCOMPARE(preview->context().viewerPreviewSource->kind,
-             node_sessions::ViewerPreviewSource::Kind::authorAnalytics);
+    QVERIFY(preview->context().viewerPreviewSource);
+    QVERIFY(preview->context().viewerPreviewSource->kind ==
+            node_sessions::ViewerPreviewSource::Kind::authorAnalytics);
     const social::UgcReportTarget& target = app_->reportButton()->target();
     QCOMPARE(target.type, UgcReportTargetType::node);
     QCOMPARE(target.nodeId, std::optional<Uuid>(published.at(1).id));
@@ -180,8 +181,9 @@ class TestDataPages : public QObject {
     app_->check(QStringLiteral("data-student-own"));
     const auto& nodes = standin::spectrumDocumentsOf(app_->server).products.at(101).spectrum->nodes;
     app_->click(QStringLiteral("data-node-") + nodes.at(0).id.text());
-    QCOMPARE(app_->preview()->context().viewerPreviewSource->kind,
-             node_sessions::ViewerPreviewSource::Kind::viewer);
+    QVERIFY(app_->preview()->context().viewerPreviewSource);
+    QVERIFY(app_->preview()->context().viewerPreviewSource->kind ==
+            node_sessions::ViewerPreviewSource::Kind::viewer);
     QCOMPARE(app_->reportButton()->target().path,
              std::optional<QString>(QStringLiteral("previewNode/studentSpectrumDataDetail")));
   }
