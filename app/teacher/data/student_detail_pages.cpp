@@ -121,9 +121,9 @@ void TeacherStudentSpectrumDetailPage::rebuild() {
   }
   column_->addSpacing(st::kSectionGap);
   column_->addWidget(dataSectionHeading(QStringLiteral("节点")));
-  column_->addWidget(
-      new DataNodeList(spectrum, {node_sessions::ViewerPreviewSource::authorAnalytics(productId_, learningSpectrumId_),
-                                  QStringLiteral("previewNode/teacherStudentSpectrumDetail")}));
+  column_->addWidget(new DataNodeList(
+      spectrum, {node_sessions::ViewerPreviewSource::authorAnalytics(productId_, learningSpectrumId_),
+                 QStringLiteral("previewNode/teacherStudentSpectrumDetail")}));
   column_->addStretch(1);
 }
 
