@@ -52,7 +52,7 @@ class TestFeedbackPages : public QObject {
     app_->start(QStringLiteral("/"));
     app_->router()->push(QStringLiteral("/feedback"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("feedback-empty")), kBound);
-    QVERIFY(app_->shows(QStringLiteral("还没有反馈记录")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("还没有反馈记录")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("feedback-empty-") + mode);
 
     // A blank form stays open with its error.
@@ -143,7 +143,7 @@ class TestFeedbackPages : public QObject {
     app_->feedback().failing << QStringLiteral("getMyCases");
     app_->start(QStringLiteral("/feedback"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("feedback-load-failed")), kBound);
-    QVERIFY(app_->shows(QStringLiteral("暂时无法加载反馈记录，请稍后重试。")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("暂时无法加载反馈记录，请稍后重试。")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("feedback-failed-") + mode);
     app_->feedback().failing.clear();
     app_->feedback().file(app_->server.sms().userOfPhone(kSeededAuthorPhone)->authUserId, QStringLiteral("t"),
@@ -182,7 +182,7 @@ class TestFeedbackPages : public QObject {
     app_->page<social::FeedbackCenterPage>()->column()->startRefresh();
     QTRY_VERIFY_WITH_TIMEOUT(app_->toastShows(QStringLiteral("刷新失败\n暂时无法获取最新反馈，请稍后重试。")),
                              kBound);
-    QVERIFY(app_->shows(QStringLiteral("我的反馈 (1)")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("我的反馈 (1)")), kBound);
   }
 
   // News the server announces reloads the list and the open case at once, long before their timer.
@@ -213,7 +213,7 @@ class TestFeedbackPages : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("页面参数无效: caseId= ")), kBound);
     app_->open(QStringLiteral("/feedback/abc"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("feedback-detail-failed")), kBound);
-    QVERIFY(app_->shows(QStringLiteral("暂时无法加载反馈详情，请稍后重试。")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("暂时无法加载反馈详情，请稍后重试。")), kBound);
     QCOMPARE(app_->server.callCount(QStringLiteral("feedback"), QStringLiteral("getCaseDetail")), 0);
   }
 

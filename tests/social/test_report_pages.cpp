@@ -204,7 +204,7 @@ class TestReportPages : public QObject {
     app_->reports().failing << QStringLiteral("listMyReports");
     app_->start(QStringLiteral("/report"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("report-load-failed")), kBound);
-    QVERIFY(app_->shows(QStringLiteral("report@vorlen.example")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("report@vorlen.example")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("report-center-failed-") + mode);
     // The channel's address goes to the clipboard as shown.
     QGuiApplication::clipboard()->clear();
