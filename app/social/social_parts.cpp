@@ -1,6 +1,7 @@
 #include "social/social_parts.h"
 
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <limits>
 
 #include "frame/router/router.h"
 #include "frame/shell/guarded_action.h"
@@ -463,8 +465,10 @@ QCoro::Task<void> untilGone(QPointer<QWidget> page) {
   // Resumes after the page's destruction, not inside it.
   QTimer later;
   later.setSingleShot(true);
+  // Held until the page's destruction restarts it to fire at once.
+  later.start(std::numeric_limits<int>::max());
   QObject::connect(page.data(), &QObject::destroyed, &later, [&later] { later.start(0); });
-  co_await qCoro(&later, &QTimer::timeout);
+  co_await qCoro(later).waitForTimeout();
 }
 
 QCoro::Task<void> pushAndWait(QWidget* context, QString location) {

@@ -3,6 +3,7 @@
 // stand-in's payments data, the stored pending recharges, the look, clicks in pages and dialogs, and a
 // scripted payment app.
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QAbstractButton>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -42,7 +43,7 @@ class ScriptedAlipaySdk : public payments::AlipaySdk {
       QTimer timer;
       timer.setSingleShot(true);
       timer.start(checkDelayMs);
-      co_await qCoro(&timer, &QTimer::timeout);
+      co_await qCoro(timer).waitForTimeout();
     }
     co_return installed;
   }

@@ -4,6 +4,7 @@
 #include <qcoro/qcorotimer.h>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 #include <stdexcept>
 
 #include "await_task.h"
@@ -24,7 +25,9 @@ struct Loader {
     return [this](QStringList ids) -> QCoro::Task<std::vector<QString>> {
       ++calls;
       const bool failing = fail;
-      co_await qCoro(&gate, &QTimer::timeout);
+      // Held until open() restarts the gate to fire at once.
+      if (!gate.isActive()) gate.start(std::numeric_limits<int>::max());
+      co_await qCoro(gate).waitForTimeout();
       if (failing) throw std::runtime_error("offline");
       co_return std::vector<QString>(ids.begin(), ids.end());
     };

@@ -2,12 +2,14 @@
 // failed loader, the retry's texts and disabled button while it runs, a failed retry that stays quiet,
 // and a view removed during a retry.
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <limits>
 #include <stdexcept>
 
 #include "await_task.h"
@@ -32,7 +34,9 @@ struct Loader {
     hydrator = Hydrator::create([this](QStringList) -> QCoro::Task<std::vector<SolutionFlow>> {
       ++calls;
       const bool failing = fail;
-      co_await qCoro(&gate, &QTimer::timeout);
+      // Held until open() restarts the gate to fire at once.
+      if (!gate.isActive()) gate.start(std::numeric_limits<int>::max());
+      co_await qCoro(gate).waitForTimeout();
       if (failing) throw std::runtime_error("offline");
       co_return std::vector<SolutionFlow>{};
     });

@@ -74,7 +74,8 @@ class EditorOverlayBinding : public QObject {
   }
 
   QPointer<flow_editor::SolutionFlowEditorModel> model_;
-  QPointer<flow_canvas::SolutionFlowCanvas> canvas_;
+  // A plain widget pointer: the filter sees the canvas while it is being destroyed.
+  QPointer<QWidget> canvas_;
   QPointer<PropositionHighlightOverlay> overlay_;
   std::shared_ptr<PropositionHighlightOverlayHandle> handle_;
   OverlayShape shape_;
