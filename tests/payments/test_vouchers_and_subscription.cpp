@@ -99,8 +99,11 @@ class TestVouchersAndSubscription : public QObject {
         (QStringList{"benefit_voucher_card_3", "benefit_voucher_card_1", "benefit_voucher_card_2"}), kBound);
     app_->check(QStringLiteral("my-vouchers-sheet"));
     app_->clearToasts();
-    auto* card = app_->shown<QWidget>(QStringLiteral("benefit_voucher_card_3"));
+    // The sheet may still be settling in: its cards exist before they are visible.
+    QWidget* card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = app_->shown<QWidget>(QStringLiteral("benefit_voucher_card_3"))), kBound);
     QAbstractButton* enable = card->findChild<QAbstractButton*>(QStringLiteral("voucher_enable_button"));
+    QVERIFY(enable);
     QCOMPARE(enable->text(), QStringLiteral("立即启用"));
     QTest::mouseClick(enable, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("作者订阅券已生效")), kBound);
