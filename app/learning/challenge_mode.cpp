@@ -35,12 +35,9 @@ std::vector<QString> listOf(const QSet<QString>& set) {
 
 QCoro::Task<void> LearningPageNotifier::startChallengeMode(ViewContext context) {
   const Alive alive = alive_;
-  const LearningPageState* now = current();
-  if (!now || !tryBeginModeStart()) co_return;
-  const LearningPageState s = *now;
-  LearningPageState starting = s;
-  starting.isLoading = true;
-  set(starting);
+  const std::optional<LearningPageState> before = beginModeStartLoading();
+  if (!before) co_return;
+  const LearningPageState s = *before;
   bool reset = false;
   std::exception_ptr failed;
   try {
@@ -55,10 +52,7 @@ QCoro::Task<void> LearningPageNotifier::startChallengeMode(ViewContext context) 
       if (!fresh.pendingDirectoryGate) co_await loadCurrentProblemContent(fresh);
       if (alive.expired()) co_return;
     } else {
-      LearningPageState done = s;
-      done.isLoading = false;
-      done.errorMessage.reset();
-      set(done);
+      settleModeStart(s);
       if (isMounted(context)) {
         const std::optional<bool> choice = co_await ui()->showChallengeCompleteDialog(context);
         if (alive.expired()) co_return;
@@ -72,10 +66,7 @@ QCoro::Task<void> LearningPageNotifier::startChallengeMode(ViewContext context) 
     const LearningFailure failure =
         logSilently(failed, QStringLiteral("ChallengeModeMixin.startChallengeMode"));
     if (alive.expired()) co_return;
-    LearningPageState back = s;
-    back.isLoading = false;
-    back.errorMessage = failure.readerText;
-    set(back);
+    settleModeStart(s, failure.readerText);
   }
   if (alive.expired()) co_return;
   endModeStart();

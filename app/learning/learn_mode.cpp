@@ -45,12 +45,9 @@ LearningPageState gradedBase(const LearningPageState& s, const UnderstandRespons
 
 QCoro::Task<void> LearningPageNotifier::startLearning(ViewContext context) {
   const Alive alive = alive_;
-  const LearningPageState* now = current();
-  if (!now || !tryBeginModeStart()) co_return;
-  const LearningPageState s = *now;
-  LearningPageState starting = s;
-  starting.isLoading = true;
-  set(starting);
+  const std::optional<LearningPageState> before = beginModeStartLoading();
+  if (!before) co_return;
+  const LearningPageState s = *before;
   std::exception_ptr failed;
   bool challenge = false;
   try {
@@ -67,10 +64,7 @@ QCoro::Task<void> LearningPageNotifier::startLearning(ViewContext context) {
       if (alive.expired()) co_return;
     } else {
       // Nothing is left to learn.
-      LearningPageState done = s;
-      done.isLoading = false;
-      done.errorMessage.reset();
-      set(done);
+      settleModeStart(s);
       if (isMounted(context)) {
         const std::shared_ptr<LearningPageUi> shown = ui();
         const std::optional<bool> choice = co_await shown->offerChallengeAfterLearning(context);
@@ -84,10 +78,7 @@ QCoro::Task<void> LearningPageNotifier::startLearning(ViewContext context) {
   if (failed) {
     const LearningFailure failure = logSilently(failed, QStringLiteral("LearningModeMixin.startLearning"));
     if (alive.expired()) co_return;
-    LearningPageState back = s;
-    back.isLoading = false;
-    back.errorMessage = failure.readerText;
-    set(back);
+    settleModeStart(s, failure.readerText);
   }
   if (alive.expired()) co_return;
   endModeStart();

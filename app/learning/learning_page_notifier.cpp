@@ -123,6 +123,24 @@ bool LearningPageNotifier::tryBeginModeStart() {
   return true;
 }
 
+std::optional<LearningPageState> LearningPageNotifier::beginModeStartLoading() {
+  const LearningPageState* now = current();
+  if (!now || !tryBeginModeStart()) return std::nullopt;
+  const LearningPageState before = *now;
+  LearningPageState starting = before;
+  starting.isLoading = true;
+  set(starting);
+  return before;
+}
+
+void LearningPageNotifier::settleModeStart(const LearningPageState& before,
+                                           std::optional<QString> errorMessage) {
+  LearningPageState settled = before;
+  settled.isLoading = false;
+  settled.errorMessage = std::move(errorMessage);
+  set(settled);
+}
+
 // ---- flow viewport memory ----
 
 void LearningPageNotifier::onFlowViewportChanged(const QTransform& transform) {

@@ -100,6 +100,10 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
   // ---- mode-start guard ----
   bool tryBeginModeStart();
   void endModeStart() { modeStartInFlight_ = false; }
+  // The page as a mode start found it, now shown loading; none without a page or while another start runs.
+  std::optional<LearningPageState> beginModeStartLoading();
+  // The page a mode start began from, no longer loading, with what the reader is told (none clears it).
+  void settleModeStart(const LearningPageState& before, std::optional<QString> errorMessage = std::nullopt);
 
   // ---- the flow viewport of each question ----
   void onFlowViewportChanged(const QTransform& transform);

@@ -27,12 +27,9 @@ void enterReviewValues(LearningPageState& n, const ViewerLearningResponse& v) {
 
 QCoro::Task<void> LearningPageNotifier::startReview(ViewContext context) {
   const Alive alive = alive_;
-  const LearningPageState* now = current();
-  if (!now || !tryBeginModeStart()) co_return;
-  const LearningPageState s = *now;
-  LearningPageState starting = s;
-  starting.isLoading = true;
-  set(starting);
+  const std::optional<LearningPageState> before = beginModeStartLoading();
+  if (!before) co_return;
+  const LearningPageState s = *before;
   std::exception_ptr failed;
   try {
     const LearningApi learning = api();
@@ -41,9 +38,7 @@ QCoro::Task<void> LearningPageNotifier::startReview(ViewContext context) {
     if (stack.items.empty()) {
       if (isMounted(context))
         ui()->showToast(context, QStringLiteral("无待复习内容"), QStringLiteral("暂时没有需要复习的内容"));
-      LearningPageState stay = s;
-      stay.isLoading = false;
-      set(stay);
+      settleModeStart(s, s.errorMessage);
     } else {
       const ReviewStackItem first = stack.items.front();
       const ViewerLearningResponse v = co_await learning.getNodeByToken(
@@ -66,10 +61,7 @@ QCoro::Task<void> LearningPageNotifier::startReview(ViewContext context) {
   if (failed) {
     const LearningFailure failure = logSilently(failed, QStringLiteral("ReviewModeMixin.startReview"));
     if (alive.expired()) co_return;
-    LearningPageState back = s;
-    back.isLoading = false;
-    back.errorMessage = failure.readerText;
-    set(back);
+    settleModeStart(s, failure.readerText);
   }
   if (alive.expired()) co_return;
   endModeStart();
