@@ -12,6 +12,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/error_views.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/views/icon_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/skeletons.h"
@@ -47,7 +48,6 @@ AdminHelpTopicVideoPage::AdminHelpTopicVideoPage(state::StateContainer& containe
   includeDeleted_->setObjectName(QStringLiteral("admin.helpTopicVideo.includeDeletedSwitch"));
   refresh_ = new KitButton(QStringLiteral("刷新"), ButtonVariant::outline);
   refresh_->setObjectName(QStringLiteral("admin.helpTopicVideo.refreshButton"));
-  refresh_->setIcon(views::iconOf(views::AppIcon::refresh, 16, palette().color(QPalette::WindowText)));
   add_ = new KitButton(QStringLiteral("新增帮助主题"), ButtonVariant::primary);
   add_->setObjectName(QStringLiteral("admin.helpTopicVideo.addButton"));
   column->addWidget(wrappingRow({titles, includeDeleted_, refresh_, add_}, 12));
@@ -217,6 +217,9 @@ void AdminHelpTopicVideoPage::refresh() {
   const AdminHelpTopicVideoState* s = state();
   if (!s) return;
   const bool busy = s->loading || s->saving;
+  // The icon takes the theme's colour, known once the page is in the window.
+  refresh_->setIcon(
+      views::iconOf(views::AppIcon::refresh, 16, theme::ThemeScope::themeOf(this).colors.foreground));
   {
     const QSignalBlocker quiet(includeDeleted_);
     includeDeleted_->setChecked(s->includeDeleted);

@@ -13,6 +13,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/app_error.h"
 #include "frame/shell/guarded_action.h"
+#include "library/spectrum_list.h"
 #include "media/views/busy_spinner.h"
 #include "social/social_widgets.h"
 
@@ -170,6 +171,8 @@ QCoro::Task<void> AdminNamedDemoSeedPage::seed() {
         co_await client.endpoints().adminAiDebug.seedNamedDemoSpectrum(key, mode);
     if (!self) co_return;
     if (!result.success && result.errorMessage) seedError_ = result.errorMessage;
+    // The new draft is the operator's own: their spectra list reads it on its next showing.
+    if (result.success) container_.invalidate(library::spectrumListProvider);
     result_ = std::move(result);
   } catch (...) {
     if (!self) co_return;

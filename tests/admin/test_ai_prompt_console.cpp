@@ -9,6 +9,7 @@
 #include "admin/ai_debug_rules.h"
 #include "admin/ai_prompt_debug_page.h"
 #include "admin_app.h"
+#include "frame/views/form_fields.h"
 #include "learning/node_preview_page.h"
 #include "spectrum/workspace/mindmap_tree_view.h"
 #include "stand_in_admin_ops.h"
@@ -19,14 +20,19 @@ using namespace vorlen::test;
 
 namespace {
 
-const char* kDraft = R"({"nodes": [
-  {"id": "11111111-1111-4111-8111-111111111111", "title": "[{\"insert\":\"一元二次方程\\n\"}]", "kind": "directory",
-   "childrenIds": ["22222222-2222-4222-8222-222222222222", "33333333-3333-4333-8333-333333333333"]},
-  {"id": "22222222-2222-4222-8222-222222222222", "title": "[{\"insert\":\"配方法精讲\\n\"}]", "kind": "section"},
-  {"id": "33333333-3333-4333-8333-333333333333", "title": "[{\"insert\":\"公式法题型\\n\"}]",
-   "problemContents": [{"content": {"schemaVersion": 2, "blocks": [{"type": "paragraph",
-     "children": [{"type": "text", "text": "示例题干"}]}]}}]}],
-  "rootNodeOrder": ["11111111-1111-4111-8111-111111111111"]})";
+const char* kDraft =
+    "{\"nodes\": [\n"
+    "  {\"id\": \"11111111-1111-4111-8111-111111111111\", \"title\": "
+    "\"[{\\\"insert\\\":\\\"一元二次方程\\\\n\\\"}]\", \"kind\": \"directory\",\n"
+    "   \"childrenIds\": [\"22222222-2222-4222-8222-222222222222\", "
+    "\"33333333-3333-4333-8333-333333333333\"]},\n"
+    "  {\"id\": \"22222222-2222-4222-8222-222222222222\", \"title\": "
+    "\"[{\\\"insert\\\":\\\"配方法精讲\\\\n\\\"}]\", \"kind\": \"section\"},\n"
+    "  {\"id\": \"33333333-3333-4333-8333-333333333333\", \"title\": "
+    "\"[{\\\"insert\\\":\\\"公式法题型\\\\n\\\"}]\",\n"
+    "   \"problemContents\": [{\"content\": {\"schemaVersion\": 2, \"blocks\": [{\"type\": \"paragraph\",\n"
+    "     \"children\": [{\"type\": \"text\", \"text\": \"示例题干\"}]}]}}]}],\n"
+    "  \"rootNodeOrder\": [\"11111111-1111-4111-8111-111111111111\"]}";
 const Uuid kQuestion = Uuid::fromText(u"33333333-3333-4333-8333-333333333333");
 const Uuid kLecture = Uuid::fromText(u"22222222-2222-4222-8222-222222222222");
 
@@ -95,7 +101,7 @@ class TestAiPromptConsole : public QObject {
     QFETCH(QString, look);
     openConsole(look);
     QVERIFY(page()->wide());
-    QCOMPARE(page()->panel()->width(), 460 - 0);
+    QCOMPARE(app_->widget(QStringLiteral("ai-debug-panel-scroll"))->width(), 460);
     QVERIFY(app_->shows(QStringLiteral("校验通过后，这里会展示只读真实 UI 预览。")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-ai-empty-") + look);
     pasteDraft(QString::fromUtf8(kDraft));
@@ -187,14 +193,14 @@ class TestAiPromptConsole : public QObject {
     instruction->setText(QStringLiteral("  新增两道练习题 "));
     app_->click(QStringLiteral("ai-debug-copy-prompt"));
     QCOMPARE(copied_, QStringList{QStringLiteral("改过的提示词\n\n## 用户指令\n\n新增两道练习题")});
-    QVERIFY(noticeShows(QStringLiteral("提示词上下文（含用户指令）已复制。")));
+    QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("提示词上下文（含用户指令）已复制。")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-ai-context"));
     app_->click(QStringLiteral("ai-debug-reset-prompt"));
     QCOMPARE(prompt->text(), page()->promptContext()->promptMarkdown);
     // A failing clipboard says so; the context stays.
     admin::promptClipboard() = [](const QString&) { throw std::runtime_error("剪贴板被占用"); };
     app_->click(QStringLiteral("ai-debug-copy-prompt"));
-    QVERIFY(noticeShows(QStringLiteral("复制失败：剪贴板被占用")));
+    QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("复制失败：剪贴板被占用")), kBound);
     QVERIFY(page()->promptContext());
     // Turning the switch drops the context, so it cannot be copied.
     app_->widget<QAbstractButton>(QStringLiteral("ai-debug-include-contents"))->click();

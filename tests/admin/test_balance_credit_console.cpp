@@ -1,6 +1,7 @@
 // The balance credit console in the whole app as the seed's admin: a credit previewed, confirmed with the
 // typed phrase and booked, then seen in the credited author's own transactions; a preview invalidated by
 // the phone, the amount and the note but not the reason; refused amounts and reasons sent nowhere.
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 
 #include "admin/admin_report.h"

@@ -2,6 +2,7 @@
 // with its deploy modes, a draft found in the operator's own spectra, publishing only after its
 // confirmation, the manual key when the list fails. Review seeding: preview, write with the typed
 // phrase, the dialog sequences, readiness, and the overwrite of the one existing demo.
+#include <QCheckBox>
 #include <QComboBox>
 
 #include "admin/admin_report.h"
@@ -9,6 +10,7 @@
 #include "admin/operator_settings.h"
 #include "admin/review_demo_seed_page.h"
 #include "admin_app.h"
+#include "library/author_library_view.h"
 #include "stand_in_admin_ops.h"
 
 using namespace vorlen;
@@ -107,10 +109,11 @@ class TestDemoSeedConsoles : public QObject {
     QVERIFY(!demos.front().productId);
     // The operator's own spectra list it.
     app_->router()->go(QStringLiteral("/"));
+    const qint64 seeded = demos.front().spectrumId;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-          for (auto* label : app_->host->findChildren<QLabel*>())
-            if (label->isVisible() && label->text().contains(kFixtureTitle)) return true;
+          for (auto* card : app_->host->findChildren<library::SpectrumCard*>())
+            if (card->isVisible() && card->spectrumId() == seeded) return true;
           return false;
         }(),
         kBound);
