@@ -72,7 +72,7 @@ HelpTopicEditor::HelpTopicEditor(const std::optional<HelpTopicAdminDetail>& topi
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new ScrollColumn;
-  scroll->setMinimumSize(kEditorWidth - 48, kEditorHeight);
+  scroll->setMinimumHeight(kEditorHeight);
   outer->addWidget(scroll);
   QVBoxLayout* column = scroll->column();
   error_ = new views::ThemedLabel({}, views::TextRole::destructive, views::TextSize::body14);
@@ -187,6 +187,8 @@ QCoro::Task<std::optional<HelpTopicUpsertRequest>> showHelpTopicEditor(
     auto* dialog = new views::KitDialog(
         topic ? QStringLiteral("编辑帮助主题") : QStringLiteral("新增帮助主题"), editor, {cancel, save});
     dialog->setObjectName(QStringLiteral("help-topic-editor-dialog"));
+    // Wider than the kit's dialogs: the channel cards hold long links.
+    dialog->setMinimumWidth(kEditorWidth);
     return dialog;
   };
   auto showing = views::showScopedDialog<HelpTopicUpsertRequest>(context, std::move(build));

@@ -3,6 +3,7 @@
 // the phone, the amount and the note but not the reason; refused amounts and reasons sent nowhere.
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
+#include <QScrollArea>
 
 #include "admin/admin_report.h"
 #include "admin/balance_credit_page.h"
@@ -109,6 +110,8 @@ class TestBalanceCreditConsole : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(report(QStringLiteral("admin.userBalanceCredit.resultPanel"))
                                  .contains(QStringLiteral("balanceAfter: ")),
                              kBound);
+    app_->widget<QScrollArea>(QStringLiteral("admin-page-column"))
+        ->ensureWidgetVisible(app_->widget(QStringLiteral("admin.userBalanceCredit.resultPanel")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-credit-applied-") + look);
 
     // A second apply against the same preview sends the same grant request and is a replay.

@@ -4,6 +4,7 @@
 // phrase, the dialog sequences, readiness, and the overwrite of the one existing demo.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollArea>
 
 #include "admin/admin_report.h"
 #include "admin/named_demo_seed_page.h"
@@ -191,6 +192,8 @@ class TestDemoSeedConsoles : public QObject {
                                  .contains(QStringLiteral("dedupeAction: created")),
                              kBound);
     QVERIFY(app_->lastBody(QStringLiteral("applyReviewDemoSeedForAccount")).contains("\"dryRun\":false"));
+    app_->widget<QScrollArea>(QStringLiteral("admin-page-column"))
+        ->ensureWidgetVisible(app_->widget(QStringLiteral("admin.reviewDemoSeed.resultPanel")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-review-applied-") + look);
     // A new query sees the one demo and targets it for an overwrite.
     query();
@@ -203,6 +206,8 @@ class TestDemoSeedConsoles : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(report(QStringLiteral("admin.reviewDemoSeed.overwriteResultPanel"))
                                  .startsWith(QStringLiteral("success: true")),
                              kBound);
+    app_->widget<QScrollArea>(QStringLiteral("admin-page-column"))
+        ->ensureWidgetVisible(app_->widget(QStringLiteral("admin.reviewDemoSeed.overwriteResultPanel")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-review-overwritten-") + look);
   }
 
