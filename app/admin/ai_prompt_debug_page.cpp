@@ -153,7 +153,7 @@ AdminAiPromptDebugPage::AdminAiPromptDebugPage(state::StateContainer& container,
   panelScroll_->setWidgetResizable(true);
   panelScroll_->setFixedWidth(kPanelWidth);
   panelScroll_->setWidget(panel_);
-  row->addWidget(panelScroll_, 0, Qt::AlignTop);
+  row->addWidget(panelScroll_);
   row->addWidget(preview_, 1, Qt::AlignTop);
   narrow_ = new ScrollColumn;
   narrow_->setObjectName(QStringLiteral("ai-debug-narrow-column"));

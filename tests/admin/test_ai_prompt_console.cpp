@@ -194,6 +194,8 @@ class TestAiPromptConsole : public QObject {
     app_->click(QStringLiteral("ai-debug-copy-prompt"));
     QCOMPARE(copied_, QStringList{QStringLiteral("改过的提示词\n\n## 用户指令\n\n新增两道练习题")});
     QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("提示词上下文（含用户指令）已复制。")), kBound);
+    app_->widget<QScrollArea>(QStringLiteral("ai-debug-panel-scroll"))
+        ->ensureWidgetVisible(app_->widget(QStringLiteral("ai-debug-copy-notice")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-ai-context"));
     app_->click(QStringLiteral("ai-debug-reset-prompt"));
     QCOMPARE(prompt->text(), page()->promptContext()->promptMarkdown);
