@@ -155,8 +155,19 @@ VORLEN_METHOD(AuthSuccess(QString, QString), consumeWechatWebLoginTicket, "sessi
 VORLEN_METHOD(WechatCodeLoginResult(QString, bool), finishWechatAccountChoice, "choiceId", "enterExisting");
 VORLEN_METHOD(WechatCodeLoginResult(QString), loginByCode, "code");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(AdminAiDebug)
-VORLEN_ENDPOINT(AdminAiPromptContext)
+VORLEN_ENDPOINT_BEGIN(AdminAiDebug)
+VORLEN_METHOD(AdminDemoSpectrumFixtureListResult(), listNamedDemoSpectrumFixtures);
+VORLEN_METHOD(AdminNamedDemoSpectrumSeedResult(QString, DemoDeployMode), seedNamedDemoSpectrum, "fixtureKey",
+              "deployMode");
+// The draft text goes as typed: every check and normalisation is the server's.
+VORLEN_METHOD(AdminAiDraftValidationResult(QString), validateDraftJson, "rawJson");
+VORLEN_METHOD(AdminAiDebugPreviewResponse(QString), createPreviewSession, "rawJson");
+VORLEN_METHOD(AdminAiDebugPreviewSession(QString), getPreviewSession, "debugPreviewId");
+VORLEN_METHOD(AdminAiSandboxSyncResult(QString), runSandboxSync, "debugPreviewId");
+VORLEN_ENDPOINT_END
+VORLEN_ENDPOINT_BEGIN(AdminAiPromptContext)
+VORLEN_METHOD(AdminAiPromptContextResponse(AdminAiPromptContextRequest), createPromptContext, "request");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AdminDrillCalibration)
 VORLEN_METHOD(AdminDrillCalibrationConfigView(), getDrillCalibrationConfig);
 VORLEN_METHOD(AdminDrillCalibrationDistribution(), getDrillCalibrationDistribution);
@@ -171,7 +182,20 @@ VORLEN_METHOD(AdminGrowthDashboardResponse(std::optional<QString>, AdminGrowthTi
               getGrowthDashboardSummary, "inviteCode", "windowPreset", "customWindowStartDay",
               "customWindowEndDay");
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(AdminReviewDemoSeed)
+VORLEN_ENDPOINT_BEGIN(AdminReviewDemoSeed)
+VORLEN_METHOD(AdminReviewDemoSeedPreviewResult(QString, QString, DemoDeployMode),
+              previewReviewDemoSeedForAccount, "targetPhone", "fixtureKey", "deployMode");
+VORLEN_METHOD(AdminReviewDemoSeedApplyResult(QString, QString, DemoDeployMode, QString, QString, bool, bool,
+                                             ReviewDemoSeedDedupePolicy),
+              applyReviewDemoSeedForAccount, "targetPhone", "fixtureKey", "deployMode", "reason",
+              "confirmProduction", "ensureAccount", "dryRun", "dedupePolicy");
+VORLEN_METHOD(DemoSeedDraftOverwriteResult(QString, qint64, QString, QString, QString),
+              overwriteReviewDemoSeedDraftForAccount, "targetPhone", "targetSpectrumId", "fixtureKey",
+              "reason", "confirmProduction");
+VORLEN_METHOD(DemoSeedOverwriteResult(QString, qint64, QString, QString, QString),
+              overwriteReviewDemoSeedPublishedForAccount, "targetPhone", "targetSpectrumId", "fixtureKey",
+              "reason", "confirmProduction");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AdminSpectrumExport)
 VORLEN_METHOD(AdminSpectrumExportBatchResponse(std::vector<qint64>, AdminSpectrumExportOptions),
               exportSpectrumsByIds, "spectrumIds", "options");
@@ -187,7 +211,17 @@ VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(AdminStatus)
 VORLEN_METHOD(AdminStatus(), getCurrentAdminStatus);
 VORLEN_ENDPOINT_END
-VORLEN_ENDPOINT(AdminUserBalanceCredit)
+VORLEN_ENDPOINT_BEGIN(AdminUserBalanceCredit)
+// Amounts in hundredths of a credit with authorPointScale 100.
+VORLEN_METHOD(AdminUserBalanceCreditPreviewResult(QString, qint64, AdminUserBalanceCreditNote,
+                                                  std::optional<QString>, qint64),
+              previewUserBalanceCredit, "targetPhone", "amount", "note", "reason", "authorPointScale");
+// The preview's grant request id makes a repeated apply a replay, not a second booking.
+VORLEN_METHOD(AdminUserBalanceCreditApplyResult(QString, qint64, AdminUserBalanceCreditNote, QString, QString,
+                                                QString, qint64),
+              applyUserBalanceCredit, "targetPhone", "amount", "note", "reason", "grantRequestId",
+              "confirmProduction", "authorPointScale");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(AiSpectrum)
 VORLEN_ENDPOINT_BEGIN(Problem)
 // Both answer the given problems with their contents filled in.
@@ -228,7 +262,16 @@ VORLEN_METHOD(UserGuideStatesResponse(std::vector<QString>), queryGuideStates, "
 VORLEN_METHOD(void(QString), markGuideCompleted, "guideKey");
 VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT(Health)
-VORLEN_ENDPOINT(AdminHelpTopicVideo)
+VORLEN_ENDPOINT_BEGIN(AdminHelpTopicVideo)
+VORLEN_METHOD(std::vector<HelpTopicAdminDetail>(bool, qint64, qint64), listHelpTopics, "includeDeleted",
+              "limit", "offset");
+VORLEN_METHOD(HelpTopicAdminDetail(HelpTopicUpsertRequest), createHelpTopic, "request");
+// The links the request no longer holds are deleted.
+VORLEN_METHOD(HelpTopicAdminDetail(Uuid, HelpTopicUpsertRequest), updateHelpTopic, "topicId", "request");
+VORLEN_METHOD(bool(Uuid), deleteHelpTopic, "topicId");
+VORLEN_METHOD(HelpTopicAdminDetail(Uuid), restoreHelpTopic, "topicId");
+VORLEN_METHOD(HelpTopicAdminDetail(Uuid, bool), setHelpTopicEnabled, "topicId", "enabled");
+VORLEN_ENDPOINT_END
 VORLEN_ENDPOINT_BEGIN(HelpTopicVideo)
 // The enabled topic of the key with its enabled links in display order; none when there is none.
 VORLEN_METHOD(std::optional<HelpTopicPublicConfig>(QString), getEnabledHelpTopic, "topicKey");

@@ -3,6 +3,7 @@
 #include "stand_in_access.h"
 #include "stand_in_account.h"
 #include "stand_in_admin.h"
+#include "stand_in_admin_ops.h"
 #include "stand_in_analytics.h"
 #include "stand_in_analytics_readers.h"
 #include "stand_in_args.h"
@@ -52,6 +53,10 @@ void Server::registerBuiltIns() {
   registerHelpTopicEndpoints(*this);
   registerGuestDemoEndpoints(*this);
   registerPresentationEndpoints(*this);
+  registerAdminSeedingEndpoints(*this);
+  registerAdminCreditEndpoints(*this);
+  registerAdminAiEndpoints(*this);
+  registerAdminHelpTopicEndpoints(*this);
   on(
       QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
       [this](const Call& call) { return auth_.refresh(arg<QString>(call, "refreshToken")).toJson(); },
