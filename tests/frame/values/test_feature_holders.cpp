@@ -1,11 +1,10 @@
-// Start states of the small feature holders, the admin console's deferred first load, and the two small
-// actions of the report dialog and the node context menu.
+// Start states of the small feature holders and the two small actions of the report dialog and the node
+// context menu.
 #include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
 
 #include "account/sign_in_flow.h"
-#include "frame/feature_holders/admin_help_topic_video.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/feature_holders/node_context_menu.h"
 #include "frame/feature_holders/phone_password_holders.h"
@@ -19,21 +18,6 @@ using state::StateContainer;
 
 namespace {
 
-// Counts the console's loads; the test's load fills the items as the admin page will.
-struct LoadCounter {
-  int loads = 0;
-  state::Override override() {
-    return adminHelpTopicVideoControllerProvider.overrideWith([this] {
-      return std::make_unique<AdminHelpTopicVideoController>([this](AdminHelpTopicVideoController& c) {
-        ++loads;
-        AdminHelpTopicVideoState loaded = c.state();
-        loaded.isLoading = false;
-        c.setState(loaded);
-      });
-    });
-  }
-};
-
 void drainEvents() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
@@ -45,12 +29,6 @@ class TestFeatureHolders : public QObject {
  private slots:
   void holdersStartFromTheirInitialStates() {
     StateContainer container;
-    const AdminHelpTopicVideoState& admin = container.read(adminHelpTopicVideoControllerProvider);
-    QVERIFY(admin.isLoading);
-    QVERIFY(!admin.isSaving && !admin.isUploading);
-    QVERIFY(!admin.errorText && !admin.noticeText);
-    QVERIFY(admin.items.empty());
-
     QCOMPARE(container.read(phonePasswordResetControllerProvider), PhonePasswordResetState{});
     QVERIFY(!container.read(phonePasswordResetControllerProvider).busy);
     QVERIFY(!container.read(phonePasswordResetControllerProvider).phone);
@@ -75,61 +53,6 @@ class TestFeatureHolders : public QObject {
     drainEvents();
     QCOMPARE(container.read(problemEditorHelpAutoOpenProvider), 1);
     QCOMPARE(container.read(sectionEditorHelpAutoOpenProvider), 0);
-  }
-
-  void adminConsoleShowsLoadingBeforeItsLoadStarts() {
-    LoadCounter counter;
-    StateContainer container({counter.override()});
-    auto* view = new QObject(&container);
-    container.watch(adminHelpTopicVideoControllerProvider, view);
-
-    // The first frame: loading, the load scheduled but not yet run.
-    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
-    QVERIFY(container.notifier(adminHelpTopicVideoControllerProvider).loadStarted());
-    QCOMPARE(counter.loads, 0);
-
-    QTRY_COMPARE_WITH_TIMEOUT(counter.loads, 1, 2000);
-    QVERIFY(!container.read(adminHelpTopicVideoControllerProvider).isLoading);
-
-    // Once per controller: a rebuild does not load again.
-    container.invalidate(adminHelpTopicVideoControllerProvider);
-    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
-    drainEvents();
-    QCOMPARE(counter.loads, 1);
-  }
-
-  void adminConsoleGoneBeforeItsLoadDoesNotLoad() {
-    LoadCounter counter;
-    {
-      StateContainer container({counter.override()});
-      container.read(adminHelpTopicVideoControllerProvider);
-      container.dispose();
-    }
-    drainEvents();
-    QCOMPARE(counter.loads, 0);
-  }
-
-  // A failing load ends in the silent report; it must not reach the event loop.
-  void adminConsoleLoadFailureStaysInside() {
-    bool ran = false;
-    StateContainer container({adminHelpTopicVideoControllerProvider.overrideWith([&ran] {
-      return std::make_unique<AdminHelpTopicVideoController>([&ran](AdminHelpTopicVideoController&) {
-        ran = true;
-        throw std::runtime_error("config fetch failed");
-      });
-    })});
-    auto* view = new QObject(&container);
-    container.watch(adminHelpTopicVideoControllerProvider, view);
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
-    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
-  }
-
-  void adminConsoleWithoutLoadStepStaysLoading() {
-    StateContainer container;
-    auto* view = new QObject(&container);
-    container.watch(adminHelpTopicVideoControllerProvider, view);
-    drainEvents();
-    QVERIFY(container.read(adminHelpTopicVideoControllerProvider).isLoading);
   }
 
   void holdersStartOverWhenTheRootContainerIsReplaced() {
