@@ -126,6 +126,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
       if (self) self->workspace_->rebuild();
     };
   qApp->installEventFilter(this);
+  // The editor's views find the tap regions through the page.
+  new FlowTapRegionScope(this, tapRegions_);
 
   const auto& target = launch_.locate.target;
   if (target && target->segmentId && model_->segmentById(*target->segmentId)) located_ = target->segmentId;
@@ -265,6 +267,10 @@ QWidget* SolutionFlowEditorPage::buildBody() {
     workspace.revealLocate = [reveal](RichTextEditor* field, const values::ModerationHitLocator& locator) {
       reveal(field->controller(), field, locator);
     };
+  workspace.catalogScope = [self = QPointer(this)]() -> flow_views::ClaimCatalogScope {
+    if (!self) return {};
+    return {self->container_, {self->launch_.services.nodeId}};
+  };
   workspace_ = new StepWorkspace(std::move(workspace));
   workspace_->openClueOverlay = [this](const std::optional<Uuid>& clueId) { return openClueOverlay(clueId); };
   split_->addWidget(workspace_);
@@ -365,6 +371,8 @@ void SolutionFlowEditorPage::showEvent(QShowEvent* event) {
   if (firstShown_) return;
   firstShown_ = true;
   container_ = state::StateScope::containerOf(this);
+  // The step's match-claim row reads the node's children from the page's state.
+  workspace_->refreshCard();
   // Highlights and focus wait until the page sits in its window.
   if (located_) workspace_->openAt(located_, launch_.locate.target->fieldPath, launch_.locate.locator);
   if (const auto& help = flowEditorHelpHooks().titleHelp; help && container_ && !container_->isDisposed())

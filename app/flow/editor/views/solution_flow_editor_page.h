@@ -19,7 +19,7 @@
 #include "flow/editor/views/clue_overlay_handle.h"
 #include "flow/editor/views/flow_editor_split.h"
 #include "flow/editor/views/flow_field_toolbar.h"
-#include "flow/editor/views/flow_tap_regions.h"
+#include "flow/model/views/flow_tap_regions.h"
 #include "frame/state/state.h"
 #include "frame/values/moderation_locate.h"
 #include "frame/views/page_navigator.h"
