@@ -116,6 +116,9 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
 
   connect(model_, &SolutionFlowEditorModel::flowChanged, this, &SolutionFlowEditorPage::refreshCanvas);
   connect(model_, &SolutionFlowEditorModel::selectionChanged, this, &SolutionFlowEditorPage::refreshCanvas);
+  connect(model_, &SolutionFlowEditorModel::insertedSegmentChanged, this,
+          &SolutionFlowEditorPage::refreshCanvas);
+  connect(model_, &SolutionFlowEditorModel::historyChanged, this, &SolutionFlowEditorPage::refreshCanvas);
   connect(model_, &SolutionFlowEditorModel::historyChanged, this, [self] {
     frame::addPostFrameCallback([self] {
       if (self && self->model_->isMounted()) self->publishFocusClaim();
@@ -338,6 +341,7 @@ void SolutionFlowEditorPage::refreshCanvas() {
   inputs.header.onIssueTapped = [self = QPointer(this)](const flow::SolutionFlowIssue& issue) {
     if (self) self->focusLocation(issue.locator.segmentId, issue.locator.fieldPath, std::nullopt);
   };
+  wireStructureEdits(inputs);
   canvas_->setInputs(std::move(inputs));
 }
 
@@ -389,9 +393,7 @@ void SolutionFlowEditorPage::afterFirstFrame() {
   // Never from a dialog or another owner: claimSolutionFlowEditor refuses both.
   container_->notifier(views::activeScopeProvider).claimSolutionFlowEditor(owner_.get());
   frame::scheduleMicrotask([self = QPointer(this)] {
-    if (!self || !self->container_ || self->container_->isDisposed()) return;
-    self->container_->notifier(feature_holders::focusScopeClaimProvider)
-        .claim({.undo = {}, .redo = {}, .canUndo = false, .canRedo = false, .owner = self->owner_.get()});
+    if (self && self->model_->isMounted()) self->publishFocusClaim();
   });
   if (!guideScheduled_) {
     guideScheduled_ = true;
@@ -615,20 +617,6 @@ void SolutionFlowEditorPage::showToast(const QString& title, const QString& text
 
 void SolutionFlowEditorPage::reportFailure(const QString& label, std::exception_ptr failure) {
   shell::reportActionFailure(label, this, failure);
-}
-
-QCoro::Task<std::optional<bool>> SolutionFlowEditorPage::confirmStepDeletion(StepDeletionPrompt) {
-  co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<PropositionDeleteDialogResult>> SolutionFlowEditorPage::confirmPropositionDeletion(
-    PropositionDeletePrompt) {
-  co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<PropositionRemoveDialogChoice>> SolutionFlowEditorPage::askAboutLastEmbed(
-    SolutionProposition) {
-  co_return std::nullopt;
 }
 
 RichTextController* SolutionFlowEditorPage::openFieldController(const QString& fieldKey) {
