@@ -17,14 +17,21 @@ const state::Family<Uuid, state::Holder<std::vector<ServerNode>>> childNodeCatal
                                  document ? document->spectrumId() : std::nullopt);
     });
 
+const state::Family<Uuid, state::Holder<std::optional<ServerNode>>> childCatalogNodeProvider(
+    QStringLiteral("childCatalogNodeProvider"),
+    [](state::Ref ref, const Uuid& nodeId) -> std::optional<ServerNode> {
+      const IndexPtr index = watchLiveMindMapIndex(ref, nullptr);
+      const auto& document = ref.watch(editMindmapDocumentProvider);
+      if (document)
+        if (const ServerNode* node = document->nodeById(nodeId)) return *node;
+      if (index)
+        if (const ServerNode* node = index->nodeById(nodeId)) return *node;
+      return std::nullopt;
+    });
+
 std::optional<ServerNode> ChildNodeCatalog::editedNode(const ChildCatalogScope& scope) const {
   if (container_->isDisposed()) return std::nullopt;
-  const auto& document = container_->read(editMindmapDocumentProvider);
-  if (document)
-    if (const ServerNode* node = document->nodeById(scope.nodeId)) return *node;
-  if (const IndexPtr index = readLiveMindMapIndex(*container_, nullptr))
-    if (const ServerNode* node = index->nodeById(scope.nodeId)) return *node;
-  return std::nullopt;
+  return container_->read(childCatalogNodeProvider(scope.nodeId));
 }
 
 std::vector<ServerNode> ChildNodeCatalog::childNodesOf(const ChildCatalogScope& scope) const {
@@ -53,6 +60,11 @@ std::optional<spectrum::NodeSyncVisualState> ChildNodeCatalog::syncState(const S
 state::Subscription* ChildNodeCatalog::watch(const ChildCatalogScope& scope, QObject* owner) const {
   if (container_->isDisposed()) return nullptr;
   return container_->watch(childNodeCatalogProvider(scope.nodeId), owner);
+}
+
+state::Subscription* ChildNodeCatalog::watchNode(const ChildCatalogScope& scope, QObject* owner) const {
+  if (container_->isDisposed()) return nullptr;
+  return container_->watch(childCatalogNodeProvider(scope.nodeId), owner);
 }
 
 std::optional<ChildNodeCatalog> readChildNodeCatalog(state::StateContainer* container) {

@@ -15,6 +15,8 @@
 namespace vorlen::node_sessions {
 
 extern const state::Family<Uuid, state::Holder<std::vector<ServerNode>>> childNodeCatalogProvider;
+// The node itself as the working copy (else the index) has it; none once it cannot be resolved.
+extern const state::Family<Uuid, state::Holder<std::optional<ServerNode>>> childCatalogNodeProvider;
 
 // Which node's children a view asks about.
 struct ChildCatalogScope {
@@ -37,6 +39,8 @@ class ChildNodeCatalog {
   std::optional<spectrum::NodeSyncVisualState> syncState(const ServerNode& node) const;
   // Tells `owner` through the subscription when the children (their titles included) change.
   state::Subscription* watch(const ChildCatalogScope& scope, QObject* owner) const;
+  // Tells `owner` when the edited node itself changes or goes.
+  state::Subscription* watchNode(const ChildCatalogScope& scope, QObject* owner) const;
 
  private:
   state::StateContainer* container_;

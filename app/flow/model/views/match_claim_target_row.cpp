@@ -291,8 +291,9 @@ ChildNodePickerList::ChildNodePickerList(ClaimCatalogScope scope, std::vector<Se
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (const auto catalog = node_sessions::readChildNodeCatalog(scope_.container))
-    if (state::Subscription* watch = catalog->watch(scope_.node, this))
-      connect(watch, &state::Subscription::changed, this, &ChildNodePickerList::rebuild);
+    for (state::Subscription* watch :
+         {catalog->watch(scope_.node, this), catalog->watchNode(scope_.node, this)})
+      if (watch) connect(watch, &state::Subscription::changed, this, &ChildNodePickerList::rebuild);
   rebuild();
   frame::addPostFrameCallback([self = QPointer(this)] {
     if (!self) return;
