@@ -211,6 +211,8 @@ SegmentCardEditor::SegmentCardEditor(SegmentCardEditorInputs inputs, QWidget* pa
   setObjectName(QStringLiteral("segment-card-editor"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The card keeps its own height in a taller pane.
+  layout->addStretch(1);
   qApp->installEventFilter(this);
   startSegment();
 }
@@ -309,7 +311,7 @@ void SegmentCardEditor::startSegment() {
     header->addWidget(remove);
   }
   column->addLayout(header);
-  layout()->addWidget(shell);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, shell);
   buildBody();
   expandOutputForRequests();
   paintHighlights();

@@ -8,6 +8,7 @@
 #include "card_host.h"
 #include "flow/model/views/segment_card_editor.h"
 #include "richtext/plain_text.h"
+#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::flow_views;
@@ -63,6 +64,7 @@ SolutionMatchClaim claimWith(std::vector<QChar> clues) {
 }
 
 struct Card {
+  explicit Card(bool dark = false) : host(dark) {}
   card_host::Host host;
   SolutionFlow flow = flowFrom(QStringLiteral("A B/n"), QStringLiteral("A>B"));
   std::vector<SolutionSegment> changes;
@@ -252,6 +254,53 @@ class TestSegmentCardEditor : public QObject {
     QCOMPARE(c.handled, 0);
     c.request([](auto& in) { in.revealFieldPath = QStringLiteral("narrative"); });
     QCOMPARE(c.handled, 1);
+  }
+
+  // The logical card with its output and target, the narrative card and the child picker, light and dark:
+  // every text reads and fits.
+  void theCardsAndThePickerAsDrawn_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void theCardsAndThePickerAsDrawn() {
+    QFETCH(bool, dark);
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    Card c(dark);
+    QVERIFY(c.host.exposed);
+    const ServerNode child = card_host::nodeNamed(QStringLiteral("匀加速直线运动"));
+    c.host.catalog->children = {
+        child, card_host::nodeNamed(QStringLiteral("受力分析精讲"), ServerNodeKind::section)};
+    SolutionSegment logical = c.flow.segments[0];
+    logical.derivationDelta = textDelta(QStringLiteral("对小车受力分析，由牛顿第二定律 F = ma 得加速度。"));
+    logical.outputDelta = textDelta(QStringLiteral("a = 2 m/s²"));
+    SolutionMatchClaim claim;
+    claim.targetSubtypeNodeId = child.id;
+    logical.matchClaims = {claim};
+    SegmentCardEditorInputs in = c.inputs(logical);
+    in.structureBadges = {QStringLiteral("初始环节")};
+    in.isSelected = true;
+    in.onDelete = [] {};
+    auto* card = new SegmentCardEditor(in);
+    c.host.show(card);
+    VORLEN_CHECK_VIEW(&c.host.window, u"segment-card-logical-"_qs + theme);
+
+    SolutionSegment narrative = c.flow.segments[1];
+    narrative.narrativeDelta = textDelta(QStringLiteral("小车到达坡底后进入水平面，摩擦使其逐渐减速。"));
+    c.host.show(new SegmentCardEditor(c.inputs(narrative)));
+    VORLEN_CHECK_VIEW(&c.host.window, u"segment-card-narrative-"_qs + theme);
+
+    SolutionSegment open = c.flow.segments[0];
+    auto* picking = new SegmentCardEditor(c.inputs(open));
+    c.host.show(picking);
+    picking->findChild<QPushButton*>(QStringLiteral("match-claims-pick"))->click();
+    QVERIFY(
+        waitFor([&] { return c.host.window.findChild<QWidget*>(QStringLiteral("child-node-picker-list")); }));
+    settle();
+    VORLEN_CHECK_VIEW(&c.host.window, u"child-node-picker-"_qs + theme);
+    QTest::keyClick(c.host.window.findChild<QWidget*>(QStringLiteral("child-node-picker-list")),
+                    Qt::Key_Escape);
+    settle();
   }
 };
 
