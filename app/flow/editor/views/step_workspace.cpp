@@ -20,6 +20,7 @@
 #include "flow/model/views/flow_field_builders.h"
 #include "flow/model/views/segment_card_editor.h"
 #include "frame/phase/frame_phase.h"
+#include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
 #include "richtext/clipboard/paste_pipeline.h"
@@ -382,6 +383,17 @@ void StepWorkspace::refreshCard() {
                          ? propositionsOfStep(flow.propositionLedger, flow.segments, *segment->stepKey)
                          : inputs.segmentClues;
   if (in_.catalogScope) inputs.catalogScope = in_.catalogScope();
+  // The last segment cannot go: no delete button then.
+  inputs.onDelete = nullptr;
+  if (flow.segments.size() > 1)
+    inputs.onDelete = [self = QPointer(this), id = segment->id] {
+      if (!self || !self->mounted_) return;
+      QPointer<SolutionFlowEditorModel> model(self->in_.model);
+      shell::startGuarded(QStringLiteral("StepWorkspace.deleteStep"), self,
+                          [model, id]() -> QCoro::Task<void> {
+                            if (model) co_await model->deleteStep(id);
+                          });
+    };
   inputs.isSelected = flash_ && flash_ == shownSegment_ && !focusField_;
   inputs.highlightFieldPath = focusFieldSegment_ == shownSegment_ ? focusField_ : std::nullopt;
   inputs.revealFieldPath = cardRevealPath_;

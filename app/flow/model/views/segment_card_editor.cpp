@@ -237,6 +237,7 @@ void SegmentCardEditor::setInputs(SegmentCardEditorInputs inputs) {
     return;
   }
   if (static_cast<QWidget*>(shell_)) static_cast<CardShell*>(shell_)->setSelected(in_.isSelected);
+  refreshHeader();
   // A changed stored text under the same id does not reach the open editors; only whether there is an
   // output is worked out again.
   if (in_.segment.outputDelta != oldOutput) {
@@ -261,6 +262,9 @@ void SegmentCardEditor::startSegment() {
   releaseRegistrations();
   delete shell_;
   shell_ = nullptr;
+  headerRow_ = nullptr;
+  deleteButton_ = nullptr;
+  headerTexts_.clear();
   body_ = nullptr;
   claimRow_ = nullptr;
   claimsFrame_ = nullptr;
@@ -288,34 +292,51 @@ void SegmentCardEditor::startSegment() {
   column->setSpacing(style::kGap);
   auto* header = new QHBoxLayout;
   header->setSpacing(style::kBadgeGap);
-  auto* title =
-      new views::ThemedLabel(in_.stepTitle, views::TextRole::mutedForeground, views::TextSize::large16);
-  title->setObjectName(QStringLiteral("flow-step-title"));
-  title->setWeight(600);
-  header->addWidget(title);
-  for (const QString& badge : in_.structureBadges) {
-    auto* chip = new views::ThemedLabel(badge, views::TextRole::mutedForeground, views::TextSize::small12);
-    chip->setObjectName(QStringLiteral("segment-card-badge"));
-    header->addWidget(chip);
-  }
+  headerRow_ = header;
+  auto* remove = new views::KitButton(QString(), views::ButtonVariant::ghost);
+  deleteButton_ = remove;
+  remove->setObjectName(QStringLiteral("segment-card-delete"));
+  remove->setAppIcon(views::AppIcon::trash, style::kDeleteIconSize);
+  remove->setDestructiveLabel(true);
+  remove->setToolTip(QString::fromUtf8(style::kDeleteTip));
+  connect(remove, &QPushButton::clicked, this, [this] {
+    if (const auto remove = in_.onDelete) remove();
+  });
   header->addStretch(1);
-  if (in_.onDelete) {
-    auto* remove = new views::KitButton(QString(), views::ButtonVariant::ghost);
-    remove->setObjectName(QStringLiteral("segment-card-delete"));
-    remove->setAppIcon(views::AppIcon::trash, style::kDeleteIconSize);
-    remove->setDestructiveLabel(true);
-    remove->setToolTip(QString::fromUtf8(style::kDeleteTip));
-    connect(remove, &QPushButton::clicked, this, [this] {
-      if (const auto remove = in_.onDelete) remove();
-    });
-    header->addWidget(remove);
-  }
+  header->addWidget(remove);
+  refreshHeader();
   column->addLayout(header);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, shell);
   buildBody();
   expandOutputForRequests();
   paintHighlights();
   runReveals();
+}
+
+void SegmentCardEditor::refreshHeader() {
+  if (!headerRow_) return;
+  // The title and the badges follow the editor's labels; the delete button shows while deleting is offered.
+  const QStringList shown{in_.stepTitle};
+  if (headerTexts_ != QStringList(shown + in_.structureBadges)) {
+    headerTexts_ = shown + in_.structureBadges;
+    while (headerRow_->count() > 2) {
+      QLayoutItem* item = headerRow_->takeAt(0);
+      delete item->widget();
+      delete item;
+    }
+    auto* title =
+        new views::ThemedLabel(in_.stepTitle, views::TextRole::mutedForeground, views::TextSize::large16);
+    title->setObjectName(QStringLiteral("flow-step-title"));
+    title->setWeight(600);
+    headerRow_->insertWidget(0, title);
+    int at = 1;
+    for (const QString& badge : in_.structureBadges) {
+      auto* chip = new views::ThemedLabel(badge, views::TextRole::mutedForeground, views::TextSize::small12);
+      chip->setObjectName(QStringLiteral("segment-card-badge"));
+      headerRow_->insertWidget(at++, chip);
+    }
+  }
+  deleteButton_->setVisible(bool(in_.onDelete));
 }
 
 void SegmentCardEditor::buildBody() {

@@ -18,6 +18,8 @@
 #include "records.h"
 #include "richtext/editor/rich_text_editor.h"
 
+class QHBoxLayout;
+
 namespace vorlen::flow_views {
 
 using richtext::editor::RichTextController;
@@ -97,6 +99,7 @@ class SegmentCardEditor : public QWidget {
   struct FieldParts;
   void startSegment();
   void buildBody();
+  void refreshHeader();
   void buildField(QWidget* parentBox, SegmentCardField which);
   void releaseRegistrations();
   void registerFields();
@@ -118,6 +121,9 @@ class SegmentCardEditor : public QWidget {
   std::array<std::unique_ptr<FieldParts>, 3> parts_;
   QWidget* shell_ = nullptr;
   QWidget* body_ = nullptr;
+  QHBoxLayout* headerRow_ = nullptr;
+  QWidget* deleteButton_ = nullptr;
+  QStringList headerTexts_;
   QWidget* claimsFrame_ = nullptr;
   QWidget* collapsedFrame_ = nullptr;
   MatchClaimTargetRow* claimRow_ = nullptr;

@@ -143,6 +143,22 @@ class TestSegmentCardEditor : public QObject {
     QVERIFY(card->field(SegmentCardField::output)->hasFocus());
     QVERIFY(!card->findChild<QPushButton*>(QStringLiteral("segment-card-add-output")));
 
+    // Deleting is offered only with a delete action; the header follows new labels.
+    auto* remove = card->findChild<QPushButton*>(QStringLiteral("segment-card-delete"));
+    QVERIFY(remove && !remove->isVisible());
+    int deletes = 0;
+    SegmentCardEditorInputs in = card->inputs();
+    in.onDelete = [&deletes] { ++deletes; };
+    in.stepTitle = QStringLiteral("第2步");
+    in.structureBadges = {QStringLiteral("最终结论")};
+    card->setInputs(in);
+    QVERIFY(remove->isVisible());
+    remove->click();
+    QCOMPARE(deletes, 1);
+    QCOMPARE(card->findChild<QLabel*>(QStringLiteral("flow-step-title"))->text(), QStringLiteral("第2步"));
+    QCOMPARE(card->findChild<QLabel*>(QStringLiteral("segment-card-badge"))->text(),
+             QStringLiteral("最终结论"));
+
     // One with content shows it at once.
     Card stored;
     SolutionSegment withOutput = stored.flow.segments[0];
