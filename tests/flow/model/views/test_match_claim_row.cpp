@@ -112,6 +112,24 @@ class TestMatchClaimRow : public QObject {
     QVERIFY(r.button(QStringLiteral("match-claims-pick")));
   }
 
+  // The app's state gone: nothing is watched or resolved any more, the row offers picking and picking
+  // says the node cannot be resolved.
+  void aDisposedStateIsNotWatched() {
+    Row r;
+    QVERIFY(r.host.exposed);
+    const ServerNode child = nodeNamed(QStringLiteral("匀加速"));
+    r.host.catalog->children = {child};
+    r.show({claimOf(child.id)});
+    QVERIFY(r.row->findChild<QLabel*>(QStringLiteral("match-claims-target-title")));
+    r.host.container->dispose();
+    r.row->setInputs(r.row->inputs());
+    settle();
+    QVERIFY(r.button(QStringLiteral("match-claims-pick")));
+    r.button(QStringLiteral("match-claims-pick"))->click();
+    QVERIFY(waitFor([&] { return !r.host.toasts().isEmpty(); }));
+    QVERIFY(r.host.toasts().front().startsWith(QStringLiteral("无法选择子题型")));
+  }
+
   // A node the catalog cannot resolve, and one without children: a toast, nothing reported.
   void pickingRefusals_data() {
     QTest::addColumn<bool>("nodeGone");

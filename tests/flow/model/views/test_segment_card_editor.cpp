@@ -258,6 +258,36 @@ class TestSegmentCardEditor : public QObject {
     QVERIFY(card->field(SegmentCardField::output));
   }
 
+  // A card gone before its frame does nothing; one outside any scroll area still focuses and reports.
+  void deferredRevealsAndAMissingScrollArea() {
+    Card c;
+    QVERIFY(c.host.exposed);
+    SegmentCardEditor* card = c.show(c.flow.segments[0]);
+    SegmentCardEditorInputs in = card->inputs();
+    in.revealFieldPath = QStringLiteral("derivation");
+    in.revealNonce = 1;
+    card->setInputs(in);
+    delete card;
+    settle();
+    settle();
+    QCOMPARE(c.handled, 0);
+
+    QWidget bare;
+    auto* loose = new SegmentCardEditor(c.inputs(c.flow.segments[0]), &bare);
+    bare.resize(500, 600);
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QApplication::setActiveWindow(&bare);
+    in = loose->inputs();
+    in.revealFieldPath = QStringLiteral("derivation");
+    in.revealNonce = 1;
+    loose->setInputs(in);
+    settle();
+    settle();
+    QCOMPARE(c.handled, 1);
+    QVERIFY(loose->field(SegmentCardField::derivation)->hasFocus());
+  }
+
   // A narrative segment knows only its narrative: other sections are not revealed.
   void aNarrativeSegmentRevealsOnlyItsNarrative() {
     Card c;
