@@ -270,6 +270,11 @@ QWidget* SolutionFlowEditorPage::buildBody() {
     workspace.revealLocate = [reveal](RichTextEditor* field, const values::ModerationHitLocator& locator) {
       reveal(field->controller(), field, locator);
     };
+  // A tap on a step's target chip previews the child, as a node reference in a field does.
+  if (const auto& open = launch_.services.openNodePreview)
+    workspace.openMatchTarget = [self = QPointer(this), open](const ServerNode& node) {
+      if (self) open(node.id.text().toLower(), self->workspace_);
+    };
   workspace.catalogScope = [self = QPointer(this)]() -> flow_views::ClaimCatalogScope {
     if (!self) return {};
     return {self->container_, {self->launch_.services.nodeId}};

@@ -757,7 +757,12 @@ void SegmentCardEditor::applyTapOutside(QObject* watched, QEvent* event) {
     if (target == part->box || part->box->isAncestorOf(target)) return;
     const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     if (flow_editor::FlowTapRegionScope* scope = flow_editor::FlowTapRegionScope::of(part->editor)) {
+      // Overlays outside the editor (the toolbars' popovers, dialogs) handle the focus themselves.
+      auto* root = qobject_cast<QWidget*>(scope->parent());
+      if (root && target != root && !root->isAncestorOf(target)) return;
       if (scope->registry().hitsInside(global) || scope->registry().hitsAny(global)) return;
+    } else if (target->window() != part->editor->window()) {
+      return;
     }
     part->editor->clearFocus();
     return;
