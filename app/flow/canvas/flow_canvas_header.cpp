@@ -163,20 +163,22 @@ QPushButton* FlowCanvasHeader::insertParallel() const {
 }
 
 void FlowCanvasHeader::placeSlots() {
-  for (QPointer<QWidget>* slot : {&issues_, &history_}) {
-    if (*slot) (*slot)->deleteLater();
-    *slot = nullptr;
-  }
   const FlowCanvasHeaderInputs& in = state_.inputs;
-  int at = titleRow_->count();
-  if (showsFlowIssuesButton(in) && in.issuesButton) {
-    issues_ = in.issuesButton(in);
-    if (issues_) titleRow_->insertWidget(at++, issues_);
-  }
-  if (showsStructureHistory(in) && in.historyButtons) {
-    history_ = in.historyButtons(in);
-    if (history_) titleRow_->insertWidget(at, history_);
-  }
+  // A factory may hand back the widget it made before (one that keeps state across rebuilds).
+  const auto place = [this](QPointer<QWidget>& slot, QWidget* made) {
+    if (slot && slot != made) {
+      // Marked, so that a factory keeping its widget makes a new one rather than hand back this one.
+      slot->setProperty(kRetiredSlot, true);
+      slot->hide();
+      slot->deleteLater();
+    }
+    slot = made;
+    if (!made) return;
+    titleRow_->removeWidget(made);
+    titleRow_->addWidget(made);
+  };
+  place(issues_, showsFlowIssuesButton(in) && in.issuesButton ? in.issuesButton(in) : nullptr);
+  place(history_, showsStructureHistory(in) && in.historyButtons ? in.historyButtons(in) : nullptr);
 }
 
 void FlowCanvasHeader::paintEvent(QPaintEvent*) {

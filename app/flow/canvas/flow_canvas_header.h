@@ -53,6 +53,9 @@ inline constexpr char kStepSelected[] =
 QString flowCanvasHint(const std::optional<Uuid>& selected, bool stemSelected);
 bool offersParallelInsertion(const std::optional<Uuid>& selected, bool stemSelected);
 
+// Set on a slot's widget the header dropped (it goes with the deferred deletes).
+inline constexpr char kRetiredSlot[] = "flowHeaderRetiredSlot";
+
 // Shown when either issue list is not empty or the structure is legacy; otherwise when the stem
 // migration is pending.
 bool showsFlowIssuesButton(const FlowCanvasHeaderInputs& inputs);

@@ -132,6 +132,18 @@ std::unique_ptr<editor::EmbedView> PropositionEmbedBuilder::build(const editor::
   return view;
 }
 
+std::shared_ptr<const PropositionEmbedBuilder> PropositionEmbedBuilder::copyWith(
+    std::optional<flow::PropositionRefFieldKind> fieldKind, std::optional<bool> readOnly,
+    std::optional<Uuid> segmentId, std::shared_ptr<const SolutionFlow> flow, bool clearHighlight) const {
+  PropositionEmbedSettings settings = settings_;
+  if (fieldKind) settings.fieldKind = fieldKind;
+  if (readOnly) settings.readOnly = *readOnly;
+  if (segmentId) settings.segmentId = segmentId;
+  if (flow) settings.flow = std::move(flow);
+  if (clearHighlight) settings.highlightedClueIds.reset();
+  return std::make_shared<const PropositionEmbedBuilder>(std::move(settings));
+}
+
 editor::EmbedBuilderPtr makePropositionEmbedBuilder(PropositionEmbedSettings settings) {
   return std::make_shared<PropositionEmbedBuilder>(std::move(settings));
 }

@@ -35,6 +35,12 @@ class PropositionEmbedBuilder : public editor::EmbedBuilder {
   QString key() const override;
   std::unique_ptr<editor::EmbedView> build(const editor::EmbedContext& context) const override;
   const PropositionEmbedSettings& settings() const { return settings_; }
+  // The same builder with the given settings in place of its own; the highlight goes when asked. The tap
+  // handling, the visible segments and the tone setting stay.
+  std::shared_ptr<const PropositionEmbedBuilder> copyWith(
+      std::optional<flow::PropositionRefFieldKind> fieldKind, std::optional<bool> readOnly = std::nullopt,
+      std::optional<Uuid> segmentId = std::nullopt, std::shared_ptr<const SolutionFlow> flow = nullptr,
+      bool clearHighlight = false) const;
 
  private:
   PropositionEmbedSettings settings_;

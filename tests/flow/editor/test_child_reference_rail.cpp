@@ -162,6 +162,23 @@ class ChildReferenceRailTest : public QObject {
     QVERIFY(!host.rail->isClosing());
   }
 
+  // Quick repeats: two opens make one sheet; a close while it still slides in ends with the rail closed
+  // and no sheet held, and the next open makes a fresh one.
+  void quickRepeatsMakeOneSheetAndReleaseItOnce() {
+    Host host(1);
+    QVERIFY(host.exposed);
+    host.rail->open();
+    host.rail->open();
+    QCOMPARE(host.sheetsBuilt, 1);
+    QVERIFY(host.rail->isSheetOpen());
+    runTaskSync(host.rail->close());
+    QVERIFY(!host.rail->isSheetOpen());
+    QVERIFY(!host.rail->sheetController());
+    QTRY_VERIFY(!host.sheet());
+    host.rail->open();
+    QCOMPARE(host.sheetsBuilt, 2);
+  }
+
   void leavingTheEditorClosesTheSheetFirst() {
     Host host(2);
     QVERIFY(host.exposed);

@@ -82,6 +82,14 @@ inline Json seed() {
   return seed;
 }
 
+// The same world with two child nodes under "运动" for its steps to target.
+inline Json seedWithChildren() {
+  Json out = seed();
+  out["spectra"][0]["tree"][0]["children"] =
+      parseJson(R"([{"title": "匀加速", "kind": "problem"}, {"title": "受力精讲", "kind": "section"}])");
+  return out;
+}
+
 inline bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
   QDeadlineTimer deadline(ms);
   while (!condition()) {
@@ -122,7 +130,8 @@ struct FlowWorld {
       std::make_shared<std::vector<media::MediaGateOutcome>>();
   std::unique_ptr<WorkspaceWindow> w;
 
-  explicit FlowWorld(bool dark = false) : dark(dark) {
+  explicit FlowWorld(bool dark = false) : FlowWorld(seed(), dark) {}
+  FlowWorld(Json seedJson, bool dark) : host{std::move(seedJson)}, dark(dark) {
     host.stored(1).flows = {seededQuestionFlow()};
     // As the app's start-up does: a question's flow page shows the node's child node management.
     workspace::installChildNodeSection();

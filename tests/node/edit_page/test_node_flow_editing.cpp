@@ -46,8 +46,8 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(editor->flowSection()->property("flowSectionKey").toString(), QStringLiteral("flow-draft-0"));
     SolutionFlowEditorPage* page = world.editFlow(editor);
     QVERIFY(page);
-    // The stored step: its derivation and its output.
-    QCOMPARE(page->fields().size(), size_t(2));
+    // The stored step: its derivation; its empty output waits behind "添加最终得出".
+    QCOMPARE(page->fields().size(), size_t(1));
     const ServerNode node = world.node(QStringLiteral("运动"));
     typeInto(page->fields()[0], QStringLiteral("受力分析"));
     QTest::qWait(150);
@@ -109,6 +109,52 @@ class TestNodeFlowEditing : public QObject {
     };
     QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
     QCOMPARE(plainOf(serverFlow()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
+  }
+
+  // A child picked as the step's target shows on its card, and back, the node's save and the sync take
+  // it to the stand-in's stored flow.
+  void aPickedChildTargetIsSavedAndSynced() {
+    FlowWorld world(seedWithChildren(), false);
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    const ServerNode child = world.node(QStringLiteral("匀加速"));
+    QAbstractButton* pick = nullptr;
+    QVERIFY(waitFor([&] {
+      pick = page->findChild<QAbstractButton*>(QStringLiteral("match-claims-pick"));
+      return pick && pick->isVisible();
+    }));
+    pick->click();
+    QWidget* row = nullptr;
+    QVERIFY(waitFor([&] {
+      row = world.w->window.findChild<QWidget*>(QStringLiteral("child-node-picker-row-") + child.id.text());
+      return row && row->isVisible();
+    }));
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QVERIFY(waitFor([&] {
+      auto* title = page->findChild<QLabel*>(QStringLiteral("match-claims-target-title"));
+      return title && title->text() == QStringLiteral("匀加速");
+    }));
+    const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+    QCOMPARE(page->model()->segmentById(step)->matchClaims.at(0).targetSubtypeNodeId,
+             std::optional(child.id));
+
+    QVERIFY(world.leave(page, "flow-editor-back"));
+    QVERIFY(pressConfirmOnceChanged(world.w->editPage()));
+    QVERIFY(saveDespiteHints(*world.w));
+    runTask(world.app.service().sync(nullptr));
+    const auto serverTarget = [&]() -> std::optional<Uuid> {
+      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
+        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
+                                                               kContentId))
+          for (const SolutionSegment& segment : f->segments)
+            if (segment.id == step && !segment.matchClaims.empty())
+              return segment.matchClaims[0].targetSubtypeNodeId;
+      return std::nullopt;
+    };
+    QVERIFY(waitFor([&] { return serverTarget().has_value(); }, 15000));
+    QCOMPARE(serverTarget(), std::optional(child.id));
   }
 
   // A node reference in a flow field opens the node's preview; its "编辑节点" edits the node below the

@@ -7,6 +7,7 @@
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/model/solution_flow_editor_model.h"
 #include "flow/editor/views/clue_overlay_handle.h"
+#include "frame/shell/guarded_action.h"
 
 namespace vorlen::flow_clues {
 
@@ -40,6 +41,7 @@ class EditorOverlayBinding : public QObject {
     in.flow = model_->flow();
     in.propositions = in.flow.propositionLedger.value_or(std::vector<SolutionProposition>{});
     in.mode = PropositionHighlightOverlayMode::author;
+    in.onDelete = deleteAction();
     in.handle = handle_;
     in.focusPropositionId = model_->highlightedClueId();
     in.maxPanelHeight = panelHeight();
@@ -53,6 +55,17 @@ class EditorOverlayBinding : public QObject {
   }
 
  private:
+  // Asks (the model decides whether and what) and deletes; the question's answer may come after the page.
+  ClueAction deleteAction() const {
+    return [model = model_, overlay = overlay_](const SolutionProposition& clue) {
+      if (!model || !overlay) return;
+      shell::startGuarded(QStringLiteral("SolutionFlowEditor.deleteProposition"), overlay,
+                          [model, clue]() -> QCoro::Task<void> {
+                            if (model) co_await model->deleteProposition(clue);
+                          });
+    };
+  }
+
   int panelHeight() const { return editorClueOverlayHeight(canvas_ ? canvas_->height() : 0); }
 
   OverlayShape shape() const {

@@ -116,6 +116,9 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
 
   connect(model_, &SolutionFlowEditorModel::flowChanged, this, &SolutionFlowEditorPage::refreshCanvas);
   connect(model_, &SolutionFlowEditorModel::selectionChanged, this, &SolutionFlowEditorPage::refreshCanvas);
+  connect(model_, &SolutionFlowEditorModel::insertedSegmentChanged, this,
+          &SolutionFlowEditorPage::refreshCanvas);
+  connect(model_, &SolutionFlowEditorModel::historyChanged, this, &SolutionFlowEditorPage::refreshCanvas);
   connect(model_, &SolutionFlowEditorModel::historyChanged, this, [self] {
     frame::addPostFrameCallback([self] {
       if (self && self->model_->isMounted()) self->publishFocusClaim();
@@ -126,6 +129,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
       if (self) self->workspace_->rebuild();
     };
   qApp->installEventFilter(this);
+  // The editor's views find the tap regions through the page.
+  new FlowTapRegionScope(this, tapRegions_);
 
   const auto& target = launch_.locate.target;
   if (target && target->segmentId && model_->segmentById(*target->segmentId)) located_ = target->segmentId;
@@ -265,6 +270,15 @@ QWidget* SolutionFlowEditorPage::buildBody() {
     workspace.revealLocate = [reveal](RichTextEditor* field, const values::ModerationHitLocator& locator) {
       reveal(field->controller(), field, locator);
     };
+  // A tap on a step's target chip previews the child, as a node reference in a field does.
+  if (const auto& open = launch_.services.openNodePreview)
+    workspace.openMatchTarget = [self = QPointer(this), open](const ServerNode& node) {
+      if (self) open(node.id.text().toLower(), self->workspace_);
+    };
+  workspace.catalogScope = [self = QPointer(this)]() -> flow_views::ClaimCatalogScope {
+    if (!self) return {};
+    return {self->container_, {self->launch_.services.nodeId}};
+  };
   workspace_ = new StepWorkspace(std::move(workspace));
   workspace_->openClueOverlay = [this](const std::optional<Uuid>& clueId) { return openClueOverlay(clueId); };
   split_->addWidget(workspace_);
@@ -332,6 +346,7 @@ void SolutionFlowEditorPage::refreshCanvas() {
   inputs.header.onIssueTapped = [self = QPointer(this)](const flow::SolutionFlowIssue& issue) {
     if (self) self->focusLocation(issue.locator.segmentId, issue.locator.fieldPath, std::nullopt);
   };
+  wireStructureEdits(inputs);
   canvas_->setInputs(std::move(inputs));
 }
 
@@ -365,6 +380,8 @@ void SolutionFlowEditorPage::showEvent(QShowEvent* event) {
   if (firstShown_) return;
   firstShown_ = true;
   container_ = state::StateScope::containerOf(this);
+  // The step's match-claim row reads the node's children from the page's state.
+  workspace_->refreshCard();
   // Highlights and focus wait until the page sits in its window.
   if (located_) workspace_->openAt(located_, launch_.locate.target->fieldPath, launch_.locate.locator);
   if (const auto& help = flowEditorHelpHooks().titleHelp; help && container_ && !container_->isDisposed())
@@ -381,9 +398,7 @@ void SolutionFlowEditorPage::afterFirstFrame() {
   // Never from a dialog or another owner: claimSolutionFlowEditor refuses both.
   container_->notifier(views::activeScopeProvider).claimSolutionFlowEditor(owner_.get());
   frame::scheduleMicrotask([self = QPointer(this)] {
-    if (!self || !self->container_ || self->container_->isDisposed()) return;
-    self->container_->notifier(feature_holders::focusScopeClaimProvider)
-        .claim({.undo = {}, .redo = {}, .canUndo = false, .canRedo = false, .owner = self->owner_.get()});
+    if (self && self->model_->isMounted()) self->publishFocusClaim();
   });
   if (!guideScheduled_) {
     guideScheduled_ = true;
@@ -607,20 +622,6 @@ void SolutionFlowEditorPage::showToast(const QString& title, const QString& text
 
 void SolutionFlowEditorPage::reportFailure(const QString& label, std::exception_ptr failure) {
   shell::reportActionFailure(label, this, failure);
-}
-
-QCoro::Task<std::optional<bool>> SolutionFlowEditorPage::confirmStepDeletion(StepDeletionPrompt) {
-  co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<PropositionDeleteDialogResult>> SolutionFlowEditorPage::confirmPropositionDeletion(
-    PropositionDeletePrompt) {
-  co_return std::nullopt;
-}
-
-QCoro::Task<std::optional<PropositionRemoveDialogChoice>> SolutionFlowEditorPage::askAboutLastEmbed(
-    SolutionProposition) {
-  co_return std::nullopt;
 }
 
 RichTextController* SolutionFlowEditorPage::openFieldController(const QString& fieldKey) {

@@ -19,7 +19,8 @@
 #include "flow/editor/views/clue_overlay_handle.h"
 #include "flow/editor/views/flow_editor_split.h"
 #include "flow/editor/views/flow_field_toolbar.h"
-#include "flow/editor/views/flow_tap_regions.h"
+#include "flow/editor/views/solution_flow_issues_button.h"
+#include "flow/model/views/flow_tap_regions.h"
 #include "frame/state/state.h"
 #include "frame/values/moderation_locate.h"
 #include "frame/views/page_navigator.h"
@@ -33,7 +34,8 @@ class QSplitter;
 
 namespace vorlen::flow_canvas {
 class SolutionFlowCanvas;
-}
+struct SolutionFlowCanvasInputs;
+}  // namespace vorlen::flow_canvas
 
 namespace vorlen::flow_editor {
 
@@ -166,6 +168,11 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   void setBeforeLeaveHook(std::function<QCoro::Task<void>()> hook) { beforeLeave_ = std::move(hook); }
   // Highlights the ledger clue when one is given and opens the clue overlay; false without an overlay.
   bool openClueOverlay(const std::optional<Uuid>& clueId = std::nullopt);
+  // Structure and clue deletions as the canvas and the overlay start them: refused, asked, applied.
+  void deleteStep(const Uuid& segmentId);
+  void deleteProposition(const SolutionProposition& clue);
+  // The header's issues button while it is shown.
+  SolutionFlowIssuesButton* issuesButton() const { return issuesButton_; }
 
   // Completes when the page is gone, with what it answered.
   struct Outcome;
@@ -199,6 +206,9 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   QWidget* buildHeader();
   QWidget* buildBody();
   void refreshCanvas();
+  // The canvas's insert and delete, the header's history and issues
+  // (solution_flow_editor_page_structure.cpp).
+  void wireStructureEdits(flow_canvas::SolutionFlowCanvasInputs& inputs);
   void layoutSplit();
   richtext::editor::EmbedBuilders fieldBuilders() const;
   void afterFirstFrame();
@@ -221,6 +231,7 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   QHBoxLayout* helpSlot_ = nullptr;
   FlowTapRegionRegistry tapRegions_;
   PropositionHighlightOverlayHandle overlay_;
+  QPointer<SolutionFlowIssuesButton> issuesButton_;
   std::optional<double> splitFraction_;
   // One Word import at a time into the page's fields.
   docx_import::DocxImportRun* docxImport_ = nullptr;

@@ -17,7 +17,10 @@
 #include "flow/editor/views/solution_flow_editor_page_style.h"
 #include "flow/model/flow_graph.h"
 #include "flow/model/flow_steps.h"
+#include "flow/model/views/flow_field_builders.h"
+#include "flow/model/views/segment_card_editor.h"
 #include "frame/phase/frame_phase.h"
+#include "frame/shell/guarded_action.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
 #include "richtext/clipboard/paste_pipeline.h"
@@ -70,18 +73,6 @@ std::optional<StepFieldName> fieldNameOfSection(const std::optional<QString>& se
   return std::nullopt;
 }
 
-std::optional<QString>& textOf(SolutionSegment& segment, StepFieldName name) {
-  switch (name) {
-    case StepFieldName::narrative:
-      return segment.narrativeDelta;
-    case StepFieldName::derivation:
-      return segment.derivationDelta;
-    case StepFieldName::output:
-      break;
-  }
-  return segment.outputDelta;
-}
-
 bool isLedgerPath(const QString& path) {
   const QString trimmed = path.trimmed();
   if (trimmed.isEmpty()) return false;
@@ -106,7 +97,7 @@ struct StepWorkspace::Field {
   StepFieldName name = StepFieldName::derivation;
   std::shared_ptr<RichTextController> controller;
   RichTextEditor* editor = nullptr;
-  HighlightFrame* box = nullptr;
+  QWidget* box = nullptr;
 };
 
 StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
@@ -149,6 +140,7 @@ StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
   auto* dockedLayout = new QVBoxLayout(dockedHolder_);
   dockedLayout->setContentsMargins(0, 0, 0, 0);
   dockedHolder_->hide();
+  new FlowTapRegionMarker(dockedHolder_);
 
   SolutionFlowEditorModel* model = in_.model;
   connect(model, &SolutionFlowEditorModel::selectionChanged, this, [this] {
@@ -165,7 +157,11 @@ StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
     const bool kindChanged = shown && !fields_.empty() &&
                              (shown->type == SolutionSegmentType::narrative) !=
                                  (fields_.front()->name == StepFieldName::narrative);
-    if (!shown || kindChanged || shownSegment_ != in_.model->selectedSegmentId()) showSelected();
+    if (!shown || kindChanged || shownSegment_ != in_.model->selectedSegmentId()) {
+      showSelected();
+      return;
+    }
+    refreshCard();
   });
   connect(model, &SolutionFlowEditorModel::activeFieldChanged, this, &StepWorkspace::activeFieldChanged);
   showSelected();
@@ -203,6 +199,7 @@ void StepWorkspace::showSelected() {
     unregisterField(field->key);
   }
   // The old column and its editors go before the controllers they show.
+  segmentCard_ = nullptr;
   delete scroll_->takeWidget();
   fields_.clear();
   if (toolbar_) {
@@ -237,15 +234,7 @@ void StepWorkspace::showSelected() {
     return;
   }
   const SolutionFlow& flow = in_.model->flow();
-  auto* card = new HighlightFrame(style::kCardRadius, true);
-  card_ = card;
   const bool stem = headIsStemClueSegment(flow) && flow.segments.front().id == segment->id;
-  card->setObjectName((stem ? QStringLiteral("stem-") : QStringLiteral("segment-step-")) +
-                      segment->id.text());
-  auto* cardLayout = new QVBoxLayout(card);
-  cardLayout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
-                                 style::kCardPadding);
-  cardLayout->setSpacing(style::kFieldGap);
   const flow::IdMap<QString> labels = flow::buildStepLabels(flow);
   int index = 0;
   for (; index < int(flow.segments.size()) && flow.segments[size_t(index)].id != segment->id; ++index) {
@@ -253,11 +242,29 @@ void StepWorkspace::showSelected() {
   const QString* label = labels.find(segment->id);
   const QString titleText =
       label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
+  if (!stem) {
+    buildSegmentCard(columnLayout, *segment, titleText);
+    columnLayout->addStretch(1);
+    scroll_->setWidget(column_);
+    paintHighlights();
+    afterFrame([this] {
+      applyPendingFocus();
+      updateToolbarDocking();
+    });
+    return;
+  }
+  auto* card = new HighlightFrame(style::kCardRadius, true);
+  card_ = card;
+  card->setObjectName(QStringLiteral("stem-") + segment->id.text());
+  auto* cardLayout = new QVBoxLayout(card);
+  cardLayout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
+                                 style::kCardPadding);
+  cardLayout->setSpacing(style::kFieldGap);
   auto* title = new views::ThemedLabel(titleText, views::TextRole::foreground, views::TextSize::large16);
   title->setObjectName(QStringLiteral("flow-step-title"));
   title->setWeight(600);
   cardLayout->addWidget(title);
-  if (stem) {
+  {
     // The stem itself is the question's; this step only shows it.
     auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kStemCaption),
                                            views::TextRole::mutedForeground, views::TextSize::body14);
@@ -271,11 +278,6 @@ void StepWorkspace::showSelected() {
     stemView->setFrameShape(QFrame::NoFrame);
     stemView->setReadOnly(true);
     cardLayout->addWidget(stemView);
-  } else if (segment->type == SolutionSegmentType::narrative) {
-    addField(cardLayout, *segment, StepFieldName::narrative, QString::fromUtf8(style::kNarrativeCaption));
-  } else {
-    addField(cardLayout, *segment, StepFieldName::derivation, QString::fromUtf8(style::kDerivationCaption));
-    addField(cardLayout, *segment, StepFieldName::output, QString::fromUtf8(style::kOutputCaption));
   }
   columnLayout->addWidget(card);
   columnLayout->addStretch(1);
@@ -287,74 +289,157 @@ void StepWorkspace::showSelected() {
   });
 }
 
-void StepWorkspace::addField(QVBoxLayout* column, const SolutionSegment& segment, StepFieldName name,
-                             const QString& caption) {
-  auto field = std::make_unique<Field>();
-  field->key = segmentFieldKey(segment.id, name);
-  field->segmentId = segment.id;
-  field->name = name;
-  SolutionSegment copy = segment;
-  field->controller = richtext::clipboard::createRichTextController(
-      richtext::deltaFromJsonLenient(textOf(copy, name).value_or(QString())));
-  field->editor = new RichTextEditor(field->controller.get(),
-                                     {in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{},
-                                      std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
-  field->editor->setObjectName(QStringLiteral("flow-field-") + field->key);
-  field->editor->setFrameShape(QFrame::NoFrame);
-  field->editor->setMinimumHeight(style::kFieldMinHeight);
-  field->editor->installEventFilter(this);
-  // The field grows with its text: the pane scrolls, not the field.
-  field->editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  RichTextEditor* grown = field->editor;
-  const auto fit = [grown](const QSizeF& size) {
-    const int height = int(std::ceil(size.height())) + 2 * grown->frameWidth() + 4;
-    grown->setFixedHeight(std::max(style::kFieldMinHeight, height));
-  };
-  connect(grown->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, grown, fit);
-  fit(grown->document()->documentLayout()->documentSize());
-  auto* captionRow = new QHBoxLayout;
-  captionRow->setContentsMargins(0, 0, 0, 0);
-  captionRow->setSpacing(style::kLabelGap);
-  auto* captionLabel = new views::ThemedLabel(caption, views::TextRole::foreground, views::TextSize::body14);
-  captionLabel->setWeight(600);
-  captionRow->addWidget(captionLabel);
-  if (in_.captionDecoration)
-    if (QWidget* decoration = in_.captionDecoration(field->editor)) captionRow->addWidget(decoration);
-  captionRow->addStretch(1);
-  column->addLayout(captionRow);
-  column->addSpacing(style::kLabelGap - style::kFieldGap);
-  column->addWidget(toolbarSlot(field->key));
-  auto* box = new HighlightFrame(style::kFieldRadius, false);
-  box->setObjectName(QStringLiteral("flow-field-box-") + field->key);
-  auto* boxLayout = new QVBoxLayout(box);
-  boxLayout->setContentsMargins(style::kFieldPadding, style::kFieldPadding, style::kFieldPadding,
-                                style::kFieldPadding);
-  boxLayout->addWidget(field->editor);
-  field->box = box;
-  column->addWidget(box);
-  QPointer<StepWorkspace> self(this);
-  connect(field->controller.get(), &RichTextController::changed, this, [self, id = segment.id] {
-    if (self) self->fieldEdited(id);
-  });
-  fields_.push_back(std::move(field));
+namespace {
+
+flow::PropositionRefFieldKind clueKindOf(flow_views::SegmentCardField field) {
+  switch (field) {
+    case flow_views::SegmentCardField::narrative:
+      return flow::PropositionRefFieldKind::narrative;
+    case flow_views::SegmentCardField::derivation:
+      return flow::PropositionRefFieldKind::derivation;
+    case flow_views::SegmentCardField::output:
+      break;
+  }
+  return flow::PropositionRefFieldKind::output;
 }
 
-void StepWorkspace::fieldEdited(const Uuid& segmentId) {
-  if (!mounted_) return;
-  const SolutionSegment* current = in_.model->segmentById(segmentId);
-  if (!current) return;
-  SolutionSegment edited = *current;
-  for (const auto& field : fields_) {
-    if (field->segmentId != segmentId) continue;
-    textOf(edited, field->name) = field->controller->document().toJsonText();
+StepFieldName stepFieldOf(flow_views::SegmentCardField field) {
+  switch (field) {
+    case flow_views::SegmentCardField::narrative:
+      return StepFieldName::narrative;
+    case flow_views::SegmentCardField::derivation:
+      return StepFieldName::derivation;
+    case flow_views::SegmentCardField::output:
+      break;
   }
-  in_.model->onSegmentChanged(edited);
+  return StepFieldName::output;
+}
+
+}  // namespace
+
+void StepWorkspace::buildSegmentCard(QVBoxLayout* column, const SolutionSegment& segment,
+                                     const QString& title) {
+  flow_views::SegmentCardEditorInputs inputs;
+  inputs.segment = segment;
+  inputs.stepTitle = title;
+  QPointer<StepWorkspace> self(this);
+  inputs.onSegmentChanged = [self](const SolutionSegment& edited) {
+    if (self && self->mounted_) self->in_.model->onSegmentChanged(edited);
+  };
+  inputs.embedBuilders = [self](flow_views::SegmentCardField field) {
+    if (!self) return richtext::editor::EmbedBuilders{};
+    const richtext::editor::EmbedBuilders editor =
+        self->in_.builders ? self->in_.builders() : richtext::editor::EmbedBuilders{};
+    return flow_views::withPropositionFieldKind(flow_views::withDefaultEmbedBuilders(editor),
+                                                clueKindOf(field));
+  };
+  inputs.currentFlow = [self] { return self ? self->in_.model->flow() : SolutionFlow{}; };
+  inputs.onFieldActivated = [self](RichTextEditor* editor, const QString& key, const QString&,
+                                   const std::optional<std::vector<SolutionProposition>>& clues) {
+    if (self) self->activateField(editor, key, clues);
+  };
+  inputs.onFieldFocusChanged = [self](const QString& key, bool focused) {
+    if (self) self->onFieldFocusChanged(key, focused);
+  };
+  inputs.registerFocusNode = [self](const QString& key, RichTextEditor* editor) {
+    if (self) self->registerCardField(key, editor);
+  };
+  inputs.unregisterField = [self](const QString& key) {
+    if (self) self->forgetCardField(key);
+  };
+  inputs.fieldToolbarSlot = [self](const QString& key) -> QWidget* {
+    return self ? self->toolbarSlot(key) : nullptr;
+  };
+  inputs.captionDecoration = in_.captionDecoration;
+  inputs.onRevealHandled = [self] {
+    if (self && self->mounted_) self->consumeFocusRequest();
+  };
+  inputs.revealLocate = in_.revealLocate;
+  inputs.onOpenMatchTarget = in_.openMatchTarget;
+  segmentCard_ = new flow_views::SegmentCardEditor(std::move(inputs));
+  // The card registered its fields while it was made, before it was the workspace's.
+  for (const flow_views::SegmentCardField which :
+       {flow_views::SegmentCardField::narrative, flow_views::SegmentCardField::derivation,
+        flow_views::SegmentCardField::output})
+    if (RichTextEditor* editor = segmentCard_->field(which))
+      registerCardField(flow_views::segmentCardFieldKey(segment.id, which), editor);
+  refreshCard();
+  column->addWidget(segmentCard_);
+}
+
+void StepWorkspace::refreshCard() {
+  if (!mounted_ || !segmentCard_ || !shownSegment_) return;
+  const SolutionSegment* segment = in_.model->segmentById(*shownSegment_);
+  if (!segment) return;
+  flow_views::SegmentCardEditorInputs inputs = segmentCard_->inputs();
+  inputs.segment = *segment;
+  const SolutionFlow& flow = in_.model->flow();
+  const flow::FlowGraphMaps maps = flow::buildFlowGraphMaps(flow.segments, flow.edges);
+  inputs.structureBadges.clear();
+  for (const QString& badge : segmentGraphBadges(segment->id, maps)) inputs.structureBadges << badge;
+  inputs.ledgerClues = flow.propositionLedger.value_or(std::vector<SolutionProposition>{});
+  inputs.segmentClues = propositionsOfSegment(*segment, flow.propositionLedger);
+  inputs.stepClues = segment->stepKey
+                         ? propositionsOfStep(flow.propositionLedger, flow.segments, *segment->stepKey)
+                         : inputs.segmentClues;
+  if (in_.catalogScope) inputs.catalogScope = in_.catalogScope();
+  // The last segment cannot go: no delete button then.
+  inputs.onDelete = nullptr;
+  if (flow.segments.size() > 1)
+    inputs.onDelete = [self = QPointer(this), id = segment->id] {
+      if (!self || !self->mounted_) return;
+      QPointer<SolutionFlowEditorModel> model(self->in_.model);
+      shell::startGuarded(QStringLiteral("StepWorkspace.deleteStep"), self,
+                          [model, id]() -> QCoro::Task<void> {
+                            if (model) co_await model->deleteStep(id);
+                          });
+    };
+  inputs.isSelected = flash_ && flash_ == shownSegment_ && !focusField_;
+  inputs.highlightFieldPath = focusFieldSegment_ == shownSegment_ ? focusField_ : std::nullopt;
+  inputs.revealFieldPath = cardRevealPath_;
+  inputs.locateQuery = cardLocate_;
+  inputs.revealNonce = generation_;
+  segmentCard_->setInputs(std::move(inputs));
+}
+
+void StepWorkspace::registerCardField(const QString& key, RichTextEditor* editor) {
+  if (!segmentCard_ || !shownSegment_ || fieldOfKey(key)) return;
+  for (const flow_views::SegmentCardField which :
+       {flow_views::SegmentCardField::narrative, flow_views::SegmentCardField::derivation,
+        flow_views::SegmentCardField::output}) {
+    if (segmentCard_->field(which) != editor) continue;
+    auto field = std::make_unique<Field>();
+    field->key = key;
+    field->segmentId = *shownSegment_;
+    field->name = stepFieldOf(which);
+    field->controller = segmentCard_->controller(which);
+    field->editor = editor;
+    field->box = segmentCard_->fieldBox(which);
+    // In their order on the card: derivation before output.
+    fields_.push_back(std::move(field));
+    std::stable_sort(fields_.begin(), fields_.end(),
+                     [](const auto& a, const auto& b) { return int(a->name) < int(b->name); });
+    return;
+  }
+}
+
+void StepWorkspace::forgetCardField(const QString& key) {
+  if (mounted_) unregisterField(key);
+  std::erase_if(fields_, [&](const auto& field) { return field->key == key; });
 }
 
 void StepWorkspace::rebuild() {
   if (!mounted_) return;
-  for (const auto& field : fields_)
-    field->editor->setBuilders(in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{});
+  for (const auto& field : fields_) {
+    const flow_views::SegmentCardField which =
+        field->name == StepFieldName::narrative    ? flow_views::SegmentCardField::narrative
+        : field->name == StepFieldName::derivation ? flow_views::SegmentCardField::derivation
+                                                   : flow_views::SegmentCardField::output;
+    const richtext::editor::EmbedBuilders editor =
+        in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{};
+    field->editor->setBuilders(flow_views::withPropositionFieldKind(
+        flow_views::withDefaultEmbedBuilders(editor), clueKindOf(which)));
+  }
 }
 
 const StepWorkspace::Field* StepWorkspace::fieldOfKey(const QString& key) const {
@@ -376,10 +461,11 @@ std::vector<RichTextEditor*> StepWorkspace::fields() const {
 
 // --- Fields ---
 
-void StepWorkspace::activateField(RichTextEditor* editor, const QString& key) {
+void StepWorkspace::activateField(RichTextEditor* editor, const QString& key,
+                                  const std::optional<std::vector<SolutionProposition>>& clues) {
   if (!mounted_ || !editor) return;
   if (pinned_ && *pinned_ != key) pinned_.reset();
-  in_.model->activateField(editor->controller(), key, std::nullopt);
+  in_.model->activateField(editor->controller(), key, clues);
   if (in_.claimScope) in_.claimScope(editor->controller());
 }
 
@@ -494,9 +580,11 @@ void StepWorkspace::routePointerDown(const QPoint& point, const FlowTapRegionReg
   const QString key = active->fieldKey;
   std::vector<QWidget*> extra{slots_.value(key)};
   if (docked_) extra.push_back(dockedHolder_);
-  const bool inField = hitsFieldRegion(point, key);
-  const bool keep = hitsToolbarSlot(point, key) || regions.hitsInside(point) ||
-                    regions.hitsAny(point, extra) || inField || (pinned_ == key && pinPointer_);
+  // The toolbar sits inside the field's box; a press on it pins the field.
+  const bool onToolbar = hitsToolbarSlot(point, key);
+  const bool inField = !onToolbar && hitsFieldRegion(point, key);
+  const bool keep = onToolbar || regions.hitsInside(point) || regions.hitsAny(point, extra) || inField ||
+                    (pinned_ == key && pinPointer_);
   if (keep) {
     if (!inField) {
       pinPointer_ = true;
@@ -519,6 +607,8 @@ QWidget* StepWorkspace::toolbarSlot(const QString& key) {
   auto* layout = new QVBoxLayout(slot);
   layout->setContentsMargins(0, 0, 0, 0);
   slot->setFixedHeight(0);
+  // A press on the toolbar is a press inside the field's area.
+  new FlowTapRegionMarker(slot);
   slots_.insert(key, slot);
   return slot;
 }
@@ -680,17 +770,23 @@ void StepWorkspace::focusLocation(const std::optional<Uuid>& segmentId,
 void StepWorkspace::applyPendingFocus() {
   if (!mounted_ || !pendingPath_) return;
   if (focusSegment_ && focusSegment_ != shownSegment_) return;
+  if (!shownSegment_ || !segmentCard_) return;
   const std::optional<StepFieldName> name = fieldNameOfSection(pendingPath_);
-  if (!name || !shownSegment_) return;
-  const Field* field = fieldOfKey(segmentFieldKey(*shownSegment_, *name));
-  if (!field) return;
-  field->editor->setFocus(Qt::OtherFocusReason);
-  scroll_->ensureWidgetVisible(field->box);
-  if (pendingLocator_ && in_.revealLocate) in_.revealLocate(field->editor, *pendingLocator_);
-  consumeFocusRequest();
+  if (!name && *pendingPath_ != u"matchClaims") return;
+  // The card scrolls to the section, focuses its field and selects what the locator finds there.
+  cardRevealPath_ = pendingPath_;
+  cardLocate_.reset();
+  if (pendingLocator_) {
+    values::ModerationHitLocator locator = *pendingLocator_;
+    locator.fieldPath = *pendingPath_;
+    cardLocate_ = locator;
+  }
+  refreshCard();
 }
 
 void StepWorkspace::consumeFocusRequest() {
+  cardRevealPath_.reset();
+  cardLocate_.reset();
   if (!pendingPath_) return;
   focusField_ = std::exchange(pendingPath_, std::nullopt);
   if (pendingLocator_) activeLocator_ = std::exchange(pendingLocator_, std::nullopt);
@@ -703,9 +799,7 @@ void StepWorkspace::consumeFocusRequest() {
 void StepWorkspace::paintHighlights() {
   if (auto* card = static_cast<HighlightFrame*>(card_))
     card->setHighlighted(flash_ && flash_ == shownSegment_ && !focusField_);
-  const std::optional<StepFieldName> name =
-      focusFieldSegment_ == shownSegment_ ? fieldNameOfSection(focusField_) : std::nullopt;
-  for (const auto& field : fields_) field->box->setHighlighted(name && field->name == *name);
+  refreshCard();
 }
 
 }  // namespace vorlen::flow_editor

@@ -15,12 +15,17 @@
 #include "flow/editor/model/field_keys.h"
 #include "flow/editor/model/solution_flow_editor_model.h"
 #include "flow/editor/views/flow_field_toolbar.h"
-#include "flow/editor/views/flow_tap_regions.h"
+#include "flow/model/views/flow_tap_regions.h"
+#include "flow/model/views/match_claim_target_row.h"
 #include "frame/values/moderation_locate.h"
 #include "richtext/editor/rich_text_editor.h"
 
 class QScrollArea;
 class QVBoxLayout;
+
+namespace vorlen::flow_views {
+class SegmentCardEditor;
+}
 
 namespace vorlen::flow_editor {
 
@@ -41,6 +46,10 @@ struct StepWorkspaceInputs {
   std::function<bool()> holdsScope;
   // Selects what a locator finds in a focused field.
   std::function<void(richtext::editor::RichTextEditor*, const values::ModerationHitLocator&)> revealLocate;
+  // The node whose children a logical step's match claim may target; asked for each build of the card.
+  std::function<flow_views::ClaimCatalogScope()> catalogScope;
+  // A tap on a step's resolved target chip; none: the chip takes no taps.
+  std::function<void(const ServerNode&)> openMatchTarget;
 };
 
 class StepWorkspace : public QWidget {
@@ -53,7 +62,8 @@ class StepWorkspace : public QWidget {
   ~StepWorkspace() override;
 
   // --- Fields ---
-  void activateField(richtext::editor::RichTextEditor* editor, const QString& key);
+  void activateField(richtext::editor::RichTextEditor* editor, const QString& key,
+                     const std::optional<std::vector<SolutionProposition>>& clues = std::nullopt);
   void onFieldFocusChanged(const QString& key, bool focused);
   void unregisterField(const QString& key);
   void scheduleFieldBlur(const QString& key);
@@ -89,6 +99,10 @@ class StepWorkspace : public QWidget {
   QScrollArea* scrollArea() const { return scroll_; }
   // Builds the selected step's editor again (the builders changed).
   void rebuild();
+  // The selected segment's card; null for the stem step and without a selection.
+  flow_views::SegmentCardEditor* segmentCard() const { return segmentCard_; }
+  // Hands the card the segment as the flow has it now (and the catalog's scope as it is now).
+  void refreshCard();
 
   // --- Focus requests ---
   // Selects the segment and, after a frame, opens the field of the path (normalised) with the locator.
@@ -116,9 +130,9 @@ class StepWorkspace : public QWidget {
  private:
   struct Field;
   void showSelected();
-  void addField(QVBoxLayout* column, const SolutionSegment& segment, StepFieldName name,
-                const QString& caption);
-  void fieldEdited(const Uuid& segmentId);
+  void buildSegmentCard(QVBoxLayout* column, const SolutionSegment& segment, const QString& title);
+  void registerCardField(const QString& key, richtext::editor::RichTextEditor* editor);
+  void forgetCardField(const QString& key);
   void activeFieldChanged();
   void placeToolbar();
   void measureToolbar();
@@ -131,6 +145,9 @@ class StepWorkspace : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QWidget* column_ = nullptr;
   QWidget* card_ = nullptr;
+  flow_views::SegmentCardEditor* segmentCard_ = nullptr;
+  std::optional<QString> cardRevealPath_;
+  std::optional<values::ModerationHitLocator> cardLocate_;
   QWidget* dockedHolder_ = nullptr;
   std::optional<Uuid> shownSegment_;
   std::vector<std::unique_ptr<Field>> fields_;

@@ -149,6 +149,8 @@ inline SolutionFlow questionFlow() {
   using namespace flow_fixtures;
   SolutionFlow flow = flowFrom(QStringLiteral("S/s A C/n"), QStringLiteral("S>A A>C"));
   flow.segments[2].narrativeDelta = textDelta(QStringLiteral("叙述"));
+  // With an output: the step shows both of its fields.
+  flow.segments[1].outputDelta = textDelta(QStringLiteral("合力为零"));
   return flow;
 }
 

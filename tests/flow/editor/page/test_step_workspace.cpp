@@ -87,11 +87,12 @@ class TestStepWorkspace : public QObject {
     QVERIFY(w.drafts.changed.back().segments[2].narrativeDelta->contains(QStringLiteral("先叙述")));
     QCOMPARE(pane->fields()[0], field);
 
-    // A new section flow is one logical step with its fields.
+    // A new section flow is one logical step: its derivation, the output offered behind a button.
     PageWindow section;
     QVERIFY(section.open(std::nullopt, SolutionFlowScopeKind::section));
     QCOMPARE(section.page->currentFlow().segments.size(), size_t(1));
-    QCOMPARE(section.page->fields().size(), size_t(2));
+    QCOMPARE(section.page->fields().size(), size_t(1));
+    QVERIFY(section.window.findChild<QPushButton*>(QStringLiteral("segment-card-add-output")));
   }
 
   void focusActivatesAndTheBlurWaits() {
