@@ -129,6 +129,22 @@ class TestFlowClueQuestions : public QObject {
     QCOMPARE(flow::deltaJsonOpsToIdList(page->model()->flow().segments[0].derivationDelta).size(), size_t(3));
   }
 
+  // An answer that comes after the page went changes nothing.
+  void anAnswerAfterThePageClosedIsDropped() {
+    PageWindow w;
+    SolutionFlowEditorPage* page = openWithOverlay(w, clueFlow());
+    QVERIFY(page);
+    QVERIFY(pressDelete(w, page, u'a'));
+    QVERIFY(waitFor([&] { return w.button(QStringLiteral("clue-delete-confirm")) != nullptr; }));
+    QPointer<QAbstractButton> confirm = w.button(QStringLiteral("clue-delete-confirm"));
+    const size_t reports = w.drafts.changed.size();
+    w.navigator->close(page);
+    QVERIFY(waitFor([&] { return w.page.isNull(); }));
+    if (confirm) confirm->click();
+    settle();
+    QCOMPARE(w.drafts.changed.size(), reports);
+  }
+
   // A clue that only a segment lists goes without a question.
   void aClueOnlyListedGoesAtOnce() {
     PageWindow w;
@@ -219,6 +235,32 @@ class TestFlowClueQuestions : public QObject {
     output->controller()->replaceText(0, output->controller()->length() - 1, QStringLiteral("结论"));
     settle();
     QVERIFY(!dialogNamed(w, "last-embed-dialog"));
+    // b's content still holds a card of a: the text's last card going asks nothing either.
+    field->controller()->replaceText(0, field->controller()->length() - 1, QStringLiteral("推导"));
+    settle();
+    settle();
+    QVERIFY(!dialogNamed(w, "last-embed-dialog"));
+  }
+
+  void lastEmbedDialogScreenshotDark() {
+    PageWindow w(true);
+    SolutionFlow flow = flowFrom(QStringLiteral("A"), {}, SolutionFlowScopeKind::section);
+    flow.segments[0].derivationDelta = clueDelta(QStringLiteral("#a"));
+    flow.segments[0].propositionIds = std::vector<Uuid>{clueIdOf(u'a')};
+    SolutionProposition a = clueFrom(u'a');
+    a.linkedSegmentIds = {idOf(u'A')};
+    flow.propositionLedger = std::vector<SolutionProposition>{a};
+    SolutionFlowEditorPage* page = w.open(flow, SolutionFlowScopeKind::section);
+    QVERIFY(page);
+    RichTextEditor* field = page->fieldOf(idOf(u'A'));
+    QVERIFY(field);
+    field->controller()->replaceText(0, field->controller()->length() - 1, QStringLiteral("无"));
+    QVERIFY(waitFor([&] {
+      settle();
+      return w.button(QStringLiteral("last-embed-keep")) != nullptr;
+    }));
+    screenshot(&w.window, QStringLiteral("flow-last-embed-dialog-dark"));
+    w.button(QStringLiteral("last-embed-keep"))->click();
   }
 };
 
