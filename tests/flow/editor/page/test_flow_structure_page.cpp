@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "flow/canvas/flow_canvas_header.h"
+#include "flow/canvas/segment_card_painter.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/structure_history_buttons.h"
 #include "flow/model/flow_graph.h"
@@ -103,8 +104,12 @@ class TestFlowStructurePage : public QObject {
     PageWindow w(false, {1100, 500});
     SolutionFlowEditorPage* page = w.open(lineFlow());
     QVERIFY(page);
+    // The card's delete on the canvas.
     const auto ask = [&]() -> QWidget* {
-      page->deleteStep(idOf(u'B'));
+      const std::optional<QRectF> button =
+          page->canvas()->rectOfKey(flow_canvas::segmentCardDeleteKey(idOf(u'B')));
+      if (!button) return nullptr;
+      QTest::mouseClick(page->canvas()->surface(), Qt::LeftButton, {}, button->center().toPoint());
       waitFor([&] { return w.window.findChild<QWidget*>(QStringLiteral("step-delete-dialog")) != nullptr; });
       return w.window.findChild<QWidget*>(QStringLiteral("step-delete-dialog"));
     };
