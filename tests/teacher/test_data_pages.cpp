@@ -203,6 +203,7 @@ class TestDataPages : public QObject {
     QCOMPARE(app_->reportButton()->target().path,
              std::optional<QString>(QStringLiteral("previewNode/studentSpectrumDataDetail")));
     QCOMPARE(app_->shownQuestion().first, QStringLiteral("已知 f(x)=x²-2x+3，求 f(x) 的最小值。"));
+    app_->check(QStringLiteral("data-reader-node-preview"));
   }
 
   void aMissingItemSaysSo_data() {

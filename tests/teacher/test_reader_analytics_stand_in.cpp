@@ -192,6 +192,10 @@ class TestReaderAnalyticsStandIn : public QObject {
     // Another reader's learning spectrum of the same product stays closed.
     QCOMPARE(refusalOf([&] { runTask(e.viewerLearning.getProblemPreviewNode(302, question)); }),
              std::optional<ErrorType>(ErrorType::NotFoundError));
+    // A withdrawn seat learns nothing.
+    w.signInAs(w.readerOf(QStringLiteral("13900000024")));
+    QCOMPARE(refusalOf([&] { runTask(e.viewerLearning.getLearningSpectrumTokenized(304)); }),
+             std::optional<ErrorType>(ErrorType::NotFoundError));
   }
 
   void onlyTheProductsAuthorMayAsk_data() {
