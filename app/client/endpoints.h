@@ -369,6 +369,9 @@ VORLEN_METHOD(ViewerNodeView(qint64, qint64, Uuid), getProblemPreviewNode, "spec
               "learningSpectrumId", "nodeId");
 VORLEN_METHOD(ViewerProblemContent(QString, qint64, qint64), getPreviewProblemByToken, "problemToken",
               "spectrumProductId", "learningSpectrumId");
+// None when the question has no flow.
+VORLEN_METHOD(std::optional<SolutionFlow>(QString, qint64, qint64), getPreviewSolutionFlowByProblemToken,
+              "problemToken", "spectrumProductId", "learningSpectrumId");
 // Amounts in the answer come in hundredths of a point when the scale is 100.
 VORLEN_METHOD(ConsumptionOverview(qint64), getConsumptionStats, "authorPointScale");
 VORLEN_ENDPOINT_END

@@ -149,42 +149,55 @@ SolutionFlowCanvasInputs presentationInputs(const SolutionFlow& flow) {
   return inputs;
 }
 
-// One mouse-wheel notch at the middle of the viewport, in or out by turns, then the frame painted.
-double wheelZoomStep(const SolutionFlow& flow) {
-  Shown shown(presentationInputs(flow));
-  SolutionFlowCanvas& canvas = *shown.canvas;
-  QWidget* surface = canvas.surface();
-  surface->resize(kViewport.toSize());
-  canvas.layoutFor(kViewport);
-  frame::FramePhase::instance().pump();
-  canvas.zoomPresentationTo(1.2, QPointF(500, 350));
-  frame::FramePhase::instance().pump();
-  QImage image(kViewport.toSize(), QImage::Format_ARGB32_Premultiplied);
-  surface->render(&image);
-  const int passes = canvas.layoutPasses();
+// One mouse-wheel notch at the middle of the viewport, in or out by turns, then the frame painted; the
+// two flows in turn, so that both meet the same load.
+struct WheelZooming {
+  Shown shown;
+  QImage image{kViewport.toSize(), QImage::Format_ARGB32_Premultiplied};
   bool in = true;
-  const QPointF at(500, 350);
-  const double best = fastestMicros(20, [&] {
+  int passes = 0;
+  explicit WheelZooming(const SolutionFlow& flow) : shown(presentationInputs(flow)) {
+    SolutionFlowCanvas& canvas = *shown.canvas;
+    canvas.surface()->resize(kViewport.toSize());
+    canvas.layoutFor(kViewport);
+    frame::FramePhase::instance().pump();
+    canvas.zoomPresentationTo(1.2, QPointF(500, 350));
+    frame::FramePhase::instance().pump();
+    canvas.surface()->render(&image);
+    passes = canvas.layoutPasses();
+  }
+  void step() {
+    const QPointF at(500, 350);
     QWheelEvent event(at, at, QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    canvas.handleScrollEvent(event, at);
+    shown.canvas->handleScrollEvent(event, at);
     in = !in;
-    surface->render(&image);
-  });
-  if (canvas.layoutPasses() != passes || canvas.viewState().zoomLayout)
-    std::printf("a wheel-zoom step waited for a layout pass\n");
+    shown.canvas->surface()->render(&image);
+  }
+  bool laidOut() const {
+    return shown.canvas->layoutPasses() != passes || shown.canvas->viewState().zoomLayout;
+  }
+};
+
+Scaling wheelZoomSteps(const SolutionFlow& small, const SolutionFlow& large) {
+  WheelZooming smallZoom(small);
+  WheelZooming largeZoom(large);
+  const Scaling best = fastestInTurn(20, [&](bool big) { (big ? largeZoom : smallZoom).step(); });
+  if (smallZoom.laidOut() || largeZoom.laidOut()) std::printf("a wheel-zoom step waited for a layout pass\n");
   return best;
 }
 
 // A zoom out below the fit (the canvas laid out again with gaps) and the pass that shows it, then back
-// to scale 1 with its pass, so that every run starts from the same view.
+// to scale 1 with its pass, so that every run starts from the same view. Each run zooms out to another
+// scale, so that its gaps move the cards to an origin the canvas has not laid them out at lately.
 Scaling reflowZoom(const SolutionFlow& small, const SolutionFlow& large) {
   Shown smallShown(presentationInputs(small));
   Shown largeShown(presentationInputs(large));
   int reflows = 0;
+  int round = 0;
   const Scaling best = fastestInTurn(24, [&](bool big) {
     SolutionFlowCanvas& canvas = *(big ? largeShown : smallShown).canvas;
-    canvas.zoomPresentationTo(1 / 1.2, QPointF(500, 350));
+    canvas.zoomPresentationTo(1 / (1.2 + 0.01 * (round++ / 2 % 11)), QPointF(500, 350));
     if (canvas.viewState().zoomLayout) ++reflows;
     frame::FramePhase::instance().pump();
     canvas.zoomPresentationTo(1.0, QPointF(500, 350));
@@ -251,7 +264,8 @@ int main(int argc, char** argv) {
   report("scroll_scaling", small.scroll, big.scroll, 1.5);
   const Scaling shows = firstShow(thousand, large);
   report("first_show_scaling", shows.small, shows.large, 12);
-  report("zoom_scaling", wheelZoomStep(hundred), wheelZoomStep(large), 1.5);
+  const Scaling zooms = wheelZoomSteps(hundred, large);
+  report("zoom_scaling", zooms.small, zooms.large, 1.5);
   const Scaling reflow = reflowZoom(thousand, large);
   report("reflow_scaling", reflow.small, reflow.large, 12);
   std::printf("paint_vs_floor=%.2f (%.0f us against %.0f us)\n", big.paint / big.floor, big.paint, big.floor);

@@ -7,6 +7,8 @@
 #include "stand_in_access.h"
 #include "stand_in_account.h"
 #include "stand_in_args.h"
+#include "stand_in_learning.h"
+#include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_social.h"
 #include "stand_in_spectrum.h"
@@ -341,6 +343,22 @@ class AnalyticsDesk {
   AnalyticsReaders& data_;
 };
 
+void learnSeat(Server& server, qint64 learningId, const Uuid& reader, const SpectrumProduct& product,
+               const std::vector<LearningStatus>& statuses) {
+  const auto& snapshots = problemDataOf(server).products;
+  const auto snapshot = snapshots.find(product.id.value_or(0));
+  LearningModel& model = learningDataOf(server).learnProduct(
+      learningId, reader, product,
+      snapshot == snapshots.end() ? std::map<Uuid, ProblemContent>{} : snapshot->second.contents);
+  const Timestamp now = Timestamp::now();
+  for (const LearningStatus& status : statuses) {
+    const LearningNode* node = model.nodeById(status.nodeId);
+    if (node && node->kind == ServerNodeKind::problem && status.nextReviewTime &&
+        *status.nextReviewTime <= now)
+      model.due.push_back(node->key);
+  }
+}
+
 }  // namespace
 
 void AnalyticsReaders::seed(Server& server, const Json& seed) {
@@ -391,6 +409,9 @@ void AnalyticsReaders::seed(Server& server, const Json& seed) {
     learning.learningStatuses = statuses;
     std::erase_if(social.learningSpectra, [&](const LearningSpectrum& l) { return l.id == learningId; });
     social.learningSpectra.push_back(learning);
+    // The same learning spectrum as the learning service serves it, to the reader and to the author's
+    // previews; what the statuses hold due is due in its review. A withdrawn seat learns nothing.
+    if (access.hasAccess) learnSeat(server, learningId, user->authUserId, p, statuses);
 
     for (const Json& item : entry.value("visits", Json::array())) {
       VisitRecordData visit;

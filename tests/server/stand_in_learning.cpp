@@ -250,6 +250,64 @@ void LearningData::seed(Server& server, const Json& seed) {
   }
 }
 
+namespace {
+
+// A stored text that is not a Delta (a plain answer) as a one-line Delta.
+QString deltaText(const QString& text) {
+  try {
+    if (parseJson(text.toUtf8()).is_array()) return text;
+  } catch (...) {
+  }
+  return deltaOf(Json(toStdString(text)));
+}
+
+}  // namespace
+
+LearningModel& LearningData::learnProduct(qint64 learningSpectrumId, const Uuid& reader,
+                                          const SpectrumProduct& product,
+                                          const std::map<Uuid, ProblemContent>& snapshot) {
+  LearningModel model;
+  model.id = learningSpectrumId;
+  model.reader = reader;
+  model.spectrumId = product.spectrumId.value_or(0);
+  model.spectrumProductId = product.id;
+  model.spectrumName = product.name;
+  if (!product.spectrum) return spectra[learningSpectrumId] = std::move(model);
+  const Spectrum& published = *product.spectrum;
+  const std::vector<SolutionFlow> flows = published.problemPaths.value_or(std::vector<SolutionFlow>{});
+  for (const ServerNode& source : published.nodes) {
+    LearningNode node;
+    node.key = source.id.text();
+    node.id = source.id;
+    node.kind = source.kind;
+    node.title = source.title;
+    node.body = source.introBody ? deltaText(*source.introBody) : emptyDelta();
+    for (const Uuid& child : source.childrenIds) node.children.push_back(child.text());
+    for (const Problem& problem : source.problems) {
+      const std::optional<Uuid> id =
+          problem.contentId ? problem.contentId : (problem.content ? problem.content->id : std::nullopt);
+      // The snapshot holds what was published; a question published without one shows its stored text.
+      const ProblemContent* content = nullptr;
+      if (const auto found = id ? snapshot.find(*id) : snapshot.end(); found != snapshot.end()) {
+        content = &found->second;
+      } else if (problem.content) {
+        content = &*problem.content;
+      }
+      if (!content) continue;
+      LearningQuestion question{
+          .contentId = id, .content = deltaText(content->content), .finalAnswer = deltaText(content->answer)};
+      for (const SolutionFlow& flow : flows) {
+        if (id && flow.scopeKind == SolutionFlowScopeKind::problem && flow.scopeRefId == id->text())
+          question.flow = flow;
+      }
+      node.questions.push_back(std::move(question));
+    }
+    model.nodes[node.key] = std::move(node);
+  }
+  for (const Uuid& root : published.rootNodeOrder) model.roots.push_back(root.text());
+  return spectra[learningSpectrumId] = std::move(model);
+}
+
 LearningData& learningDataOf(Server& server) {
   return *server.findChild<LearningData*>();
 }

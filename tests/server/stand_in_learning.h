@@ -23,6 +23,8 @@ class LearningService;
 struct Call;
 
 struct LearningQuestion {
+  // The stored content it was published from, when it was.
+  std::optional<Uuid> contentId;
   QString content;      // Delta JSON; {"nodes": {"ref": key}} embeds name nodes by key
   QString finalAnswer;  // Delta JSON
   // A paid reveal: its flow costs the spectrum's answer cost once.
@@ -132,6 +134,11 @@ class LearningData : public QObject {
   // credits, answerCost, tree (nodes: key, id, kind, title, body, questions, children),
   // and "review": [{key, practiceGate, walk}] for the nodes due.
   void seed(Server& server, const Json& seed);
+  // A reader's learning spectrum of a published product: its tree under the product's node ids, with the
+  // questions, answers and flows of its snapshot. Replaces a model of the same id; the reader's list of
+  // accesses is the caller's to fill.
+  LearningModel& learnProduct(qint64 learningSpectrumId, const Uuid& reader, const SpectrumProduct& product,
+                              const std::map<Uuid, ProblemContent>& snapshot);
 
  private:
   friend void serveLearningMethod(Server&, LearningData*, const std::shared_ptr<LearningService>&,

@@ -65,6 +65,8 @@ class LearningService {
   Json analyticsSectionPreview(const Call& call);
   Json analyticsProblemPreview(const Call& call);
   Json analyticsPreviewProblem(const Call& call);
+  Json analyticsPreviewFlow(const Call& call);
+  LearningTarget analyticsQuestion(LearningModel& m, const QString& token);
   // The caller's reader's learning spectrum of the caller's product.
   LearningModel& analyticsModel(const Call& call);
   const LearningNode& previewNode(const LearningModel& m, const Call& call, ServerNodeKind kind);

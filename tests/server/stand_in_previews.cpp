@@ -1,6 +1,7 @@
 // Read-only previews of nodes by id: a reader's own learning spectrum, a reader's learning spectrum
-// for its product's author (the analytics), and a published product for its author. Questions come
-// by token: the reader's tokens, the product's content ids.
+// for its product's author (the analytics, with the questions' flows), and a published product for its
+// author. Questions come by token: the reader's tokens, the product's content ids (also for the author's
+// view of a reader's question published from one).
 #include "runtime/value_io.h"
 #include "stand_in_args.h"
 #include "stand_in_learning_service.h"
@@ -143,6 +144,23 @@ LearningModel& LearningService::analyticsModel(const Call& call) {
   return it->second;
 }
 
+// The author names a reader's question by its content id when it was published from one (the author's
+// own), else by the reader's token.
+LearningTarget LearningService::analyticsQuestion(LearningModel& m, const QString& token) {
+  if (const std::optional<Uuid> id = Uuid::parse(token)) {
+    for (const auto& [key, node] : m.nodes) {
+      for (size_t i = 0; i < node.questions.size(); ++i) {
+        if (node.questions[i].contentId == id) return {&m, &node, qint64(i)};
+      }
+    }
+  }
+  const auto found = data_.targetOf(token);
+  if (!found || found->learningSpectrumId != m.id || found->index < 0) {
+    throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
+  }
+  return {&m, &m.nodes.at(found->key), found->index};
+}
+
 Json LearningService::analyticsSectionPreview(const Call& call) {
   LearningModel& m = analyticsModel(call);
   return view(m, previewNode(m, call, ServerNodeKind::section)).toJson();
@@ -150,17 +168,29 @@ Json LearningService::analyticsSectionPreview(const Call& call) {
 
 Json LearningService::analyticsProblemPreview(const Call& call) {
   LearningModel& m = analyticsModel(call);
-  return view(m, previewNode(m, call, ServerNodeKind::problem)).toJson();
+  const LearningNode& node = previewNode(m, call, ServerNodeKind::problem);
+  ViewerNodeView v = view(m, node);
+  for (size_t i = 0; i < node.questions.size(); ++i) {
+    if (const auto& id = node.questions[i].contentId) v.problemTokens[i] = id->text();
+  }
+  return v.toJson();
 }
 
 Json LearningService::analyticsPreviewProblem(const Call& call) {
   LearningModel& m = analyticsModel(call);
   const QString token = arg<QString>(call, "problemToken");
-  const auto found = data_.targetOf(token);
-  if (!found || found->learningSpectrumId != m.id || found->index < 0) {
-    throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
-  }
-  return problemContent(m, m.nodes.at(found->key), found->index, token).toJson();
+  const LearningTarget t = analyticsQuestion(m, token);
+  return problemContent(m, *t.node, t.questionIndex, token).toJson();
+}
+
+Json LearningService::analyticsPreviewFlow(const Call& call) {
+  LearningModel& m = analyticsModel(call);
+  const QString token = arg<QString>(call, "problemToken");
+  const LearningTarget t = analyticsQuestion(m, token);
+  std::optional<SolutionFlow> flow = flowOf(m, *t.node, t.questionIndex);
+  if (!flow) return Json();
+  flow->scopeRefId = token;
+  return flow->toJson();
 }
 
 void registerPreviewEndpoints(Server& server, LearningData* data,
@@ -175,6 +205,8 @@ void registerPreviewEndpoints(Server& server, LearningData* data,
   serve("authorAnalytics", "getSectionPreviewNode", "", &LearningService::analyticsSectionPreview);
   serve("authorAnalytics", "getProblemPreviewNode", "", &LearningService::analyticsProblemPreview);
   serve("authorAnalytics", "getPreviewProblemByToken", "", &LearningService::analyticsPreviewProblem);
+  serve("authorAnalytics", "getPreviewSolutionFlowByProblemToken", "",
+        &LearningService::analyticsPreviewFlow);
 
   server.on(
       QStringLiteral("problem"), QStringLiteral("getProductSectionPreviewNode"),

@@ -5,6 +5,7 @@
 
 #include "learning/node_preview_page.h"
 #include "payments_app.h"
+#include "richtext/editor/rich_text_editor.h"
 #include "social/report_menu_button.h"
 #include "stand_in_analytics_readers.h"
 #include "stand_in_spectrum.h"
@@ -48,6 +49,12 @@ struct DataApp : PaymentsApp {
                                kBound);
     }();
     return page;
+  }
+  // The shown question's text and answer, once the preview built them.
+  std::pair<QString, QString> shownQuestion() {
+    auto* content = waitFor<richtext::editor::RichTextEditor>(QStringLiteral("problem-preview-content"));
+    auto* answer = waitFor<richtext::editor::RichTextEditor>(QStringLiteral("problem-preview-answer"));
+    return {content->toPlainText().trimmed(), answer->toPlainText().trimmed()};
   }
   social::ReportMenuButton* reportButton() {
     return waitFor<social::ReportMenuButton>(QStringLiteral("data-node-report"));
@@ -125,6 +132,15 @@ class TestDataPages : public QObject {
     QCOMPARE(target.nodeId, std::optional<Uuid>(published.at(1).id));
     QCOMPARE(target.path, std::optional<QString>(QStringLiteral("previewNode/teacherStudentSpectrumDetail")));
     QCOMPARE(target.title, std::optional<QString>(QStringLiteral("二次函数的最值")));
+    // The reader's question as its author published it.
+    QCOMPARE(app_->shownQuestion(),
+             std::make_pair(QStringLiteral("已知 f(x)=x²-2x+3，求 f(x) 的最小值。"), QStringLiteral("2")));
+    QVERIFY(!app_->shown<QWidget>(QStringLiteral("preview-content-error")));
+    // Its flow, which the author sees and the reader pays for.
+    QTRY_COMPARE_WITH_TIMEOUT(preview->findChildren<QLabel*>(QStringLiteral("node-preview-flow-step")).size(),
+                              2, kBound);
+    QCOMPARE(preview->findChildren<QLabel*>(QStringLiteral("node-preview-flow-step")).front()->text(),
+             QStringLiteral("1. 配方：f(x)=(x-1)²+2"));
     app_->check(QStringLiteral("data-node-preview"));
   }
 
@@ -180,12 +196,14 @@ class TestDataPages : public QObject {
     QCOMPARE(app_->valueOf(QStringLiteral("data-own-due")), QStringLiteral("1"));
     app_->check(QStringLiteral("data-student-own"));
     const auto& nodes = standin::spectrumDocumentsOf(app_->server).products.at(101).spectrum->nodes;
-    app_->click(QStringLiteral("data-node-") + nodes.at(0).id.text());
+    app_->click(QStringLiteral("data-node-") + nodes.at(1).id.text());
     QVERIFY(app_->preview()->context().viewerPreviewSource);
     QVERIFY(app_->preview()->context().viewerPreviewSource->kind ==
             node_sessions::ViewerPreviewSource::Kind::viewer);
     QCOMPARE(app_->reportButton()->target().path,
              std::optional<QString>(QStringLiteral("previewNode/studentSpectrumDataDetail")));
+    QCOMPARE(app_->shownQuestion().first, QStringLiteral("已知 f(x)=x²-2x+3，求 f(x) 的最小值。"));
+    app_->check(QStringLiteral("data-reader-node-preview"));
   }
 
   void aMissingItemSaysSo_data() {

@@ -4,6 +4,7 @@
 
 #include "../frame/app_state/signed_in_world.h"
 #include "client/client_errors.h"
+#include "client/endpoints.h"
 #include "stand_in_analytics_readers.h"
 #include "stand_in_sms.h"
 #include "teacher/data/teacher_data_endpoints.h"
@@ -152,6 +153,49 @@ class TestReaderAnalyticsStandIn : public QObject {
     QCOMPARE(detail.drillStats->edges.front().parentNodeId, nodes.at(1).id);
     // The author sees the contents of the questions, which are the author's own.
     QVERIFY(nodes.at(1).problems.front().content);
+  }
+
+  void theReadersLearnThePublishedTree() {
+    AnalyticsWorld w;
+    Endpoints& e = w.client->endpoints();
+    const SpectrumStudentDetail detail = runTask(w.analytics->getSpectrumStudentDetail(101, 301));
+    const Uuid question = detail.learningSpectrum->spectrum->nodes.at(1).id;
+    const QString published = QStringLiteral("已知 f(x)=x²-2x+3，求 f(x) 的最小值。");
+    // The author previews the reader's node by the id the detail gave.
+    const ViewerNodeView authors = runTask(e.authorAnalytics.getProblemPreviewNode(101, 301, question));
+    QCOMPARE(authors.problemTokens.size(), size_t(1));
+    const ViewerProblemContent seen =
+        runTask(e.authorAnalytics.getPreviewProblemByToken(authors.problemTokens.front(), 101, 301));
+    QVERIFY(seen.contentDelta.contains(published));
+    QVERIFY(seen.finalAnswerDelta.contains(u'2'));
+    // The author's own question goes by its content id, and its flow comes with it.
+    const QString contentId = QStringLiteral("5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e21");
+    QCOMPARE(authors.problemTokens.front(), contentId);
+    const auto flow = runTask(e.authorAnalytics.getPreviewSolutionFlowByProblemToken(contentId, 101, 301));
+    QVERIFY(flow);
+    QCOMPARE(flow->segments.size(), size_t(2));
+    QCOMPARE(flow->scopeRefId, contentId);
+
+    // The reader learns the same tree: the first question first, the review holding what is overdue.
+    w.signInAs(w.readerOf(QStringLiteral("13900000021")));
+    const auto start = runTask(e.viewerLearning.getLearningSpectrumTokenized(301));
+    QVERIFY(start);
+    QVERIFY(start->currentNode->title.contains(QStringLiteral("二次函数的最值")));
+    // The reader's tokens tell nothing of the contents.
+    QVERIFY(start->currentNode->problemTokens.front() != contentId);
+    const ViewerProblemContent own =
+        runTask(e.viewerProblem.getPreviewProblemByToken(start->currentNode->problemTokens.front(), 301));
+    QVERIFY(own.contentDelta.contains(published));
+    const ReviewStack due = runTask(e.viewerReview.getReviewStack(301));
+    QCOMPARE(due.items.size(), size_t(1));
+    QVERIFY(due.items.front().title.contains(QStringLiteral("匀加速直线运动")));
+    // Another reader's learning spectrum of the same product stays closed.
+    QCOMPARE(refusalOf([&] { runTask(e.viewerLearning.getProblemPreviewNode(302, question)); }),
+             std::optional<ErrorType>(ErrorType::NotFoundError));
+    // A withdrawn seat learns nothing.
+    w.signInAs(w.readerOf(QStringLiteral("13900000024")));
+    QCOMPARE(refusalOf([&] { runTask(e.viewerLearning.getLearningSpectrumTokenized(304)); }),
+             std::optional<ErrorType>(ErrorType::NotFoundError));
   }
 
   void onlyTheProductsAuthorMayAsk_data() {

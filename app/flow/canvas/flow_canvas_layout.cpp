@@ -213,9 +213,14 @@ std::vector<FlowStepGroup> orderCanvasSteps(const std::vector<SolutionSegment>& 
 
 FlowCanvasRail stackCanvasSteps(const std::vector<SolutionSegmentEdge>& edges, const MeasuredSizes& measured,
                                 const std::vector<SolutionSegment>& segments, double cardWidth) {
+  if (segments.empty()) return {};
+  return stackCanvasSteps(orderCanvasSteps(segments, edges), measured, segments, cardWidth);
+}
+
+FlowCanvasRail stackCanvasSteps(const std::vector<FlowStepGroup>& steps, const MeasuredSizes& measured,
+                                const std::vector<SolutionSegment>& segments, double cardWidth) {
   FlowCanvasRail rail;
   if (segments.empty()) return rail;
-  const std::vector<FlowStepGroup> steps = orderCanvasSteps(segments, edges);
   rail.placements.reserve(segments.size());
   rail.bands.reserve(steps.size());
   double y = 0;
@@ -248,30 +253,70 @@ double canvasCardWidth(bool presentation, double viewportWidth) {
   return std::max(0.0, std::min(viewportWidth - kCardX - kTiledRightMargin, kMaxTiledCardWidth));
 }
 
-FlowCanvasLayout layoutFlowCanvas(const std::vector<SolutionSegment>& segments,
-                                  const std::vector<SolutionSegmentEdge>& edges,
-                                  const MeasuredSizes& measured, const FlowCanvasLayoutInputs& in) {
-  const double W = in.viewportSize.width();
-  const double H = in.viewportSize.height();
-  auto rail = std::make_shared<FlowCanvasRail>(
-      stackCanvasSteps(edges, measured, segments, canvasCardWidth(in.presentation, W)));
-  const bool hasCards = !rail->placements.empty();
-  const double M = std::max(0.0, in.extraInset) + kMargin;
-
-  double v = 0, w = 0, F = 0, G = 0, u = 0, f = 0, e = 0;
-  if (hasCards) {
-    v = w = std::numeric_limits<double>::infinity();
-    F = G = -std::numeric_limits<double>::infinity();
-    for (const auto& [id, placement] : rail->placements) {
+FlowCanvasColumn canvasColumn(std::shared_ptr<const FlowCanvasRail> stacked) {
+  const FlowCanvasRail& rail = *stacked;
+  FlowCanvasColumn column;
+  column.hasCards = !rail.placements.empty();
+  if (column.hasCards) {
+    double v = std::numeric_limits<double>::infinity(), w = v;
+    double F = -v, G = -v;
+    for (const auto& [id, placement] : rail.placements) {
       const QRectF r = placement.rect();
       v = std::min(v, r.left());
       w = std::min(w, r.top());
       F = std::max(F, r.right());
       G = std::max(G, r.bottom());
     }
-    u = std::min(v, rail->railX);
-    f = std::max(F, rail->railX);
-    e = std::max(G, rail->railBottom);
+    column.left = v;
+    column.top = w;
+    column.right = F;
+    column.bottom = G;
+  }
+  column.rail = std::move(stacked);
+  return column;
+}
+
+ShiftedRail shiftCanvasRail(const FlowCanvasColumn& column, const QPointF& origin) {
+  auto rail = std::make_shared<FlowCanvasRail>(*column.rail);
+  shiftRail(*rail, origin.x(), origin.y());
+  ShiftedRail shifted;
+  shifted.contentBounds = placementBounds(rail->placements, 0, 0);
+  shifted.rail = std::move(rail);
+  return shifted;
+}
+
+FlowCanvasLayout layoutFlowCanvas(const std::vector<SolutionSegment>& segments,
+                                  const std::vector<SolutionSegmentEdge>& edges,
+                                  const MeasuredSizes& measured, const FlowCanvasLayoutInputs& in) {
+  auto rail = std::make_shared<FlowCanvasRail>(
+      stackCanvasSteps(edges, measured, segments, canvasCardWidth(in.presentation, in.viewportSize.width())));
+  const FlowCanvasColumn column = canvasColumn(rail);
+  // The column is this layout's alone: it moves in place, after the layout has read its raw extents.
+  return layoutCanvasColumn(column, in, [&](const QPointF& origin) {
+    shiftRail(*rail, origin.x(), origin.y());
+    return ShiftedRail{rail, placementBounds(rail->placements, 0, 0)};
+  });
+}
+
+FlowCanvasLayout layoutCanvasColumn(const FlowCanvasColumn& column, const FlowCanvasLayoutInputs& in,
+                                    const std::function<ShiftedRail(const QPointF&)>& shifted) {
+  const double W = in.viewportSize.width();
+  const double H = in.viewportSize.height();
+  // Read before `shifted`, which may move the column itself.
+  const double railX = column.rail->railX;
+  const double railBottom = column.rail->railBottom;
+  const bool hasCards = column.hasCards;
+  const double M = std::max(0.0, in.extraInset) + kMargin;
+
+  double v = 0, w = 0, F = 0, G = 0, u = 0, f = 0, e = 0;
+  if (hasCards) {
+    v = column.left;
+    w = column.top;
+    F = column.right;
+    G = column.bottom;
+    u = std::min(v, railX);
+    f = std::max(F, railX);
+    e = std::max(G, railBottom);
   }
   const double t = f - u;
   const double o = e - w;
@@ -357,12 +402,12 @@ FlowCanvasLayout layoutFlowCanvas(const std::vector<SolutionSegment>& segments,
 
   FlowCanvasLayout layout;
   if (in.presentation && hasCards && !frozen) layout.frame = FlowPresentationFrame{{m, l}, W, g, O};
-  shiftRail(*rail, m, l);
   layout.canvasWidth = g;
   layout.canvasHeight = O;
   layout.origin = {m, l};
+  ShiftedRail placed = shifted(layout.origin);
   if (hasCards) {
-    layout.contentBounds = placementBounds(rail->placements, g, O);
+    layout.contentBounds = placed.contentBounds;
   } else {
     const double bw = std::clamp(0.8 * W, 220.0, 520.0);
     const double bh = std::clamp(0.8 * H, 220.0, 520.0);
@@ -376,7 +421,7 @@ FlowCanvasLayout layoutFlowCanvas(const std::vector<SolutionSegment>& segments,
   } else {
     layout.extent = QRectF(0, 0, std::min(N, g), O);
   }
-  layout.rail = std::move(rail);
+  layout.rail = std::move(placed.rail);
   return layout;
 }
 

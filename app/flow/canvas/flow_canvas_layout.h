@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -138,6 +139,27 @@ std::vector<FlowStepGroup> orderCanvasSteps(const std::vector<SolutionSegment>& 
 // The raw column: cards at x 80, 16 apart within a step, 72 between steps; unshifted.
 FlowCanvasRail stackCanvasSteps(const std::vector<SolutionSegmentEdge>& edges, const MeasuredSizes& measured,
                                 const std::vector<SolutionSegment>& segments, double cardWidth);
+// The same for steps already ordered.
+FlowCanvasRail stackCanvasSteps(const std::vector<FlowStepGroup>& steps, const MeasuredSizes& measured,
+                                const std::vector<SolutionSegment>& segments, double cardWidth);
+
+// A raw column with the bounding box of its cards, which the canvas sizes depend on.
+struct FlowCanvasColumn {
+  std::shared_ptr<const FlowCanvasRail> rail;
+  bool hasCards = false;
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+FlowCanvasColumn canvasColumn(std::shared_ptr<const FlowCanvasRail> stacked);
+
+// A column moved to its origin on the canvas, with its cards' bounding box.
+struct ShiftedRail {
+  std::shared_ptr<const FlowCanvasRail> rail;
+  QRectF contentBounds;
+};
+ShiftedRail shiftCanvasRail(const FlowCanvasColumn& column, const QPointF& origin);
 
 // The card width of a profile: 480 in presentation, else the viewport width less 120, at most 720 and
 // never below 0 (previews can be narrower than 120 px).
@@ -146,6 +168,9 @@ double canvasCardWidth(bool presentation, double viewportWidth);
 FlowCanvasLayout layoutFlowCanvas(const std::vector<SolutionSegment>& segments,
                                   const std::vector<SolutionSegmentEdge>& edges,
                                   const MeasuredSizes& measured, const FlowCanvasLayoutInputs& inputs);
+// The layout of a column already stacked; `shifted` moves the column to the layout's origin.
+FlowCanvasLayout layoutCanvasColumn(const FlowCanvasColumn& column, const FlowCanvasLayoutInputs& inputs,
+                                    const std::function<ShiftedRail(const QPointF&)>& shifted);
 
 // The bounding box of the placements; the canvas rectangle when there are none.
 QRectF placementBounds(const flow::IdMap<FlowCardPlacement>& placements, double canvasWidth,
@@ -179,19 +204,5 @@ struct FocusTarget {
 FocusTarget focusTargetRect(bool immediate, const flow::IdMap<FlowCardPlacement>& placements,
                             const MeasuredSizes& measured, const std::optional<Uuid>& segmentId,
                             flow::FlowFocusViewportMode mode);
-
-// The engine the canvas view keeps for its life; stateless.
-class FlowCanvasLayoutEngine {
- public:
-  std::vector<FlowStepGroup> orderSteps(const std::vector<SolutionSegment>& segments,
-                                        const std::vector<SolutionSegmentEdge>& edges) const {
-    return orderCanvasSteps(segments, edges);
-  }
-  FlowCanvasLayout layout(const std::vector<SolutionSegment>& segments,
-                          const std::vector<SolutionSegmentEdge>& edges, const MeasuredSizes& measured,
-                          const FlowCanvasLayoutInputs& inputs) const {
-    return layoutFlowCanvas(segments, edges, measured, inputs);
-  }
-};
 
 }  // namespace vorlen::flow_canvas

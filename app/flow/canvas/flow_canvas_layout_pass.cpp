@@ -55,7 +55,7 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   in.presentationBounds = inputs_.presentationBounds;
   in.minimumSize = V;
   in.viewportSize = V;
-  const FlowCanvasLayout base = engine_.layout(*inputs_.segments, *inputs_.edges, state_.measuredSizes, in);
+  const FlowCanvasLayout base = engine_.layout(inputs_.segments, inputs_.edges, state_.measuredSizes, in);
   if (presenting) passBase_ = base;
   FramingPass framing{.live = live, .widthSettled = widthSettled};
   if (presenting) framingFirstPhase(base, framing);
@@ -225,13 +225,26 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
 }
 
 void SolutionFlowCanvas::reportCardSizes() {
-  for (const auto& [id, placement] : layout_.placements()) {
+  // Every card was measured for these inputs, this theme and this width: nothing to ask again.
+  const auto& placements = layout_.placements();
+  const CardSweep sweep{.segments = inputs_.segments.get(),
+                        .theme = &theme(),
+                        .width = placements.empty() ? 0 : placements.begin()->second.size.width(),
+                        .epoch = cardEpoch_};
+  if (swept_ && *swept_ == sweep) return;
+  for (const auto& [id, placement] : placements) {
     const double width = placement.size.width();
     const QSizeF size(width, cards_->heightFor(cardContext(placement), width));
     const auto last = reported_.constFind(id);
     if (last != reported_.constEnd() && *last == size) continue;
     reported_.insert(id, size);
     reportCardSize(placement.segmentId, size);
+  }
+  // A layout that leaves cards out (segments being removed) has not seen them all.
+  if (int(placements.size()) == segmentCount()) {
+    swept_ = sweep;
+  } else {
+    swept_.reset();
   }
 }
 

@@ -385,7 +385,7 @@ FlowCanvasLayout SolutionFlowCanvas::presentationLayout(const QSizeF& minimumSiz
   in.outerInsets = gaps;
   in.fitScaleOverride = fitOverride;
   in.currentScale = scale;
-  return engine_.layout(*inputs_.segments, *inputs_.edges, state_.measuredSizes, in);
+  return engine_.layout(inputs_.segments, inputs_.edges, state_.measuredSizes, in);
 }
 
 void SolutionFlowCanvas::reportViewport(const Matrix4d& transform) {

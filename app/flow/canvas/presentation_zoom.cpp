@@ -149,7 +149,7 @@ void SolutionFlowCanvas::resetPresentationView() {
   in.presentationBounds = inputs_.presentationBounds;
   in.minimumSize = V;
   in.viewportSize = V;
-  FlowCanvasLayout Lf = engine_.layout(*inputs_.segments, *inputs_.edges, state_.measuredSizes, in);
+  FlowCanvasLayout Lf = engine_.layout(inputs_.segments, inputs_.edges, state_.measuredSizes, in);
   const QRectF& bounds = Lf.contentBounds;
   const Matrix4d T0 = Matrix4d::scaled(1, V.width() / 2 - (bounds.left() + bounds.right()) / 2, y0);
   FlowCanvasGaps gaps;

@@ -79,6 +79,7 @@ void SolutionFlowCanvas::setInputs(SolutionFlowCanvasInputs inputs) {
       traceWatch_ =
           connect(inputs.traceController.data(), &flow::PropositionTraceController::changed, this, [this] {
             cards_->forgetLooks();
+            ++cardEpoch_;
             requestPass();
             emit repaintRequested();
           });
@@ -86,6 +87,7 @@ void SolutionFlowCanvas::setInputs(SolutionFlowCanvasInputs inputs) {
   }
   QPointer<QWidget> oldOverlay = inputs_.sideOverlay;
   inputs_ = std::move(inputs);
+  ++cardEpoch_;
   if (!inputs_.segments) inputs_.segments = std::make_shared<const std::vector<SolutionSegment>>();
   if (!inputs_.edges) inputs_.edges = std::make_shared<const std::vector<SolutionSegmentEdge>>();
   if (flowChanged || !workingFlow_) {
@@ -295,6 +297,7 @@ void SolutionFlowCanvas::changeEvent(QEvent* event) {
   // A new theme: cards are measured and drawn anew.
   cards_->forgetMeasurements();
   reported_.clear();
+  ++cardEpoch_;
   updatePainters();
   if (state_.lastViewportSize) requestPass();
 }

@@ -15,6 +15,7 @@ class QWheelEvent;
 
 #include "flow/canvas/canvas_viewport_controller.h"
 #include "flow/canvas/flow_canvas_layout.h"
+#include "flow/canvas/flow_canvas_layout_engine.h"
 #include "flow/canvas/flow_canvas_painters.h"
 #include "flow/canvas/flow_canvas_view_state.h"
 #include "flow/canvas/flow_card_painter.h"
@@ -154,7 +155,8 @@ class SolutionFlowCanvas : public QWidget {
   const SolutionSegment* stemHead_ = nullptr;
   std::unique_ptr<FlowCardPainter> cards_;
   std::unique_ptr<CanvasViewportController> viewport_;
-  FlowCanvasLayoutEngine engine_;
+  // Its caches change under const layouts (the zoom plans).
+  mutable FlowCanvasLayoutEngine engine_;
   FlowCanvasViewState state_;
   FlowCanvasLayout layout_;
   bool hasLayout_ = false;
@@ -172,6 +174,17 @@ class SolutionFlowCanvas : public QWidget {
   bool segmentsShrank_ = false;
   // What each card last reported.
   QHash<QString, QSizeF> reported_;
+  // What the cards' sizes depend on besides their width; the epoch counts new inputs and forgotten
+  // measurements or looks.
+  struct CardSweep {
+    const void* segments = nullptr;
+    const void* theme = nullptr;
+    double width = 0;
+    quint64 epoch = 0;
+    bool operator==(const CardSweep&) const = default;
+  };
+  std::optional<CardSweep> swept_;
+  quint64 cardEpoch_ = 0;
   std::optional<Matrix4d> lastViewportReport_;
   QMetaObject::Connection traceWatch_;
   bool passRequested_ = false;

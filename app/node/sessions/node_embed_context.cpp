@@ -58,6 +58,14 @@ QCoro::Task<void> EmbedSolutionFlowResolver::preloadFlows(QStringList ids) const
   }
 }
 
+std::shared_ptr<const EmbedSolutionFlowResolver> EmbedSolutionFlowResolver::loadingWith(BatchLoader batch) {
+  auto hydrator = teacher::ProblemContentHydrator<SolutionFlow>::create(std::move(batch));
+  auto resolver = std::make_shared<EmbedSolutionFlowResolver>();
+  resolver->load = [hydrator](QStringList tokens) { return hydrator->load(std::move(tokens)); };
+  resolver->hydrator = hydrator;
+  return resolver;
+}
+
 ProblemContentSource NodeEmbedContext::contentSource() const {
   if (explicitContentSource) return *explicitContentSource;
   if (readOnly) return ProblemContentSource::disabled();

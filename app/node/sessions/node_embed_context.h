@@ -69,6 +69,10 @@ struct EmbedSolutionFlowResolver {
   // Loads the flows of the ids once through the hydrator (a failed list is not asked again); at once
   // without one.
   QCoro::Task<void> preloadFlows(QStringList ids) const;
+
+  // A resolver whose hydrator loads with `batch`.
+  using BatchLoader = teacher::ProblemContentHydrator<SolutionFlow>::Loader;
+  static std::shared_ptr<const EmbedSolutionFlowResolver> loadingWith(BatchLoader batch);
 };
 
 struct NodeEmbedContext {

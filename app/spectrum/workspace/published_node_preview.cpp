@@ -29,14 +29,9 @@ QCoro::Task<std::vector<SolutionFlow>> loadProductPreviewFlows(QPointer<ApiClien
 std::shared_ptr<const node_sessions::EmbedSolutionFlowResolver> productPreviewFlowResolver(
     state::StateContainer& container, qint64 productId) {
   QPointer<ApiClient> client(&container.read(app_state::serverAccessProvider).requireClient());
-  auto hydrator =
-      teacher::ProblemContentHydrator<SolutionFlow>::create([client, productId](QStringList tokens) {
-        return loadProductPreviewFlows(client, productId, std::move(tokens));
-      });
-  auto resolver = std::make_shared<node_sessions::EmbedSolutionFlowResolver>();
-  resolver->load = [hydrator](QStringList tokens) { return hydrator->load(std::move(tokens)); };
-  resolver->hydrator = hydrator;
-  return resolver;
+  return node_sessions::EmbedSolutionFlowResolver::loadingWith([client, productId](QStringList tokens) {
+    return loadProductPreviewFlows(client, productId, std::move(tokens));
+  });
 }
 
 node_sessions::NodeEmbedContext publishedNodeContext(state::StateContainer& container,

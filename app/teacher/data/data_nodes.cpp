@@ -4,8 +4,11 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "client/endpoints.h"
+#include "frame/app_state/app_sources.h"
 #include "frame/node_preview/overlay_notice.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/state/state_scope.h"
 #include "frame/views/themed_label.h"
 #include "richtext/plain_text.h"
 #include "social/report_menu_button.h"
@@ -47,9 +50,38 @@ std::vector<std::pair<const ServerNode*, int>> treeOrder(const Spectrum& spectru
   return out;
 }
 
+using node_sessions::ViewerPreviewSource;
+
+QCoro::Task<std::optional<SolutionFlow>> previewFlowOf(QPointer<ApiClient> client, ViewerPreviewSource source,
+                                                       QString token) {
+  if (!client) throw std::runtime_error("服务器连接已关闭");
+  Endpoints& e = client->endpoints();
+  const qint64 product = source.requireProductId();
+  if (source.kind == ViewerPreviewSource::Kind::authorAnalytics) {
+    co_return co_await e.authorAnalytics.getPreviewSolutionFlowByProblemToken(token, product,
+                                                                              source.learningSpectrumId);
+  }
+  co_return co_await e.problem.getProductPreviewSolutionFlowByProblemToken(token, product);
+}
+
+// The author sees the questions' flows; a reader's come with the answers he pays for while learning.
+std::shared_ptr<const node_sessions::EmbedSolutionFlowResolver> dataPreviewFlowResolver(
+    state::StateContainer* container, const ViewerPreviewSource& source) {
+  if (!container || source.kind == ViewerPreviewSource::Kind::viewer) return nullptr;
+  QPointer<ApiClient> client(&container->read(app_state::serverAccessProvider).requireClient());
+  return node_sessions::EmbedSolutionFlowResolver::loadingWith([client, source](QStringList tokens) {
+    auto one = [client, source](const QString& token) { return previewFlowOf(client, source, token); };
+    return teacher::loadBatchSideBySide<SolutionFlow>(std::move(tokens), std::move(one));
+  });
+}
+
 QCoro::Task<void> showDataNode(node_sessions::NodeEmbedContext context, social::UgcReportTarget target,
                                QPointer<QWidget> page) {
   if (!page) co_return;
+  if (context.viewerPreviewSource) {
+    context.solutionFlowResolver =
+        dataPreviewFlowResolver(state::StateScope::containerOf(page), *context.viewerPreviewSource);
+  }
   learning::HeaderActionsBuilder actions = [target]() -> QList<QWidget*> {
     auto* report = new social::ReportMenuButton(target);
     report->setObjectName(QStringLiteral("data-node-report"));

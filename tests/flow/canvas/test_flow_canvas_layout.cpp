@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "flow/canvas/flow_canvas_layout.h"
+#include "flow/canvas/flow_canvas_layout_engine.h"
 #include "flow/canvas/presentation_geometry.h"
 #include "flow_fixtures.h"
 
@@ -38,6 +39,22 @@ FlowCanvasLayoutInputs tiled(QSizeF viewport, bool minimum = true) {
 
 const FlowCardPlacement& placementOf(const FlowCanvasLayout& layout, QChar name) {
   return *layout.placements().find(idOf(name));
+}
+
+// Everything a canvas reads of a layout, compared exactly.
+bool sameLayout(const FlowCanvasLayout& a, const FlowCanvasLayout& b) {
+  if (a.placements().size() != b.placements().size()) return false;
+  for (const auto& [id, placement] : a.placements()) {
+    const FlowCardPlacement* other = b.placements().find(id);
+    if (!other || !(*other == placement)) return false;
+  }
+  const FlowCanvasRail& ra = *a.rail;
+  const FlowCanvasRail& rb = *b.rail;
+  return ra.bands == rb.bands && ra.railX == rb.railX && ra.railTop == rb.railTop &&
+         ra.railBottom == rb.railBottom && a.canvasWidth == b.canvasWidth &&
+         a.canvasHeight == b.canvasHeight && a.origin.x() == b.origin.x() && a.origin.y() == b.origin.y() &&
+         a.contentBounds == b.contentBounds && a.extent == b.extent && a.canvasRect == b.canvasRect &&
+         a.frame == b.frame;
 }
 
 }  // namespace
@@ -111,6 +128,51 @@ class FlowCanvasLayoutTest : public QObject {
     QFETCH(QString, edges);
     QFETCH(QString, steps);
     QCOMPARE(stepsText(flowFrom(segments, edges)), steps);
+  }
+
+  void theEngineRedoesOnlyWhatChanged() {
+    const SolutionFlow flow = flowFrom("A B C D", "A>B A>C B>D C>D");
+    auto segments = std::make_shared<const std::vector<SolutionSegment>>(flow.segments);
+    auto edges = std::make_shared<const std::vector<SolutionSegmentEdge>>(flow.edges);
+    MeasuredSizes sizes = heights("A=120 C=60");
+    FlowCanvasLayoutInputs presenting = tiled({1000, 700});
+    presenting.presentation = true;
+    FlowCanvasLayoutInputs gapped = presenting;
+    gapped.outerInsets = FlowCanvasGaps{30, 20, 30, 20};
+    gapped.currentScale = 0.8;
+    FlowCanvasLayoutEngine engine;
+    std::shared_ptr<const FlowCanvasRail> rail;
+    // The engine's layout is the layout of the free function.
+    const auto layOut = [&](const FlowCanvasLayoutInputs& in) {
+      const FlowCanvasLayout got = engine.layout(segments, edges, sizes, in);
+      rail = got.rail;
+      return sameLayout(got, layoutFlowCanvas(*segments, *edges, sizes, in));
+    };
+    const auto work = [&] { return std::make_pair(engine.orderings(), engine.stackings()); };
+    QVERIFY(layOut(presenting));
+    QCOMPARE(work(), std::make_pair(1, 1));
+    const auto first = rail;
+    // Another origin moves the same column; the first origin's rail is kept.
+    QVERIFY(layOut(gapped));
+    QVERIFY(rail != first);
+    QVERIFY(layOut(presenting));
+    QCOMPARE(rail, first);
+    QCOMPARE(work(), std::make_pair(1, 1));
+    // A card measured anew stacks the column again on the same order.
+    sizes.insert(idOf('B').text(), QSizeF(480, 50));
+    QVERIFY(layOut(presenting));
+    QCOMPARE(work(), std::make_pair(1, 2));
+    // A tiled width change gives other cards; the same width again nothing new.
+    QVERIFY(layOut(tiled({800, 700})));
+    QVERIFY(layOut(tiled({800, 700})));
+    QCOMPARE(work(), std::make_pair(1, 3));
+    // New lists, even with the same contents, are ordered again.
+    segments = std::make_shared<const std::vector<SolutionSegment>>(flow.segments);
+    QVERIFY(layOut(tiled({800, 700})));
+    QCOMPARE(work(), std::make_pair(2, 4));
+    edges = std::make_shared<const std::vector<SolutionSegmentEdge>>();
+    QVERIFY(layOut(tiled({800, 700})));
+    QCOMPARE(work(), std::make_pair(3, 5));
   }
 
   void parallelStepsStackInTheirBand() {

@@ -34,6 +34,18 @@ SolutionFlowCanvasInputs inputsOf(const QString& segments, const QString& edges 
   return inputs;
 }
 
+// Card heights by segment name (100 unless given), counting how often the canvas asks.
+class CountingCards : public FlowCardPainter {
+ public:
+  QHash<QChar, double> heights;
+  int asked = 0;
+  double heightFor(const FlowCardContext& card, double) override {
+    ++asked;
+    return heights.value(nameOf(card.segment->id), 100);
+  }
+  void paint(QPainter&, const FlowCardContext&, const QRectF&) override {}
+};
+
 // A canvas under a theme with a stepped animation; passes run for the viewport the test gives.
 struct Host {
   QWidget window;
@@ -89,6 +101,35 @@ struct Host {
 class SolutionFlowCanvasTest : public QObject {
   Q_OBJECT
  private slots:
+  void cardsAreAskedTheirSizeOnlyWhenItMayHaveChanged() {
+    theme::ThemeScope scope(theme::themeFor({}, theme::Brightness::light));
+    auto cards = std::make_unique<CountingCards>();
+    CountingCards* counting = cards.get();
+    counting->heights.insert(u'A', 120);
+    auto* canvas = new SolutionFlowCanvas(inputsOf("A B C", "A>B B>C"), std::move(cards), nullptr, &scope);
+    const auto heightOf = [&](QChar name) {
+      return canvas->layout().placements().find(idOf(name))->size.height();
+    };
+    // How often the cards were asked once a pass for the viewport and its frames ran.
+    const auto askedAfterPass = [&](QSizeF viewport) {
+      canvas->layoutFor(viewport);
+      settle();
+      return counting->asked;
+    };
+    // The first show asks each card once; the pass that places the measured sizes asks again none.
+    QCOMPARE(askedAfterPass({600, 300}), 3);
+    QCOMPARE(heightOf('A'), 120.0);
+    QCOMPARE(askedAfterPass({600, 300}), 3);
+    // New inputs may carry new texts: every card is asked, and a new height is placed.
+    counting->heights.insert(u'A', 80);
+    canvas->setInputs(inputsOf("A B C", "A>B B>C"));
+    settle();
+    QCOMPARE(heightOf('A'), 80.0);
+    QCOMPARE(counting->asked, 6);
+    // Another width makes other cards.
+    QCOMPARE(askedAfterPass({500, 300}), 9);
+  }
+
   void aFirstShowSettlesInTwoPasses() {
     Host host(inputsOf("A B C", "A>B B>C"));
     host.canvas->layoutFor({600, 300});
