@@ -9,31 +9,6 @@ using namespace vorlen;
 using namespace vorlen::test;
 using namespace vorlen::test::node_flow;
 
-namespace {
-// Presses the page's "确定" once the edit made it a save.
-bool pressConfirmOnceChanged(NodeEditPage* page) {
-  if (!waitFor([&] {
-        return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave &&
-               page->body()->confirmButton()->isEnabled();
-      }))
-    return false;
-  page->body()->confirmButton()->click();
-  return true;
-}
-
-// The stored step has no match claim yet: the save asks first, and goes on.
-bool saveDespiteHints(WorkspaceWindow& w) {
-  const auto proceed = [&]() -> QAbstractButton* {
-    for (auto* button : w.window.findChildren<QAbstractButton*>())
-      if (button->isVisible() && button->text() == QStringLiteral("继续保存")) return button;
-    return nullptr;
-  };
-  if (!waitFor([&] { return proceed() != nullptr || !w.editPage(); })) return false;
-  if (QAbstractButton* button = proceed()) button->click();
-  return w.waitForEditPageGone();
-}
-}  // namespace
-
 class TestNodeFlowEditing : public QObject {
   Q_OBJECT
  private slots:

@@ -15,6 +15,8 @@
 
 #include "flow/editor/model/flow_editor_utilities.h"
 #include "flow/editor/views/solution_flow_editor_page_style.h"
+#include "flow/editor/views/stem_step_editor.h"
+#include "flow/editor/views/step_workspace_field.h"
 #include "flow/model/flow_graph.h"
 #include "flow/model/flow_steps.h"
 #include "frame/phase/frame_phase.h"
@@ -70,6 +72,18 @@ std::optional<StepFieldName> fieldNameOfSection(const std::optional<QString>& se
   return std::nullopt;
 }
 
+flow::PropositionRefFieldKind fieldKindOf(StepFieldName name) {
+  switch (name) {
+    case StepFieldName::narrative:
+      return flow::PropositionRefFieldKind::narrative;
+    case StepFieldName::derivation:
+      return flow::PropositionRefFieldKind::derivation;
+    case StepFieldName::output:
+      break;
+  }
+  return flow::PropositionRefFieldKind::output;
+}
+
 std::optional<QString>& textOf(SolutionSegment& segment, StepFieldName name) {
   switch (name) {
     case StepFieldName::narrative:
@@ -99,15 +113,6 @@ std::optional<Uuid> clueIdOfLedgerPath(const QString& path) {
 }
 
 }  // namespace
-
-struct StepWorkspace::Field {
-  QString key;
-  Uuid segmentId;
-  StepFieldName name = StepFieldName::derivation;
-  std::shared_ptr<RichTextController> controller;
-  RichTextEditor* editor = nullptr;
-  HighlightFrame* box = nullptr;
-};
 
 StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
     : QWidget(parent), in_(std::move(inputs)) {
@@ -160,19 +165,27 @@ StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
       });
   });
   connect(model, &SolutionFlowEditorModel::flowChanged, this, [this] {
+    cluesChanged();
     const SolutionSegment* shown = shownSegment_ ? in_.model->segmentById(*shownSegment_) : nullptr;
     // Typing keeps the editor; a step that went or changed kind is drawn anew.
-    const bool kindChanged = shown && !fields_.empty() &&
+    const bool kindChanged = shown && !fields_.empty() && !fields_.front()->stem &&
                              (shown->type == SolutionSegmentType::narrative) !=
                                  (fields_.front()->name == StepFieldName::narrative);
-    if (!shown || kindChanged || shownSegment_ != in_.model->selectedSegmentId()) showSelected();
+    if (!shown || kindChanged || shownSegment_ != in_.model->selectedSegmentId()) {
+      showSelected();
+    } else {
+      refreshStem();
+    }
   });
   connect(model, &SolutionFlowEditorModel::activeFieldChanged, this, &StepWorkspace::activeFieldChanged);
+  connect(model, &SolutionFlowEditorModel::clueDraftChanged, this, &StepWorkspace::refreshStem);
+  cluesChanged();
   showSelected();
 }
 
 StepWorkspace::~StepWorkspace() {
   dispose();
+  stem_ = nullptr;
   // The editors go before the controllers they show.
   delete scroll_->takeWidget();
   fields_.clear();
@@ -202,6 +215,7 @@ void StepWorkspace::showSelected() {
     field->editor->removeEventFilter(this);
     unregisterField(field->key);
   }
+  stem_ = nullptr;
   // The old column and its editors go before the controllers they show.
   delete scroll_->takeWidget();
   fields_.clear();
@@ -211,8 +225,10 @@ void StepWorkspace::showSelected() {
     toolbar_ = nullptr;
     toolbarKey_.reset();
   }
+  pickerDataChanged_.reset();
   slots_.clear();
   card_ = nullptr;
+  stemReveal_.reset();
   docked_ = false;
   dockedHolder_->hide();
 
@@ -237,47 +253,37 @@ void StepWorkspace::showSelected() {
     return;
   }
   const SolutionFlow& flow = in_.model->flow();
-  auto* card = new HighlightFrame(style::kCardRadius, true);
-  card_ = card;
   const bool stem = headIsStemClueSegment(flow) && flow.segments.front().id == segment->id;
-  card->setObjectName((stem ? QStringLiteral("stem-") : QStringLiteral("segment-step-")) +
-                      segment->id.text());
-  auto* cardLayout = new QVBoxLayout(card);
-  cardLayout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
-                                 style::kCardPadding);
-  cardLayout->setSpacing(style::kFieldGap);
-  const flow::IdMap<QString> labels = flow::buildStepLabels(flow);
-  int index = 0;
-  for (; index < int(flow.segments.size()) && flow.segments[size_t(index)].id != segment->id; ++index) {
-  }
-  const QString* label = labels.find(segment->id);
-  const QString titleText =
-      label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
-  auto* title = new views::ThemedLabel(titleText, views::TextRole::foreground, views::TextSize::large16);
-  title->setObjectName(QStringLiteral("flow-step-title"));
-  title->setWeight(600);
-  cardLayout->addWidget(title);
   if (stem) {
-    // The stem itself is the question's; this step only shows it.
-    auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kStemCaption),
-                                           views::TextRole::mutedForeground, views::TextSize::body14);
-    cardLayout->addWidget(caption);
-    auto* stemController = new RichTextController(
-        richtext::deltaFromJsonLenient(in_.stemDocument.value_or(QString())), {}, card);
-    stemController->setReadOnly(true);
-    auto* stemView = new RichTextEditor(stemController,
-                                        {in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{}});
-    stemView->setObjectName(QStringLiteral("flow-stem-view"));
-    stemView->setFrameShape(QFrame::NoFrame);
-    stemView->setReadOnly(true);
-    cardLayout->addWidget(stemView);
-  } else if (segment->type == SolutionSegmentType::narrative) {
-    addField(cardLayout, *segment, StepFieldName::narrative, QString::fromUtf8(style::kNarrativeCaption));
+    // The stem step is a card of its own.
+    addStemEditor(columnLayout, *segment);
   } else {
-    addField(cardLayout, *segment, StepFieldName::derivation, QString::fromUtf8(style::kDerivationCaption));
-    addField(cardLayout, *segment, StepFieldName::output, QString::fromUtf8(style::kOutputCaption));
+    auto* card = new HighlightFrame(style::kCardRadius, true);
+    card_ = card;
+    card->setObjectName(QStringLiteral("segment-step-") + segment->id.text());
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
+                                   style::kCardPadding);
+    cardLayout->setSpacing(style::kFieldGap);
+    const flow::IdMap<QString> labels = flow::buildStepLabels(flow);
+    int index = 0;
+    for (; index < int(flow.segments.size()) && flow.segments[size_t(index)].id != segment->id; ++index) {
+    }
+    const QString* label = labels.find(segment->id);
+    const QString titleText =
+        label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
+    auto* title = new views::ThemedLabel(titleText, views::TextRole::foreground, views::TextSize::large16);
+    title->setObjectName(QStringLiteral("flow-step-title"));
+    title->setWeight(600);
+    cardLayout->addWidget(title);
+    if (segment->type == SolutionSegmentType::narrative) {
+      addField(cardLayout, *segment, StepFieldName::narrative, QString::fromUtf8(style::kNarrativeCaption));
+    } else {
+      addField(cardLayout, *segment, StepFieldName::derivation, QString::fromUtf8(style::kDerivationCaption));
+      addField(cardLayout, *segment, StepFieldName::output, QString::fromUtf8(style::kOutputCaption));
+    }
+    columnLayout->addWidget(card);
   }
-  columnLayout->addWidget(card);
   columnLayout->addStretch(1);
   scroll_->setWidget(column_);
   paintHighlights();
@@ -296,9 +302,9 @@ void StepWorkspace::addField(QVBoxLayout* column, const SolutionSegment& segment
   SolutionSegment copy = segment;
   field->controller = richtext::clipboard::createRichTextController(
       richtext::deltaFromJsonLenient(textOf(copy, name).value_or(QString())));
-  field->editor = new RichTextEditor(field->controller.get(),
-                                     {in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{},
-                                      std::nullopt, QString::fromUtf8(style::kFieldPlaceholder)});
+  field->editor =
+      new RichTextEditor(field->controller.get(), {buildersFor(segment.id, fieldKindOf(name)), std::nullopt,
+                                                   QString::fromUtf8(style::kFieldPlaceholder)});
   field->editor->setObjectName(QStringLiteral("flow-field-") + field->key);
   field->editor->setFrameShape(QFrame::NoFrame);
   field->editor->setMinimumHeight(style::kFieldMinHeight);
@@ -354,7 +360,38 @@ void StepWorkspace::fieldEdited(const Uuid& segmentId) {
 void StepWorkspace::rebuild() {
   if (!mounted_) return;
   for (const auto& field : fields_)
-    field->editor->setBuilders(in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{});
+    if (!field->stem) field->editor->setBuilders(buildersFor(field->segmentId, fieldKindOf(field->name)));
+  stemBuilders_.clear();
+  refreshStem();
+}
+
+richtext::editor::EmbedBuilders StepWorkspace::buildersFor(const Uuid& segmentId,
+                                                           flow::PropositionRefFieldKind kind) const {
+  return fieldClueBuilders(in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{},
+                           in_.model->flow(), segmentId, kind, in_.onClueCardTap);
+}
+
+std::vector<SolutionProposition> StepWorkspace::cluesOf(const Uuid& segmentId) const {
+  const SolutionSegment* segment = in_.model->segmentById(segmentId);
+  return segment ? propositionsOfSegment(*segment, in_.model->flow().propositionLedger)
+                 : std::vector<SolutionProposition>{};
+}
+
+void StepWorkspace::cluesChanged() {
+  if (!mounted_) return;
+  const SolutionFlow& flow = in_.model->flow();
+  std::vector<Uuid> segmentIds;
+  for (const auto& segment : flow.segments) segmentIds.push_back(segment.id);
+  const auto& ledger = flow.propositionLedger ? *flow.propositionLedger : std::vector<SolutionProposition>{};
+  // Typing changes neither: the fields keep their cards as they are.
+  if (ledger == shownLedger_ && segmentIds == shownSegmentIds_) return;
+  const bool ledgerChanged = ledger != shownLedger_;
+  shownLedger_ = ledger;
+  shownSegmentIds_ = std::move(segmentIds);
+  if (ledgerChanged) rebuild();
+  const auto& active = in_.model->activeField();
+  if (pickerDataChanged_ && *pickerDataChanged_ && active)
+    (*pickerDataChanged_)(in_.model->bindFieldPropositions(*active));
 }
 
 const StepWorkspace::Field* StepWorkspace::fieldOfKey(const QString& key) const {
@@ -379,7 +416,9 @@ std::vector<RichTextEditor*> StepWorkspace::fields() const {
 void StepWorkspace::activateField(RichTextEditor* editor, const QString& key) {
   if (!mounted_ || !editor) return;
   if (pinned_ && *pinned_ != key) pinned_.reset();
-  in_.model->activateField(editor->controller(), key, std::nullopt);
+  const std::optional<Uuid> segmentId = segmentIdFromFieldKey(key);
+  in_.model->activateField(editor->controller(), key,
+                           segmentId ? std::optional(cluesOf(*segmentId)) : std::nullopt);
   if (in_.claimScope) in_.claimScope(editor->controller());
 }
 
@@ -533,6 +572,7 @@ void StepWorkspace::activeFieldChanged() {
     toolbar_->deleteLater();
     toolbar_ = nullptr;
   }
+  pickerDataChanged_.reset();
   if (toolbarKey_)
     if (QWidget* old = slots_.value(*toolbarKey_)) old->setFixedHeight(0);
   toolbarKey_ = key;
@@ -545,6 +585,8 @@ void StepWorkspace::activeFieldChanged() {
     inputs.field = field->editor;
     inputs.fieldKey = field->key;
     inputs.clues = active->clues;
+    inputs.pickerData = in_.model->bindFieldPropositions(*active);
+    pickerDataChanged_ = inputs.pickerDataChanged;
     QPointer<StepWorkspace> self(this);
     QPointer<RichTextEditor> editor(field->editor);
     if (in_.importDocx)
@@ -682,6 +724,12 @@ void StepWorkspace::applyPendingFocus() {
   if (focusSegment_ && focusSegment_ != shownSegment_) return;
   const std::optional<StepFieldName> name = fieldNameOfSection(pendingPath_);
   if (!name || !shownSegment_) return;
+  if (stem_ && *name == StepFieldName::narrative) {
+    // The stem's editor reveals its explanation and says when it did.
+    stemReveal_ = generation_;
+    refreshStem();
+    return;
+  }
   const Field* field = fieldOfKey(segmentFieldKey(*shownSegment_, *name));
   if (!field) return;
   field->editor->setFocus(Qt::OtherFocusReason);
@@ -705,7 +753,10 @@ void StepWorkspace::paintHighlights() {
     card->setHighlighted(flash_ && flash_ == shownSegment_ && !focusField_);
   const std::optional<StepFieldName> name =
       focusFieldSegment_ == shownSegment_ ? fieldNameOfSection(focusField_) : std::nullopt;
-  for (const auto& field : fields_) field->box->setHighlighted(name && field->name == *name);
+  for (const auto& field : fields_)
+    if (auto* box = dynamic_cast<HighlightFrame*>(field->box.data()))
+      box->setHighlighted(name && field->name == *name);
+  refreshStem();
 }
 
 }  // namespace vorlen::flow_editor

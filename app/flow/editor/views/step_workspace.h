@@ -14,6 +14,7 @@
 
 #include "flow/editor/model/field_keys.h"
 #include "flow/editor/model/solution_flow_editor_model.h"
+#include "flow/editor/views/field_clue_builders.h"
 #include "flow/editor/views/flow_field_toolbar.h"
 #include "flow/editor/views/flow_tap_regions.h"
 #include "frame/values/moderation_locate.h"
@@ -23,6 +24,9 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace vorlen::flow_editor {
+
+class StemStepEditor;
+struct StemStepEditorInputs;
 
 struct StepWorkspaceInputs {
   SolutionFlowEditorModel* model = nullptr;
@@ -41,6 +45,8 @@ struct StepWorkspaceInputs {
   std::function<bool()> holdsScope;
   // Selects what a locator finds in a focused field.
   std::function<void(richtext::editor::RichTextEditor*, const values::ModerationHitLocator&)> revealLocate;
+  // A tap on the card of an empty clue in a field (its id text, the tapped view).
+  ClueCardTap onClueCardTap;
 };
 
 class StepWorkspace : public QWidget {
@@ -87,6 +93,10 @@ class StepWorkspace : public QWidget {
   // The open fields, in their order on the pane.
   std::vector<richtext::editor::RichTextEditor*> fields() const;
   QScrollArea* scrollArea() const { return scroll_; }
+  // The stem step's editor while the stem step is shown, else null.
+  StemStepEditor* stemEditor() const { return stem_; }
+  // The stem's read-only controller that "提取为线索" reads the selection of.
+  richtext::editor::RichTextController* stemController() const { return stemController_.get(); }
   // Builds the selected step's editor again (the builders changed).
   void rebuild();
 
@@ -126,11 +136,26 @@ class StepWorkspace : public QWidget {
   void paintHighlights();
   void afterFrame(std::function<void()> step);
   const Field* fieldOfKey(const QString& key) const;
+  richtext::editor::EmbedBuilders buildersFor(const Uuid& segmentId,
+                                              flow::PropositionRefFieldKind kind) const;
+  // The clues a field of the segment offers.
+  std::vector<SolutionProposition> cluesOf(const Uuid& segmentId) const;
+  // The ledger or the segments changed: the fields' cards and the toolbar's picker follow.
+  void cluesChanged();
+  // The stem step's editor, bound to the model (in its own file).
+  void addStemEditor(QVBoxLayout* column, const SolutionSegment& segment);
+  StemStepEditorInputs stemInputs(const SolutionSegment& segment);
+  void refreshStem();
 
   StepWorkspaceInputs in_;
   QScrollArea* scroll_ = nullptr;
   QWidget* column_ = nullptr;
   QWidget* card_ = nullptr;
+  StemStepEditor* stem_ = nullptr;
+  std::unique_ptr<richtext::editor::RichTextController> stemController_;
+  richtext::editor::EmbedBuilders stemBuilders_;
+  // The stem's reveal request: the focus generation it came with.
+  std::optional<int> stemReveal_;
   QWidget* dockedHolder_ = nullptr;
   std::optional<Uuid> shownSegment_;
   std::vector<std::unique_ptr<Field>> fields_;
@@ -142,6 +167,10 @@ class StepWorkspace : public QWidget {
   QTimer blurTimer_;
   std::optional<QString> blurKey_;
   QPointer<QWidget> toolbar_;
+  std::shared_ptr<std::function<void(const std::optional<flow::PropositionPickerData>&)>> pickerDataChanged_;
+  // What the fields' cards and the picker were built from.
+  std::vector<SolutionProposition> shownLedger_;
+  std::vector<Uuid> shownSegmentIds_;
   std::optional<QString> toolbarKey_;
   bool docked_ = false;
   double toolbarHeight_ = 0;
