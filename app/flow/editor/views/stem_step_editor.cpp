@@ -59,7 +59,7 @@ class HeaderBar : public QWidget {
   }
 };
 
-// A secondary badge: its text on the secondary colour, fully rounded.
+// The step's badge, fully rounded.
 class Badge : public views::ThemedLabel {
  public:
   explicit Badge(const QString& text)
@@ -72,9 +72,12 @@ class Badge : public views::ThemedLabel {
     {
       QPainter p(this);
       p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(Qt::NoPen);
-      p.setBrush(theme::ThemeScope::themeOf(this).colors.muted);
-      p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+      // On the muted header: the card colour with a border line.
+      const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+      p.setPen(QPen(theme.colors.border, theme.borderWidth));
+      p.setBrush(theme.colors.card);
+      const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+      p.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
     }
     views::ThemedLabel::paintEvent(event);
   }
