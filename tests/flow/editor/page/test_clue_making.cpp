@@ -204,6 +204,46 @@ class TestClueMaking : public QObject {
     QCOMPARE(later.size(), count);
   }
 
+  // A clue created empty at the caret goes with an undo, from the ledger and from the open field, and
+  // comes back with a redo.
+  void undoAndRedoOfACreationOverTheOpenField() {
+    PageWindow w;
+    QVERIFY(w.exposed);
+    SolutionFlowEditorLaunch launch = withClueTools(w, questionFlow());
+    std::optional<flow::PropositionPickerData> data;
+    launch.toolbarFactory = [&](const FlowFieldToolbarInputs& inputs) -> QWidget* {
+      data = inputs.pickerData;
+      return new QWidget;
+    };
+    QVERIFY(w.open(std::move(launch)));
+    w.page->select(idOf(u'A'));
+    settle();
+    w.window.activateWindow();
+    RichTextEditor* derivation =
+        w.page->workspace()->fieldByKey(segmentFieldKey(idOf(u'A'), StepFieldName::derivation));
+    derivation->setFocus();
+    derivation->controller()->updateSelection(richtext::editor::TextSelection::collapsed(1));
+    QTRY_VERIFY(data && data->onInsertEmpty);
+    data->onInsertEmpty(richtext::emptyDocument(), true);
+    const auto embedded = [&] {
+      const auto& ledger = w.page->model()->flow().propositionLedger;
+      return ledger && ledger->size() == 1 &&
+             flow_editor::countPropositionEmbeds(derivation->controller()->document(), ledger->front().id) ==
+                 1;
+    };
+    QVERIFY(waitFor(embedded));
+    const Uuid id = w.page->model()->flow().propositionLedger->front().id;
+    settle();
+    w.page->model()->undo();
+    QVERIFY(waitFor([&] {
+      const auto& ledger = w.page->model()->flow().propositionLedger;
+      return (!ledger || ledger->empty()) &&
+             flow_editor::countPropositionEmbeds(derivation->controller()->document(), id) == 0;
+    }));
+    w.page->model()->redo();
+    QVERIFY(waitFor(embedded));
+  }
+
   // "提取为线索" on the stem's selection gives a draft; confirming creates the clue linked to the stem
   // step with it as origin (one creation entry); the explanation writes the segment's narrative; a
   // blank selection makes no draft.
