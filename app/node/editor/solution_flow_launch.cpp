@@ -1,5 +1,7 @@
 #include "node/editor/solution_flow_launch.h"
+#include "flow/canvas/clues/editor_clue_dialogs.h"
 #include "flow/canvas/clues/editor_clue_overlay.h"
+#include "flow/canvas/clues/proposition_picker_panel.h"
 
 #include "frame/errors/error_views.h"
 #include "frame/helpers/app_log.h"
@@ -330,6 +332,10 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     launch.services.sidePanel = [in] { return flowChildNodePanel(in); };
   launch.services.draftNotice = [scope, key]() -> QWidget* { return flowDraftNotice(scope, key); };
   launch.services.clueOverlay = flow_clues::mountEditorClueOverlay;
+  launch.services.retitleClue = [](flow_editor::SolutionFlowEditorModel& model, const QString& clueId,
+                                   QWidget* context) {
+    flow_clues::startPropositionRetitle(context, model, clueId);
+  };
   const auto refresh = launch.services.refreshBuilders;
   launch.services.importDocx = [in, context, refresh](std::shared_ptr<RichTextController> controller,
                                                       QWidget* screen) {
@@ -370,12 +376,41 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
     settings.onBeforeAction = field.onInteraction;
     settings.clueChoices = field.clues;
     settings.editorKey = field.fieldKey;
+    auto made = std::make_shared<QPointer<toolbar::NodeRichToolbar>>();
     if (field.onExpandedChanged) {
       settings.cluePanelOpen = field.expanded;
-      settings.onCluePanelOpenChanged = field.onExpandedChanged;
+      // The workspace keeps the state; the drawer shows it at once.
+      settings.onCluePanelOpenChanged = [made, changed = field.onExpandedChanged](bool open) {
+        changed(open);
+        if (*made) (*made)->setCluePanelOpen(open);
+      };
     }
+    // The drawer holds the clue picker in its inline layout, kept to the field's picker data.
+    auto picker = std::make_shared<QPointer<flow_clues::PropositionPickerPanel>>();
+    const auto pickerInputs = [controller =
+                                   QPointer(field.controller)](const flow::PropositionPickerData& data) {
+      flow_clues::PropositionPickerInputs in;
+      in.data = data;
+      in.layout = flow_clues::PropositionPickerLayout::toolbarInline;
+      in.fieldController = controller;
+      in.insertMode = true;
+      return in;
+    };
+    settings.pickerData = field.pickerData;
+    if (field.pickerData)
+      settings.makeCluePicker = [picker, pickerInputs, data = *field.pickerData]() -> QWidget* {
+        *picker = new flow_clues::PropositionPickerPanel(pickerInputs(data));
+        return picker->data();
+      };
     auto* bar = new toolbar::NodeRichToolbar(std::move(settings));
     bar->setObjectName(QStringLiteral("flow-field-toolbar"));
+    *made = bar;
+    *field.pickerDataChanged = [bar = QPointer(bar), picker,
+                                pickerInputs](const std::optional<flow::PropositionPickerData>& data) {
+      if (!bar) return;
+      bar->setPickerData(data);
+      if (data && *picker) (*picker)->setInputs(pickerInputs(*data));
+    };
     return bar;
   };
 

@@ -112,7 +112,7 @@ RichDescriptionField::RichDescriptionField(RichDescriptionFieldInputs inputs, QW
   auto* insertRow = new QHBoxLayout(inserts);
   insertRow->setContentsMargins(0, 0, 0, 0);
   insertRow->setSpacing(style::kGap);
-  auto* formulaButton = new toolbar::LabelledInsertFormulaButton(controller);
+  QAbstractButton* formulaButton = toolbar::insertFormulaButton(controller, {}, false);
   formulaButton->setObjectName(QStringLiteral("description-insert-formula"));
   insertRow->addWidget(formulaButton);
   toolbar::SymbolButtonSettings symbol;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 
+#include "flow/canvas/clues/editor_clue_dialogs.h"
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/model/solution_flow_editor_model.h"
@@ -45,6 +46,14 @@ class EditorOverlayBinding : public QObject {
     in.handle = handle_;
     in.focusPropositionId = model_->highlightedClueId();
     in.maxPanelHeight = panelHeight();
+    // The ledger input makes an unplaced draft; a row's edit opens the content dialog.
+    QPointer<flow_editor::SolutionFlowEditorModel> model = model_;
+    in.onCreate = [model](const richtext::Delta& title) {
+      if (model && model->isMounted()) model->addLedgerProposition(title);
+    };
+    in.onEdit = [model, overlay = overlay_](const SolutionProposition& clue) {
+      if (model && model->isMounted() && overlay) startPropositionContentEdit(overlay, *model, clue);
+    };
     return in;
   }
 

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "flow/editor/proposition_picker_data.h"
 #include "records.h"
 #include "richtext/editor/rich_text_controller.h"
 
@@ -20,6 +22,11 @@ struct FlowFieldToolbarInputs {
   QString fieldKey;
   // The clues the field offers; none: no clue tools.
   std::optional<std::vector<SolutionProposition>> clues;
+  // The field's clue picker (inserts and creates at its caret); none: no picker.
+  std::optional<flow::PropositionPickerData> pickerData;
+  // Set by the factory: takes the picker's data anew after the flow changed.
+  std::shared_ptr<std::function<void(const std::optional<flow::PropositionPickerData>&)>> pickerDataChanged =
+      std::make_shared<std::function<void(const std::optional<flow::PropositionPickerData>&)>>();
   // An interaction in the toolbar starts: the field is pinned.
   std::function<void()> onInteraction;
   // The toolbar's drawer, kept by the page: open keeps the field active.

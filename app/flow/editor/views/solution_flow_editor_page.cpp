@@ -279,6 +279,10 @@ QWidget* SolutionFlowEditorPage::buildBody() {
     if (!self) return {};
     return {self->container_, {self->launch_.services.nodeId}};
   };
+  if (const auto& retitle = launch_.services.retitleClue)
+    workspace.onClueCardTap = [self = QPointer(this), retitle](const QString& clueId, QWidget* tapped) {
+      if (self && self->model_->isMounted()) retitle(*self->model_, clueId, tapped ? tapped : self.data());
+    };
   workspace_ = new StepWorkspace(std::move(workspace));
   workspace_->openClueOverlay = [this](const std::optional<Uuid>& clueId) { return openClueOverlay(clueId); };
   split_->addWidget(workspace_);

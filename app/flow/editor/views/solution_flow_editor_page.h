@@ -96,6 +96,9 @@ struct SolutionFlowEditorHostServices {
   std::function<QWidget*(SolutionFlowEditorModel& model, flow_canvas::SolutionFlowCanvas& canvas,
                          PropositionHighlightOverlayHandle& handle)>
       clueOverlay;
+  // "填写线索标题" on the clue a field's card names (its id text), over the tapped view; absent: a tap on an
+  // empty clue's card does nothing.
+  std::function<void(SolutionFlowEditorModel& model, const QString& clueId, QWidget* context)> retitleClue;
   // Filled by the page: builds every field's builders again (a tracked upload came or went, a referenced
   // node changed).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();

@@ -17,7 +17,6 @@ inline constexpr char kStepTitle[] = "第%1步";
 inline constexpr char kNarrativeCaption[] = "叙述";
 inline constexpr char kDerivationCaption[] = "推导过程";
 inline constexpr char kOutputCaption[] = "结论";
-inline constexpr char kStemCaption[] = "题干";
 inline constexpr char kFieldPlaceholder[] = "填写这一步的内容";
 inline constexpr char kRailHandle[] = "子节点";
 

@@ -15,6 +15,8 @@
 
 #include "flow/editor/model/flow_editor_utilities.h"
 #include "flow/editor/views/solution_flow_editor_page_style.h"
+#include "flow/editor/views/stem_step_editor.h"
+#include "flow/editor/views/step_workspace_field.h"
 #include "flow/model/flow_graph.h"
 #include "flow/model/flow_steps.h"
 #include "flow/model/views/flow_field_builders.h"
@@ -73,6 +75,18 @@ std::optional<StepFieldName> fieldNameOfSection(const std::optional<QString>& se
   return std::nullopt;
 }
 
+flow::PropositionRefFieldKind fieldKindOf(StepFieldName name) {
+  switch (name) {
+    case StepFieldName::narrative:
+      return flow::PropositionRefFieldKind::narrative;
+    case StepFieldName::derivation:
+      return flow::PropositionRefFieldKind::derivation;
+    case StepFieldName::output:
+      break;
+  }
+  return flow::PropositionRefFieldKind::output;
+}
+
 bool isLedgerPath(const QString& path) {
   const QString trimmed = path.trimmed();
   if (trimmed.isEmpty()) return false;
@@ -90,15 +104,6 @@ std::optional<Uuid> clueIdOfLedgerPath(const QString& path) {
 }
 
 }  // namespace
-
-struct StepWorkspace::Field {
-  QString key;
-  Uuid segmentId;
-  StepFieldName name = StepFieldName::derivation;
-  std::shared_ptr<RichTextController> controller;
-  RichTextEditor* editor = nullptr;
-  QWidget* box = nullptr;
-};
 
 StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
     : QWidget(parent), in_(std::move(inputs)) {
@@ -152,9 +157,10 @@ StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
       });
   });
   connect(model, &SolutionFlowEditorModel::flowChanged, this, [this] {
+    cluesChanged();
     const SolutionSegment* shown = shownSegment_ ? in_.model->segmentById(*shownSegment_) : nullptr;
     // Typing keeps the editor; a step that went or changed kind is drawn anew.
-    const bool kindChanged = shown && !fields_.empty() &&
+    const bool kindChanged = shown && !fields_.empty() && !fields_.front()->stem &&
                              (shown->type == SolutionSegmentType::narrative) !=
                                  (fields_.front()->name == StepFieldName::narrative);
     if (!shown || kindChanged || shownSegment_ != in_.model->selectedSegmentId()) {
@@ -162,13 +168,17 @@ StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
       return;
     }
     refreshCard();
+    refreshStem();
   });
   connect(model, &SolutionFlowEditorModel::activeFieldChanged, this, &StepWorkspace::activeFieldChanged);
+  connect(model, &SolutionFlowEditorModel::clueDraftChanged, this, &StepWorkspace::refreshStem);
+  cluesChanged();
   showSelected();
 }
 
 StepWorkspace::~StepWorkspace() {
   dispose();
+  stem_ = nullptr;
   // The editors go before the controllers they show.
   delete scroll_->takeWidget();
   fields_.clear();
@@ -198,6 +208,7 @@ void StepWorkspace::showSelected() {
     field->editor->removeEventFilter(this);
     unregisterField(field->key);
   }
+  stem_ = nullptr;
   // The old column and its editors go before the controllers they show.
   segmentCard_ = nullptr;
   delete scroll_->takeWidget();
@@ -208,8 +219,10 @@ void StepWorkspace::showSelected() {
     toolbar_ = nullptr;
     toolbarKey_.reset();
   }
+  pickerDataChanged_.reset();
   slots_.clear();
   card_ = nullptr;
+  stemReveal_.reset();
   docked_ = false;
   dockedHolder_->hide();
 
@@ -235,51 +248,19 @@ void StepWorkspace::showSelected() {
   }
   const SolutionFlow& flow = in_.model->flow();
   const bool stem = headIsStemClueSegment(flow) && flow.segments.front().id == segment->id;
-  const flow::IdMap<QString> labels = flow::buildStepLabels(flow);
-  int index = 0;
-  for (; index < int(flow.segments.size()) && flow.segments[size_t(index)].id != segment->id; ++index) {
-  }
-  const QString* label = labels.find(segment->id);
-  const QString titleText =
-      label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
-  if (!stem) {
+  if (stem) {
+    // The stem step is a card of its own.
+    addStemEditor(columnLayout, *segment);
+  } else {
+    const flow::IdMap<QString> labels = flow::buildStepLabels(flow);
+    int index = 0;
+    for (; index < int(flow.segments.size()) && flow.segments[size_t(index)].id != segment->id; ++index) {
+    }
+    const QString* label = labels.find(segment->id);
+    const QString titleText =
+        label && !label->isEmpty() ? *label : QString::fromUtf8(style::kStepTitle).arg(index + 1);
     buildSegmentCard(columnLayout, *segment, titleText);
-    columnLayout->addStretch(1);
-    scroll_->setWidget(column_);
-    paintHighlights();
-    afterFrame([this] {
-      applyPendingFocus();
-      updateToolbarDocking();
-    });
-    return;
   }
-  auto* card = new HighlightFrame(style::kCardRadius, true);
-  card_ = card;
-  card->setObjectName(QStringLiteral("stem-") + segment->id.text());
-  auto* cardLayout = new QVBoxLayout(card);
-  cardLayout->setContentsMargins(style::kCardPadding, style::kCardPadding, style::kCardPadding,
-                                 style::kCardPadding);
-  cardLayout->setSpacing(style::kFieldGap);
-  auto* title = new views::ThemedLabel(titleText, views::TextRole::foreground, views::TextSize::large16);
-  title->setObjectName(QStringLiteral("flow-step-title"));
-  title->setWeight(600);
-  cardLayout->addWidget(title);
-  {
-    // The stem itself is the question's; this step only shows it.
-    auto* caption = new views::ThemedLabel(QString::fromUtf8(style::kStemCaption),
-                                           views::TextRole::mutedForeground, views::TextSize::body14);
-    cardLayout->addWidget(caption);
-    auto* stemController = new RichTextController(
-        richtext::deltaFromJsonLenient(in_.stemDocument.value_or(QString())), {}, card);
-    stemController->setReadOnly(true);
-    auto* stemView = new RichTextEditor(stemController,
-                                        {in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{}});
-    stemView->setObjectName(QStringLiteral("flow-stem-view"));
-    stemView->setFrameShape(QFrame::NoFrame);
-    stemView->setReadOnly(true);
-    cardLayout->addWidget(stemView);
-  }
-  columnLayout->addWidget(card);
   columnLayout->addStretch(1);
   scroll_->setWidget(column_);
   paintHighlights();
@@ -326,12 +307,10 @@ void StepWorkspace::buildSegmentCard(QVBoxLayout* column, const SolutionSegment&
   inputs.onSegmentChanged = [self](const SolutionSegment& edited) {
     if (self && self->mounted_) self->in_.model->onSegmentChanged(edited);
   };
-  inputs.embedBuilders = [self](flow_views::SegmentCardField field) {
+  inputs.embedBuilders = [self, id = segment.id](flow_views::SegmentCardField field) {
     if (!self) return richtext::editor::EmbedBuilders{};
-    const richtext::editor::EmbedBuilders editor =
-        self->in_.builders ? self->in_.builders() : richtext::editor::EmbedBuilders{};
-    return flow_views::withPropositionFieldKind(flow_views::withDefaultEmbedBuilders(editor),
-                                                clueKindOf(field));
+    // The field's clue cards are bound to its segment and kind and answer taps on empty clues.
+    return flow_views::withDefaultEmbedBuilders(self->buildersFor(id, clueKindOf(field)));
   };
   inputs.currentFlow = [self] { return self ? self->in_.model->flow() : SolutionFlow{}; };
   inputs.onFieldActivated = [self](RichTextEditor* editor, const QString& key, const QString&,
@@ -430,16 +409,41 @@ void StepWorkspace::forgetCardField(const QString& key) {
 
 void StepWorkspace::rebuild() {
   if (!mounted_) return;
-  for (const auto& field : fields_) {
-    const flow_views::SegmentCardField which =
-        field->name == StepFieldName::narrative    ? flow_views::SegmentCardField::narrative
-        : field->name == StepFieldName::derivation ? flow_views::SegmentCardField::derivation
-                                                   : flow_views::SegmentCardField::output;
-    const richtext::editor::EmbedBuilders editor =
-        in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{};
-    field->editor->setBuilders(flow_views::withPropositionFieldKind(
-        flow_views::withDefaultEmbedBuilders(editor), clueKindOf(which)));
-  }
+  for (const auto& field : fields_)
+    if (!field->stem)
+      field->editor->setBuilders(
+          flow_views::withDefaultEmbedBuilders(buildersFor(field->segmentId, fieldKindOf(field->name))));
+  stemBuilders_.clear();
+  refreshStem();
+}
+
+richtext::editor::EmbedBuilders StepWorkspace::buildersFor(const Uuid& segmentId,
+                                                           flow::PropositionRefFieldKind kind) const {
+  return fieldClueBuilders(in_.builders ? in_.builders() : richtext::editor::EmbedBuilders{},
+                           in_.model->flow(), segmentId, kind, in_.onClueCardTap);
+}
+
+std::vector<SolutionProposition> StepWorkspace::cluesOf(const Uuid& segmentId) const {
+  const SolutionSegment* segment = in_.model->segmentById(segmentId);
+  return segment ? propositionsOfSegment(*segment, in_.model->flow().propositionLedger)
+                 : std::vector<SolutionProposition>{};
+}
+
+void StepWorkspace::cluesChanged() {
+  if (!mounted_) return;
+  const SolutionFlow& flow = in_.model->flow();
+  std::vector<Uuid> segmentIds;
+  for (const auto& segment : flow.segments) segmentIds.push_back(segment.id);
+  const auto& ledger = flow.propositionLedger ? *flow.propositionLedger : std::vector<SolutionProposition>{};
+  // Typing changes neither: the fields keep their cards as they are.
+  if (ledger == shownLedger_ && segmentIds == shownSegmentIds_) return;
+  const bool ledgerChanged = ledger != shownLedger_;
+  shownLedger_ = ledger;
+  shownSegmentIds_ = std::move(segmentIds);
+  if (ledgerChanged) rebuild();
+  const auto& active = in_.model->activeField();
+  if (pickerDataChanged_ && *pickerDataChanged_ && active)
+    (*pickerDataChanged_)(in_.model->bindFieldPropositions(*active));
 }
 
 const StepWorkspace::Field* StepWorkspace::fieldOfKey(const QString& key) const {
@@ -465,7 +469,11 @@ void StepWorkspace::activateField(RichTextEditor* editor, const QString& key,
                                   const std::optional<std::vector<SolutionProposition>>& clues) {
   if (!mounted_ || !editor) return;
   if (pinned_ && *pinned_ != key) pinned_.reset();
-  in_.model->activateField(editor->controller(), key, clues);
+  // The card names the step's clues; a field without them gets its segment's.
+  const std::optional<Uuid> segmentId = segmentIdFromFieldKey(key);
+  std::optional<std::vector<SolutionProposition>> shownClues = clues;
+  if (!shownClues && segmentId) shownClues = cluesOf(*segmentId);
+  in_.model->activateField(editor->controller(), key, shownClues);
   if (in_.claimScope) in_.claimScope(editor->controller());
 }
 
@@ -623,6 +631,7 @@ void StepWorkspace::activeFieldChanged() {
     toolbar_->deleteLater();
     toolbar_ = nullptr;
   }
+  pickerDataChanged_.reset();
   if (toolbarKey_)
     if (QWidget* old = slots_.value(*toolbarKey_)) old->setFixedHeight(0);
   toolbarKey_ = key;
@@ -635,6 +644,8 @@ void StepWorkspace::activeFieldChanged() {
     inputs.field = field->editor;
     inputs.fieldKey = field->key;
     inputs.clues = active->clues;
+    inputs.pickerData = in_.model->bindFieldPropositions(*active);
+    pickerDataChanged_ = inputs.pickerDataChanged;
     QPointer<StepWorkspace> self(this);
     QPointer<RichTextEditor> editor(field->editor);
     if (in_.importDocx)
@@ -770,8 +781,14 @@ void StepWorkspace::focusLocation(const std::optional<Uuid>& segmentId,
 void StepWorkspace::applyPendingFocus() {
   if (!mounted_ || !pendingPath_) return;
   if (focusSegment_ && focusSegment_ != shownSegment_) return;
-  if (!shownSegment_ || !segmentCard_) return;
   const std::optional<StepFieldName> name = fieldNameOfSection(pendingPath_);
+  if (stem_ && shownSegment_ && name == StepFieldName::narrative) {
+    // The stem's editor reveals its explanation and says when it did.
+    stemReveal_ = generation_;
+    refreshStem();
+    return;
+  }
+  if (!shownSegment_ || !segmentCard_) return;
   if (!name && *pendingPath_ != u"matchClaims") return;
   // The card scrolls to the section, focuses its field and selects what the locator finds there.
   cardRevealPath_ = pendingPath_;
@@ -800,6 +817,7 @@ void StepWorkspace::paintHighlights() {
   if (auto* card = static_cast<HighlightFrame*>(card_))
     card->setHighlighted(flash_ && flash_ == shownSegment_ && !focusField_);
   refreshCard();
+  refreshStem();
 }
 
 }  // namespace vorlen::flow_editor

@@ -14,6 +14,7 @@
 
 #include "flow/editor/model/field_keys.h"
 #include "flow/editor/model/solution_flow_editor_model.h"
+#include "flow/editor/views/field_clue_builders.h"
 #include "flow/editor/views/flow_field_toolbar.h"
 #include "flow/model/views/flow_tap_regions.h"
 #include "flow/model/views/match_claim_target_row.h"
@@ -28,6 +29,9 @@ class SegmentCardEditor;
 }
 
 namespace vorlen::flow_editor {
+
+class StemStepEditor;
+struct StemStepEditorInputs;
 
 struct StepWorkspaceInputs {
   SolutionFlowEditorModel* model = nullptr;
@@ -50,6 +54,8 @@ struct StepWorkspaceInputs {
   std::function<flow_views::ClaimCatalogScope()> catalogScope;
   // A tap on a step's resolved target chip; none: the chip takes no taps.
   std::function<void(const ServerNode&)> openMatchTarget;
+  // A tap on the card of an empty clue in a field (its id text, the tapped view).
+  ClueCardTap onClueCardTap;
 };
 
 class StepWorkspace : public QWidget {
@@ -97,6 +103,10 @@ class StepWorkspace : public QWidget {
   // The open fields, in their order on the pane.
   std::vector<richtext::editor::RichTextEditor*> fields() const;
   QScrollArea* scrollArea() const { return scroll_; }
+  // The stem step's editor while the stem step is shown, else null.
+  StemStepEditor* stemEditor() const { return stem_; }
+  // The stem's read-only controller that "提取为线索" reads the selection of.
+  richtext::editor::RichTextController* stemController() const { return stemController_.get(); }
   // Builds the selected step's editor again (the builders changed).
   void rebuild();
   // The selected segment's card; null for the stem step and without a selection.
@@ -140,6 +150,16 @@ class StepWorkspace : public QWidget {
   void paintHighlights();
   void afterFrame(std::function<void()> step);
   const Field* fieldOfKey(const QString& key) const;
+  richtext::editor::EmbedBuilders buildersFor(const Uuid& segmentId,
+                                              flow::PropositionRefFieldKind kind) const;
+  // The clues a field of the segment offers.
+  std::vector<SolutionProposition> cluesOf(const Uuid& segmentId) const;
+  // The ledger or the segments changed: the fields' cards and the toolbar's picker follow.
+  void cluesChanged();
+  // The stem step's editor, bound to the model (in its own file).
+  void addStemEditor(QVBoxLayout* column, const SolutionSegment& segment);
+  StemStepEditorInputs stemInputs(const SolutionSegment& segment);
+  void refreshStem();
 
   StepWorkspaceInputs in_;
   QScrollArea* scroll_ = nullptr;
@@ -148,6 +168,11 @@ class StepWorkspace : public QWidget {
   flow_views::SegmentCardEditor* segmentCard_ = nullptr;
   std::optional<QString> cardRevealPath_;
   std::optional<values::ModerationHitLocator> cardLocate_;
+  StemStepEditor* stem_ = nullptr;
+  std::unique_ptr<richtext::editor::RichTextController> stemController_;
+  richtext::editor::EmbedBuilders stemBuilders_;
+  // The stem's reveal request: the focus generation it came with.
+  std::optional<int> stemReveal_;
   QWidget* dockedHolder_ = nullptr;
   std::optional<Uuid> shownSegment_;
   std::vector<std::unique_ptr<Field>> fields_;
@@ -159,6 +184,10 @@ class StepWorkspace : public QWidget {
   QTimer blurTimer_;
   std::optional<QString> blurKey_;
   QPointer<QWidget> toolbar_;
+  std::shared_ptr<std::function<void(const std::optional<flow::PropositionPickerData>&)>> pickerDataChanged_;
+  // What the fields' cards and the picker were built from.
+  std::vector<SolutionProposition> shownLedger_;
+  std::vector<Uuid> shownSegmentIds_;
   std::optional<QString> toolbarKey_;
   bool docked_ = false;
   double toolbarHeight_ = 0;

@@ -31,23 +31,21 @@ bool openFormulaDialog(QWidget* context, RichTextController* controller) {
   return true;
 }
 
-CompactInsertFormulaButton::CompactInsertFormulaButton(RichTextController* controller,
-                                                       std::function<void()> onPressed, QWidget* parent)
-    : ToolbarIconButton(glyphOf(EditorIcon::formula), QString::fromUtf8(style::kInsertFormula), parent),
-      controller_(controller) {
-  setEnabled(bool(registered().openFormulaDialog));
-  connect(this, &QAbstractButton::clicked, this, [this, onPressed = std::move(onPressed)] {
-    if (onPressed) onPressed();
-    openFormulaDialog(this, controller_);
-  });
-}
-
-LabelledInsertFormulaButton::LabelledInsertFormulaButton(RichTextController* controller, QWidget* parent)
-    : ToolbarLabeledButton(glyphOf(EditorIcon::formula), QString::fromUtf8(style::kInsertFormula),
-                           QString::fromUtf8(style::kInsertFormula), parent),
-      controller_(controller) {
-  setEnabled(bool(registered().openFormulaDialog));
-  connect(this, &QAbstractButton::clicked, this, [this] { openFormulaDialog(this, controller_); });
+QAbstractButton* insertFormulaButton(RichTextController* controller, std::function<void()> beforeOpen,
+                                     bool iconOnly, QWidget* parent) {
+  const QPointer<RichTextController> target(controller);
+  // The dialog opens over the button itself.
+  auto self = std::make_shared<QPointer<QWidget>>();
+  QAbstractButton* button = toolbarLabeledIconButton(
+      glyphOf(EditorIcon::formula), QString::fromUtf8(style::kInsertFormula),
+      [target, self, beforeOpen = std::move(beforeOpen)] {
+        if (beforeOpen) beforeOpen();
+        openFormulaDialog(self->data(), target);
+      },
+      iconOnly, {}, parent);
+  *self = button;
+  button->setEnabled(bool(registered().openFormulaDialog));
+  return button;
 }
 
 QWidget* makeSymbolButton(RichTextController* controller, const SymbolButtonSettings& settings,

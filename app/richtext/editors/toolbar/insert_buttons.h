@@ -11,28 +11,12 @@
 
 namespace vorlen::toolbar {
 
-// Icon only, tooltip "插入公式": a press runs `onPressed` and then opens the formula dialog on the
-// controller at its caret.
-class CompactInsertFormulaButton : public ToolbarIconButton {
-  Q_OBJECT
- public:
-  CompactInsertFormulaButton(richtext::editor::RichTextController* controller,
-                             std::function<void()> onPressed, QWidget* parent = nullptr);
-
- private:
-  QPointer<richtext::editor::RichTextController> controller_;
-};
-
-// The labelled "插入公式" of a roomy toolbar: it opens the formula dialog and nothing else first.
-class LabelledInsertFormulaButton : public ToolbarLabeledButton {
-  Q_OBJECT
- public:
-  explicit LabelledInsertFormulaButton(richtext::editor::RichTextController* controller,
-                                       QWidget* parent = nullptr);
-
- private:
-  QPointer<richtext::editor::RichTextController> controller_;
-};
+// "插入公式", icon only (its tooltip) or with its label: a press runs `beforeOpen` and then opens the
+// formula dialog on the controller at its caret (the formula standing there, else a new one); disabled
+// while no dialog is registered.
+QAbstractButton* insertFormulaButton(richtext::editor::RichTextController* controller,
+                                     std::function<void()> beforeOpen, bool iconOnly,
+                                     QWidget* parent = nullptr);
 
 // Opens the registered formula dialog; false when none is registered or the controller is gone.
 bool openFormulaDialog(QWidget* context, richtext::editor::RichTextController* controller);

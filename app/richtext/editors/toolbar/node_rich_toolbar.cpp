@@ -10,6 +10,7 @@
 #include "richtext/editors/toolbar/clue_drawer.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/insert_buttons.h"
+#include "richtext/editors/toolbar/proposition_insert_picker.h"
 #include "richtext/editors/toolbar/toolbar_style.h"
 #include "table_dialogs.h"
 
@@ -86,13 +87,32 @@ void NodeRichToolbar::rebuild() {
   column->addWidget(formatting_);
   buildInsertActions();
   formatting_->addSection(actions_);
-  if (settings_.clueInsertContext || settings_.clueChoices) {
-    // The picker inside joins once the clue pickers are there; until then the frame, disclosure and help.
+  if (settings_.pickerData || settings_.clueChoices) {
+    const bool flowPicker = settings_.pickerData.has_value();
     drawer_ = new ClueDrawer(
-        isDrawerOpen(), [this] { toggleDrawer(); }, clueHelpText(settings_.clueInsertContext.has_value()),
-        settings_.editorKey, this);
+        isDrawerOpen(), [this] { toggleDrawer(); }, clueHelpText(flowPicker), settings_.editorKey, this,
+        settings_.pickerData);
+    if (flowPicker) {
+      if (settings_.makeCluePicker) drawer_->setPicker(settings_.makeCluePicker());
+    } else {
+      drawer_->setPicker(new PropositionInsertPicker(settings_.controller, *settings_.clueChoices));
+    }
     column->addWidget(drawer_);
   }
+}
+
+void NodeRichToolbar::setCluePanelOpen(bool open) {
+  if (hostKeepsDrawerState()) {
+    settings_.cluePanelOpen = open;
+  } else {
+    ownDrawerOpen_ = open;
+  }
+  if (drawer_) drawer_->setOpen(open);
+}
+
+void NodeRichToolbar::setPickerData(std::optional<flow::PropositionPickerData> data) {
+  settings_.pickerData = std::move(data);
+  if (drawer_) drawer_->setPickerData(settings_.pickerData);
 }
 
 void NodeRichToolbar::buildInsertActions() {
@@ -123,13 +143,10 @@ void NodeRichToolbar::buildInsertActions() {
   // The compact and labelled buttons carry the action's tooltip.
   actions_.back()->setToolTip(QString::fromUtf8(style::kInsertTodo));
 
-  if (compactInsert) {
-    add(new CompactInsertFormulaButton(
-            controller, [this] { beforeAction(); }, this),
-        "formula");
-  } else {
-    add(new LabelledInsertFormulaButton(controller, this), "formula");
-  }
+  // Only the compact formula button runs the hook first.
+  std::function<void()> beforeFormula;
+  if (compactInsert) beforeFormula = [this] { beforeAction(); };
+  add(insertFormulaButton(controller, std::move(beforeFormula), compactInsert, this), "formula");
 
   add(makeSymbolButton(controller,
                        {QString::fromUtf8(style::kSymbolLabel), QString::fromUtf8(style::kInsertSymbol),

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "flow/editor/clue_insert_context.h"
+#include "flow/editor/proposition_picker_data.h"
 #include "frame/views/active_scope.h"
 #include "richtext/editor/rich_text_controller.h"
 #include "richtext/editors/toolbar/toolbar_buttons.h"
@@ -37,10 +37,12 @@ struct NodeRichToolbarSettings {
   bool dense = false;
   // To-do, formula, symbol and table as icon-only buttons.
   bool compactInsertButtons = false;
-  // The clues the simple clue drawer offers, and the flow editor's clue context; either one brings the
-  // drawer.
+  // The clues the plain clue list offers, and the flow editor's picker data of the field; either one
+  // brings the drawer. With picker data the drawer holds the host's picker (`makeCluePicker`), else the
+  // plain list.
   std::optional<std::vector<SolutionProposition>> clueChoices;
-  std::optional<flow::ClueInsertContext> clueInsertContext;
+  std::optional<flow::PropositionPickerData> pickerData;
+  std::function<QWidget*()> makeCluePicker;
   // Runs first on every action and on a press on the toolbar outside its controls.
   std::function<void()> onBeforeAction;
   std::function<void()> onSymbolPickerDismissed;
@@ -63,6 +65,10 @@ class NodeRichToolbar : public QWidget {
   // The host rebuilt: the toolbar takes the new settings; only its own drawer state stays.
   void setSettings(NodeRichToolbarSettings settings);
   const NodeRichToolbarSettings& settings() const { return settings_; }
+  // The flow changed: the strip takes the field's new picker data (the host updates its picker).
+  void setPickerData(std::optional<flow::PropositionPickerData> data);
+  // The host's new drawer state, without building the toolbar again.
+  void setCluePanelOpen(bool open);
 
   RichFormattingToolbar* formatting() const { return formatting_; }
   // The insert actions shown, in their order.

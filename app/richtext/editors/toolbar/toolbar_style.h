@@ -98,8 +98,44 @@ inline constexpr char kDrawerDisclosure[] = "插入线索";
 inline constexpr char kDrawerDisclosureKey[] = "proposition-toolbar-disclosure";
 inline constexpr char kDrawerHelpQuestion[] = "为什么要使用线索？";
 inline constexpr char kDrawerHelpLink[] = "查看说明";
-inline constexpr char kDrawerHelpClose[] = "知道了";
 inline constexpr int kHelpTextMaxWidth = 520;
+
+// The clue strip: the disclosure, the insert-empty button and the help, on one line.
+inline constexpr int kClueBarPadLeft = 4;
+inline constexpr int kClueBarPadTop = 1;
+inline constexpr int kClueBarPadRight = 6;
+inline constexpr int kClueBarPadBottom = 1;
+inline constexpr int kClueBarGap = 4;
+inline constexpr int kDisclosureIconSize = 14;
+inline constexpr int kDisclosureIconGap = 5;
+inline constexpr int kDisclosureTextSize = 12;
+inline constexpr int kDisclosureRadius = 6;
+inline constexpr int kDisclosurePadX = 8;
+inline constexpr int kDisclosurePadY = 5;
+inline constexpr double kDisclosureHoverOpacity = 0.45;
+inline constexpr int kClueBarIconSize = 16;
+inline constexpr char kInsertEmptyClueKey[] = "proposition-toolbar-insert-empty";
+inline constexpr char kInsertEmptyClue[] = "在光标处插入空线索";
+inline constexpr char kClueHelpTopic[] = "node_editor.proposition_toolbar";
+
+// The plain clue list of a field without flow: its header, the link that inserts all, the chips.
+inline constexpr char kInsertPickerHeader[] =
+    "选择已有线索插入正文（✓ 表示正文中已有该线索；再次选择会重复插入）";
+inline constexpr char kInsertAll[] = "全量插入";
+inline constexpr char kInsertAllTip[] = "按当前顺序插入全部线索";
+inline constexpr char kEmptyClueText[] = "（空线索）";
+inline constexpr int kInsertPickerPadX = 12;
+inline constexpr int kInsertPickerPadY = 10;
+inline constexpr int kInsertPickerTextSize = 12;
+inline constexpr int kChipListPadding = 4;
+inline constexpr int kChipPadX = 12;
+inline constexpr int kChipPadY = 8;
+inline constexpr int kChipRadius = 8;
+inline constexpr int kChipIconSize = 14;
+inline constexpr double kChipIconOpacity = 0.5;
+inline constexpr int kChipGap = 8;
+inline constexpr int kChipTextSize = 13;
+inline constexpr int kChipMaxLines = 2;
 
 // The help of the clue drawer, line by line: the common start, then the numbered lines of the flow
 // editor's drawer or of the simple one.

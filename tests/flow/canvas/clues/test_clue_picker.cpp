@@ -14,9 +14,14 @@
 #include "flow/model/flow_steps.h"
 #include "flow_fixtures.h"
 #include "frame/phase/frame_phase.h"
+#include "frame/views/active_scope.h"
+#include "normalisation.h"
 #include "richtext/editor/rich_text_controller.h"
 #include "richtext/editors/toolbar/clue_drawer.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
+#include "richtext/editors/toolbar/node_rich_toolbar.h"
 #include "themed_column.h"
+#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::flow_clues;
@@ -409,6 +414,50 @@ class CluePickerTest : public QObject {
     PropositionPickerPanel picker(in);
     QVERIFY(picker.emptyLabel());
     QCOMPARE(picker.emptyLabel()->text(), text);
+  }
+
+  // The node toolbar of a flow field with its drawer open: the clue strip over the inline picker.
+  void theToolbarWithItsInlinePickerLooks_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void theToolbarWithItsInlinePickerLooks() {
+    QFETCH(bool, dark);
+    test::ThemedColumn host(dark);
+    richtext::editor::RichTextController field(richtext::documentFromStoredText(u"由牛顿第二定律\n"_qs));
+    flow::PropositionPickerData data;
+    data.flow = pickerFlow();
+    data.propositions = *data.flow.propositionLedger;
+    data.currentSegmentId = idOf(u'B');
+    data.onInsert = [](const SolutionProposition&) {};
+    data.onInsertEmpty = [](const richtext::Delta&, bool) {};
+    toolbar::NodeRichToolbarSettings settings;
+    settings.controller = &field;
+    settings.sizeChoices = toolbar::nodeEditorSizeChoices();
+    settings.fontChoices = toolbar::nodeEditorFontChoices();
+    settings.focusScope = views::AppFocusScope::solutionFlowEditor;
+    settings.compactInsertButtons = settings.compactMediaButtons = settings.dense = true;
+    settings.pickerData = data;
+    settings.makeCluePicker = [data, &field]() -> QWidget* {
+      PropositionPickerInputs in;
+      in.data = data;
+      in.layout = PropositionPickerLayout::toolbarInline;
+      in.fieldController = &field;
+      in.insertMode = true;
+      return new PropositionPickerPanel(in);
+    };
+    settings.cluePanelOpen = true;
+    settings.onCluePanelOpenChanged = [](bool) {};
+    auto* bar = new toolbar::NodeRichToolbar(settings);
+    host.column->addWidget(bar);
+    host.show({560, 560});
+    QVERIFY(bar->drawer()->isOpen());
+    QVERIFY(bar->drawer()->insertEmptyButton()->isEnabled());
+    QVERIFY(bar->drawer()->findChild<PropositionPickerPanel*>()->isVisible());
+    frame::FramePhase::instance().pump();
+    QCoreApplication::processEvents();
+    VORLEN_CHECK_VIEW(&host.window, u"flow-field-toolbar-picker-"_qs + (dark ? u"dark"_qs : u"light"_qs));
   }
 };
 

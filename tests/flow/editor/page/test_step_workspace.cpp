@@ -65,10 +65,11 @@ class TestStepWorkspace : public QObject {
     QVERIFY(w.exposed);
     QVERIFY(w.open(questionFlow()));
     StepWorkspace* pane = w.page->workspace();
-    // The first step is the stem: its header and the stem, nothing to type into.
-    QVERIFY(pane->fields().empty());
+    // The first step is the stem: its editor, with the clue explanation as its one field.
+    QCOMPARE(pane->fields().size(), size_t(1));
+    QVERIFY(pane->fieldByKey(stemExplanationKey(idOf(u'S'))));
     QVERIFY(pane->findChild<QWidget*>(u"stem-"_qs + idOf(u'S').text()));
-    QVERIFY(pane->findChild<QWidget*>(QStringLiteral("flow-stem-view")));
+    QVERIFY(pane->findChild<QWidget*>(QStringLiteral("stem-card-view")));
     w.page->select(idOf(u'A'));
     settle();
     QCOMPARE(pane->fields().size(), size_t(2));

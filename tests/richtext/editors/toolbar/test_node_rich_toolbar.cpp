@@ -6,12 +6,15 @@
 #include <QtTest>
 
 #include "await_task.h"
+#include "frame/shell/help_hint_bubble.h"
+#include "frame/shell/help_popover_button.h"
 #include "frame/views/active_scope.h"
 #include "richtext/editors/table/table_edit_dialog.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/toolbar/clue_drawer.h"
 #include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/editors/toolbar/proposition_toolbar.h"
 #include "themed_host.h"
 #include "todo_fixture.h"
 #include "toolbar_fixture.h"
@@ -72,10 +75,10 @@ QString expectedHelp(bool flow) {
   return lines.join(u'\n');
 }
 
-flow::ClueInsertContext clueContext() {
-  flow::ClueInsertContext context;
-  context.insertEmptyClue = [] {};
-  return context;
+flow::PropositionPickerData pickerData() {
+  flow::PropositionPickerData data;
+  data.onInsertEmpty = [](const richtext::Delta&, bool) {};
+  return data;
 }
 
 }  // namespace
@@ -361,7 +364,7 @@ class NodeRichToolbarTest : public QObject {
     auto controller = test::controllerOf(kText);
     auto settings = settingsFor(controller.get());
     if (flow) {
-      settings.clueInsertContext = clueContext();
+      settings.pickerData = pickerData();
     } else {
       settings.clueChoices = std::vector<SolutionProposition>{};
     }
@@ -371,12 +374,13 @@ class NodeRichToolbarTest : public QObject {
     host.show();
     QCOMPARE(bar->drawer()->helpText(), expectedHelp(flow));
     QCOMPARE(bar->drawer()->editorKey(), u"segment:s1:derivationDelta"_qs);
-    test::press(bar->drawer()->helpLink());
-    QLabel* shown = nullptr;
-    QTRY_VERIFY((shown = host.scope->findChild<QLabel*>(u"proposition-toolbar-help-text"_qs)));
-    QCOMPARE(shown->text(), expectedHelp(flow));
-    test::press(host.scope->findChild<QWidget*>(u"proposition-toolbar-help-close"_qs));
-    QTRY_VERIFY(!host.scope->findChild<QLabel*>(u"proposition-toolbar-help-text"_qs));
+    // The help popover's content and topic.
+    const shell::HelpButtonContent& help = bar->drawer()->helpButton()->content();
+    QCOMPARE(help.title, u"为什么要使用线索？"_qs);
+    QCOMPARE(help.text, expectedHelp(flow));
+    QCOMPARE(help.topicKey, u"node_editor.proposition_toolbar"_qs);
+    QCOMPARE(help.tooltip, u"查看说明"_qs);
+    QCOMPARE(help.iconSize, 16);
   }
 
   void looksInBothThemes_data() { test::lightAndDarkRows(); }
@@ -394,7 +398,7 @@ class NodeRichToolbarTest : public QObject {
     compact.variant = NodeRichToolbarVariant::content;
     compact.focusScope = AppFocusScope::solutionFlowEditor;
     compact.compactInsertButtons = compact.compactMediaButtons = compact.dense = true;
-    compact.clueInsertContext = clueContext();
+    compact.pickerData = pickerData();
     compact.cluePanelOpen = true;
     compact.onCluePanelOpenChanged = [](bool) {};
     {
