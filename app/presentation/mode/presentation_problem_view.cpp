@@ -208,6 +208,9 @@ void PresentationProblemView::setInputs(ProblemViewInputs inputs) {
   const bool contentChanged =
       old && old->state.currentNode && s.currentNode && !(*old->state.currentNode == *s.currentNode);
   const bool branchChanged = old && (old->state.nodeStack.size() > 1) != (s.nodeStack.size() > 1);
+  // The target is set before the new problem area exists: what it reports while it fills is no position.
+  const bool boardChanged = !old || old->boardKey != inputs_->boardKey;
+  if (boardChanged) setRestoreTarget();
   if (flowChanged) {
     // Told after this update: the host rebuilds on the trace's notification.
     applyingInputs_ = true;
@@ -237,11 +240,21 @@ void PresentationProblemView::setInputs(ProblemViewInputs inputs) {
     }
   }
   if (nodeChanged || questionChanged || flowChanged || contentChanged || branchChanged) {
+    // A surface built again for the same board (its contents arrived) keeps where the question was read.
+    if (!boardChanged && problemArea_ && !restoreTarget_) {
+      const double kept = problemArea_->verticalScrollBar()->value();
+      if (kept > 0.5) {
+        inputs_->savedScrollOffset = kept;
+        restoreTarget_ = kept;
+        restoreAttempts_ = 0;
+        startScrollRestore();
+      }
+    }
     rebuildForNode();
   } else {
     refreshFlow();
   }
-  if (!old || old->boardKey != inputs_->boardKey) startScrollRestore();
+  if (boardChanged) startScrollRestore();
 }
 
 void PresentationProblemView::setProblemAreaExpanded(bool expanded) {
@@ -297,16 +310,18 @@ void PresentationProblemView::rebuildForNode() {
   problemArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   problemArea_->viewport()->setAutoFillBackground(false);
   problemArea_->setFocusPolicy(Qt::NoFocus);
-  connect(problemArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (restoring_) return;
+  QScrollBar* bar = problemArea_->verticalScrollBar();
+  // Only the shown area's bar counts: an old one may still move while it goes.
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+    if (restoring_ || !problemArea_ || problemArea_->verticalScrollBar() != bar) return;
     if (restoreTarget_) {
       restoreStep();
     } else {
       reportScroll();
     }
   });
-  connect(problemArea_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-    if (restoreTarget_) restoreStep();
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+    if (restoreTarget_ && problemArea_ && problemArea_->verticalScrollBar() == bar) restoreStep();
   });
   buildProblemCard();
   buildFlowColumn();
@@ -387,6 +402,8 @@ void PresentationProblemView::buildProblemCard() {
   card->setAutoFillBackground(false);
   problemArea_->setWidget(card);
   problemCard_ = card;
+  // The question's text settles its height after its first layout: the area follows.
+  card->installEventFilter(this);
 }
 
 void PresentationProblemView::buildFlowColumn() {
@@ -661,6 +678,16 @@ void PresentationProblemView::placeOverlays() {
   }
 }
 
+bool PresentationProblemView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == problemCard_ && event->type() == QEvent::LayoutRequest) {
+    QPointer<PresentationProblemView> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->layoutProblem();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void PresentationProblemView::resizeEvent(QResizeEvent*) {
   if (content_) content_->setGeometry(rect());
   layoutProblem();
@@ -681,20 +708,25 @@ void PresentationProblemView::layoutProblem() {
   flowColumn_->setGeometry(0, top, width(), h - top);
 }
 
-void PresentationProblemView::startScrollRestore() {
+void PresentationProblemView::setRestoreTarget() {
   restoreAttempts_ = 0;
   const double start = inputs_ && inputs_->savedScrollOffset ? *inputs_->savedScrollOffset : 0;
   restoreTarget_ = start > 0.5 ? std::optional<double>(start) : std::nullopt;
+}
+
+void PresentationProblemView::startScrollRestore() {
   QPointer<PresentationProblemView> self(this);
   QTimer::singleShot(0, this, [self] {
-    if (self) self->restoreStep();
+    if (!self) return;
+    self->setRestoreTarget();
+    self->restoreStep();
   });
 }
 
 void PresentationProblemView::restoreStep() {
   if (!problemArea_) return;
   QScrollBar* bar = problemArea_->verticalScrollBar();
-  const double target = restoreTarget_.value_or(0);
+  const double target = restoreTarget_.value_or(inputs_ ? inputs_->savedScrollOffset.value_or(0) : 0);
   const double offset = std::clamp(target, 0.0, double(bar->maximum()));
   bool hold = false;
   bool retry = false;

@@ -86,6 +86,7 @@ class PresentationProblemView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuildForNode();
@@ -99,6 +100,7 @@ class PresentationProblemView : public QWidget {
   int clueOverlayMaxHeight() const;
   void placeOverlays();
   void layoutProblem();
+  void setRestoreTarget();
   void startScrollRestore();
   void restoreStep();
   void reportScroll();

@@ -473,7 +473,7 @@ class TestPresentationApp : public QObject {
                                  view->innerBoard()->config().contentRect &&
                                  !view->innerBoard()->config().contentRect->isEmpty(),
                              kBound);
-    QTest::qWaitFor([&] { return !canvas->viewport().isAnimating(); }, kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->viewport().isAnimating(), kBound);
     const QRectF before = *canvas->rectOfKey(card);
     mouseStroke(canvas->surface(), before.center());
     QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
@@ -513,18 +513,21 @@ class TestPresentationApp : public QObject {
     intro->zoomIn();
     intro->zoomIn();
     intro->setStageTransform(
-        {intro->stageTransform().scale, intro->stageTransform().tx - 40, intro->stageTransform().ty + 25});
+        {intro->stageTransform().scale, intro->stageTransform().tx - 40, intro->stageTransform().ty + 200});
     QCoreApplication::processEvents();
+    QVERIFY(intro->board()->rect().contains(cardCentreOnStage().toPoint()));
     QVERIFY(near(intro->board()->config().contentTransform.map(onPaper), cardCentreOnStage(), 2));
     QVERIFY(inkNear(intro->board(), cardCentreOnStage()));
   }
 
   // The canvas's zoom and place and the question's scroll position come back with their question.
   void eachQuestionKeepsItsViewAndScroll() {
-    open(QStringLiteral("/presentation/41"), 1280, 460);
+    open(QStringLiteral("/presentation/41"), 1280, 560);  // the long question scrolls
     waitLoaded();
     tapOnMap(QStringLiteral("刹车问题"));
     waitCurrent(QStringLiteral("刹车问题"));
+    holder().selectProblem(1);  // the long question
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 1, kBound);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     presentation::PresentationProblemView* view = page()->contentView();
@@ -555,18 +558,18 @@ class TestPresentationApp : public QObject {
     const int scrolled = scroll->value();
 
     // The other question starts afresh.
-    holder().selectProblem(1);
-    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 1, kBound);
+    holder().selectProblem(0);
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 0, kBound);
     QTRY_VERIFY_WITH_TIMEOUT(view->problemArea(), kBound);
     QTRY_COMPARE_WITH_TIMEOUT(view->problemArea()->verticalScrollBar()->value(), 0, kBound);
 
-    // Back on the first, through another node: the zoom, the place and the scroll return.
+    // Back on the long one, through another node: the zoom, the place and the scroll return.
     tapOnMap(QStringLiteral("速度与加速度"));
     waitCurrent(QStringLiteral("速度与加速度"));
     tapOnMap(QStringLiteral("刹车问题"));
     waitCurrent(QStringLiteral("刹车问题"));
-    holder().selectProblem(0);
-    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 0, kBound);
+    holder().selectProblem(1);
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 1, kBound);
     QCOMPARE(state()->revealedSegmentCount, 2);
     canvas = settledCanvas();
     QVERIFY(canvas);
@@ -647,6 +650,30 @@ class TestPresentationApp : public QObject {
     const Uuid traced = *view->trace()->occurrences()[1].segmentId;
     QTRY_VERIFY_WITH_TIMEOUT(canvas->focusSignature() && canvas->focusSignature()->contains(traced.text()),
                              kBound);
+  }
+
+  // A node reference in a question names the node it refers to; a tap on it opens that node.
+  void aReferenceNamesAndOpensItsNode() {
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    QWidget* chip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((chip = page()->contentView()->findChild<QWidget*>(
+                                  QStringLiteral("presentation-nodes-embed-shell"))) &&
+                                 chip->isVisible(),
+                             kBound);
+    // Wide enough for its title, and drawn.
+    QVERIFY(chip->width() > QFontMetrics(chip->font()).horizontalAdvance(QStringLiteral("加速度的定义")));
+    const QImage face = chip->grab().toImage();
+    const QColor corner = face.pixelColor(face.width() / 2, 1);
+    bool inked = false;
+    for (int x = 0; x < face.width() && !inked; ++x)
+      for (int y = 0; y < face.height() && !inked; ++y) inked = face.pixelColor(x, y) != corner;
+    QVERIFY(inked);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    waitCurrent(QStringLiteral("加速度的定义"));
+    QCOMPARE(state()->nodeStack.size(), size_t(2));  // a child: a drill, with the way back
   }
 
   // A selection overtaken by a newer one changes nothing when its contents arrive.
