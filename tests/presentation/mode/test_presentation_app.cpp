@@ -436,7 +436,14 @@ class TestPresentationApp : public QObject {
   }
 
   // Ink stays on the card, the map and the paper it was drawn over while they zoom and pan.
+  void inkStaysOnWhatItWasDrawnOver_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
   void inkStaysOnWhatItWasDrawnOver() {
+    QFETCH(QString, theme);
+    theme_ = theme;
     using blackboard::BlackboardLayerKind;
     open(QStringLiteral("/presentation/41"));
     waitLoaded();
@@ -493,6 +500,7 @@ class TestPresentationApp : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
     QVERIFY(inkNear(view->innerBoard(), canvas->viewport().transform().map(onCard)));
+    check(QStringLiteral("presentation-ink-on-zoomed-flow"));
 
     // The paper of a lecture: drawn on the card, then zoomed and panned.
     holder().selectNode(node(QStringLiteral("加速度的定义")), true);
@@ -518,6 +526,7 @@ class TestPresentationApp : public QObject {
     QVERIFY(intro->board()->rect().contains(cardCentreOnStage().toPoint()));
     QVERIFY(near(intro->board()->config().contentTransform.map(onPaper), cardCentreOnStage(), 2));
     QVERIFY(inkNear(intro->board(), cardCentreOnStage()));
+    check(QStringLiteral("presentation-ink-on-zoomed-paper"));
   }
 
   // The canvas's zoom and place and the question's scroll position come back with their question.
@@ -600,7 +609,14 @@ class TestPresentationApp : public QObject {
 
   // A step just revealed moves the canvas before the clue trace does; the trace covers only what is
   // revealed, and takes the canvas back once the presenter moves it on.
+  void aRevealedStepWinsOverTheTrace_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
   void aRevealedStepWinsOverTheTrace() {
+    QFETCH(QString, theme);
+    theme_ = theme;
     open(QStringLiteral("/presentation/41"));
     waitLoaded();
     tapOnMap(QStringLiteral("刹车问题"));
