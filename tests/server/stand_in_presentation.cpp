@@ -71,11 +71,46 @@ QString contentDelta(const SeedContext& context, const Json& ops) {
   return QString::fromUtf8(dumpJson(out));
 }
 
-// One step per text in a chain; "emptyMergeAfter" puts an empty merge segment after that step.
+// A step's text: plain, or Delta operations where {"clueRef": key} is the embed of that clue.
+QString stepDelta(const Json& step, const std::map<QString, Uuid>& clues) {
+  if (step.is_string()) return textDelta(readString(step));
+  Json out = Json::array();
+  for (const Json& op : step) {
+    if (const auto ref = op.find("clueRef"); ref != op.end()) {
+      Json payload = Json::object();
+      payload["id"] = toStdString(clues.at(readString(*ref)).text());
+      Json embed = Json::object();
+      embed["proposition"] = payload;
+      Json insert = Json::object();
+      insert["insert"] = embed;
+      out.push_back(insert);
+    } else {
+      out.push_back(op);
+    }
+  }
+  Json end = Json::object();
+  end["insert"] = "\n";
+  out.push_back(end);
+  return QString::fromUtf8(dumpJson(out));
+}
+
+// One step per text in a chain; "emptyMergeAfter" puts an empty merge segment after that step;
+// "clues" are the ledger, each linked to the step it names.
 SolutionFlow flowOf(const QString& scopeRef, const Json& question, qint64 spectrumId, const QString& key) {
   SolutionFlow flow{.id = keyedId(spectrumId, key + QStringLiteral("/flow")),
                     .scopeKind = SolutionFlowScopeKind::problem,
                     .scopeRefId = scopeRef};
+  std::map<QString, Uuid> clueIds;
+  std::vector<std::pair<SolutionProposition, qint64>> clues;
+  if (const auto list = question.find("clues"); list != question.end()) {
+    for (const Json& clue : *list) {
+      const QString clueKey = readString(clue.at("key"));
+      SolutionProposition proposition{.id = keyedId(spectrumId, key + QStringLiteral("/clue/") + clueKey),
+                                      .text = readString(clue.at("text"))};
+      clueIds[clueKey] = proposition.id;
+      clues.emplace_back(proposition, readInt(clue.at("linkedStep")));
+    }
+  }
   std::optional<qint64> mergeAfter;
   if (const auto m = question.find("emptyMergeAfter"); m != question.end()) mergeAfter = readInt(*m);
   std::optional<Uuid> previous;
@@ -88,7 +123,7 @@ SolutionFlow flowOf(const QString& scopeRef, const Json& question, qint64 spectr
     SolutionSegment segment{.id = keyedId(spectrumId, key + QStringLiteral("/step/%1").arg(i)),
                             .role = SolutionSegmentRole::main,
                             .type = SolutionSegmentType::narrative,
-                            .narrativeDelta = textDelta(readString(step))};
+                            .narrativeDelta = stepDelta(step, clueIds)};
     flow.segments.push_back(segment);
     link(segment.id);
     if (mergeAfter && *mergeAfter == i) {
@@ -98,6 +133,14 @@ SolutionFlow flowOf(const QString& scopeRef, const Json& question, qint64 spectr
       link(merge.id);
     }
     ++i;
+  }
+  if (!clues.empty()) {
+    std::vector<SolutionProposition> ledger;
+    for (auto& [clue, step] : clues) {
+      clue.linkedSegmentIds = {keyedId(spectrumId, key + QStringLiteral("/step/%1").arg(step))};
+      ledger.push_back(clue);
+    }
+    flow.propositionLedger = ledger;
   }
   return flow;
 }

@@ -64,6 +64,7 @@ void BlackboardLayer::rebuild() {
   fields.contentRect = config_.contentRect;
   fields.requireContentRect = config_.requireContentRect;
   fields.offset = kind_ == BlackboardLayerKind::outer ? config_.offset : QPointF();
+  if (kind_ != BlackboardLayerKind::outer) fields.contentTransform = config_.contentTransform;
   fields.accepting = config_.interactive && config_.visible;
   fields.onStylusDetected = config_.onStylusDetected;
   fields.onPointerSignal = config_.onPointerSignal;
@@ -116,19 +117,38 @@ void BlackboardLayer::rebuild() {
   }
   listener_->raise();
   listener_->setAttribute(Qt::WA_TransparentForMouseEvents, !config_.interactive);
-  // The holes where the layer takes no hits.
+  const QRegion region = listenerMask();
+  if (region == QRegion(listener_->rect()))
+    listener_->clearMask();
+  else
+    listener_->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+  listener_->setFields(std::move(fields));
+  update();
+}
+
+// The holes where the layer takes no hits.
+QRegion BlackboardLayer::listenerMask() const {
   QRegion region(listener_->rect());
   if (kind_ == BlackboardLayerKind::outer) {
     if (config_.exclusionRect) region -= config_.exclusionRect->toAlignedRect();
     for (const QRectF& rect : config_.extraExclusionRects) region -= rect.toAlignedRect();
   }
   if (kind_ == BlackboardLayerKind::inner && nonEmpty(config_.contentRect))
-    region &= config_.contentRect->toAlignedRect();
-  if (region == QRegion(listener_->rect()))
-    listener_->clearMask();
-  else
-    listener_->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
-  listener_->setFields(std::move(fields));
+    region &= config_.contentTransform.mapRect(*config_.contentRect).toAlignedRect();
+  return region;
+}
+
+void BlackboardLayer::setContentTransform(const QTransform& transform) {
+  if (kind_ == BlackboardLayerKind::outer || config_.contentTransform == transform) return;
+  config_.contentTransform = transform;
+  if (passthrough_) passthrough_->setContentTransform(transform);
+  if (listener_) {
+    listener_->setContentTransform(transform);
+    if (kind_ == BlackboardLayerKind::inner && nonEmpty(config_.contentRect)) {
+      const QRegion region = listenerMask();
+      listener_->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    }
+  }
   update();
 }
 
@@ -158,7 +178,8 @@ void BlackboardLayer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const bool outer = kind_ == BlackboardLayerKind::outer;
   const InkFrame frame{size(), outer ? config_.offset : QPointF(), outer ? config_.clipHeight : std::nullopt,
-                       nonEmpty(config_.contentRect) ? config_.contentRect : std::nullopt};
+                       nonEmpty(config_.contentRect) ? config_.contentRect : std::nullopt,
+                       outer ? QTransform() : config_.contentTransform};
   painter_.paint(painter, frame, controller_->strokesOf(kind_), controller_->activeStrokeLayer() == kind_);
 }
 

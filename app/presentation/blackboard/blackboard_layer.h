@@ -3,6 +3,7 @@
 // it paints its layer's strokes and, through one of the two input views, turns pointers into strokes.
 // It is a child of the surface it covers and always fills it.
 #include <QPointer>
+#include <QTransform>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ struct BlackboardLayerConfig {
   bool requireContentRect = false;
   QPointF offset;                    // outer only
   std::optional<double> clipHeight;  // outer only
+  // Inner and mind map: maps the board's coordinates (the content's own) onto the surface, so strokes
+  // move and zoom with what they were drawn over. The content rect is in the board's coordinates.
+  QTransform contentTransform;
   BlackboardPointerProfile profile = BlackboardPointerProfile::disabled;
   std::function<void()> onStylusDetected;
   std::function<bool(QWheelEvent&)> onPointerSignal;
@@ -40,6 +44,8 @@ class BlackboardLayer : public QWidget {
 
   void setConfig(BlackboardLayerConfig config);
   const BlackboardLayerConfig& config() const { return config_; }
+  // The content moved or zoomed: input, mask and ink follow without a full rebuild of the config.
+  void setContentTransform(const QTransform& transform);
   BlackboardLayerKind kind() const { return kind_; }
   BlackboardPointerProfile effectiveProfile() const;
   bool usesPassthrough() const;
@@ -56,6 +62,7 @@ class BlackboardLayer : public QWidget {
   void rebuild();
   void fillSurface();
   void refreshExclusionRect();
+  QRegion listenerMask() const;
 
   BlackboardController* controller_;
   BlackboardLayerKind kind_;

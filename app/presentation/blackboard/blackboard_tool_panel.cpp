@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
@@ -21,6 +22,7 @@
 #include "presentation/blackboard/blackboard_style.h"
 #include "presentation/blackboard/board_icons.h"
 #include "presentation/blackboard/brush_position.h"
+#include "presentation/blackboard/panel_motion.h"
 
 namespace vorlen::blackboard {
 
@@ -251,6 +253,32 @@ void BlackboardToolPanel::build() {
   scroll_->setWidget(buildSheet());
   root->addWidget(scroll_, 1);
 
+  sizeAnimation_ = new QVariantAnimation(this);
+  sizeAnimation_->setDuration(style::kAnimationMs);
+  sizeAnimation_->setEasingCurve(panelEasing());
+  sizeAnimation_->setStartValue(0.0);
+  sizeAnimation_->setEndValue(1.0);
+  connect(sizeAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    const double t = value.toDouble();
+    auto at = [t](int from, int to) { return int(std::lround(from + (to - from) * t)); };
+    setGeometry(QRect(
+        QPoint(at(fromRect_.left(), targetRect_.left()), at(fromRect_.top(), targetRect_.top())),
+        QPoint(at(fromRect_.right(), targetRect_.right()), at(fromRect_.bottom(), targetRect_.bottom()))));
+  });
+  connect(sizeAnimation_, &QVariantAnimation::finished, this, [this] { setGeometry(targetRect_); });
+  sheetEntrance_ = new QVariantAnimation(this);
+  sheetEntrance_->setDuration(style::kAnimationMs);
+  sheetEntrance_->setEasingCurve(panelEasing());
+  sheetEntrance_->setStartValue(kSheetStartScale);
+  sheetEntrance_->setEndValue(1.0);
+  connect(sheetEntrance_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    if (auto* effect = qobject_cast<SheetEntranceEffect*>(scroll_->graphicsEffect()))
+      effect->setScale(value.toDouble());
+  });
+  // Once in, the sheet is drawn directly again.
+  connect(sheetEntrance_, &QVariantAnimation::finished, this,
+          [this] { scroll_->setGraphicsEffect(nullptr); });
+
   connect(barWrite_, &QPushButton::clicked, this,
           [this] { choose(BlackboardMode::drawing, BlackboardTool::pen); });
   connect(barBrowse_, &QPushButton::clicked, this,
@@ -462,6 +490,8 @@ void BlackboardToolPanel::refresh() {
   collapseButton_->setIcon(boardIcon(BoardIcon::collapse, style::kToolIconSize, t.colors.foreground));
 
   scroll_->setVisible(expanded_ && visible);
+  if (expanded_ && visible && !sheetShown_) startSheetEntrance();
+  sheetShown_ = expanded_ && visible;
   const bool touchFirst = inputs_.isTouchFirstLayout && inputs_.isTouchFirstLayout();
   methodSection_->setVisible(touchFirst);
   setButton(penFingerSplit_, inputMethod_ == BlackboardInputMethod::penFingerSplit, std::nullopt, 0);
@@ -482,6 +512,41 @@ void BlackboardToolPanel::refresh() {
   setMaximumWidth(expanded_ ? int(kExpandedMaxWidth) : QWIDGETSIZE_MAX);
   schedulePass();
   place();
+}
+
+void BlackboardToolPanel::startSheetEntrance() {
+  sheetEntrance_->stop();
+  auto* effect = new SheetEntranceEffect(scroll_);
+  scroll_->setGraphicsEffect(effect);
+  sheetEntrance_->start();
+}
+
+std::optional<double> BlackboardToolPanel::sheetEntranceScale() const {
+  if (auto* effect = qobject_cast<SheetEntranceEffect*>(scroll_->graphicsEffect())) return effect->scale();
+  return std::nullopt;
+}
+
+bool BlackboardToolPanel::isResizing() const {
+  return sizeAnimation_->state() == QAbstractAnimation::Running;
+}
+
+// A new size eases in; a move alone is immediate.
+void BlackboardToolPanel::showRect(const QRect& target) {
+  const bool running = isResizing();
+  const QSize current = running ? targetRect_.size() : geometry().size();
+  targetRect_ = target;
+  if (!isVisible() || !loaded_) {
+    sizeAnimation_->stop();
+    setGeometry(target);
+    return;
+  }
+  if (target.size() != current) {
+    fromRect_ = geometry();
+    sizeAnimation_->stop();
+    sizeAnimation_->start();
+    return;
+  }
+  if (!running) setGeometry(target);
 }
 
 QSizeF BlackboardToolPanel::collapsedBarSize() const {
@@ -515,13 +580,12 @@ void BlackboardToolPanel::place() {
   if (!expanded_) {
     const QSizeF bar = collapsedBarSize();
     const PanelPlacement placement = placePanel(input);
-    setGeometry(
-        QRectF(placement.rect.left(), placement.rect.bottom() - bar.height(), bar.width(), bar.height())
-            .toRect());
+    showRect(QRectF(placement.rect.left(), placement.rect.bottom() - bar.height(), bar.width(), bar.height())
+                 .toRect());
     return;
   }
   const PanelPlacement placement = placePanel(input);
-  setGeometry(placement.rect.toRect());
+  showRect(placement.rect.toRect());
 }
 
 void BlackboardToolPanel::schedulePass() {

@@ -15,6 +15,7 @@ class QLabel;
 class QScrollArea;
 class QSlider;
 class QToolButton;
+class QVariantAnimation;
 
 namespace vorlen {
 class Preferences;
@@ -55,6 +56,10 @@ class BlackboardToolPanel : public QWidget {
   BlackboardMode mode() const { return mode_; }
   BlackboardMode lastVisibleMode() const { return lastVisibleMode_; }
   PanelPlacementInput placementInput() const;
+  // The sheet's scale while it enters (0.92 to 1); none once it is in.
+  std::optional<double> sheetEntranceScale() const;
+  // The panel's size is still easing towards the size it takes.
+  bool isResizing() const;
   // Dragging by the handle, in pixels; the end saves the place.
   void dragBy(QPointF delta);
   void endDrag();
@@ -73,6 +78,8 @@ class BlackboardToolPanel : public QWidget {
   void measurementPass();
   void scheduleSave();
   void place();
+  void showRect(const QRect& target);
+  void startSheetEntrance();
   QSizeF collapsedBarSize() const;
   QSizeF expandedNaturalSize() const;
   void choose(BlackboardMode mode, std::optional<BlackboardTool> tool);
@@ -92,6 +99,11 @@ class BlackboardToolPanel : public QWidget {
   bool wasVisibleAtMeasure_ = false;
   bool restoredPending_ = false;
   bool loaded_ = false;
+  bool sheetShown_ = false;
+  QVariantAnimation* sizeAnimation_ = nullptr;
+  QRect fromRect_;
+  QRect targetRect_;
+  QVariantAnimation* sheetEntrance_ = nullptr;
 
   QWidget* topRow_ = nullptr;
   QWidget* modeToggle_ = nullptr;

@@ -24,12 +24,21 @@ bool BoardInputCore::isExcludedAt(QPointF local) const {
       emptyRect(fields_.contentRect))
     return true;
   if (emptyRect(fields_.contentRect)) return false;
-  return !fields_.contentRect->contains(local);
+  // The outer layer's content rect lies on the lecture area, not on its scrolled board.
+  const bool outer = fields_.kind == BlackboardLayerKind::outer;
+  return !fields_.contentRect->contains(outer ? local : toBoard(local));
+}
+
+QPointF BoardInputCore::toBoard(QPointF local) const {
+  if (fields_.kind == BlackboardLayerKind::outer) return local + fields_.offset;
+  if (fields_.contentTransform.isIdentity()) return local;
+  bool invertible = false;
+  const QTransform back = fields_.contentTransform.inverted(&invertible);
+  return invertible ? back.map(local) : local;
 }
 
 BlackboardPoint BoardInputCore::boardPoint(QPointF local, double pressure) const {
-  const bool shifted = fields_.kind == BlackboardLayerKind::outer && !fields_.offset.isNull();
-  return {shifted ? local + fields_.offset : local, pressure};
+  return {toBoard(local), pressure};
 }
 
 void BoardInputCore::beginPointer(const BoardPointerEvent& event, QPointF local) {

@@ -3,6 +3,7 @@
 // landing on it; the passthrough input takes no hits and follows every pointer of the process through
 // the global route, agreeing with the other layers on who draws.
 #include <QPointer>
+#include <QTransform>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ struct BoardInputFields {
   std::optional<QRectF> contentRect;
   bool requireContentRect = false;
   QPointF offset;
+  // Board coordinates onto the input view's (inner and mind map).
+  QTransform contentTransform;
   bool accepting = false;
   std::function<void(qint64)> onPointerDown;
   std::function<void(qint64)> onPointerUp;
@@ -38,6 +41,8 @@ class BoardInputCore {
   std::optional<qint64> activePointer() const { return active_; }
   bool isExcludedAt(QPointF local) const;
   BlackboardPoint boardPoint(QPointF local, double pressure) const;
+  // A point of the input view in the board's coordinates.
+  QPointF toBoard(QPointF local) const;
 
  protected:
   void beginPointer(const BoardPointerEvent& event, QPointF local);
@@ -59,6 +64,7 @@ class BlackboardInputState : public BoardInputCore {
   // Starts listening to the route.
   void start(BoardInputFields fields);
   void update(BoardInputFields fields);
+  void setContentTransform(const QTransform& transform) { fields_.contentTransform = transform; }
   void handlePointerEvent(const BoardPointerEvent& event);
   void beginClaimed(const BoardPointerEvent& event, QPointF local) { beginPointer(event, local); }
   void endActivePointer();
@@ -80,6 +86,7 @@ class BlackboardListenerInput : public QWidget, public BoardInputCore {
   ~BlackboardListenerInput() override;
 
   void setFields(BoardInputFields fields);
+  void setContentTransform(const QTransform& transform) { fields_.contentTransform = transform; }
   void endActivePointer(std::optional<qint64> pointer = std::nullopt);
   bool showsEraserRing() const;
   std::optional<QPointF> hoverPosition() const { return hover_; }

@@ -94,6 +94,7 @@ void BlackboardInkPainter::prepareCanvas(QPainter& painter, const InkFrame& fram
   painter.setRenderHint(QPainter::Antialiasing);
   if (frame.clipHeight)
     painter.setClipRect(QRectF(0, 0, frame.size.width(), *frame.clipHeight), Qt::IntersectClip);
+  if (!frame.transform.isIdentity()) painter.setWorldTransform(frame.transform, true);
   if (frame.contentRect) painter.setClipRect(*frame.contentRect, Qt::IntersectClip);
   if (!frame.offset.isNull()) painter.translate(-frame.offset);
 }

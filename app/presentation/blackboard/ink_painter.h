@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 #include <optional>
 
 #include "presentation/blackboard/blackboard_model.h"
@@ -16,7 +17,9 @@ struct InkFrame {
   QSize size;  // the painted area, logical pixels
   QPointF offset;
   std::optional<double> clipHeight;
-  std::optional<QRectF> contentRect;
+  std::optional<QRectF> contentRect;  // in the strokes' coordinates
+  // The strokes' coordinates onto the painted area.
+  QTransform transform;
 
   bool operator==(const InkFrame&) const = default;
 };

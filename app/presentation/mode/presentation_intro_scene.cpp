@@ -113,6 +113,7 @@ void PresentationIntroScene::setInputs(IntroSceneInputs inputs) {
       mode != BlackboardMode::hidden && (inputs_->touchFirst || mode == BlackboardMode::drawing);
   config.visible = mode != BlackboardMode::hidden;
   config.profile = inputs_->profile;
+  config.contentTransform = board_->config().contentTransform;
   config.onStylusDetected = [this] {
     if (onStylusDetected) onStylusDetected();
   };
@@ -207,18 +208,16 @@ void PresentationIntroScene::applyTransform() {
   // The paper is centred on the stage; the transform acts about the stage's origin.
   const double left = (viewport.width() - size.width()) / 2;
   proxy_->setPos(0, 0);
-  proxy_->setTransform(QTransform(transform_.scale, 0, 0, transform_.scale,
-                                  transform_.tx + left * transform_.scale, transform_.ty));
+  const QTransform onStage(transform_.scale, 0, 0, transform_.scale, transform_.tx + left * transform_.scale,
+                           transform_.ty);
+  proxy_->setTransform(onStage);
+  // Ink lies on the paper: it pans and zooms with it.
+  board_->setContentTransform(onStage);
 }
 
 void PresentationIntroScene::setStageTransform(const StageTransform& transform) {
   if (transform == transform_) return;
-  const QPointF moved(transform.tx - transform_.tx, transform.ty - transform_.ty);
-  const bool pure = std::abs(transform.scale - transform_.scale) < 0.0001;
   transform_ = transform;
-  // Ink on the paper moves with it.
-  if (pure && (moved.x() * moved.x() + moved.y() * moved.y()) > 0.25)
-    controller_->translateInnerStrokes(moved);
   applyTransform();
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/mode/presentation_mindmap_panel.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "frame/theme/theme_scope.h"
@@ -43,6 +44,23 @@ PresentationMindmapPanel::PresentationMindmapPanel(blackboard::BlackboardControl
     if (const ServerNode* node = shownIndex_->nodeById(s.nodeId)) onNodeTapped(*node);
   });
   board_ = new BlackboardLayer(controller_, BlackboardLayerKind::mindmap, tree_->viewport());
+  // Ink lies on the map: it moves with the scroll bars and zooms with the scale (which resets their ranges).
+  for (QScrollBar* bar : {tree_->horizontalScrollBar(), tree_->verticalScrollBar()}) {
+    connect(bar, &QScrollBar::valueChanged, this, &PresentationMindmapPanel::followMap);
+    connect(bar, &QScrollBar::rangeChanged, this, &PresentationMindmapPanel::followMap);
+  }
+  tree_->viewport()->installEventFilter(this);
+  followMap();
+}
+
+// A scale change within a map smaller than the panel moves no scroll bar: the repaint tells.
+bool PresentationMindmapPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport() && event->type() == QEvent::Paint) followMap();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PresentationMindmapPanel::followMap() {
+  if (board_) board_->setContentTransform(tree_->contentTransform());
 }
 
 void PresentationMindmapPanel::setState(const PresentationState& state,
@@ -69,6 +87,7 @@ void PresentationMindmapPanel::setState(const PresentationState& state,
   config.interactive = accepting;
   config.visible = state.blackboardMode != blackboard::BlackboardMode::hidden;
   config.profile = profile;
+  config.contentTransform = tree_->contentTransform();
   config.onStylusDetected = [this] {
     if (onStylusDetected) onStylusDetected();
   };

@@ -29,8 +29,11 @@ class PresentationMindmapPanel : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void followMap();
+
   blackboard::BlackboardController* controller_;
   QWidget* empty_;
   workspace::MindmapTreeView* tree_;

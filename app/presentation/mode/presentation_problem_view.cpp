@@ -9,9 +9,13 @@
 #include <QVBoxLayout>
 
 #include "flow/canvas/canvas_zoom_controls.h"
+#include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
+#include "flow/model/clue_references.h"
+#include "flow/model/flow_graph.h"
 #include "flow/model/flow_pruning.h"
+#include "flow/model/revision.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
@@ -86,6 +90,52 @@ QWidget* returnButton(const std::function<void()>& onReturn) {
   return row;
 }
 
+// The canvas paints its cards under this transform; the inner board follows it.
+QTransform canvasContentTransform(flow_canvas::SolutionFlowCanvas& canvas) {
+  const Matrix4d& m = canvas.viewport().transform();
+  return QTransform(m.m[0], 0, 0, m.m[5], m.tx(), m.ty());
+}
+
+// The flow as shown (empty merge segments collapsed, dangling references pruned) with its clues.
+flow::PrunedFlowResult cleanedFlowOf(const SolutionFlow& stored) {
+  const std::optional<SolutionFlow> collapsed = flow::collapseEmptyMergeSegments(stored);
+  const SolutionFlow& viewForm = flow::revisedOr(collapsed, stored);
+  flow::PrunedFlowResult pruned = flow::pruneDanglingFlowRefs(viewForm);
+  if (!pruned.flow) pruned.flow = viewForm;
+  return pruned;
+}
+
+std::optional<Uuid> lastRevealedSegment(const PresentationState& s) {
+  if (!s.currentFlow || s.revealedSegmentCount <= 0) return std::nullopt;
+  const std::vector<SolutionSegment> ordered =
+      flow::orderSegmentsByDepth(*cleanedFlowOf(*s.currentFlow).flow);
+  if (ordered.empty()) return std::nullopt;
+  return ordered[size_t(std::min<int>(s.revealedSegmentCount, int(ordered.size())) - 1)].id;
+}
+
+// The clues that occur on a revealed segment: linked to it, listed by it, or referenced from it.
+std::vector<SolutionProposition> visibleClues(const SolutionFlow& flow,
+                                              const std::vector<SolutionProposition>& clues,
+                                              const QSet<QString>& revealed) {
+  std::vector<SolutionProposition> out;
+  if (revealed.isEmpty()) return out;
+  const flow::PropositionRefIndex refs(flow);
+  for (const SolutionProposition& clue : clues) {
+    const QString id = clue.id.text();
+    bool shown = false;
+    for (const Uuid& linked : clue.linkedSegmentIds) shown = shown || revealed.contains(linked.text());
+    for (const SolutionSegment& segment : flow.segments) {
+      if (shown || !revealed.contains(segment.id.text()) || !segment.propositionIds) continue;
+      for (const Uuid& listed : *segment.propositionIds) shown = shown || listed == clue.id;
+    }
+    // Ledger references carry no segment: only those from segments count.
+    for (const flow::PropositionRef& ref : refs.refsOf(id))
+      shown = shown || (ref.segId && revealed.contains(ref.segId->text()));
+    if (shown) out.push_back(clue);
+  }
+  return out;
+}
+
 std::optional<QRectF> innerStrokeBounds(const blackboard::BlackboardController& controller) {
   std::optional<QRectF> bounds;
   for (const auto& stroke : controller.strokesOf(BlackboardLayerKind::inner)) {
@@ -107,6 +157,9 @@ PresentationProblemView::PresentationProblemView(blackboard::BlackboardControlle
       callbacks_(std::move(callbacks)),
       trace_(new flow::PropositionTraceController(this)) {
   setObjectName(QStringLiteral("presentation-content-view"));
+  connect(trace_, &flow::PropositionTraceController::changed, this, [this] {
+    if (!applyingInputs_ && canvas_) refreshFlow();
+  });
 }
 
 PresentationProblemView::~PresentationProblemView() = default;
@@ -132,6 +185,9 @@ BlackboardLayer* PresentationProblemView::innerBoard() const {
 QTabBar* PresentationProblemView::problemTabs() const {
   return tabs_;
 }
+flow_clues::PropositionHighlightOverlay* PresentationProblemView::clueOverlay() const {
+  return clueOverlay_;
+}
 QWidget* PresentationProblemView::zoomControlsSlot() const {
   return zoomSlot_;
 }
@@ -152,22 +208,53 @@ void PresentationProblemView::setInputs(ProblemViewInputs inputs) {
   const bool contentChanged =
       old && old->state.currentNode && s.currentNode && !(*old->state.currentNode == *s.currentNode);
   const bool branchChanged = old && (old->state.nodeStack.size() > 1) != (s.nodeStack.size() > 1);
+  // The target is set before the new problem area exists: what it reports while it fills is no position.
+  const bool boardChanged = !old || old->boardKey != inputs_->boardKey;
+  if (boardChanged) setRestoreTarget();
   if (flowChanged) {
+    // Told after this update: the host rebuilds on the trace's notification.
+    applyingInputs_ = true;
     trace_->reset();
+    applyingInputs_ = false;
+    memo_.reset();
+    lastTracedRevealed_.clear();
+    reveal_.reset();
   }
   if (nodeChanged || questionChanged || flowChanged) {
     lastCanvasOrigin_.reset();
+    lastContentRect_.reset();
     suppressSavedTransform_ = false;
   }
-  if (nodeChanged || questionChanged) expanded_ = true;
+  if (nodeChanged || questionChanged) {
+    expanded_ = true;
+    reveal_.reset();
+  }
+  if (old && !nodeChanged && !questionChanged && !flowChanged) {
+    const int before = old->state.revealedSegmentCount;
+    const int now = s.revealedSegmentCount;
+    if (now > before) {
+      reveal_.stepRevealed(lastRevealedSegment(s));
+    } else if (now < before) {
+      reveal_.stepTakenBack(lastRevealedSegment(s), memo_.key());
+      if (now == 0) suppressSavedTransform_ = true;
+    }
+  }
   if (nodeChanged || questionChanged || flowChanged || contentChanged || branchChanged) {
+    // A surface built again for the same board (its contents arrived) keeps where the question was read.
+    if (!boardChanged && problemArea_ && !restoreTarget_) {
+      const double kept = problemArea_->verticalScrollBar()->value();
+      if (kept > 0.5) {
+        inputs_->savedScrollOffset = kept;
+        restoreTarget_ = kept;
+        restoreAttempts_ = 0;
+        startScrollRestore();
+      }
+    }
     rebuildForNode();
   } else {
-    if (old && s.revealedSegmentCount == 0 && old->state.revealedSegmentCount > 0)
-      suppressSavedTransform_ = true;
     refreshFlow();
   }
-  if (!old || old->boardKey != inputs_->boardKey) startScrollRestore();
+  if (boardChanged) startScrollRestore();
 }
 
 void PresentationProblemView::setProblemAreaExpanded(bool expanded) {
@@ -196,6 +283,7 @@ void PresentationProblemView::rebuildForNode() {
   canvas_ = nullptr;
   innerBoard_ = nullptr;
   zoomSlot_ = nullptr;
+  clueOverlay_ = nullptr;
   intro_ = nullptr;
   canvasKey_.clear();
   const PresentationState& s = inputs_->state;
@@ -222,16 +310,18 @@ void PresentationProblemView::rebuildForNode() {
   problemArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   problemArea_->viewport()->setAutoFillBackground(false);
   problemArea_->setFocusPolicy(Qt::NoFocus);
-  connect(problemArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (restoring_) return;
+  QScrollBar* bar = problemArea_->verticalScrollBar();
+  // Only the shown area's bar counts: an old one may still move while it goes.
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+    if (restoring_ || !problemArea_ || problemArea_->verticalScrollBar() != bar) return;
     if (restoreTarget_) {
       restoreStep();
     } else {
       reportScroll();
     }
   });
-  connect(problemArea_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-    if (restoreTarget_) restoreStep();
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+    if (restoreTarget_ && problemArea_ && problemArea_->verticalScrollBar() == bar) restoreStep();
   });
   buildProblemCard();
   buildFlowColumn();
@@ -312,6 +402,8 @@ void PresentationProblemView::buildProblemCard() {
   card->setAutoFillBackground(false);
   problemArea_->setWidget(card);
   problemCard_ = card;
+  // The question's text settles its height after its first layout: the area follows.
+  card->installEventFilter(this);
 }
 
 void PresentationProblemView::buildFlowColumn() {
@@ -404,8 +496,6 @@ void PresentationProblemView::refreshCanvas(int revealed) {
   QHash<QString, QString> labels;
   for (auto it = in.stepLabels.begin(); it != in.stepLabels.end(); ++it)
     if (shown.contains(it.key())) labels.insert(it.key(), it.value());
-  const int previousRevealed =
-      canvas_ ? int(canvas_->inputs().segments ? canvas_->inputs().segments->size() : 0) : 0;
   in.segments = segments;
   in.edges = edges;
   in.stepLabels = labels;
@@ -416,6 +506,7 @@ void PresentationProblemView::refreshCanvas(int revealed) {
     const Problem& problem = node.problems[size_t(clampedProblemIndex(node, s.currentProblemIndex))];
     if (problem.content) in.stemDocument = problem.content->content;
   }
+  applyTraceAndReveal(in, shown);
   in.viewportProfile = flow::FlowViewportProfile::presentationFree;
   in.onZoomControls = [controls = zoomControls_](const flow_canvas::FlowZoomActions& actions) {
     if (controls) controls->setInputs(flow_canvas::zoomControlsFor(actions));
@@ -426,7 +517,6 @@ void PresentationProblemView::refreshCanvas(int revealed) {
   in.onViewportChanged = [this](const Matrix4d& m) {
     if (callbacks_.onCanvasTransformChanged) callbacks_.onCanvasTransformChanged(m);
   };
-  if (n > previousRevealed && n > 0) in.revealSegmentKey = ordered[size_t(n - 1)].id;
   in.onContentOriginChanged = [this](const QPointF& origin) {
     // Inner ink stays on the cards it was drawn over.
     if (lastCanvasOrigin_) {
@@ -434,6 +524,15 @@ void PresentationProblemView::refreshCanvas(int revealed) {
       if (d.x() * d.x() + d.y() * d.y() > 0.25) controller_->translateInnerStrokes(d);
     }
     lastCanvasOrigin_ = origin;
+  };
+  in.onLayoutMetrics = [this](const QRectF&, const QRectF&, const QSizeF& canvasSize) {
+    const QRectF rect(QPointF(0, 0), canvasSize);
+    if (lastContentRect_ == rect) return;
+    lastContentRect_ = rect;
+    if (!innerBoard_) return;
+    blackboard::BlackboardLayerConfig config = innerBoard_->config();
+    config.contentRect = rect;
+    innerBoard_->setConfig(std::move(config));
   };
   in.presentationBounds = innerStrokeBounds(*controller_);
   in.lectureLive = inputs_->sidePanelShown && inputs_->sidePanelResizing;
@@ -452,6 +551,10 @@ void PresentationProblemView::refreshCanvas(int revealed) {
     canvas_->setGeometry(flowArea_->rect());
     canvas_->show();
     innerBoard_ = new BlackboardLayer(controller_, BlackboardLayerKind::inner, canvas_->surface());
+    canvas_->viewport().notifier().addListener([canvas = QPointer<flow_canvas::SolutionFlowCanvas>(canvas_),
+                                                board = QPointer<BlackboardLayer>(innerBoard_)] {
+      if (canvas && board) board->setContentTransform(canvasContentTransform(*canvas));
+    });
     if (zoomSlot_) zoomSlot_->raise();
   } else {
     canvas_->setInputs(std::move(in));
@@ -461,11 +564,97 @@ void PresentationProblemView::refreshCanvas(int revealed) {
   config.interactive =
       n > 0 && mode != BlackboardMode::hidden && (inputs_->touchFirst || mode == BlackboardMode::drawing);
   config.visible = mode != BlackboardMode::hidden;
-  config.contentRect = QRectF(QPointF(0, 0), QSizeF(canvas_->surface()->size()));
+  // The ink lies on the canvas's content: it moves and zooms with the cards.
+  config.contentTransform = canvasContentTransform(*canvas_);
+  config.contentRect = lastContentRect_.value_or(QRectF(QPointF(0, 0), canvas_->layout().canvasSize()));
   config.requireContentRect = true;
   config.profile = inputs_->profile;
   config.onStylusDetected = callbacks_.onStylusDetected;
   innerBoard_->setConfig(std::move(config));
+}
+
+// A step revealed or taken back moves the canvas before the clue trace does; the trace covers only
+// what is revealed and takes over again once the presenter moves it on.
+void PresentationProblemView::applyTraceAndReveal(flow_canvas::SolutionFlowCanvasInputs& in,
+                                                  const QSet<QString>& shown) {
+  const flow::PrunedFlowResult cleaned = cleanedFlowOf(*inputs_->state.currentFlow);
+  const SolutionFlow& flow = *cleaned.flow;
+  QSet<Uuid> revealed;
+  for (const QString& id : shown) revealed.insert(Uuid::fromText(id));
+  QPointer<PresentationProblemView> self(this);
+  if (const std::optional<QString> clue = trace_->activeClueId(); clue && shown != lastTracedRevealed_) {
+    lastTracedRevealed_ = shown;
+    QTimer::singleShot(0, this, [self, flow, clue = *clue, revealed] {
+      if (self) self->trace_->activateIfValid(flow, clue, revealed);
+    });
+  }
+  const flow::TraceFocusPlan plan = flow::planTraceFocus(flow, memo_.key(), *trace_);
+  flow::scheduleTraceFocus(plan, memo_, trace_->activeClueId() && !trace_->occurrences().empty());
+  const std::optional<QString> requestKey = plan.request ? std::optional(plan.request->key) : std::nullopt;
+  switch (reveal_.anchorCheck(requestKey)) {
+    case RevealFocus::AnchorStep::takeFirstKey:
+      QTimer::singleShot(0, this, [self, key = *requestKey] {
+        if (!self || !self->reveal_.anchor() || self->reveal_.firstRequestKey()) return;
+        self->reveal_.takeFirstRequestKey(key);
+        self->refreshFlow();
+      });
+      break;
+    case RevealFocus::AnchorStep::clear:
+      QTimer::singleShot(0, this, [self] {
+        if (!self || !self->reveal_.anchor()) return;
+        self->reveal_.clearAnchor();
+        // The current occurrence is focused again.
+        self->memo_.reset();
+        self->refreshFlow();
+      });
+      break;
+    case RevealFocus::AnchorStep::none:
+      break;
+  }
+  in.focusEnabled = reveal_.traceFocusAllowed();
+  if (in.focusEnabled && plan.request && plan.request->segmentId) {
+    in.focusSegmentKey = plan.request->segmentId;
+    in.focusRequestKey = plan.request->key;
+    in.focusMode = flow::FlowFocusViewportMode::centerPreserveScale;
+  }
+  in.revealSegmentKey = reveal_.focusSegment();
+  in.onRevealHandled = [self] {
+    if (!self || !self->reveal_.focusApplied(self->memo_.key())) return;
+    QTimer::singleShot(0, self, [self] {
+      if (self) self->refreshFlow();
+    });
+  };
+  refreshClueOverlay(flow, visibleClues(flow, cleaned.propositions, shown), revealed);
+}
+
+void PresentationProblemView::refreshClueOverlay(const SolutionFlow& flow,
+                                                 std::vector<SolutionProposition> clues,
+                                                 const QSet<Uuid>& revealed) {
+  if (!flowArea_) return;
+  flow_clues::PropositionHighlightOverlayInputs in;
+  in.traceController = trace_;
+  in.propositions = std::move(clues);
+  in.flow = flow;
+  in.mode = flow_clues::PropositionHighlightOverlayMode::readonly;
+  in.compact = true;
+  in.inset = QPoint(-80, 0);
+  in.maxPanelHeight = clueOverlayMaxHeight();
+  in.traceSegmentScope = revealed;
+  if (!clueOverlay_) {
+    clueOverlay_ = new flow_clues::PropositionHighlightOverlay(std::move(in), flowArea_);
+    clueOverlay_->setObjectName(QStringLiteral("presentation-clue-overlay"));
+    connect(clueOverlay_, &flow_clues::PropositionHighlightOverlay::expandedChanged, this,
+            [this] { placeOverlays(); });
+    clueOverlay_->show();
+  } else {
+    clueOverlay_->setInputs(std::move(in));
+  }
+}
+
+int PresentationProblemView::clueOverlayMaxHeight() const {
+  const int h = flowArea_ ? flowArea_->height() : 0;
+  const bool zoom = zoomSlot_ && zoomSlot_->isVisible();
+  return std::max(h - style::kOverlayBottom - (zoom ? style::kZoomControlsRoom : 0) - 12, 64);
 }
 
 void PresentationProblemView::placeOverlays() {
@@ -479,6 +668,24 @@ void PresentationProblemView::placeOverlays() {
                          flowArea_->height() - style::kOverlayBottom - size.height(), size.width(),
                          size.height());
   zoomSlot_->raise();
+  if (clueOverlay_) {
+    // The clue panel stands above the zoom controls, aligned to their right edge.
+    const QSize clue = clueOverlay_->sizeHint().isValid() ? clueOverlay_->sizeHint() : QSize(0, 0);
+    const int bottom = flowArea_->height() - style::kOverlayBottom - (show ? size.height() + 8 : 0);
+    clueOverlay_->setGeometry(flowArea_->width() - style::kOverlayRight - clue.width(),
+                              bottom - clue.height(), clue.width(), clue.height());
+    clueOverlay_->raise();
+  }
+}
+
+bool PresentationProblemView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == problemCard_ && event->type() == QEvent::LayoutRequest) {
+    QPointer<PresentationProblemView> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->layoutProblem();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PresentationProblemView::resizeEvent(QResizeEvent*) {
@@ -501,20 +708,25 @@ void PresentationProblemView::layoutProblem() {
   flowColumn_->setGeometry(0, top, width(), h - top);
 }
 
-void PresentationProblemView::startScrollRestore() {
+void PresentationProblemView::setRestoreTarget() {
   restoreAttempts_ = 0;
   const double start = inputs_ && inputs_->savedScrollOffset ? *inputs_->savedScrollOffset : 0;
   restoreTarget_ = start > 0.5 ? std::optional<double>(start) : std::nullopt;
+}
+
+void PresentationProblemView::startScrollRestore() {
   QPointer<PresentationProblemView> self(this);
   QTimer::singleShot(0, this, [self] {
-    if (self) self->restoreStep();
+    if (!self) return;
+    self->setRestoreTarget();
+    self->restoreStep();
   });
 }
 
 void PresentationProblemView::restoreStep() {
   if (!problemArea_) return;
   QScrollBar* bar = problemArea_->verticalScrollBar();
-  const double target = restoreTarget_.value_or(0);
+  const double target = restoreTarget_.value_or(inputs_ ? inputs_->savedScrollOffset.value_or(0) : 0);
   const double offset = std::clamp(target, 0.0, double(bar->maximum()));
   bool hold = false;
   bool retry = false;

@@ -11,6 +11,7 @@
 #include "flow/editor/proposition_trace.h"
 #include "frame/helpers/matrix4d.h"
 #include "presentation/blackboard/blackboard_layer.h"
+#include "presentation/mode/presentation_reveal_focus.h"
 #include "presentation/mode/presentation_state.h"
 
 class QScrollArea;
@@ -19,7 +20,11 @@ class QTabBar;
 namespace vorlen::flow_canvas {
 class CanvasZoomControls;
 class SolutionFlowCanvas;
+struct SolutionFlowCanvasInputs;
 }  // namespace vorlen::flow_canvas
+namespace vorlen::flow_clues {
+class PropositionHighlightOverlay;
+}
 
 namespace vorlen::presentation {
 
@@ -74,9 +79,14 @@ class PresentationProblemView : public QWidget {
   QWidget* zoomControlsSlot() const;
   // The canvas scope's transform is not restored until steps are revealed again.
   bool suppressesSavedTransform() const { return suppressSavedTransform_; }
+  const RevealFocus& revealFocus() const { return reveal_; }
+  flow::PropositionTraceController* trace() const { return trace_; }
+  // The clues of the revealed steps, above the zoom controls.
+  flow_clues::PropositionHighlightOverlay* clueOverlay() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuildForNode();
@@ -84,8 +94,13 @@ class PresentationProblemView : public QWidget {
   void buildFlowColumn();
   void refreshFlow();
   void refreshCanvas(int revealed);
+  void applyTraceAndReveal(flow_canvas::SolutionFlowCanvasInputs& in, const QSet<QString>& shown);
+  void refreshClueOverlay(const SolutionFlow& flow, std::vector<SolutionProposition> clues,
+                          const QSet<Uuid>& revealed);
+  int clueOverlayMaxHeight() const;
   void placeOverlays();
   void layoutProblem();
+  void setRestoreTarget();
   void startScrollRestore();
   void restoreStep();
   void reportScroll();
@@ -94,9 +109,14 @@ class PresentationProblemView : public QWidget {
   ProblemViewCallbacks callbacks_;
   std::optional<ProblemViewInputs> inputs_;
   flow::PropositionTraceController* trace_;
+  flow::TraceFocusMemo memo_;
+  QSet<QString> lastTracedRevealed_;
+  RevealFocus reveal_;
+  bool applyingInputs_ = false;
   bool expanded_ = true;
   bool suppressSavedTransform_ = false;
   std::optional<QPointF> lastCanvasOrigin_;
+  std::optional<QRectF> lastContentRect_;
   std::optional<double> restoreTarget_;
   int restoreAttempts_ = 0;
   bool restoring_ = false;
@@ -114,6 +134,7 @@ class PresentationProblemView : public QWidget {
   QPointer<blackboard::BlackboardLayer> innerBoard_;
   QPointer<QWidget> zoomSlot_;
   QPointer<flow_canvas::CanvasZoomControls> zoomControls_;
+  QPointer<flow_clues::PropositionHighlightOverlay> clueOverlay_;
   QPointer<PresentationIntroScene> intro_;
 };
 

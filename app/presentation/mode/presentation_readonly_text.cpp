@@ -1,10 +1,17 @@
 #include "presentation/mode/presentation_readonly_text.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
 #include "richtext/builders/embed_builder_lists.h"
-#include "richtext/editors/views/readonly_delta_view.h"
+#include "richtext/clipboard/rich_copy.h"
+#include "richtext/delta.h"
+#include "richtext/editor/rich_text_editor.h"
+#include "richtext/editors/views/editor_views_style.h"
 #include "richtext/embed_views/node_embed_views.h"
 #include "richtext/json_util.h"
 
@@ -29,6 +36,24 @@ richtext::editor::EmbedBuilders presentationEmbedBuilders(std::shared_ptr<const 
   return builders;
 }
 
+namespace {
+
+// The whole document as stored: the read-only controller keeps every embed for the builders to draw.
+std::shared_ptr<richtext::editor::RichTextController> documentController(const Json& ops) {
+  try {
+    const std::optional<richtext::Delta> document = richtext::documentFromOps(ops);
+    if (!document) return nullptr;
+    auto controller = std::make_shared<richtext::editor::RichTextController>(
+        *document, richtext::editor::TextSelection::collapsed(0));
+    controller->setReadOnly(true);
+    return controller;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 PresentationReadonlyText::PresentationReadonlyText(const QString& delta,
                                                    richtext::editor::EmbedBuilders builders, QWidget* parent)
     : QWidget(parent) {
@@ -36,17 +61,83 @@ PresentationReadonlyText::PresentationReadonlyText(const QString& delta,
   layout->setContentsMargins(0, 0, 0, 0);
   const QString text = delta.trimmed().isEmpty() ? QStringLiteral("[]") : delta;
   const auto parsed = richtext::decodeJson(text);
-  if (!parsed || !parsed->is_array()) {
+  if (parsed && parsed->is_array()) {
+    controller_ = parsed->empty() ? documentController(Json::array({Json{{"insert", "\n"}}}))
+                                  : documentController(*parsed);
+  }
+  if (!controller_) {
     auto* failure = new views::ThemedLabel(QStringLiteral("内容解析失败"), views::TextRole::mutedForeground,
                                            views::TextSize::body14);
     failure->setObjectName(QStringLiteral("presentation-readonly-failed"));
     layout->addWidget(failure);
     return;
   }
-  view_ = new editor_views::ReadonlyDeltaView;
-  view_->editor()->setBuilders(std::move(builders));
-  view_->setStoredDelta(text);
-  layout->addWidget(view_);
+  editor_ = new richtext::editor::RichTextEditor(controller_.get(), {std::move(builders), std::nullopt, {}});
+  editor_->setObjectName(QStringLiteral("presentation-readonly-editor"));
+  editor_->setKeyBindings(
+      richtext::clipboard::buildRichTextCopyBindings(controller_.get(), richtext::EmbedMediaContext{}));
+  editor_->setFrameShape(QFrame::NoFrame);
+  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  editor_->document()->setDocumentMargin(0);
+  editor_->viewport()->setAutoFillBackground(false);
+  editor_->setAutoFillBackground(false);
+  editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  layout->addWidget(editor_);
+  connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &PresentationReadonlyText::fitHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  applyTextStyle();
+  fitHeight();
+}
+
+PresentationReadonlyText::~PresentationReadonlyText() {
+  // The editor reads the controller to its end.
+  delete editor_;
+  if (controller_) controller_->dispose();
+}
+
+void PresentationReadonlyText::applyTextStyle() {
+  if (styling_ || !editor_) return;
+  styling_ = true;
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
+  QFont font = theme.font(theme.typography.body);
+  font.setPixelSize(editor_views::style::kReadonlyTextSize);
+  editor_->setFont(font);
+  QPalette palette = editor_->palette();
+  palette.setColor(QPalette::Base, Qt::transparent);
+  palette.setColor(QPalette::Text, theme.colors.foreground);
+  editor_->setPalette(palette);
+  styling_ = false;
+}
+
+void PresentationReadonlyText::fitHeight() {
+  if (!editor_) return;
+  const int height = int(std::ceil(editor_->document()->documentLayout()->documentSize().height()));
+  if (editor_->height() != height || editor_->minimumHeight() != height) {
+    editor_->setFixedHeight(height);
+    updateGeometry();
+  }
+}
+
+QSize PresentationReadonlyText::sizeHint() const {
+  if (!editor_) return QWidget::sizeHint();
+  return {editor_->sizeHint().width(), editor_->height()};
+}
+
+QSize PresentationReadonlyText::minimumSizeHint() const {
+  if (!editor_) return QWidget::minimumSizeHint();
+  return {0, editor_->height()};
+}
+
+void PresentationReadonlyText::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitHeight();
+}
+
+void PresentationReadonlyText::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) applyTextStyle();
 }
 
 }  // namespace vorlen::presentation

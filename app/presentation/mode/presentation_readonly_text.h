@@ -1,16 +1,19 @@
 #pragma once
-// A stored rich text shown read-only while presenting, with the presentation's embeds (node references
-// that open their node). Text that is not a Delta list shows "内容解析失败".
+// A stored rich text shown read-only while presenting, the whole document with every embed it holds
+// (node references that open their node, formulas, tables, media). Text that is not a Delta list shows
+// "内容解析失败".
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "records.h"
 #include "richtext/editor/embed_builder.h"
 #include "spectrum/document/mind_map_index.h"
 
-namespace vorlen::editor_views {
-class ReadonlyDeltaView;
-}
+namespace vorlen::richtext::editor {
+class RichTextController;
+class RichTextEditor;
+}  // namespace vorlen::richtext::editor
 
 namespace vorlen::presentation {
 
@@ -23,11 +26,24 @@ class PresentationReadonlyText : public QWidget {
  public:
   PresentationReadonlyText(const QString& delta, richtext::editor::EmbedBuilders builders,
                            QWidget* parent = nullptr);
-  bool failed() const { return view_ == nullptr; }
-  editor_views::ReadonlyDeltaView* view() const { return view_; }
+  ~PresentationReadonlyText() override;
+  bool failed() const { return editor_ == nullptr; }
+  richtext::editor::RichTextEditor* editor() const { return editor_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  editor_views::ReadonlyDeltaView* view_ = nullptr;
+  void applyTextStyle();
+  void fitHeight();
+
+  std::shared_ptr<richtext::editor::RichTextController> controller_;
+  richtext::editor::RichTextEditor* editor_ = nullptr;
+  bool styling_ = false;
 };
 
 }  // namespace vorlen::presentation

@@ -17,6 +17,8 @@ inline constexpr int kProblemGap = 8;
 inline constexpr int kZoomControlsMinHeight = 244;
 inline constexpr int kOverlayRight = 16;
 inline constexpr int kOverlayBottom = 56;
+// What the zoom controls take of the clue panel's height when shown.
+inline constexpr int kZoomControlsRoom = 140;
 inline constexpr int kFlowLabelSize = 14;
 inline constexpr int kFlowAreaRadius = 10;
 inline constexpr int kRevealGap = 12;

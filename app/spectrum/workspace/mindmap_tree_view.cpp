@@ -115,6 +115,11 @@ QRect MindmapTreeView::viewportRectOf(const QRectF& content) const {
   return QRectF(origin + content.topLeft() * scale_, content.size() * scale_).toAlignedRect();
 }
 
+QTransform MindmapTreeView::contentTransform() const {
+  return QTransform(scale_, 0, 0, scale_, s::kBoundaryMargin - horizontalScrollBar()->value(),
+                    s::kBoundaryMargin - verticalScrollBar()->value());
+}
+
 QMargins MindmapTreeView::scrollBarInsets() const {
   const QScrollBar* v = verticalScrollBar();
   const QScrollBar* h = horizontalScrollBar();

@@ -4,6 +4,7 @@
 // clicked, double-clicked or right-clicked, and moves a selection with the arrow keys.
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTransform>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,8 @@ class MindmapTreeView : public QAbstractScrollArea {
   void ensureCardVisible(const TreeSelection& selection);
   // A rectangle of the content in viewport coordinates.
   QRect viewportRectOf(const QRectF& content) const;
+  // Content coordinates onto the viewport: the scroll position and the scale.
+  QTransform contentTransform() const;
   // The room the shown scroll bars take at the right and the bottom: floating controls stay clear of it.
   QMargins scrollBarInsets() const;
 

@@ -6,10 +6,13 @@
 #include "board_fixture.h"
 #include "frame/prefs/preferences.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/icon_fonts.h"
 #include "frame/views/kit_button.h"
 #include "presentation/blackboard/blackboard_tool_panel.h"
+#include "presentation/blackboard/board_icons.h"
 #include "presentation/blackboard/board_input.h"
 #include "presentation/blackboard/brush_position.h"
+#include "presentation/blackboard/panel_motion.h"
 #include "screenshots.h"
 
 using namespace vorlen;
@@ -62,9 +65,11 @@ struct PanelPage {
     settle();
   }
 
-  // Lets the measurement pass and the save after it run.
+  // Lets the measurement pass, the save after it and the panel's easing run.
   void settle() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitFor([this] { return !panel->isResizing() && !panel->sheetEntranceScale(); }, 2000));
+    QCoreApplication::processEvents();
   }
 
   KitButton* button(const QString& text, bool inSheet) {
@@ -288,6 +293,64 @@ class TestToolPanel : public QObject {
     page.settle();
     page.click(QStringLiteral("开启板书"), false);
     QVERIFY(page.mode == BlackboardMode::preserveScroll);
+  }
+
+  // Opening, the sheet grows from 0.92 about its corner and fades in with the scale while the panel
+  // eases to its expanded size; closing eases back.
+  void theSheetGrowsInAndThePanelEasesToItsSize() {
+    MemoryPreferences prefs;
+    PanelPage page(prefs);
+    const QRect collapsed = page.box();
+    page.panel->setExpanded(true);
+    QCOMPARE(page.panel->sheetEntranceScale(), std::optional<double>(kSheetStartScale));
+    QVERIFY(page.panel->isResizing());
+    double lastScale = kSheetStartScale;
+    int lastHeight = page.box().height();
+    bool between = false;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          if (const auto scale = page.panel->sheetEntranceScale()) {
+            if (*scale < lastScale || *scale > 1.0) qFatal("the sheet's scale went back");
+            lastScale = *scale;
+          }
+          const int height = page.box().height();
+          if (height < lastHeight) qFatal("the panel shrank while opening");
+          if (page.panel->isResizing() && height > collapsed.height()) between = true;
+          lastHeight = height;
+          return !page.panel->isResizing() && !page.panel->sheetEntranceScale();
+        },
+        2000));
+    QVERIFY(between);
+    // Eases out: most of the way is done in the first half.
+    QVERIFY(panelEasing().valueForProgress(0.5) > 0.8);
+    page.settle();
+    const QRect expanded = page.box();
+    QVERIFY(expanded.height() > collapsed.height());
+    page.panel->setExpanded(false);
+    QVERIFY(page.panel->isResizing());
+    page.settle();
+    QCOMPARE(page.box(), collapsed);
+  }
+
+  void theSheetFadesWithItsScale_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("start") << 0.92 << 0.0;
+    QTest::newRow("below") << 0.5 << 0.0;
+    QTest::newRow("half") << 0.96 << 0.5;
+    QTest::newRow("in") << 1.0 << 1.0;
+  }
+  void theSheetFadesWithItsScale() {
+    QFETCH(double, scale);
+    QFETCH(double, opacity);
+    QVERIFY(std::abs(sheetOpacityFor(scale) - opacity) < 1e-9);
+  }
+
+  // Every icon of the panel is a glyph the line icon font draws.
+  void theIconsComeFromTheLineFont() {
+    for (BoardIcon icon : {BoardIcon::dragHandle, BoardIcon::pen, BoardIcon::browse, BoardIcon::tools,
+                           BoardIcon::laser, BoardIcon::eraser, BoardIcon::collapse, BoardIcon::hideBoard})
+      QVERIFY2(views::fontHoldsGlyph(boardGlyph(icon)), qPrintable(QString::number(int(icon))));
   }
 
   void screenshots_data() {

@@ -4,8 +4,11 @@
 // asks first. Every page state and the dialog are checked by eye in light and dark.
 #include <QAbstractButton>
 #include <QFile>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -14,6 +17,7 @@
 #include "client/endpoints.h"
 #include "dialogs.h"
 #include "flow/canvas/canvas_zoom_controls.h"
+#include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/state/state.h"
@@ -130,6 +134,37 @@ class TestPresentationApp : public QObject {
     for (const auto& card : page()->mindmapPanel()->tree()->layout().cards)
       if (card.nodeId == id) return card.badges.bookmark;
     return false;
+  }
+
+  // A short mouse stroke through the window, as the platform delivers it, starting at a point of `over`.
+  void mouseStroke(QWidget* over, QPointF start) {
+    QWidget* window = over->window();
+    auto send = [&](QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
+      const QPointF at = over->mapTo(window, local);
+      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier,
+                        QPointingDevice::primaryPointingDevice());
+      QCoreApplication::sendEvent(window->windowHandle(), &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(5, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(10, 2), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(10, 2), Qt::NoButton);
+  }
+  // Whether the layer paints ink within two pixels of a point.
+  static bool inkNear(QWidget* layer, QPointF at) {
+    QImage image(layer->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    layer->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) {
+        const QPoint p = at.toPoint() + QPoint(dx, dy);
+        if (image.rect().contains(p) && qAlpha(image.pixel(p)) > 0) return true;
+      }
+    return false;
+  }
+  static bool near(QPointF a, QPointF b, double within = 1.5) {
+    return std::abs(a.x() - b.x()) <= within && std::abs(a.y() - b.y()) <= within;
   }
 
  private slots:
@@ -398,6 +433,263 @@ class TestPresentationApp : public QObject {
     const std::optional<LectureBookmark> kept = runTask(client.endpoints().lectureBookmark.getBookmark(41));
     QVERIFY(kept);
     QCOMPARE(kept->nodeId, second);
+  }
+
+  // Ink stays on the card, the map and the paper it was drawn over while they zoom and pan.
+  void inkStaysOnWhatItWasDrawnOver_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void inkStaysOnWhatItWasDrawnOver() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    using blackboard::BlackboardLayerKind;
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    key(Qt::Key_B);
+    key(Qt::Key_B);
+    QVERIFY(state()->blackboardMode == blackboard::BlackboardMode::drawing);
+    blackboard::BlackboardController* board = page()->blackboard();
+
+    // The mind map: drawn on a card, then the map zooms out and scrolls.
+    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
+    const Uuid braking = node(QStringLiteral("刹车问题")).id;
+    std::optional<QPoint> centre;
+    QTRY_VERIFY_WITH_TIMEOUT((centre = tree->viewportCentreOf(braking)).has_value(), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(page()->mindmapPanel()->board()->listenerInput(), kBound);
+    mouseStroke(tree->viewport(), *centre);
+    QCOMPARE(board->strokesOf(BlackboardLayerKind::mindmap).size(), size_t(1));
+    const QPointF onMap = board->strokesOf(BlackboardLayerKind::mindmap).front().points().front().position;
+    tree->setScale(tree->scale() * 0.6, QPointF(0, 0));
+    tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    centre = tree->viewportCentreOf(braking);
+    QVERIFY(near(tree->contentTransform().map(onMap), *centre));
+    QVERIFY(inkNear(page()->mindmapPanel()->board(), *centre));
+
+    // The presented canvas: drawn on the first revealed card, then zoomed in.
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    key(Qt::Key_Right);
+    presentation::PresentationProblemView* view = page()->contentView();
+    flow_canvas::SolutionFlowCanvas* canvas = nullptr;
+    const QString card = QStringLiteral("segment-card-") + state()->currentFlow->segments.front().id.text();
+    QTRY_VERIFY_WITH_TIMEOUT((canvas = view->canvas()) && canvas->rectOfKey(card), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(view->innerBoard()->listenerInput() &&
+                                 view->innerBoard()->config().contentRect &&
+                                 !view->innerBoard()->config().contentRect->isEmpty(),
+                             kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->viewport().isAnimating(), kBound);
+    const QRectF before = *canvas->rectOfKey(card);
+    mouseStroke(canvas->surface(), before.center());
+    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
+    const QPointF onCard = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
+    auto placeOnCard = [&] {
+      const QRectF rect = *canvas->rectOfKey(card);
+      const Matrix4d& m = canvas->viewport().transform();
+      const QPointF at = m.map(onCard);
+      return QPointF((at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height());
+    };
+    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
+    const double scale = canvas->currentCanvasScale();
+    QVERIFY(canvas->zoomPresentationTo(scale * 1.5, before.center() + QPointF(0, 60)));
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - scale * 1.5) < 0.01 &&
+                                 !canvas->viewport().isAnimating(),
+                             kBound);
+    QCoreApplication::processEvents();
+    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
+    QVERIFY(inkNear(view->innerBoard(), canvas->viewport().transform().map(onCard)));
+    check(QStringLiteral("presentation-ink-on-zoomed-flow"));
+
+    // The paper of a lecture: drawn on the card, then zoomed and panned.
+    holder().selectNode(node(QStringLiteral("加速度的定义")), true);
+    waitCurrent(QStringLiteral("加速度的定义"));
+    presentation::PresentationIntroScene* intro = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (intro = view->introScene()) && intro->paperCard() && intro->board()->listenerInput(), kBound);
+    QCoreApplication::processEvents();
+    auto cardCentreOnStage = [&] {
+      QGraphicsView* viewer = intro->viewer();
+      QGraphicsProxyWidget* proxy = intro->paperCard()->window()->graphicsProxyWidget();
+      const QPointF onPaper = QRectF(intro->paperCard()->geometry()).center();
+      return QPointF(viewer->mapFromScene(proxy->mapToScene(onPaper)));
+    };
+    mouseStroke(intro->viewer()->viewport(), cardCentreOnStage());
+    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
+    const QPointF onPaper = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
+    intro->zoomIn();
+    intro->zoomIn();
+    intro->setStageTransform(
+        {intro->stageTransform().scale, intro->stageTransform().tx - 40, intro->stageTransform().ty + 200});
+    QCoreApplication::processEvents();
+    QVERIFY(intro->board()->rect().contains(cardCentreOnStage().toPoint()));
+    QVERIFY(near(intro->board()->config().contentTransform.map(onPaper), cardCentreOnStage(), 2));
+    QVERIFY(inkNear(intro->board(), cardCentreOnStage()));
+    check(QStringLiteral("presentation-ink-on-zoomed-paper"));
+  }
+
+  // The canvas's zoom and place and the question's scroll position come back with their question.
+  void eachQuestionKeepsItsViewAndScroll() {
+    open(QStringLiteral("/presentation/41"), 1280, 560);  // the long question scrolls
+    waitLoaded();
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    holder().selectProblem(1);  // the long question
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 1, kBound);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    presentation::PresentationProblemView* view = page()->contentView();
+    auto settledCanvas = [&]() -> flow_canvas::SolutionFlowCanvas* {
+      flow_canvas::SolutionFlowCanvas* canvas = nullptr;
+      if (!QTest::qWaitFor(
+              [&] {
+                return (canvas = view->canvas()) && canvas->layoutPasses() > 0 &&
+                       !canvas->viewport().isAnimating();
+              },
+              kBound))
+        return nullptr;
+      QCoreApplication::processEvents();
+      return canvas;
+    };
+    flow_canvas::SolutionFlowCanvas* canvas = settledCanvas();
+    QVERIFY(canvas);
+    const double scale = canvas->currentCanvasScale();
+    QVERIFY(canvas->zoomPresentationTo(scale * 1.3, QPointF(canvas->width() / 2.0, 40)));
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - scale * 1.3) < 0.01 &&
+                                 !canvas->viewport().isAnimating(),
+                             kBound);
+    QCoreApplication::processEvents();
+    const Matrix4d zoomed = canvas->viewport().transform();
+    QScrollBar* scroll = view->problemArea()->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 10, kBound);
+    scroll->setValue(scroll->maximum());
+    const int scrolled = scroll->value();
+
+    // The other question starts afresh.
+    holder().selectProblem(0);
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 0, kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(view->problemArea(), kBound);
+    QTRY_COMPARE_WITH_TIMEOUT(view->problemArea()->verticalScrollBar()->value(), 0, kBound);
+
+    // Back on the long one, through another node: the zoom, the place and the scroll return.
+    tapOnMap(QStringLiteral("速度与加速度"));
+    waitCurrent(QStringLiteral("速度与加速度"));
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    holder().selectProblem(1);
+    QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, 1, kBound);
+    QCOMPARE(state()->revealedSegmentCount, 2);
+    canvas = settledCanvas();
+    QVERIFY(canvas);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->viewport().transform().approximately(zoomed, 0.5), kBound);
+    QTRY_COMPARE_WITH_TIMEOUT(view->problemArea()->verticalScrollBar()->value(), scrolled, kBound);
+  }
+
+  // A body 20 wide or less shows nothing of the node; one more pixel shows it again.
+  void aBodyTooNarrowShowsNothing() {
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    auto* body = page()->findChild<QWidget*>(QStringLiteral("presentation-page-body"));
+    QVERIFY(body);
+    auto shownChildren = [&] {
+      int shown = 0;
+      for (QWidget* child : body->findChildren<QWidget*>())
+        if (child->isVisibleTo(body) && !child->rect().isEmpty() && child->findChildren<QWidget*>().isEmpty())
+          ++shown;
+      return shown;
+    };
+    body->resize(20, body->height());
+    QCOMPARE(shownChildren(), 0);
+    body->resize(21, body->height());
+    QVERIFY(shownChildren() > 0);
+  }
+
+  // A step just revealed moves the canvas before the clue trace does; the trace covers only what is
+  // revealed, and takes the canvas back once the presenter moves it on.
+  void aRevealedStepWinsOverTheTrace_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void aRevealedStepWinsOverTheTrace() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    presentation::PresentationProblemView* view = page()->contentView();
+    std::vector<Uuid> steps;
+    for (const SolutionSegment& segment : state()->currentFlow->segments)
+      if (segment.role != SolutionSegmentRole::merge) steps.push_back(segment.id);
+    QCOMPARE(steps.size(), size_t(3));
+    QVERIFY(view->clueOverlay());
+    QVERIFY(view->clueOverlay()->inputs().propositions.empty());  // nothing revealed, no clue
+
+    key(Qt::Key_Right);
+    QTRY_COMPARE_WITH_TIMEOUT(view->clueOverlay()->inputs().propositions.size(), size_t(1), kBound);
+    const Uuid clue = view->clueOverlay()->inputs().propositions.front().id;
+    QTRY_VERIFY_WITH_TIMEOUT(view->revealFocus().anchor() == steps[0], kBound);
+    view->clueOverlay()->expand();
+    QWidget* chip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        view->clueOverlay()->readonlyPanel() && (chip = view->clueOverlay()->readonlyPanel()->itemAt(0)),
+        kBound);
+    check(QStringLiteral("presentation-clue-panel"));
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(view->trace()->activeClueId(), std::optional(clue.text()), kBound);
+    QVERIFY(view->trace()->occurrences().empty());  // its uses are not revealed yet
+
+    // Each new step is brought into view, and the trace grows over it without moving the canvas.
+    key(Qt::Key_Right);
+    QTRY_COMPARE_WITH_TIMEOUT(view->trace()->occurrences().size(), size_t(1), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(view->revealFocus().anchor() == steps[1], kBound);
+    key(Qt::Key_Right);
+    QTRY_COMPARE_WITH_TIMEOUT(view->trace()->occurrences().size(), size_t(2), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(view->revealFocus().anchor() == steps[2], kBound);
+    flow_canvas::SolutionFlowCanvas* canvas = view->canvas();
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->viewport().isAnimating(), kBound);
+    QVERIFY(!view->revealFocus().traceFocusAllowed());
+    // The step sits in the middle band of the flow area, not low.
+    const QRectF third = *canvas->rectOfKey(QStringLiteral("segment-card-") + steps[2].text());
+    const double middle = canvas->surface()->height() / 2.0;
+    QVERIFY2(std::abs(third.center().y() - middle) < canvas->surface()->height() / 4.0,
+             qPrintable(QStringLiteral("%1 in %2").arg(third.center().y()).arg(canvas->surface()->height())));
+    check(QStringLiteral("presentation-step-revealed-while-tracing"));
+
+    // Moving the trace on hands the canvas back to it.
+    view->trace()->setCursor(1);
+    QTRY_VERIFY_WITH_TIMEOUT(view->revealFocus().traceFocusAllowed(), kBound);
+    const Uuid traced = *view->trace()->occurrences()[1].segmentId;
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->focusSignature() && canvas->focusSignature()->contains(traced.text()),
+                             kBound);
+  }
+
+  // A node reference in a question names the node it refers to; a tap on it opens that node.
+  void aReferenceNamesAndOpensItsNode() {
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    QWidget* chip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((chip = page()->contentView()->findChild<QWidget*>(
+                                  QStringLiteral("presentation-nodes-embed-shell"))) &&
+                                 chip->isVisible(),
+                             kBound);
+    // Wide enough for its title, and drawn.
+    QVERIFY(chip->width() > QFontMetrics(chip->font()).horizontalAdvance(QStringLiteral("加速度的定义")));
+    const QImage face = chip->grab().toImage();
+    const QColor corner = face.pixelColor(face.width() / 2, 1);
+    bool inked = false;
+    for (int x = 0; x < face.width() && !inked; ++x)
+      for (int y = 0; y < face.height() && !inked; ++y) inked = face.pixelColor(x, y) != corner;
+    QVERIFY(inked);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    waitCurrent(QStringLiteral("加速度的定义"));
+    QCOMPARE(state()->nodeStack.size(), size_t(2));  // a child: a drill, with the way back
   }
 
   // A selection overtaken by a newer one changes nothing when its contents arrive.

@@ -1,9 +1,10 @@
 // The presentation's pure rules: the keys its memories use, the step count, the split and paper
-// metrics and the zoom about the stage centre.
+// metrics, the zoom about the stage centre and who moves the canvas after a step.
 #include <QtTest>
 
 #include "presentation/mode/presentation_intro_scene.h"
 #include "presentation/mode/presentation_readonly_text.h"
+#include "presentation/mode/presentation_reveal_focus.h"
 #include "presentation/mode/presentation_split_view.h"
 #include "presentation/mode/presentation_state.h"
 
@@ -157,6 +158,76 @@ class TestPresentationRules : public QObject {
     QFETCH(QString, delta);
     QFETCH(bool, visible);
     QCOMPARE(deltaHasVisibleContent(delta), visible);
+  }
+  // A step wins over the clue trace until the trace moves on: to another occurrence when one was
+  // applied at the step, else past the first position asked after it.
+  void aStepWinsOverTheTraceUntilItMovesOn_data() {
+    QTest::addColumn<QString>("applied");
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<int>("clearedAt");
+    QTest::newRow("no trace: the first key is taken, a second clears")
+        << QString() << QStringList{"c:0", "c:0", "c:1"} << 2;
+    QTest::newRow("no trace, no move") << QString() << QStringList{"c:0", "c:0"} << -1;
+    QTest::newRow("a trace: the same position holds") << "c:0" << QStringList{"c:0", "c:0"} << -1;
+    QTest::newRow("a trace: another occurrence clears") << "c:0" << QStringList{"c:0", "c:1"} << 1;
+    QTest::newRow("a trace: another clue clears") << "c:0" << QStringList{"d:0"} << 0;
+  }
+  void aStepWinsOverTheTraceUntilItMovesOn() {
+    QFETCH(QString, applied);
+    QFETCH(QStringList, requests);
+    QFETCH(int, clearedAt);
+    const Uuid second = Uuid::generate();
+    const std::optional<QString> appliedKey = applied.isEmpty() ? std::nullopt : std::optional(applied);
+    RevealFocus focus;
+    focus.stepRevealed(second);
+    QCOMPARE(focus.focusSegment(), std::optional(second));
+    QVERIFY(focus.pending() && !focus.traceFocusAllowed());
+    QVERIFY(focus.focusApplied(appliedKey));
+    QVERIFY(!focus.focusApplied(appliedKey));  // once
+    QCOMPARE(focus.anchor(), std::optional(second));
+    QVERIFY(!focus.pending() && !focus.traceFocusAllowed());
+    int cleared = -1;
+    for (int i = 0; i < requests.size() && cleared < 0; ++i) {
+      switch (focus.anchorCheck(requests[i])) {
+        case RevealFocus::AnchorStep::takeFirstKey:
+          focus.takeFirstRequestKey(requests[i]);
+          break;
+        case RevealFocus::AnchorStep::clear:
+          focus.clearAnchor();
+          cleared = i;
+          break;
+        case RevealFocus::AnchorStep::none:
+          break;
+      }
+    }
+    QCOMPARE(cleared, clearedAt);
+    QCOMPARE(focus.traceFocusAllowed(), clearedAt >= 0);
+    // Without a request the anchor stands.
+    if (clearedAt < 0) QVERIFY(focus.anchorCheck(std::nullopt) == RevealFocus::AnchorStep::none);
+  }
+
+  // Taking a step back anchors on the step being left (or, after a settled step, keeps its anchor);
+  // revealing again drops the anchor and focuses the new step.
+  void aStepBackAnchorsOnTheStepLeft() {
+    const Uuid first = Uuid::generate();
+    const Uuid second = Uuid::generate();
+    RevealFocus focus;
+    focus.stepRevealed(second);
+    focus.stepTakenBack(first, QStringLiteral("c:0"));  // before the canvas reached the second step
+    QCOMPARE(focus.anchor(), std::optional(second));
+    QCOMPARE(focus.anchorTraceKey(), std::optional(QStringLiteral("c:0")));
+    QVERIFY(!focus.focusSegment() && focus.pending());
+    focus.stepTakenBack(std::nullopt, std::nullopt);  // the anchor stays
+    QCOMPARE(focus.anchor(), std::optional(second));
+    focus.stepRevealed(first);
+    QVERIFY(!focus.anchor());
+    QCOMPARE(focus.focusSegment(), std::optional(first));
+    RevealFocus fresh;
+    fresh.stepTakenBack(first, std::nullopt);
+    QCOMPARE(fresh.anchor(), std::optional(first));
+    QCOMPARE(fresh.anchorTraceKey(), std::optional(QString()));
+    fresh.reset();
+    QVERIFY(fresh.traceFocusAllowed());
   }
 };
 
