@@ -86,7 +86,15 @@ class TestNodeFlowClues : public QObject {
 
     // The step's output: the clue picked from the field's inline picker.
     page->select(step);
-    QVERIFY(waitFor([&] { return page->fields().size() == 2; }));
+    // The empty output waits behind its button.
+    QPushButton* addOutput = nullptr;
+    QVERIFY(waitFor([&] {
+      return (addOutput = page->findChild<QPushButton*>(u"segment-card-add-output"_qs)) &&
+             addOutput->isVisible();
+    }));
+    addOutput->click();
+    // The card's body is made anew with the output and shows a moment later.
+    QVERIFY(waitFor([&] { return page->fields().size() == 2 && page->fields()[1]->isVisible(); }));
     richtext::editor::RichTextEditor* output = page->fields()[1];
     typeInto(output, u"所以"_qs);
     toolbar::NodeRichToolbar* bar = focusField(page, output);

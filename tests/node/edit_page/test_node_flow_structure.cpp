@@ -1,11 +1,14 @@
 // Structure edits and clue deletions of a question's flow in the running app against the stand-in: what
 // the author builds with the canvas header and the deletion dialog, and a deletion taken back with the
 // app's undo key, reach the server's stored flow exactly after the node's save and a sync.
+#include <QApplication>
+
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/flow_canvas_header.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/model/clue_embeds.h"
 #include "flow/model/flow_steps.h"
+#include "frame/feature_holders/workspace_holders.h"
 #include "frame/views/active_scope.h"
 #include "node_flow_world.h"
 
@@ -202,7 +205,8 @@ class TestNodeFlowStructure : public QObject {
       }
     page->model()->setFlow(withClue);
     page->select(t);
-    QVERIFY(waitFor([&] { return page->fields().size() == 2; }));
+    // The derivation; the empty output waits behind its button.
+    QVERIFY(waitFor([&] { return page->fields().size() == 1; }));
     const QStringList before = shapeOf(page->model()->normalizedFlowForSave());
 
     auto* overlay = page->findChild<flow_clues::PropositionHighlightOverlay*>();
@@ -217,7 +221,16 @@ class TestNodeFlowStructure : public QObject {
     // The app's undo key, with no field holding the focus: the structure history takes it back.
     page->canvas()->setFocus();
     auto& scope = world.app.container->notifier(views::activeScopeProvider);
-    QVERIFY(waitFor([&] { return !scope.state().controller; }));
+    QVERIFY(waitFor([&] {
+      return !scope.state().controller && scope.state().scope == views::AppFocusScope::solutionFlowEditor;
+    }));
+    // The claim is published a frame after the history changed, and the key is the window's shortcut: a
+    // press before either finds nothing to undo.
+    page->window()->activateWindow();
+    QVERIFY(waitFor([&] {
+      return world.app.container->read(feature_holders::focusScopeClaimProvider).canUndo &&
+             QApplication::activeWindow() == page->window() && page->canvas()->hasFocus();
+    }));
     QTest::keyClick(page->canvas(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(
         waitFor([&] { return page->model()->flow().propositionLedger && !page->model()->isReplaying(); }));
