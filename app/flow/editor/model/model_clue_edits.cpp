@@ -45,12 +45,20 @@ std::optional<flow::PropositionPickerData> SolutionFlowEditorModel::bindFieldPro
   }
   data.stepLabels = flow::buildStepLabels(flow_);
   const QPointer<SolutionFlowEditorModel> self(this);
+  // The insertions change the flow, which hands the toolbar new picker data and so destroys these
+  // callbacks while they run: they work on copies of what they captured and of their arguments.
   data.onInsert = [self, target](const SolutionProposition& clue) {
-    if (self) self->usePropositionInField(target, clue);
+    const QPointer<SolutionFlowEditorModel> model = self;
+    const ActiveFieldEditor field = target;
+    const SolutionProposition chosen = clue;
+    if (model) model->usePropositionInField(field, chosen);
   };
   if (target.fieldKey.startsWith(QLatin1String("segment:"))) {
     data.onInsertEmpty = [self, target](const richtext::Delta& document, bool allowEmpty) {
-      if (self) self->createPropositionFromField(target, document, allowEmpty);
+      const QPointer<SolutionFlowEditorModel> model = self;
+      const ActiveFieldEditor field = target;
+      const richtext::Delta text = document;
+      if (model) model->createPropositionFromField(field, text, allowEmpty);
     };
   }
   data.canDelete = [self](const SolutionProposition& clue) {
