@@ -184,7 +184,7 @@ class TestAiPromptConsole : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(page()->promptContext().has_value(), kBound);
     QVERIFY(app_->lastBody(QStringLiteral("createPromptContext"))
                 .contains(doc.rootNodeOrder.front().text().toUtf8()));
-    QVERIFY(noticeShows(QStringLiteral("上下文已生成")));
+    QTRY_VERIFY_WITH_TIMEOUT(noticeShows(QStringLiteral("上下文已生成")), kBound);
     auto* prompt = app_->widget<views::TextArea>(QStringLiteral("ai-debug-system-prompt"));
     QCOMPARE(prompt->text(), page()->promptContext()->promptMarkdown);
     prompt->setText(QStringLiteral("改过的提示词"));

@@ -158,7 +158,7 @@ class TestHelpTopicConsole : public QObject {
     inCard(kPasteBoard, QStringLiteral("admin.helpTopicVideo.enabledToggle"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("admin.helpTopicVideo.errorBanner")), kBound);
     settle();
-    QVERIFY(app_->shows(QStringLiteral("运营服务暂不可用")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("运营服务暂不可用")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-help-topic-error"));
     QVERIFY(standin::helpTopicDataOf(app_->server).publicTopic(kPasteBoard));
   }
