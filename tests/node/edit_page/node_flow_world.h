@@ -28,9 +28,11 @@
 #include "node/sessions/solution_flow_draft_bridge.h"
 #include "node_edit_page_world.h"
 #include "richtext/plain_text.h"
+#include "social/user_guide_controller.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "spectrum/workspace/child_node_panel.h"
+#include "stand_in_guides.h"
 #include "stand_in_spectrum.h"
 #include "view_checks.h"
 #include "workspace_fixture.h"
@@ -65,6 +67,8 @@ inline SolutionFlow seededQuestionFlow() {
           .fromSegmentId = stem, .toSegmentId = step, .edgeType = SolutionSegmentEdgeType::next}},
       .refs = {}};
 }
+
+inline const Uuid kAuthorId = Uuid::fromText(QStringLiteral("3f1b2c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d"));
 
 inline Json seed() {
   Json seed = parseJson(R"({
@@ -133,6 +137,11 @@ struct FlowWorld {
   explicit FlowWorld(bool dark = false) : FlowWorld(seed(), dark) {}
   FlowWorld(Json seedJson, bool dark) : host{std::move(seedJson)}, dark(dark) {
     host.stored(1).flows = {seededQuestionFlow()};
+    // The editor's first-enter guide is a dialog of its own that opens whenever its check answers: seen
+    // already, so that it never takes the focus scope in the middle of a test.
+    standin::guideDataOf(host.server)
+        .completed[kAuthorId]
+        .insert(QString::fromUtf8(social::kSolutionFlowGuide));
     // As the app's start-up does: a question's flow page shows the node's child node management.
     workspace::installChildNodeSection();
     start();

@@ -218,7 +218,10 @@ class TestNodeFlowStructure : public QObject {
     QVERIFY(waitFor([&] { return !page->model()->flow().propositionLedger; }));
     QVERIFY(flow::deltaJsonOpsToIdList(page->model()->segmentById(t)->derivationDelta).empty());
 
-    // The app's undo key, with no field holding the focus: the structure history takes it back.
+    // The app's undo key, with no field holding the focus: the structure history takes it back. Focus
+    // events reach the field (whose blur releases its controller) only once the window is active.
+    page->window()->activateWindow();
+    QVERIFY(waitFor([&] { return QApplication::activeWindow() == page->window(); }));
     page->canvas()->setFocus();
     auto& scope = world.app.container->notifier(views::activeScopeProvider);
     QVERIFY(waitFor([&] {
@@ -226,7 +229,6 @@ class TestNodeFlowStructure : public QObject {
     }));
     // The claim is published a frame after the history changed, and the key is the window's shortcut: a
     // press before either finds nothing to undo.
-    page->window()->activateWindow();
     QVERIFY(waitFor([&] {
       return world.app.container->read(feature_holders::focusScopeClaimProvider).canUndo &&
              QApplication::activeWindow() == page->window() && page->canvas()->hasFocus();
