@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 
 #include "flow/canvas/flow_canvas_style.h"
 #include "frame/helpers/grid_lines.h"
@@ -190,10 +191,15 @@ void CanvasGridPainter::paint(QPainter& p, const QRectF& exposed) const {
     t.fillRect(QRectF(kGridLineWidth, 0, kGridSpacing - kGridLineWidth, kGridLineWidth), ink);
     tileInk = ink;
   }
+  // The tile's origin is laid at the line nearest above and left of the exposed part: far down a long
+  // canvas the texture coordinates would otherwise leave the raster engine's fast fixed-point range.
+  const auto nearLine = [](double first, double from) {
+    return first + std::floor((from - first) / kGridSpacing) * kGridSpacing;
+  };
   QBrush brush(tile);
-  brush.setTransform(
-      QTransform::fromTranslate(area.left() + *gridLinePositions(area.width(), origin.x()).begin(),
-                                area.top() + *gridLinePositions(area.height(), origin.y()).begin()));
+  brush.setTransform(QTransform::fromTranslate(
+      nearLine(area.left() + *gridLinePositions(area.width(), origin.x()).begin(), shown.left()),
+      nearLine(area.top() + *gridLinePositions(area.height(), origin.y()).begin(), shown.top())));
   p.fillRect(shown, brush);
 }
 

@@ -142,6 +142,16 @@ class FlowCanvasPaintersTest : public QObject {
     strip.end();
     QVERIFY(isColour(image, {10.0, 25.0}, Qt::white, 3));
     QVERIFY(isColour(image, {10.0, 45.0}, line, 12));
+    // Far down a long canvas the lines keep their places.
+    CanvasGridPainter far{{50, -30}, QRectF(0, 0, 200, 2'000'000), Qt::black};
+    image.fill(Qt::white);
+    QPainter down(&image);
+    down.translate(0, -1'000'000);
+    far.paint(down, QRectF(0, 1'000'000, 200, 120));
+    down.end();
+    for (const int y : {10, 50, 90}) QVERIFY(isColour(image, {25.0, double(y)}, line, 12));
+    QVERIFY(isColour(image, {30.0, 30.0}, Qt::white, 3));
+    QVERIFY(isColour(image, {50.0, 30.0}, line, 12));
   }
 
   void gridLinePositionsWrapTheOrigin() {
