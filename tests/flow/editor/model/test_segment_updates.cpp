@@ -136,6 +136,26 @@ class SegmentUpdatesTest : public QObject {
     QCOMPARE(model.historyRevision(), 0);
   }
 
+  // "删除这条线索" for a clue that left the ledger while its question was open changes nothing more.
+  void aClueDeletedWhileItsQuestionIsOpenEndsSilently() {
+    FakeHost host;
+    host.gate = frame::Completion();
+    host.lastEmbedAnswers = {PropositionRemoveDialogChoice::deleteLedger};
+    SolutionFlowEditorModel model(optionsFor(embeddedClues()), host);
+    model.onSegmentChanged(withDerivation(model, 'A', "甲"));
+    pumpFrames();
+    QCOMPARE(host.lastEmbedQuestions, std::vector<Uuid>{clueIdOf('x')});
+    QVERIFY(model.applyPropositionDeletion(clueIdOf('x')));
+    const SolutionFlow afterDeletion = model.flow();
+    host.gate.complete();
+    pumpFrames();
+    QVERIFY(!model.isPromptingAbout(clueIdOf('x')));
+    QVERIFY(host.failures.isEmpty());
+    QCOMPARE(model.history().undoEntries().size(), size_t(1));
+    QCOMPARE(model.historyRevision(), 1);
+    QCOMPARE(ledgerNames(model.flow()), ledgerNames(afterDeletion));
+  }
+
   void twoOrphansAreAskedInOrder() {
     SolutionFlow flow = embeddedClues();
     flow.segments[1].derivationDelta = clueDelta("乙");
