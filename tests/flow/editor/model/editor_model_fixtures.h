@@ -79,6 +79,7 @@ class FakeHost : public SolutionFlowEditorHost {
   void flowChanged(const SolutionFlow& flow) override {
     if (failReports) throw std::runtime_error("draft gone");
     reported.push_back(flow);
+    if (onReport) onReport(flow);
   }
   void showToast(const QString& title, const QString& text) override { toasts.push_back({title, text}); }
   void reportFailure(const QString& label, std::exception_ptr) override { failures << label; }
@@ -130,6 +131,8 @@ class FakeHost : public SolutionFlowEditorHost {
   std::vector<SolutionFlow> reported;
   // The draft refuses every flow reported from now on.
   bool failReports = false;
+  // Runs as the flow is reported.
+  std::function<void(const SolutionFlow&)> onReport;
   std::vector<Toast> toasts;
   QStringList failures;
   // Dialogs answer once the gate is done (done from the start unless a test replaces it).

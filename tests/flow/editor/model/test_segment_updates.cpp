@@ -156,6 +156,31 @@ class SegmentUpdatesTest : public QObject {
     QCOMPARE(ledgerNames(model.flow()), ledgerNames(afterDeletion));
   }
 
+  // The page went while the first of two questions was open: its answer deletes nothing and the second
+  // is never asked.
+  void aPageGoneWhileAskingEndsTheQuestions() {
+    SolutionFlow flow = embeddedClues();
+    flow.segments[1].derivationDelta = clueDelta("乙");
+    flow.segments[0].derivationDelta = clueDelta("甲 #y #x");
+    flow.segments[0].propositionIds = clueIds("xy");
+    flow.propositionLedger->at(1).linkedSegmentIds = {idOf('A')};
+    FakeHost host;
+    host.gate = frame::Completion();
+    host.lastEmbedAnswers = {PropositionRemoveDialogChoice::deleteLedger,
+                             PropositionRemoveDialogChoice::deleteLedger};
+    SolutionFlowEditorModel model(optionsFor(flow), host);
+    model.onSegmentChanged(withDerivation(model, 'A', "甲"));
+    pumpFrames();
+    QCOMPARE(host.lastEmbedQuestions.size(), size_t(1));
+    model.dispose();
+    host.gate.complete();
+    pumpFrames();
+    QCOMPARE(host.lastEmbedQuestions.size(), size_t(1));
+    QCOMPARE(model.flow().propositionLedger->size(), size_t(2));
+    QCOMPARE(model.historyRevision(), 0);
+    QVERIFY(!model.isPromptingAbout(clueIdOf('x')) && !model.isPromptingAbout(clueIdOf('y')));
+  }
+
   void twoOrphansAreAskedInOrder() {
     SolutionFlow flow = embeddedClues();
     flow.segments[1].derivationDelta = clueDelta("乙");
