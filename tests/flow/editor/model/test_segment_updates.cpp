@@ -34,6 +34,16 @@ SolutionFlow embeddedClues() {
   return flow;
 }
 
+// A embeds y and then x, B none: taking both out of A orphans both, y first.
+SolutionFlow yAndXOnlyInA() {
+  SolutionFlow flow = embeddedClues();
+  flow.segments[1].derivationDelta = clueDelta("乙");
+  flow.segments[0].derivationDelta = clueDelta("甲 #y #x");
+  flow.segments[0].propositionIds = clueIds("xy");
+  flow.propositionLedger->at(1).linkedSegmentIds = {idOf('A')};
+  return flow;
+}
+
 SolutionSegment withDerivation(const SolutionFlowEditorModel& model, QChar segment, const QString& pieces) {
   SolutionSegment updated = *model.segmentById(idOf(segment));
   updated.derivationDelta = clueDelta(pieces);
@@ -159,11 +169,7 @@ class SegmentUpdatesTest : public QObject {
   // The page went while the first of two questions was open: its answer deletes nothing and the second
   // is never asked.
   void aPageGoneWhileAskingEndsTheQuestions() {
-    SolutionFlow flow = embeddedClues();
-    flow.segments[1].derivationDelta = clueDelta("乙");
-    flow.segments[0].derivationDelta = clueDelta("甲 #y #x");
-    flow.segments[0].propositionIds = clueIds("xy");
-    flow.propositionLedger->at(1).linkedSegmentIds = {idOf('A')};
+    const SolutionFlow flow = yAndXOnlyInA();
     FakeHost host;
     host.gate = frame::Completion();
     host.lastEmbedAnswers = {PropositionRemoveDialogChoice::deleteLedger,
@@ -182,11 +188,7 @@ class SegmentUpdatesTest : public QObject {
   }
 
   void twoOrphansAreAskedInOrder() {
-    SolutionFlow flow = embeddedClues();
-    flow.segments[1].derivationDelta = clueDelta("乙");
-    flow.segments[0].derivationDelta = clueDelta("甲 #y #x");
-    flow.segments[0].propositionIds = clueIds("xy");
-    flow.propositionLedger->at(1).linkedSegmentIds = {idOf('A')};
+    const SolutionFlow flow = yAndXOnlyInA();
     FakeHost host;
     host.lastEmbedAnswers = {PropositionRemoveDialogChoice::keepLedger,
                              PropositionRemoveDialogChoice::deleteLedger};
