@@ -6,11 +6,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "../client/await_task.h"
 #include "../frame/app_state/signed_in_world.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_panel_frames.h"
 #include "frame/app_state/app_sources.h"
+#include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
@@ -114,6 +116,41 @@ class TestFlowSidePanels : public QObject {
     QTRY_VERIFY(standin::guideDataOf(world.server).completed[test::kMe].contains(guide));
     test::runTask(requestFlowEditorHelpOnFirstEntry(button));
     QCOMPARE(container.read(autoOpen), -1);
+  }
+
+  // While the manifesto shows the guide waits without asking; after it, a page still there gets its
+  // help, a page gone meanwhile gets nothing and the server is not asked.
+  void theFirstEntryWaitsForTheManifesto_data() {
+    QTest::addColumn<bool>("pageStays");
+    QTest::newRow("page stays") << true;
+    QTest::newRow("page gone meanwhile") << false;
+  }
+  void theFirstEntryWaitsForTheManifesto() {
+    QFETCH(bool, pageStays);
+    test::SignedInWorld world;
+    state::StateContainer& container = *world.container;
+    const auto& autoOpen = feature_holders::solutionFlowEditorHelpAutoOpenProvider;
+    auto* root = new QWidget;
+    QPointer<QWidget> page(new QWidget(root));
+    test::ThemedHost host(container, root, false, 320, 240);
+    const auto queries = [&] {
+      return world.server.callCount(QStringLiteral("userGuide"), QStringLiteral("queryGuideStates"));
+    };
+    auto& manifesto = app_state::FirstUseManifestoFlag::instance();
+    manifesto.setVisible(true);
+    auto asking = test::start(requestFlowEditorHelpOnFirstEntry(page));
+    for (int round = 0; round < 3; ++round) {
+      bool ticked = false;
+      QTimer::singleShot(0, [&ticked] { ticked = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(ticked, 5000);
+    }
+    QVERIFY(!asking->done);
+    QCOMPARE(queries(), 0);
+    if (!pageStays) delete page;
+    manifesto.setVisible(false);
+    QVERIFY(test::waitDone(*asking, 5000));
+    QCOMPARE(container.read(autoOpen), pageStays ? 1 : 0);
+    QCOMPARE(queries(), pageStays ? 1 : 0);
   }
 
   void thePreviewShowsTheFlowOrSaysItIsEmpty() {

@@ -1,5 +1,6 @@
 #include "node/editor/solution_flow_scope.h"
 
+#include "flow/model/segment_field_texts.h"
 #include "node/fields/issue_locate.h"
 #include "richtext/delta_json.h"
 #include "richtext/plain_text.h"
@@ -94,25 +95,11 @@ bool hasEvidence(const values::ModerationHitLocator& locator) {
          !locator.assetKey.isEmpty();
 }
 
-// The segment's fields the section names; every text field without a section, none for the propositions.
-std::vector<const std::optional<QString>*> fieldsOfSection(const SolutionSegment& segment,
-                                                           const std::optional<QString>& section) {
-  if (!section) {
-    return {&segment.narrativeDelta, &segment.derivationDelta, &segment.outputDelta,
-            &segment.currentConditionsDelta};
-  }
-  if (*section == QLatin1String("narrative")) return {&segment.narrativeDelta};
-  if (*section == QLatin1String("derivation")) return {&segment.derivationDelta};
-  if (*section == QLatin1String("output")) return {&segment.outputDelta};
-  if (*section == QLatin1String("matchClaims")) return {&segment.currentConditionsDelta};
-  return {};
-}
-
 std::optional<Uuid> segmentWithEvidence(const SolutionFlow& flow, const values::ModerationHitLocator& locator,
                                         const QString& fieldPath) {
   const std::optional<QString> section = values::solutionFlowSectionForFieldPath(fieldPath);
   for (const SolutionSegment& segment : flow.segments) {
-    for (const std::optional<QString>* field : fieldsOfSection(segment, section)) {
+    for (const std::optional<QString>* field : flow::segmentDeltaTextsForField(segment, section)) {
       if (!*field) continue;
       const std::optional<Json> ops = richtext::tryParseDeltaOps(**field);
       if (!ops) continue;

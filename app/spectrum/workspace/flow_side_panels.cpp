@@ -208,15 +208,7 @@ void installFlowEditorHelp() {
   hooks.titleHelp = [](state::StateContainer& container) -> QWidget* {
     return flowEditorHelpButton(container, feature_holders::solutionFlowEditorHelpAutoOpenProvider);
   };
-  hooks.firstEnterGuide = [](QPointer<state::StateContainer> container) -> QCoro::Task<void> {
-    co_await app_state::waitForManifestoDismissed();
-    if (!container || container->isDisposed()) co_return;
-    const bool completed = co_await container->notifier(social::userGuideControllerProvider)
-                               .checkCompleted(QString::fromUtf8(social::kSolutionFlowGuide));
-    if (completed || !container || container->isDisposed()) co_return;
-    node_edit::requestHelpAutoOpen(
-        container->notifier(feature_holders::solutionFlowEditorHelpAutoOpenProvider));
-  };
+  hooks.firstEnterGuide = [](QPointer<QWidget> page) { return requestFlowEditorHelpOnFirstEntry(page); };
 }
 
 }  // namespace vorlen::workspace

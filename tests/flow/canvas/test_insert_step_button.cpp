@@ -171,6 +171,20 @@ class InsertStepButtonTest : public QObject {
     QTRY_VERIFY(helpPopover(host.window));
   }
 
+  // Two previews asking at once share one evaluation: one server query, one answer for both.
+  void twoCallersShareOneQueryAndOneAnswer() {
+    SignedInWorld world;
+    auto* root = new QWidget;
+    QPointer<QWidget> first(new QWidget(root));
+    QPointer<QWidget> second(new QWidget(root));
+    ThemedHost host(*world.container, root, false, 320, 240);
+    auto one = shouldShowInsertNextGuide(first);
+    auto other = shouldShowInsertNextGuide(second);
+    QVERIFY(runTask(std::move(other)));
+    QVERIFY(runTask(std::move(one)));
+    QCOMPARE(queries(world), 1);
+  }
+
   void aButtonGoneDuringTheQueryOpensNothing() {
     SignedInWorld world;
     Inserted inserted;

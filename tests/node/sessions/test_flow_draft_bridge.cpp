@@ -146,14 +146,48 @@ class TestFlowDraftBridge : public QObject {
     QCOMPARE(launch.drafts, QStringList{"entry"});
   }
 
+  // A change still in its debounce never reaches the scope past a save or a discard: a save writes once,
+  // the flow it was given, and a discard writes only the entry flow.
+  void aSaveOrADiscardWithinTheDebounceOvertakesTheChange_data() {
+    QTest::addColumn<bool>("discard");
+    QTest::addColumn<QStringList>("writes");
+    QTest::newRow("save") << false << QStringList{"saved"};
+    QTest::newRow("discard") << true << QStringList{"entry"};
+  }
+  void aSaveOrADiscardWithinTheDebounceOvertakesTheChange() {
+    QFETCH(bool, discard);
+    World w;
+    Launch launch;
+    const SolutionFlow entry = flowNamed("entry");
+    launch.context->scope->replaceFlowDrafts({entry});
+    w.bridge().changed(kKey, launch.context, flowNamed("changed"));
+    w.clock.advance(399);
+    auto ending = discard ? settled(w.bridge().discardToEntrySnapshot(kKey, launch.context, {true, entry}))
+                          : settled(w.bridge().saveNow(kKey, launch.context, flowNamed("saved")));
+    QVERIFY(ending->done && !ending->error);
+    w.clock.advance(1000);
+    pump();
+    QTEST(launch.drafts, "writes");
+    QTEST(launch.scopeNames(), "writes");
+    QVERIFY(!w.bridge().hasPending(kKey));
+    QCOMPARE(w.clock.activeTimers(), 0);
+  }
+
+  // Without an entry flow the scope's flow goes; a visit that began with a draft but no flow says so.
+  void discardWithoutAnEntryDraftRemovesTheScopesFlow_data() {
+    QTest::addColumn<bool>("hadDraft");
+    QTest::newRow("draft without a flow") << true;
+    QTest::newRow("no draft") << false;
+  }
   void discardWithoutAnEntryDraftRemovesTheScopesFlow() {
+    QFETCH(bool, hadDraft);
     World w;
     Launch launch;
     launch.context->scope->replaceFlowDrafts({flowNamed("other", 1, "q2"), flowNamed("draft")});
     test::LogCapture log;
-    settled(w.bridge().discardToEntrySnapshot(kKey, launch.context, {true, std::nullopt}));
+    settled(w.bridge().discardToEntrySnapshot(kKey, launch.context, {hadDraft, std::nullopt}));
     QCOMPARE(launch.scopeNames(), QStringList{"other"});
-    QVERIFY(log.lines.contains(QString::fromUtf8(kDiscardWithoutEntryLog)));
+    QCOMPARE(log.lines.contains(QString::fromUtf8(kDiscardWithoutEntryLog)), hadDraft);
   }
 
   void flushWritesAWaitingChangeFirst() {

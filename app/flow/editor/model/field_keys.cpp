@@ -41,4 +41,14 @@ std::optional<Uuid> segmentIdFromFieldKey(const QString& key) {
   return Uuid::parse(parts[1]);
 }
 
+std::optional<Uuid> propositionIdFromIssuePath(const std::optional<QString>& path) {
+  if (!path) return std::nullopt;
+  const QString trimmed = path->trimmed();
+  const QLatin1String prefix("propositionLedger.");
+  if (!trimmed.startsWith(prefix)) return std::nullopt;
+  const QString id = trimmed.mid(prefix.size()).section(u'.', 0, 0);
+  if (id.isEmpty()) return std::nullopt;
+  return Uuid::parse(id);
+}
+
 }  // namespace vorlen::flow_editor

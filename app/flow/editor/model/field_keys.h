@@ -23,4 +23,9 @@ bool isStemExplanationKey(const QString& key);
 // and for a part that is no UUID.
 std::optional<Uuid> segmentIdFromFieldKey(const QString& key);
 
+// The clue an issue's field path names: the first "."-part after "propositionLedger." of the trimmed
+// path, as a UUID; none for any other path, an empty part and a part that is no UUID (such as
+// "isUnplacedDraft"), and for "propositionLedger" itself.
+std::optional<Uuid> propositionIdFromIssuePath(const std::optional<QString>& path);
+
 }  // namespace vorlen::flow_editor

@@ -66,7 +66,14 @@ void SolutionFlowEditorModel::drainQueuedReplays() {
   while (!replaying_ && (queuedUndos_ > 0 || queuedRedos_ > 0)) {
     const Replay kind = queuedUndos_ > 0 ? Replay::undo : Replay::redo;
     --(kind == Replay::undo ? queuedUndos_ : queuedRedos_);
-    startReplay(kind);
+    // Runs after a frame, with no caller to hand a failure to: the page reports it.
+    try {
+      startReplay(kind);
+    } catch (...) {
+      host_.reportFailure(kind == Replay::undo ? QStringLiteral("SolutionFlowEditor.undo")
+                                               : QStringLiteral("SolutionFlowEditor.redo"),
+                          std::current_exception());
+    }
   }
 }
 

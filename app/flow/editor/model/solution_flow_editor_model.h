@@ -172,7 +172,9 @@ class SolutionFlowEditorModel : public QObject {
   size_t pendingSegmentUpdateCount() const { return pendingUpdates_.size(); }
 
   // --- Undo and redo ---
-  // One replay at a time; requests during one are counted and served afterwards, undos first.
+  // One replay at a time; requests during one are counted and served afterwards, undos first. A failure
+  // while the flow is stored is thrown after the patches and the finish were scheduled; that of a queued
+  // request goes to the host's reportFailure.
   void undo();
   void redo();
   bool isReplaying() const { return replaying_; }

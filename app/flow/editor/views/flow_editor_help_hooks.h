@@ -13,8 +13,9 @@ namespace vorlen::flow_editor {
 struct FlowEditorHelpHooks {
   // The help button after the title.
   std::function<QWidget*(state::StateContainer&)> titleHelp;
-  // Once per page after its first frame: opens the title help when the guide is not completed yet.
-  std::function<QCoro::Task<void>(QPointer<state::StateContainer>)> firstEnterGuide;
+  // Once per page after its first frame: opens the title help when the guide is not completed yet, unless
+  // the page went meanwhile.
+  std::function<QCoro::Task<void>(QPointer<QWidget> page)> firstEnterGuide;
 };
 
 FlowEditorHelpHooks& flowEditorHelpHooks();

@@ -407,28 +407,36 @@ void SolutionFlowEditorPage::afterFirstFrame() {
   if (!guideScheduled_) {
     guideScheduled_ = true;
     if (const auto& guide = flowEditorHelpHooks().firstEnterGuide) {
-      QPointer<state::StateContainer> container = container_;
+      QPointer<QWidget> page(this);
       startAction(QStringLiteral("SolutionFlowEditor.firstEnterGuide"),
-                  [guide, container]() -> QCoro::Task<void> { co_await guide(container); });
+                  [guide, page]() -> QCoro::Task<void> { co_await guide(page); });
     }
   }
 }
 
 void SolutionFlowEditorPage::publishFocusClaim() {
   if (!container_ || container_->isDisposed()) return;
-  QPointer<SolutionFlowEditorModel> model(model_);
+  QPointer<SolutionFlowEditorPage> self(this);
   container_->notifier(feature_holders::focusScopeClaimProvider)
       .claim({.undo =
-                  [model] {
-                    if (model) model->undo();
+                  [self] {
+                    if (self) self->undoStructure();
                   },
               .redo =
-                  [model] {
-                    if (model) model->redo();
+                  [self] {
+                    if (self) self->redoStructure();
                   },
               .canUndo = model_->canUndo(),
               .canRedo = model_->canRedo(),
               .owner = owner_.get()});
+}
+
+void SolutionFlowEditorPage::undoStructure() {
+  shell::runGuarded(QStringLiteral("SolutionFlowEditor.undo"), this, [this] { model_->undo(); });
+}
+
+void SolutionFlowEditorPage::redoStructure() {
+  shell::runGuarded(QStringLiteral("SolutionFlowEditor.redo"), this, [this] { model_->redo(); });
 }
 
 void SolutionFlowEditorPage::releaseClaims() {
@@ -457,7 +465,8 @@ QCoro::Task<void> SolutionFlowEditorPage::discardAndLeave() {
   if (discarding_) co_return;
   discarding_ = true;
   QPointer<SolutionFlowEditorPage> self(this);
-  std::optional<std::any> answer;
+  // The mark covers the question and the leave it leads to, and is cleared on every way out.
+  std::exception_ptr failure;
   try {
     std::vector<views::DialogAction> actions{
         {QString::fromUtf8(style::kKeepEditing), views::ButtonVariant::outline, false,
@@ -475,21 +484,22 @@ QCoro::Task<void> SolutionFlowEditorPage::discardAndLeave() {
           return body;
         },
         std::move(actions), QStringLiteral("flow-discard-dialog"), true);
-    answer = co_await std::move(asking);
+    const std::optional<std::any> answer = co_await std::move(asking);
+    const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
+    // Tapping outside is "继续编辑".
+    if (self && confirmed && *confirmed) co_await self->leave(true);
   } catch (...) {
-    if (self) self->discarding_ = false;
-    throw;
+    failure = std::current_exception();
   }
-  if (!self) co_return;
-  discarding_ = false;
-  const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
-  // Tapping outside is "继续编辑".
-  if (confirmed && *confirmed) co_await leave(true);
+  if (self) self->discarding_ = false;
+  if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
   if (leaving_) co_return;
   leaving_ = true;
+  // From here on changes are not the draft's: the leave hands it the flow itself.
+  model_->setLeaving(true);
   QPointer<SolutionFlowEditorPage> self(this);
   const std::shared_ptr<Outcome> outcome = outcome_;
   // Copies in this frame: the callbacks' captures must outlive the page.
@@ -501,7 +511,6 @@ QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
     AfterFrame frameEnd;
     co_await frameEnd;
     if (!self) co_return;
-    model_->setLeaving(true);
     if (discard) {
       if (callbacks.clearSessionTracker) callbacks.clearSessionTracker();
       if (callbacks.discard) co_await callbacks.discard();
@@ -510,22 +519,24 @@ QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
       model_->setFlow(saved);
       if (callbacks.saveNow) co_await callbacks.saveNow(saved);
     }
+    if (!self) co_return;
+    model_->finishLeave();
+    releaseClaims();
+    outcome->result = SolutionFlowEditorResult{true, discard};
   } catch (...) {
     failure = std::current_exception();
   }
   if (!self) co_return;
+  leaving_ = false;
   if (failure) {
-    // The page stays with the author's work; the draft keeps the flow for the next try.
-    leaving_ = false;
+    // The page stays with the author's work, and the draft gets what the page shows again.
     model_->setLeaving(false);
-    if (!discard && callbacks.changed) callbacks.changed(model_->flow());
+    shell::runGuarded(QStringLiteral("SolutionFlowEditor.leave"), this, [this, &callbacks] {
+      if (callbacks.changed) callbacks.changed(model_->flow());
+    });
     shell::reportActionFailure(QStringLiteral("SolutionFlowEditor.leave"), this, failure);
     co_return;
   }
-  model_->finishLeave();
-  releaseClaims();
-  outcome->result = SolutionFlowEditorResult{true, discard};
-  leaving_ = false;
   if (views::PageNavigator* navigator = views::PageNavigator::of(this)) navigator->close(this);
 }
 

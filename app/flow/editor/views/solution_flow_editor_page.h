@@ -169,6 +169,10 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   QCoro::Task<void> leave(bool discard);
   // Runs before a leave saves (the rail closes its sheet).
   void setBeforeLeaveHook(std::function<QCoro::Task<void>()> hook) { beforeLeave_ = std::move(hook); }
+  // The header's history buttons and the app's undo keys: a failure is reported, never thrown into the
+  // loop.
+  void undoStructure();
+  void redoStructure();
   // Highlights the ledger clue when one is given and opens the clue overlay; false without an overlay.
   bool openClueOverlay(const std::optional<Uuid>& clueId = std::nullopt);
   // Structure and clue deletions as the canvas and the overlay start them: refused, asked, applied.

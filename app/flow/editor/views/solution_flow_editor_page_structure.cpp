@@ -28,10 +28,10 @@ void SolutionFlowEditorPage::wireStructureEdits(flow_canvas::SolutionFlowCanvasI
 
   flow_canvas::FlowCanvasHeaderInputs& header = inputs.header;
   header.onUndo = [self] {
-    if (self) self->model_->undo();
+    if (self) self->undoStructure();
   };
   header.onRedo = [self] {
-    if (self) self->model_->redo();
+    if (self) self->redoStructure();
   };
   header.historyButtons = [](const flow_canvas::FlowCanvasHeaderInputs& in) -> QWidget* {
     return new StructureHistoryButtons(

@@ -94,15 +94,6 @@ bool isLedgerPath(const QString& path) {
          trimmed == u"propositionLedger" || trimmed.startsWith(u"propositionLedger.");
 }
 
-std::optional<Uuid> clueIdOfLedgerPath(const QString& path) {
-  const QString trimmed = path.trimmed();
-  const QString prefix = QStringLiteral("propositionLedger.");
-  if (!trimmed.startsWith(prefix)) return std::nullopt;
-  const QString id = trimmed.mid(prefix.size()).section(u'.', 0, 0).trimmed();
-  if (id.isEmpty()) return std::nullopt;
-  return Uuid::parse(id);
-}
-
 }  // namespace
 
 StepWorkspace::StepWorkspace(StepWorkspaceInputs inputs, QWidget* parent)
@@ -765,7 +756,7 @@ void StepWorkspace::focusLocation(const std::optional<Uuid>& segmentId,
   const QString path = normalised.value_or(raw);
   if (!segmentId) {
     if (!isLedgerPath(raw) && !isLedgerPath(path)) return;
-    if (openClueOverlay) openClueOverlay(clueIdOfLedgerPath(raw));
+    if (openClueOverlay) openClueOverlay(propositionIdFromIssuePath(raw));
     return;
   }
   in_.model->selectSegment(*segmentId);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 
 #include "flow/editor/model/field_keys.h"
 #include "flow/editor/model/solution_flow_editor_host.h"
@@ -75,7 +76,11 @@ struct Toast {
 
 class FakeHost : public SolutionFlowEditorHost {
  public:
-  void flowChanged(const SolutionFlow& flow) override { reported.push_back(flow); }
+  void flowChanged(const SolutionFlow& flow) override {
+    if (failReports) throw std::runtime_error("draft gone");
+    reported.push_back(flow);
+    if (onReport) onReport(flow);
+  }
   void showToast(const QString& title, const QString& text) override { toasts.push_back({title, text}); }
   void reportFailure(const QString& label, std::exception_ptr) override { failures << label; }
 
@@ -124,6 +129,10 @@ class FakeHost : public SolutionFlowEditorHost {
   };
 
   std::vector<SolutionFlow> reported;
+  // The draft refuses every flow reported from now on.
+  bool failReports = false;
+  // Runs as the flow is reported.
+  std::function<void(const SolutionFlow&)> onReport;
   std::vector<Toast> toasts;
   QStringList failures;
   // Dialogs answer once the gate is done (done from the start unless a test replaces it).

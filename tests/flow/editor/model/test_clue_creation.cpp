@@ -314,10 +314,6 @@ class ClueCreationTest : public QObject {
     QVERIFY(!stepData->onEdit);
     QVERIFY(!model.bindFieldPropositions(
         {.controller = &controller, .fieldKey = step.fieldKey, .clues = std::nullopt}));
-    // Keys whose second part is no UUID name no segment.
-    QVERIFY(!segmentIdFromFieldKey(QStringLiteral("segment:nope:derivation")));
-    QVERIFY(!segmentIdFromFieldKey(QStringLiteral("segment")));
-    QVERIFY(!segmentIdFromFieldKey(QStringLiteral("other:") + idOf('A').text()));
   }
 };
 

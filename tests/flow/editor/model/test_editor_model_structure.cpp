@@ -60,6 +60,48 @@ class EditorModelStructureTest : public QObject {
     QCOMPARE(host.reported.size(), size_t(2));
   }
 
+  // Every structure edit commits in one order: the entry is on the history (the redo side emptied) and
+  // the revision moved once before the draft hears of the new flow.
+  void theCommitRecordsBeforeTheDraftHears_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("insert next") << "insert";
+    QTest::newRow("add parallel") << "parallel";
+    QTest::newRow("delete step") << "step";
+    QTest::newRow("delete clue after its dialog") << "clue";
+  }
+  void theCommitRecordsBeforeTheDraftHears() {
+    QFETCH(QString, edit);
+    SolutionFlow flow = flowFrom("A B C", "A>B B>C");
+    flow.segments[1].derivationDelta = clueDelta("甲 #x");
+    flow.propositionLedger = {clueFrom('x')};
+    FakeHost host;
+    SolutionFlowEditorModel model(optionsFor(flow, "NkP"), host);
+    model.recordSnapshot();
+    model.undo();
+    pumpFrames();
+    QVERIFY(model.canRedo());
+    const int revision = model.historyRevision();
+    struct Seen {
+      int revision;
+      size_t entries;
+      bool canRedo;
+    };
+    std::vector<Seen> seen;
+    host.onReport = [&](const SolutionFlow&) {
+      seen.push_back({model.historyRevision(), model.history().undoEntries().size(), model.canRedo()});
+    };
+    if (edit == u"insert") model.insertRelative(idOf('B'), false);
+    if (edit == u"parallel") model.insertRelative(idOf('B'), true);
+    // The dialogs answer at once.
+    if (edit == u"step") QVERIFY(model.deleteStep(idOf('B')).isReady());
+    if (edit == u"clue") QVERIFY(model.deleteProposition(clueFrom('x')).isReady());
+    QCOMPARE(host.clueDeletePrompts.size(), size_t(edit == u"clue" ? 1 : 0));
+    QCOMPARE(seen.size(), size_t(1));
+    QCOMPARE(seen[0].revision, revision + 1);
+    QCOMPARE(seen[0].entries, size_t(1));
+    QVERIFY(!seen[0].canRedo);
+  }
+
   void deletionAsksAndReconnects() {
     SolutionFlow flow = flowFrom("A B C", "A>B B>C");
     SolutionProposition clue = clueFrom('x');

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "flow/editor/model/field_keys.h"
 #include "flow/editor/model/flow_editor_utilities.h"
 #include "flow_fixtures.h"
 
@@ -23,6 +24,43 @@ flow::SolutionFlowIssue issueOf(const QString& message, flow::IssueSeverity seve
 class FlowEditorUtilitiesTest : public QObject {
   Q_OBJECT
  private slots:
+  // The segment of a field key and the clue of an issue path; "-" for none.
+  void keysAndPathsNameTheirSegmentOrClue_data() {
+    QTest::addColumn<bool>("issuePath");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    const QString a = idOf('A').text();
+    const QString x = clueIdOf('x').text();
+    QTest::newRow("segment field") << false << "segment:" + a + ":derivation" << a;
+    QTest::newRow("stem key in capitals") << false << "stem:" + a.toUpper() + ":explanation" << a;
+    QTest::newRow("two parts") << false << "segment:" + a << a;
+    QTest::newRow("no uuid") << false << "segment:nope:derivation"
+                             << "-";
+    QTest::newRow("exactly segment:") << false << "segment:"
+                                      << "-";
+    QTest::newRow("no colon") << false << "segment"
+                              << "-";
+    QTest::newRow("other kind") << false << "other:" + a << "-";
+    QTest::newRow("ledger clue") << true << "  propositionLedger." + x.toUpper() + ".contentDelta " << x;
+    QTest::newRow("ledger clue alone") << true << "propositionLedger." + x << x;
+    QTest::newRow("ledger field no clue") << true << "propositionLedger.isUnplacedDraft"
+                                          << "-";
+    QTest::newRow("ledger dot") << true << "propositionLedger."
+                                << "-";
+    QTest::newRow("ledger") << true << "propositionLedger"
+                            << "-";
+    QTest::newRow("empty part") << true << "propositionLedger..contentDelta"
+                                << "-";
+    QTest::newRow("segment path") << true << "segments." + x << "-";
+  }
+  void keysAndPathsNameTheirSegmentOrClue() {
+    QFETCH(bool, issuePath);
+    QFETCH(QString, text);
+    const std::optional<Uuid> id = issuePath ? propositionIdFromIssuePath(text) : segmentIdFromFieldKey(text);
+    QTEST(id ? id->text() : QStringLiteral("-"), "named");
+    if (issuePath) QVERIFY(!propositionIdFromIssuePath(std::nullopt));
+  }
+
   void badgesFollowTheDegrees_data() {
     QTest::addColumn<QString>("edges");
     QTest::addColumn<QString>("badges");

@@ -75,23 +75,54 @@ class HistoryReplayTest : public QObject {
     QCOMPARE(model.segmentById(idOf('B'))->derivationDelta, textDelta("新文字"));
   }
 
+  // Presses while a replay runs are counted and served one per finished replay, undos first.
+  void quickRequestsRunOneAfterAnotherUndosFirst_data() {
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<int>("queuedUndos");
+    QTest::addColumn<int>("queuedRedos");
+    QTest::addColumn<std::vector<int>>("sizes");
+    QTest::newRow("three undos") << "uuu" << 2 << 0 << std::vector<int>{3, 2, 1};
+    QTest::newRow("undo redo undo") << "uru" << 1 << 1 << std::vector<int>{3, 2, 3};
+  }
   void quickRequestsRunOneAfterAnotherUndosFirst() {
+    QFETCH(QString, presses);
     FakeHost host;
     SolutionFlowEditorModel model(optionsFor(flowFrom("A"), "BbCcDd"), host);
     model.insertRelative(idOf('A'), false);
     model.insertRelative(idOf('B'), false);
     model.insertRelative(idOf('C'), false);
     host.reported.clear();
-    model.undo();
-    model.redo();
-    model.undo();
-    QCOMPARE(model.queuedUndos(), 1);
-    QCOMPARE(model.queuedRedos(), 1);
+    for (const QChar press : presses) press == u'u' ? model.undo() : model.redo();
+    QTEST(model.queuedUndos(), "queuedUndos");
+    QTEST(model.queuedRedos(), "queuedRedos");
+    QCOMPARE(reportedSizes(host), std::vector<int>{3});
     pumpFrames();
-    QCOMPARE(reportedSizes(host), (std::vector<int>{3, 2, 3}));
+    QTEST(reportedSizes(host), "sizes");
     QCOMPARE(model.queuedUndos(), 0);
     QCOMPARE(model.queuedRedos(), 0);
     QCOMPARE(model.historyRevision(), 6);
+  }
+
+  // The flow is stored before the draft hears of it: a refusal is thrown to the caller of undo, one of
+  // a queued request goes to the host, and the replays still finish.
+  void aFailingReportLeavesNoReplayHanging() {
+    FakeHost host;
+    SolutionFlowEditorModel model(optionsFor(flowFrom("A"), "BbCc"), host);
+    model.insertRelative(idOf('A'), false);
+    model.insertRelative(idOf('B'), false);
+    host.failReports = true;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, model.undo());
+    model.undo();
+    QCOMPARE(model.queuedUndos(), 1);
+    pumpFrames();
+    QVERIFY(!model.isReplaying());
+    QCOMPARE(segmentsText(model.flow().segments), QStringLiteral("A"));
+    QCOMPARE(host.failures, QStringList{"SolutionFlowEditor.undo"});
+    host.failReports = false;
+    model.redo();
+    pumpFrames();
+    QCOMPARE(segmentsText(model.flow().segments), QStringLiteral("A B"));
+    QCOMPARE(host.reported.size(), size_t(3));
   }
 
   void aQueuedRequestOnAnEmptyStackKeepsDraining() {

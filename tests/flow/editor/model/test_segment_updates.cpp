@@ -34,6 +34,16 @@ SolutionFlow embeddedClues() {
   return flow;
 }
 
+// A embeds y and then x, B none: taking both out of A orphans both, y first.
+SolutionFlow yAndXOnlyInA() {
+  SolutionFlow flow = embeddedClues();
+  flow.segments[1].derivationDelta = clueDelta("乙");
+  flow.segments[0].derivationDelta = clueDelta("甲 #y #x");
+  flow.segments[0].propositionIds = clueIds("xy");
+  flow.propositionLedger->at(1).linkedSegmentIds = {idOf('A')};
+  return flow;
+}
+
 SolutionSegment withDerivation(const SolutionFlowEditorModel& model, QChar segment, const QString& pieces) {
   SolutionSegment updated = *model.segmentById(idOf(segment));
   updated.derivationDelta = clueDelta(pieces);
@@ -136,12 +146,49 @@ class SegmentUpdatesTest : public QObject {
     QCOMPARE(model.historyRevision(), 0);
   }
 
+  // "删除这条线索" for a clue that left the ledger while its question was open changes nothing more.
+  void aClueDeletedWhileItsQuestionIsOpenEndsSilently() {
+    FakeHost host;
+    host.gate = frame::Completion();
+    host.lastEmbedAnswers = {PropositionRemoveDialogChoice::deleteLedger};
+    SolutionFlowEditorModel model(optionsFor(embeddedClues()), host);
+    model.onSegmentChanged(withDerivation(model, 'A', "甲"));
+    pumpFrames();
+    QCOMPARE(host.lastEmbedQuestions, std::vector<Uuid>{clueIdOf('x')});
+    QVERIFY(model.applyPropositionDeletion(clueIdOf('x')));
+    const SolutionFlow afterDeletion = model.flow();
+    host.gate.complete();
+    pumpFrames();
+    QVERIFY(!model.isPromptingAbout(clueIdOf('x')));
+    QVERIFY(host.failures.isEmpty());
+    QCOMPARE(model.history().undoEntries().size(), size_t(1));
+    QCOMPARE(model.historyRevision(), 1);
+    QCOMPARE(ledgerNames(model.flow()), ledgerNames(afterDeletion));
+  }
+
+  // The page went while the first of two questions was open: its answer deletes nothing and the second
+  // is never asked.
+  void aPageGoneWhileAskingEndsTheQuestions() {
+    const SolutionFlow flow = yAndXOnlyInA();
+    FakeHost host;
+    host.gate = frame::Completion();
+    host.lastEmbedAnswers = {PropositionRemoveDialogChoice::deleteLedger,
+                             PropositionRemoveDialogChoice::deleteLedger};
+    SolutionFlowEditorModel model(optionsFor(flow), host);
+    model.onSegmentChanged(withDerivation(model, 'A', "甲"));
+    pumpFrames();
+    QCOMPARE(host.lastEmbedQuestions.size(), size_t(1));
+    model.dispose();
+    host.gate.complete();
+    pumpFrames();
+    QCOMPARE(host.lastEmbedQuestions.size(), size_t(1));
+    QCOMPARE(model.flow().propositionLedger->size(), size_t(2));
+    QCOMPARE(model.historyRevision(), 0);
+    QVERIFY(!model.isPromptingAbout(clueIdOf('x')) && !model.isPromptingAbout(clueIdOf('y')));
+  }
+
   void twoOrphansAreAskedInOrder() {
-    SolutionFlow flow = embeddedClues();
-    flow.segments[1].derivationDelta = clueDelta("乙");
-    flow.segments[0].derivationDelta = clueDelta("甲 #y #x");
-    flow.segments[0].propositionIds = clueIds("xy");
-    flow.propositionLedger->at(1).linkedSegmentIds = {idOf('A')};
+    const SolutionFlow flow = yAndXOnlyInA();
     FakeHost host;
     host.lastEmbedAnswers = {PropositionRemoveDialogChoice::keepLedger,
                              PropositionRemoveDialogChoice::deleteLedger};

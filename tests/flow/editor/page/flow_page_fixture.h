@@ -47,13 +47,19 @@ struct Drafts {
   QStringList calls;
   std::vector<SolutionFlow> changed;
   std::vector<SolutionFlow> saved;
-  // Held: a save waits for it.
+  // Held: a save or a discard waits for it.
   std::optional<frame::Completion> hold;
   bool failSave = false;
+  bool failDiscard = false;
+  // The draft's change callback throws (its state went away).
+  bool failChange = false;
 
   SolutionFlowDraftCallbacks callbacks() {
     SolutionFlowDraftCallbacks out;
-    out.changed = [this](const SolutionFlow& flow) { changed.push_back(flow); };
+    out.changed = [this](const SolutionFlow& flow) {
+      if (failChange) throw std::runtime_error("draft gone");
+      changed.push_back(flow);
+    };
     out.saveNow = [this](SolutionFlow flow) -> QCoro::Task<void> {
       calls << QStringLiteral("save");
       saved.push_back(flow);
@@ -65,7 +71,11 @@ struct Drafts {
     };
     out.discard = [this]() -> QCoro::Task<void> {
       calls << QStringLiteral("discard");
-      co_return;
+      if (hold) {
+        frame::Completion waiting = *hold;
+        co_await waiting;
+      }
+      if (failDiscard) throw std::runtime_error("scope gone");
     };
     out.clearSessionTracker = [this] { calls << QStringLiteral("clearMedia"); };
     return out;

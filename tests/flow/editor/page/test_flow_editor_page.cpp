@@ -98,7 +98,16 @@ class TestFlowEditorPage : public QObject {
     QCOMPARE(w.navigator->depth(), 1);
   }
 
-  void aFailedSaveKeepsThePageAndTheFlowInTheDraft() {
+  // A save or a discard that fails keeps the page with the author's work, the draft gets that flow
+  // again, and the page can be left after: the flags are clear. While the discard runs, its button asks
+  // nothing more.
+  void aFailedLeaveKeepsThePageAndTheFlowInTheDraft_data() {
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("save") << false;
+    QTest::newRow("discard") << true;
+  }
+  void aFailedLeaveKeepsThePageAndTheFlowInTheDraft() {
+    QFETCH(bool, discard);
     PageWindow w;
     QVERIFY(w.exposed);
     QVERIFY(w.open(questionFlow()));
@@ -108,21 +117,42 @@ class TestFlowEditorPage : public QObject {
     QVERIFY(field);
     field->controller()->replaceText(0, 0, QStringLiteral("受力"));
     w.drafts.changed.clear();
-    w.drafts.failSave = true;
-    w.button(QStringLiteral("flow-editor-back"))->click();
-    QVERIFY(waitFor([&] { return w.drafts.calls.size() == 1; }));
+    w.drafts.failSave = w.drafts.failDiscard = true;
+    w.drafts.hold = frame::Completion();
+    const auto leave = [&] {
+      if (!discard) {
+        w.button(QStringLiteral("flow-editor-back"))->click();
+        return true;
+      }
+      w.button(QStringLiteral("flow-editor-discard"))->click();
+      if (!waitFor([&] { return w.button(QStringLiteral("flow-discard-confirm")) != nullptr; })) return false;
+      w.button(QStringLiteral("flow-discard-confirm"))->click();
+      return true;
+    };
+    QVERIFY(leave());
+    QVERIFY(waitFor([&] {
+      return w.drafts.calls.contains(discard ? QStringLiteral("discard") : QStringLiteral("save"));
+    }));
+    if (discard) {
+      w.button(QStringLiteral("flow-editor-discard"))->click();
+      settle();
+      QVERIFY(!w.window.findChild<views::ModalOverlay*>());
+      QVERIFY(w.page->isDiscarding());
+    }
+    w.drafts.hold->complete();
+    QVERIFY(waitFor([&] { return !w.page->isLeaving() && !w.page->isDiscarding(); }));
     settle();
     QVERIFY(w.page);
-    QVERIFY(!w.page->isLeaving());
     QVERIFY(!w.result);
     QCOMPARE(w.drafts.changed.size(), size_t(1));
     QVERIFY(w.drafts.changed.back().segments[1].derivationDelta->contains(QStringLiteral("受力")));
-    // The mark is clear: the next back saves and leaves.
-    w.drafts.failSave = false;
-    w.button(QStringLiteral("flow-editor-back"))->click();
+    w.drafts.failSave = w.drafts.failDiscard = false;
+    w.drafts.hold.reset();
+    QVERIFY(leave());
     QVERIFY(w.gone());
-    QCOMPARE(w.drafts.calls, (QStringList{"save", "save"}));
-    QCOMPARE(*w.result, (SolutionFlowEditorResult{true, false}));
+    const QStringList once = discard ? QStringList{"clearMedia", "discard"} : QStringList{"save"};
+    QCOMPARE(w.drafts.calls, once + once);
+    QCOMPARE(*w.result, (SolutionFlowEditorResult{true, discard}));
   }
 
   void theDiscardQuestion() {
@@ -318,9 +348,8 @@ class TestFlowEditorPage : public QObject {
     PageWindow w;
     QVERIFY(w.exposed);
     int runs = 0;
-    flowEditorHelpHooks().firstEnterGuide =
-        [&](QPointer<state::StateContainer> container) -> QCoro::Task<void> {
-      if (container) ++runs;
+    flowEditorHelpHooks().firstEnterGuide = [&](QPointer<QWidget> page) -> QCoro::Task<void> {
+      if (page == w.page) ++runs;
       co_return;
     };
     QVERIFY(w.open(questionFlow()));

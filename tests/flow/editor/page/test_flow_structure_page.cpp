@@ -233,6 +233,43 @@ class TestFlowStructurePage : public QObject {
     }));
   }
 
+  // A replay whose flow the draft refuses: the failure is toasted from the button and from the app's key
+  // alike instead of leaving the click, and the replay still ends, so the next one runs.
+  void aFailingUndoIsReportedAndTheReplayStillEnds() {
+    PageWindow w;
+    SolutionFlowEditorPage* page = w.open(lineFlow());
+    QVERIFY(page);
+    page->model()->insertRelative(idOf(u'C'), false);
+    page->model()->insertRelative(idOf(u'A'), false);
+    settle();
+    QVERIFY(waitFor([&] {
+      settle();
+      return w.claim().canUndo;
+    }));
+    w.drafts.failChange = true;
+    QTest::mouseClick(historyButtons(page)->undoButton(), Qt::LeftButton);
+    QVERIFY(waitFor([&] { return toastTexts(w.window).size() == 1; }));
+    QVERIFY(waitFor([&] {
+      settle();
+      return !page->model()->isReplaying();
+    }));
+    QCOMPARE(page->model()->flow().segments.size(), size_t(4));
+    w.claim().undo();
+    QVERIFY(waitFor([&] { return toastTexts(w.window).size() == 2; }));
+    QVERIFY(waitFor([&] {
+      settle();
+      return !page->model()->isReplaying();
+    }));
+    QCOMPARE(page->model()->flow().segments.size(), size_t(3));
+    w.drafts.failChange = false;
+    w.claim().redo();
+    QVERIFY(waitFor([&] {
+      settle();
+      return page->model()->flow().segments.size() == 4 && !page->model()->isReplaying();
+    }));
+    QCOMPARE(w.drafts.changed.back().segments.size(), size_t(4));
+  }
+
   void historyButtonsScreenshotDark() {
     PageWindow w(true);
     SolutionFlowEditorPage* page = w.open(lineFlow());
