@@ -8,6 +8,7 @@
 #include "await_task.h"
 #include "client/api_client.h"
 #include "demo_page_driver.h"
+#include "flow/canvas/solution_flow_canvas.h"
 #include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/wiring/app_providers.h"
@@ -131,6 +132,44 @@ class TestGuestDemoPage : public QObject {
     // The restart forgets the intros.
     d.waitShown(QStringLiteral("guest-demo-directory-intro"));
     QVERIFY(w.store().loadPresentedDirectories().empty());
+  }
+
+  // The flow pane's cards count the edges as the demo stores them: a repeated edge again, an edge to a
+  // step that is not there at its known end.
+  void theFlowPaneCountsEveryStoredEdge() {
+    World w;
+    GuestDemoProblemEntry* entry = nullptr;
+    for (GuestDemoProblemEntry& e : w.data().snapshots.at(kLinear).problems)
+      if (e.nodeId == kFirst) entry = &e;
+    QVERIFY(entry && entry->answerFlow && entry->answerFlow->segments.size() == 1);
+    SolutionFlow flow = *entry->answerFlow;
+    const Uuid head = flow.segments[0].id;
+    SolutionSegment next = flow.segments[0];
+    next.id = Uuid::generate();
+    flow.segments.push_back(next);
+    const auto edge = [](const Uuid& from, const Uuid& to) {
+      return SolutionSegmentEdge{
+          .fromSegmentId = from, .toSegmentId = to, .edgeType = SolutionSegmentEdgeType::next};
+    };
+    flow.edges = {edge(head, next.id), edge(head, next.id), edge(next.id, Uuid::generate())};
+    entry->answerFlow = flow;
+
+    const DemoPageDriver& d = w.driver;
+    w.store().savePresentedDirectories({kDirectory});
+    w.open();
+    d.choose(0);
+    d.waitNode(kFirst);
+    d.action(QStringLiteral("核对答案"));
+    d.action(QStringLiteral("没掌握"));
+    d.waitShown(QStringLiteral("guest-demo-flow-pane"));
+    auto* pane = w.window->findChild<QWidget*>(QStringLiteral("guest-demo-flow-pane"));
+    auto* canvas = pane->findChild<flow_canvas::SolutionFlowCanvas*>();
+    QVERIFY(canvas);
+    const flow_canvas::SolutionFlowCanvasInputs& in = canvas->inputs();
+    QCOMPARE(in.inDegrees.value(head.text(), -1), 0);
+    QCOMPARE(in.outDegrees.value(head.text(), -1), 2);
+    QCOMPARE(in.inDegrees.value(next.id.text(), -1), 2);
+    QCOMPARE(in.outDegrees.value(next.id.text(), -1), 1);
   }
 
   void challengeWalksBreadthFirstAndKeepsWhatPassed() {

@@ -31,9 +31,10 @@ SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
   SolutionFlowCanvasInputs inputs;
   inputs.setFlow(shown);
   for (const auto& [id, label] : flow::buildStepLabels(shown)) inputs.stepLabels.insert(id, label);
-  const flow::FlowGraphMaps graph = flow::buildFlowGraphMaps(shown.segments, shown.edges);
-  for (const auto& [id, degree] : graph.inDegree) inputs.inDegrees.insert(id, degree);
-  for (const auto& [id, degree] : graph.outDegree) inputs.outDegrees.insert(id, degree);
+  // The badges count the edges as stored, repeats and edges with one unknown end included.
+  const auto [in, out] = flow::flowDegreeMaps(shown);
+  for (const auto& [id, degree] : in) inputs.inDegrees.insert(id, degree);
+  for (const auto& [id, degree] : out) inputs.outDegrees.insert(id, degree);
   inputs.readOnly = true;
   inputs.viewportProfile = flow::FlowViewportProfile::tiled;
   inputs.traceController = trace;

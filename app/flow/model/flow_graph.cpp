@@ -85,6 +85,20 @@ std::vector<Uuid> keptNeighbours(const QString& start, const IdMap<std::vector<S
 
 }  // namespace
 
+std::pair<IdMap<int>, IdMap<int>> flowDegreeMaps(const SolutionFlow& flow) {
+  IdMap<int> in;
+  IdMap<int> out;
+  for (const SolutionSegment& segment : flow.segments) {
+    in[segment.id.text()] = 0;
+    out[segment.id.text()] = 0;
+  }
+  for (const SolutionSegmentEdge& edge : flow.edges) {
+    if (int* count = in.find(edge.toSegmentId)) ++*count;
+    if (int* count = out.find(edge.fromSegmentId)) ++*count;
+  }
+  return {std::move(in), std::move(out)};
+}
+
 FlowGraphMaps buildFlowGraphMaps(const std::vector<SolutionSegment>& segments,
                                  const std::vector<SolutionSegmentEdge>& edges) {
   return mapsOver(segmentIdSet(segments), edges);

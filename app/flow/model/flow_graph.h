@@ -4,6 +4,7 @@
 // segments. Pure functions; nothing changes its input and nothing throws.
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "id_index.h"
@@ -28,6 +29,10 @@ struct FlowGraphMaps {
 
 FlowGraphMaps buildFlowGraphMaps(const std::vector<SolutionSegment>& segments,
                                  const std::vector<SolutionSegmentEdge>& edges);
+
+// Edges as they are stored, each counted at each end that is a segment of the flow: a repeated pair
+// counts again. What the read-only views badge the cards with; every segment has an entry.
+std::pair<IdMap<int>, IdMap<int>> flowDegreeMaps(const SolutionFlow& flow);
 
 // The counted edges, each typed by the degrees: merge into a segment with several incoming edges, else
 // branch out of a segment with two or more outgoing ones, else next. Every structure edit ends with it,

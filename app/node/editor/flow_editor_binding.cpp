@@ -11,20 +11,6 @@
 
 namespace vorlen::node_editor {
 
-std::pair<flow::IdMap<int>, flow::IdMap<int>> flowDegreeMaps(const SolutionFlow& flow) {
-  flow::IdMap<int> in;
-  flow::IdMap<int> out;
-  for (const SolutionSegment& segment : flow.segments) {
-    in[segment.id] = 0;
-    out[segment.id] = 0;
-  }
-  for (const SolutionSegmentEdge& edge : flow.edges) {
-    if (int* count = in.find(edge.toSegmentId)) ++*count;
-    if (int* count = out.find(edge.fromSegmentId)) ++*count;
-  }
-  return {std::move(in), std::move(out)};
-}
-
 FlowEditorContext resolveFlowEditorScope(const FlowEditorContextInput& input) {
   FlowEditorContext context;
   const std::optional<spectrum::ProblemIdMapping> mapping =

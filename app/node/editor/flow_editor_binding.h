@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/model/flow_graph.h"
 #include "flow/model/flow_save_check.h"
 #include "flow/model/id_index.h"
 #include "frame/state/state.h"
@@ -48,8 +49,7 @@ struct FlowEditorBinding {
   node_sessions::SessionPtr session;
 };
 
-// Every segment at 0, then each edge counted at each end that names a segment: repeats count again.
-std::pair<flow::IdMap<int>, flow::IdMap<int>> flowDegreeMaps(const SolutionFlow& flow);
+using flow::flowDegreeMaps;
 
 // The draft source's flow in its view form, with its check under the node's children, labels and degrees.
 FlowEditorContext resolveFlowEditorScope(const FlowEditorContextInput& input);

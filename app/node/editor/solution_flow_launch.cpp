@@ -14,6 +14,7 @@
 #include "node/fields/child_node_section.h"
 #include "node/fields/issue_locate.h"
 #include "node/fields/node_reference_chips.h"
+#include "node/sessions/child_node_catalog.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/problem_content.h"
@@ -330,6 +331,17 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   }
   if (in.scopeKind == SolutionFlowScopeKind::problem)
     launch.services.sidePanel = [in] { return flowChildNodePanel(in); };
+  // Steps may target only the node's children as the child sheet shows them; before the working copy has
+  // loaded nothing is known of them.
+  launch.services.childNodeIds = [scope, nodeId = in.nodeId]() -> std::optional<flow::IdSet> {
+    if (!scope || scope->isDisposed()) return std::nullopt;
+    const auto current = scope->notifier(spectrum::editMindmapProvider).current();
+    if (!current || !current->document) return std::nullopt;
+    flow::IdSet ids;
+    for (const ServerNode& child : scope->read(node_sessions::childNodeCatalogProvider(nodeId)))
+      ids.insert(child.id);
+    return ids;
+  };
   launch.services.draftNotice = [scope, key]() -> QWidget* { return flowDraftNotice(scope, key); };
   launch.services.clueOverlay = flow_clues::mountEditorClueOverlay;
   launch.services.retitleClue = [](flow_editor::SolutionFlowEditorModel& model, const QString& clueId,
@@ -423,9 +435,19 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
       if (refresh && *refresh) (*refresh)();
     });
   });
+  // A child added or removed in the sheet (or anywhere else) checks the steps' targets again.
+  const auto recheck = launch.services.recheck;
+  QPointer<state::Subscription> children =
+      in.container->watch(node_sessions::childNodeCatalogProvider(in.nodeId), in.view);
+  QObject::connect(children, &state::Subscription::changed, children, [recheck] {
+    frame::addPostFrameCallback([recheck] {
+      if (recheck && *recheck) (*recheck)();
+    });
+  });
   auto opening = flow_editor::openSolutionFlowEditorPage(in.view, std::move(launch));
   const flow_editor::SolutionFlowEditorResult result = co_await std::move(opening);
   delete liveIndex.data();
+  delete children.data();
   SolutionFlowLaunchOutcome outcome;
   // Off the page without its leave action: a change still waiting for its write is dropped.
   if (!result.committed)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "presentation/blackboard/ink_painter.h"
 #include "presentation/blackboard/pointer_route.h"
@@ -180,6 +181,18 @@ bool BlackboardListenerInput::showsEraserRing() const {
          fields_.accepting && width() > 0 && height() > 0;
 }
 
+double BlackboardListenerInput::eraserRingRadius() const {
+  const double radius = fields_.controller ? fields_.controller->eraserRadius() : 0.0;
+  if (fields_.kind == BlackboardLayerKind::outer) return radius;
+  return radius * std::sqrt(std::abs(fields_.contentTransform.determinant()));
+}
+
+void BlackboardListenerInput::setContentTransform(const QTransform& transform) {
+  if (fields_.contentTransform == transform) return;
+  fields_.contentTransform = transform;
+  if (showsEraserRing()) update();
+}
+
 void BlackboardListenerInput::setHover(std::optional<QPointF> global) {
   if (hover_ == global) return;
   hover_ = global;
@@ -262,7 +275,7 @@ void BlackboardListenerInput::handle(const BoardPointerEvent& event) {
 void BlackboardListenerInput::paintEvent(QPaintEvent*) {
   if (!showsEraserRing()) return;
   QPainter painter(this);
-  paintEraserRing(painter, mapFromGlobal(*hover_), fields_.controller->eraserRadius(), active_.has_value());
+  paintEraserRing(painter, mapFromGlobal(*hover_), eraserRingRadius(), active_.has_value());
 }
 
 }  // namespace vorlen::blackboard

@@ -86,9 +86,12 @@ class BlackboardListenerInput : public QWidget, public BoardInputCore {
   ~BlackboardListenerInput() override;
 
   void setFields(BoardInputFields fields);
-  void setContentTransform(const QTransform& transform) { fields_.contentTransform = transform; }
+  void setContentTransform(const QTransform& transform);
   void endActivePointer(std::optional<qint64> pointer = std::nullopt);
   bool showsEraserRing() const;
+  // The ring's radius on this view: the eraser reaches its radius in the board's coordinates, so the
+  // ring zooms with the content as the reach does.
+  double eraserRingRadius() const;
   std::optional<QPointF> hoverPosition() const { return hover_; }
 
  protected:

@@ -132,6 +132,48 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(serverTarget(), std::optional(child.id));
   }
 
+  // The issues button holds a step's target to the question node's children as the working copy has them:
+  // a sibling or an unknown node is a finding, a child is not, and a node that becomes a child while the
+  // page is open stops being one without any edit of the flow.
+  void aStepTargetOutsideTheNodesChildrenIsAFinding() {
+    FlowWorld world(seedWithChildren(), false);
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    const ServerNode question = world.node(QStringLiteral("运动"));
+    const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+    const auto target = [&](const Uuid& id) {
+      SolutionFlow flow = page->currentFlow();
+      for (SolutionSegment& segment : flow.segments)
+        if (segment.id == step) segment.matchClaims = {SolutionMatchClaim{.targetSubtypeNodeId = id}};
+      page->model()->setFlow(flow);
+    };
+    const auto flagged = [&] {
+      flow_editor::SolutionFlowIssuesButton* button = page->issuesButton();
+      if (!button) return false;
+      for (const flow::SolutionFlowIssue& issue : button->inputs().warnings)
+        if (issue.message.contains(QStringLiteral("命中子题型必须是当前节点的直接子节点"))) return true;
+      return false;
+    };
+    const auto settles = [&](bool expected) { return waitFor([&] { return flagged() == expected; }); };
+
+    target(world.node(QStringLiteral("单调")).id);
+    QVERIFY(settles(true));
+    target(world.node(QStringLiteral("匀加速")).id);
+    QVERIFY(settles(false));
+    const Uuid later = Uuid::generate();
+    target(later);
+    QVERIFY(settles(true));
+
+    ServerNode child;
+    child.id = later;
+    child.kind = ServerNodeKind::problem;
+    child.title = QStringLiteral(R"([{"insert":"新子题\n"}])");
+    world.app.container->notifier(spectrum::editMindmapProvider).insertChildNode(0, child, question.id);
+    QVERIFY(settles(false));
+  }
+
   // A node reference in a flow field opens the node's preview; its "编辑节点" edits the node below the
   // question's editor, chained to the flow's draft scope, and its confirm reaches the preview and the
   // working copy. A reference to a node the author no longer has opens nothing.

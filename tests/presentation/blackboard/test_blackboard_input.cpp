@@ -130,6 +130,31 @@ class TestBlackboardInput : public QObject {
     QVERIFY(!view->showsEraserRing());
   }
 
+  // Over zoomed content the eraser reaches its radius in the board's coordinates: the ring under the
+  // mouse is as large on screen as that reach.
+  void theEraserRingShowsItsReachOnZoomedContent() {
+    BoardFixture f;
+    f.inner->setContentTransform(QTransform::fromScale(2, 2));
+    f.mouseStroke(
+        {f.at(f.presented, {20, 100}), f.at(f.presented, {100, 100}), f.at(f.presented, {180, 100})});
+    QCOMPARE(count(f, inner), 1u);
+    QCOMPARE(f.controller.strokesOf(inner).front().points().at(1).position, QPointF(50, 50));
+    f.controller.setTool(BlackboardTool::eraser);
+    f.controller.setEraserRadius(14);
+    auto* view = f.inner->listenerInput();
+    QVERIFY(view);
+    const QPointF hover(100, 126);  // 13 from the middle point on the board, 26 on screen
+    QEnterEvent enter(hover, f.at(f.presented, hover), view->mapToGlobal(hover));
+    QCoreApplication::sendEvent(view, &enter);
+    QVERIFY(view->showsEraserRing());
+    QCOMPARE(view->eraserRingRadius(), 28.0);
+    f.mouseStroke({f.at(f.presented, hover)});
+    QCOMPARE(count(f, inner), 2u);  // cut in the middle
+    // Zoomed out the ring shrinks with the reach.
+    f.inner->setContentTransform(QTransform::fromScale(0.5, 0.5));
+    QCOMPARE(view->eraserRingRadius(), 7.0);
+  }
+
   void aStrokeEndsWhereItEntersTheHole() {
     BoardFixture f;
     // Starts above the flow area and runs into it: the outer stroke ends at the edge.

@@ -128,6 +128,10 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
     *launch_.services.refreshBuilders = [self] {
       if (self) self->workspace_->rebuild();
     };
+  if (launch_.services.recheck)
+    *launch_.services.recheck = [self] {
+      if (self && self->model_->isMounted()) self->refreshCanvas();
+    };
   qApp->installEventFilter(this);
   // The editor's views find the tap regions through the page.
   new FlowTapRegionScope(this, tapRegions_);
@@ -139,6 +143,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
   qApp->removeEventFilter(this);
   if (launch_.services.refreshBuilders) *launch_.services.refreshBuilders = nullptr;
+  if (launch_.services.recheck) *launch_.services.recheck = nullptr;
   workspace_->dispose();
   model_->dispose();
   // The views go before the model they show.

@@ -20,6 +20,7 @@
 #include "flow/editor/views/flow_editor_split.h"
 #include "flow/editor/views/flow_field_toolbar.h"
 #include "flow/editor/views/solution_flow_issues_button.h"
+#include "flow/model/id_index.h"
 #include "flow/model/views/flow_tap_regions.h"
 #include "frame/state/state.h"
 #include "frame/values/moderation_locate.h"
@@ -102,6 +103,11 @@ struct SolutionFlowEditorHostServices {
   // Filled by the page: builds every field's builders again (a tracked upload came or went, a referenced
   // node changed).
   std::shared_ptr<std::function<void()>> refreshBuilders = std::make_shared<std::function<void()>>();
+  // The ids of the node's direct children as the host has them now, read for every check of the flow: a
+  // step whose target is not among them is a finding. Absent, or none: targets are not checked.
+  std::function<std::optional<flow::IdSet>()> childNodeIds;
+  // Filled by the page: checks the flow again (the node's children changed).
+  std::shared_ptr<std::function<void()>> recheck = std::make_shared<std::function<void()>>();
 };
 
 // Who holds the app focus scope and the undo claim for one open page; compared by identity.

@@ -38,7 +38,9 @@ void SolutionFlowEditorPage::wireStructureEdits(flow_canvas::SolutionFlowCanvasI
         {in.structureRevision.value_or(0), in.canUndo, in.canRedo, in.onUndo, in.onRedo});
   };
 
-  const flow::SolutionFlowCheck check = flow::SolutionFlowCheck::of(flow, std::nullopt);
+  const auto& children = launch_.services.childNodeIds;
+  const flow::SolutionFlowCheck check =
+      flow::SolutionFlowCheck::of(flow, children ? children() : std::nullopt);
   header.blockingIssues = collectBlockingIssues(check.report.warnings).issues;
   header.strayReferences = check.strayReferences;
   header.onStrayReferenceTapped = [self](const flow::StrayPropositionReference& stray) {
