@@ -26,6 +26,7 @@ class LineField;
 namespace vorlen::admin {
 
 class CheckBox;
+class GatedSection;
 class Select;
 
 class AdminReviewDemoSeedPage : public QWidget {
@@ -79,7 +80,7 @@ class AdminReviewDemoSeedPage : public QWidget {
   QLabel* queryErrorLabel_;
   QVBoxLayout* previewSlot_;
   QVBoxLayout* overwriteSlot_;
-  QWidget* applySection_;
+  GatedSection* applySection_;
   views::LineField* reason_;
   CheckBox* ensure_;
   Select* policySelect_;
