@@ -78,10 +78,10 @@ AdminReviewDemoSeedPage::AdminReviewDemoSeedPage(state::StateContainer& containe
 
   connect(fixtureSelect_, &QComboBox::activated, this, [this](int index) {
     const QString key = fixtureSelect_->itemData(index).toString();
-    if (!key.isEmpty()) selectedKey_ = key;
+    if (!key.isEmpty()) choice_.selectedKey = key;
   });
   connect(modeSelect_, &QComboBox::activated, this,
-          [this](int index) { deployMode_ = DemoDeployMode(modeSelect_->itemData(index).toInt()); });
+          [this](int index) { choice_.deployMode = DemoDeployMode(modeSelect_->itemData(index).toInt()); });
   connect(policySelect_, &QComboBox::activated, this, [this](int index) {
     dedupePolicy_ = ReviewDemoSeedDedupePolicy(policySelect_->itemData(index).toInt());
   });
@@ -115,8 +115,7 @@ void AdminReviewDemoSeedPage::showEvent(QShowEvent* event) {
 }
 
 QString AdminReviewDemoSeedPage::effectiveFixtureKey() const {
-  if (selectedKey_ && !selectedKey_->trimmed().isEmpty()) return selectedKey_->trimmed();
-  return kDefaultFixtureKey;
+  return choice_.keyOr(kDefaultFixtureKey);
 }
 
 bool AdminReviewDemoSeedPage::applyReady() const {
@@ -125,21 +124,20 @@ bool AdminReviewDemoSeedPage::applyReady() const {
 
 QCoro::Task<void> AdminReviewDemoSeedPage::loadFixtures() {
   QPointer<AdminReviewDemoSeedPage> self(this);
-  fixturesLoading_ = true;
+  choice_.loading = true;
   refresh();
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
   try {
     AdminDemoSpectrumFixtureListResult list =
         co_await client.endpoints().adminAiDebug.listNamedDemoSpectrumFixtures();
     if (!self) co_return;
-    fixtures_ = std::move(list.fixtures);
-    selectedKey_ = list.defaultFixtureKey.isEmpty() ? kDefaultFixtureKey : list.defaultFixtureKey;
+    choice_.take(std::move(list));
   } catch (...) {
     if (!self) co_return;
     queryError_ = errors::AppError::from(std::current_exception())->userMessage();
-    selectedKey_ = kDefaultFixtureKey;
+    choice_.selectedKey = kDefaultFixtureKey;
   }
-  fixturesLoading_ = false;
+  choice_.loading = false;
   refresh();
 }
 
@@ -156,7 +154,7 @@ QCoro::Task<void> AdminReviewDemoSeedPage::query() {
   refresh();
   const QString phone = phone_->text().trimmed();
   const QString key = effectiveFixtureKey();
-  const DemoDeployMode mode = deployMode_;
+  const DemoDeployMode mode = choice_.deployMode;
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
   try {
     AdminReviewDemoSeedPreviewResult preview =
@@ -190,7 +188,7 @@ QCoro::Task<void> AdminReviewDemoSeedPage::apply() {
     const bool go = co_await std::move(asking);
     if (!go || !self) co_return;
   }
-  if (deployMode_ == DemoDeployMode::publishedProductOnly) {
+  if (choice_.deployMode == DemoDeployMode::publishedProductOnly) {
     auto asking = askToConfirmWrite(this, QStringLiteral("确认代目标账号发布？"),
                                     QStringLiteral("管理员代目标审核账号发布示例产品。资产归属目标账号，不会"
                                                    "签发目标用户 session。学习入口需教师在作者端"
@@ -209,7 +207,7 @@ QCoro::Task<void> AdminReviewDemoSeedPage::apply() {
   refresh();
   const QString phone = phone_->text().trimmed();
   const QString key = effectiveFixtureKey();
-  const DemoDeployMode mode = deployMode_;
+  const DemoDeployMode mode = choice_.deployMode;
   const bool ensure = ensure_->isChecked();
   const ReviewDemoSeedDedupePolicy policy = dedupePolicy_;
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
@@ -361,21 +359,13 @@ void AdminReviewDemoSeedPage::rebuildOverwrite() {
 void AdminReviewDemoSeedPage::refresh() {
   const bool topLocked = querying_ || applying_;
   phone_->setEnabled(!topLocked);
-  progress_->setVisible(fixturesLoading_);
-  const bool listed = !fixturesLoading_ && fixtures_ && !fixtures_->empty();
-  fixtureBox_->setVisible(listed);
-  {
-    const QSignalBlocker quiet(fixtureSelect_);
-    fixtureSelect_->clear();
-    if (fixtures_)
-      for (const auto& f : *fixtures_)
-        fixtureSelect_->addItem(f.title + QStringLiteral(" (") + f.key + QStringLiteral(")"), f.key);
-    fixtureSelect_->setCurrentIndex(selectedKey_ ? fixtureSelect_->findData(*selectedKey_) : -1);
-  }
+  progress_->setVisible(choice_.loading);
+  fixtureBox_->setVisible(!choice_.loading && !choice_.list().empty());
+  showFixtures(fixtureSelect_, choice_);
   fixtureSelect_->setEnabled(!topLocked);
   {
     const QSignalBlocker quiet(modeSelect_);
-    modeSelect_->setCurrentIndex(modeSelect_->findData(int(deployMode_)));
+    modeSelect_->setCurrentIndex(modeSelect_->findData(int(choice_.deployMode)));
   }
   modeSelect_->setEnabled(!topLocked);
   queryButton_->setBusy(querying_);
