@@ -230,17 +230,22 @@ void AdminAiPromptDebugPage::start(const QString& label,
   });
 }
 
-QCoro::Task<void> AdminAiPromptDebugPage::validate() {
-  if (busy()) co_return;
-  QPointer<AdminAiPromptDebugPage> self(this);
-  validating_ = true;
+QString AdminAiPromptDebugPage::beginDraftRequest(bool& running) {
+  // Whatever the last check or preview found belongs to an older draft.
+  running = true;
   requestError_.reset();
   validation_.reset();
   session_.reset();
   sandbox_.reset();
   ++payloadGeneration_;
   refresh();
-  const QString raw = draft_->text();
+  return draft_->text();
+}
+
+QCoro::Task<void> AdminAiPromptDebugPage::validate() {
+  if (busy()) co_return;
+  QPointer<AdminAiPromptDebugPage> self(this);
+  const QString raw = beginDraftRequest(validating_);
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
   try {
     AdminAiDraftValidationResult result = co_await client.endpoints().adminAiDebug.validateDraftJson(raw);
@@ -258,14 +263,7 @@ QCoro::Task<void> AdminAiPromptDebugPage::validate() {
 QCoro::Task<void> AdminAiPromptDebugPage::createPreview() {
   if (busy()) co_return;
   QPointer<AdminAiPromptDebugPage> self(this);
-  creating_ = true;
-  requestError_.reset();
-  validation_.reset();
-  session_.reset();
-  sandbox_.reset();
-  ++payloadGeneration_;
-  refresh();
-  const QString raw = draft_->text();
+  const QString raw = beginDraftRequest(creating_);
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
   try {
     AdminAiDebugPreviewResponse created = co_await client.endpoints().adminAiDebug.createPreviewSession(raw);

@@ -48,6 +48,8 @@ class AdminAiPromptDebugPage : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Marks the request running, clears the previous findings and returns the draft to send.
+  QString beginDraftRequest(bool& running);
   QCoro::Task<void> validate();
   QCoro::Task<void> createPreview();
   QCoro::Task<void> sandbox();

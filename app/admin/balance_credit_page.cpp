@@ -1,6 +1,5 @@
 #include "admin/balance_credit_page.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -8,6 +7,7 @@
 #include "admin/admin_style.h"
 #include "admin/admin_widgets.h"
 #include "admin/confirm_dialogs.h"
+#include "admin/console_form.h"
 #include "admin/credit_rules.h"
 #include "admin/operator_settings.h"
 #include "admin/seeding_style.h"
@@ -20,56 +20,27 @@
 namespace vorlen::admin {
 
 namespace st = seeding_style;
-using views::ThemedLabel;
 
 namespace {
 
 const QString kAmountRefused = QStringLiteral("请填写正整数加款金额");
-
-QVBoxLayout* slotIn(QVBoxLayout* column, const QString& key) {
-  auto* box = new QWidget;
-  box->setObjectName(key);
-  auto* slot = new QVBoxLayout(box);
-  slot->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(box);
-  return slot;
-}
-
-ThemedLabel* errorLine(const QString& key) {
-  auto* label = new ThemedLabel({}, views::TextRole::destructive, views::TextSize::small12);
-  label->setObjectName(key);
-  label->setWordWrap(true);
-  label->hide();
-  return label;
-}
-
-void showError(QLabel* label, const std::optional<QString>& error) {
-  label->setText(error.value_or(QString()));
-  label->setVisible(error.has_value());
-}
 
 }  // namespace
 
 AdminUserBalanceCreditPage::AdminUserBalanceCreditPage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("AdminUserBalanceCreditPage"));
-  QVBoxLayout* column = pageColumn(this, st::kMaxWidth)->column();
-  column->addWidget(st::pageTitle(QStringLiteral("用户余额加款")));
-  auto* intro =
-      mutedText(QStringLiteral("运营入账：只增加可商用桶，不累加充值统计，不触发返利。须先预检再入账；"
-                               "改手机号、金额或事由后须重新预检。"),
-                views::TextSize::body14);
-  intro->setWordWrap(true);
-  column->addWidget(intro);
+  QVBoxLayout* column =
+      consoleColumn(this, QStringLiteral("用户余额加款"),
+                    QStringLiteral("运营入账：只增加可商用桶，不累加充值统计，不触发返利。须先预检再入账；"
+                                   "改手机号、金额或事由后须重新预检。"));
   column->addWidget(sectionTitle(QStringLiteral("预检")));
-  phone_ = new LineField;
-  phone_->setObjectName(QStringLiteral("admin.userBalanceCredit.phoneField"));
+  phone_ = lineFieldRow(column, QStringLiteral("admin.userBalanceCredit.phoneField"),
+                        QStringLiteral("目标用户手机号"));
   phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  column->addWidget(labeledField(QStringLiteral("目标用户手机号"), phone_));
-  amount_ = new LineField;
-  amount_->setObjectName(QStringLiteral("admin.userBalanceCredit.amountField"));
+  amount_ = lineFieldRow(column, QStringLiteral("admin.userBalanceCredit.amountField"),
+                         QStringLiteral("加款金额（信用）"));
   amount_->setInputMethodHints(Qt::ImhDigitsOnly);
-  column->addWidget(labeledField(QStringLiteral("加款金额（信用）"), amount_));
   note_select_ = new Select;
   note_select_->setObjectName(QStringLiteral("admin.userBalanceCredit.noteDropdown"));
   for (auto note :
@@ -77,30 +48,26 @@ AdminUserBalanceCreditPage::AdminUserBalanceCreditPage(state::StateContainer& co
         AdminUserBalanceCreditNote::issueCompensation, AdminUserBalanceCreditNote::otherAdjustment})
     note_select_->addItem(creditNoteLabel(note), int(note));
   column->addWidget(labeledField(QStringLiteral("事由"), note_select_));
-  previewButton_ = new social::BusyButton(QStringLiteral("预检"), views::ButtonVariant::primary);
-  previewButton_->setObjectName(QStringLiteral("admin.userBalanceCredit.previewButton"));
-  column->addWidget(st::leftAligned(previewButton_));
-  previewErrorLabel_ = errorLine(QStringLiteral("admin.userBalanceCredit.previewError"));
-  column->addWidget(previewErrorLabel_);
-  previewSlot_ = slotIn(column, QStringLiteral("admin.userBalanceCredit.previewPanel"));
+  const ConsoleStep preview =
+      consoleStep(column, QStringLiteral("预检"), QStringLiteral("admin.userBalanceCredit.previewButton"),
+                  QStringLiteral("admin.userBalanceCredit.previewError"),
+                  QStringLiteral("admin.userBalanceCredit.previewPanel"));
+  previewButton_ = preview.button;
+  previewErrorLabel_ = preview.error;
+  previewSlot_ = preview.report;
 
-  applySection_ = new QWidget;
-  applySection_->setObjectName(QStringLiteral("admin.userBalanceCredit.applySection"));
-  auto* apply = new QVBoxLayout(applySection_);
-  apply->setContentsMargins(0, 8, 0, 0);
-  apply->setSpacing(style::kColumnSpacing);
-  apply->addWidget(sectionTitle(QStringLiteral("入账")));
-  reason_ = new LineField;
-  reason_->setObjectName(QStringLiteral("admin.userBalanceCredit.reasonField"));
-  apply->addWidget(labeledField(QStringLiteral("reason（必填，审计，至少 4 字）"), reason_));
-  applyButton_ = new social::BusyButton(QStringLiteral("确认入账"), views::ButtonVariant::primary);
-  applyButton_->setObjectName(QStringLiteral("admin.userBalanceCredit.applyButton"));
-  apply->addWidget(st::leftAligned(applyButton_));
-  applyErrorLabel_ = errorLine(QStringLiteral("admin.userBalanceCredit.applyError"));
-  apply->addWidget(applyErrorLabel_);
-  resultSlot_ = slotIn(apply, QStringLiteral("admin.userBalanceCredit.resultPanel"));
-  auto* fade = new QGraphicsOpacityEffect(applySection_);
-  applySection_->setGraphicsEffect(fade);
+  applySection_ =
+      new GatedSection(QStringLiteral("admin.userBalanceCredit.applySection"), QStringLiteral("入账"));
+  QVBoxLayout* apply = applySection_->column();
+  reason_ = lineFieldRow(apply, QStringLiteral("admin.userBalanceCredit.reasonField"),
+                         QStringLiteral("reason（必填，审计，至少 4 字）"));
+  const ConsoleStep booking =
+      consoleStep(apply, QStringLiteral("确认入账"), QStringLiteral("admin.userBalanceCredit.applyButton"),
+                  QStringLiteral("admin.userBalanceCredit.applyError"),
+                  QStringLiteral("admin.userBalanceCredit.resultPanel"));
+  applyButton_ = booking.button;
+  applyErrorLabel_ = booking.error;
+  resultSlot_ = booking.report;
   column->addWidget(applySection_);
 
   // Any edit of the target or the amount, a moved cursor or selection included, needs a new preview.
@@ -232,9 +199,7 @@ void AdminUserBalanceCreditPage::refresh() {
   clearLayout(previewSlot_);
   if (preview_) previewSlot_->addWidget(new AdminReportBox(creditPreviewReport(*preview_)));
   const bool ready = applyReady();
-  applySection_->setEnabled(ready);
-  static_cast<QGraphicsOpacityEffect*>(applySection_->graphicsEffect())
-      ->setOpacity(ready ? 1.0 : st::kDisabledOpacity);
+  applySection_->setOpen(ready);
   reason_->setEnabled(!applying_);
   applyButton_->setBusy(applying_);
   applyButton_->setAllowed(ready);

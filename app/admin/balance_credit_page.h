@@ -25,6 +25,7 @@ class LineField;
 
 namespace vorlen::admin {
 
+class GatedSection;
 class Select;
 
 class AdminUserBalanceCreditPage : public QWidget {
@@ -58,7 +59,7 @@ class AdminUserBalanceCreditPage : public QWidget {
   social::BusyButton* previewButton_;
   QLabel* previewErrorLabel_;
   QVBoxLayout* previewSlot_;
-  QWidget* applySection_;
+  GatedSection* applySection_;
   views::LineField* reason_;
   social::BusyButton* applyButton_;
   QLabel* applyErrorLabel_;

@@ -80,7 +80,7 @@ AdminNamedDemoSeedPage::AdminNamedDemoSeedPage(state::StateContainer& container,
   connect(modeSelect_, &QComboBox::activated, this, [this](int index) {
     const QVariant value = modeSelect_->itemData(index);
     if (!value.isValid()) return;
-    deployMode_ = DemoDeployMode(value.toInt());
+    choice_.deployMode = DemoDeployMode(value.toInt());
     refresh();
   });
   connect(execute_, &QPushButton::clicked, this, [this] {
@@ -107,17 +107,16 @@ void AdminNamedDemoSeedPage::showEvent(QShowEvent* event) {
 }
 
 bool AdminNamedDemoSeedPage::available() const {
-  return !fixturesLoading_ && !fixturesError_ && fixtures_ && !fixtures_->empty();
+  return !choice_.loading && !fixturesError_ && !choice_.list().empty();
 }
 
 QString AdminNamedDemoSeedPage::effectiveFixtureKey() const {
-  if (selectedKey_ && !selectedKey_->trimmed().isEmpty()) return selectedKey_->trimmed();
-  return manualKey_->text().trimmed();
+  return choice_.keyOr(manualKey_->text().trimmed());
 }
 
 QCoro::Task<void> AdminNamedDemoSeedPage::loadFixtures() {
   QPointer<AdminNamedDemoSeedPage> self(this);
-  fixturesLoading_ = true;
+  choice_.loading = true;
   fixturesError_.reset();
   refresh();
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
@@ -125,34 +124,32 @@ QCoro::Task<void> AdminNamedDemoSeedPage::loadFixtures() {
     AdminDemoSpectrumFixtureListResult list =
         co_await client.endpoints().adminAiDebug.listNamedDemoSpectrumFixtures();
     if (!self) co_return;
-    fixtures_ = std::move(list.fixtures);
-    const QString start =
-        list.defaultFixtureKey.trimmed().isEmpty() ? kDefaultFixtureKey : list.defaultFixtureKey.trimmed();
-    selectedKey_ = start;
+    choice_.take(std::move(list));
+    const QString start = *choice_.selectedKey;
     manualKey_->setText(start);
-    deployMode_ = defaultDeployMode(*fixtures_, start, !fixtures_->empty());
+    choice_.deployMode = defaultDeployMode(choice_.list(), start, !choice_.list().empty());
   } catch (...) {
     if (!self) co_return;
     fixturesError_ = errors::AppError::from(std::current_exception())->userMessage();
     manualKey_->setText(kDefaultFixtureKey);
   }
-  fixturesLoading_ = false;
+  choice_.loading = false;
   refresh();
 }
 
 void AdminNamedDemoSeedPage::chooseFixture(const QString& key) {
-  selectedKey_ = key;
+  choice_.selectedKey = key;
   manualKey_->setText(key);
-  const Fixtures& list = fixtures_ ? *fixtures_ : Fixtures{};
-  deployMode_ = reconcileDeployMode(deployMode_, defaultDeployMode(list, key, available()),
-                                    allowedDeployModes(list, key, available()));
+  const Fixtures& list = choice_.list();
+  choice_.deployMode = reconcileDeployMode(choice_.deployMode, defaultDeployMode(list, key, available()),
+                                           allowedDeployModes(list, key, available()));
   refresh();
 }
 
 QCoro::Task<void> AdminNamedDemoSeedPage::seed() {
   if (seeding_) co_return;
   QPointer<AdminNamedDemoSeedPage> self(this);
-  const DemoDeployMode mode = deployMode_;
+  const DemoDeployMode mode = choice_.deployMode;
   if (mode == DemoDeployMode::publishedProductOnly) {
     auto asking = askToConfirmWrite(this, st::kPublishTitle, st::kPublishText, QStringLiteral("确认执行"),
                                     QStringLiteral("admin.demoSpectrumSeed.confirmButton"),
@@ -183,21 +180,15 @@ QCoro::Task<void> AdminNamedDemoSeedPage::seed() {
 }
 
 void AdminNamedDemoSeedPage::refresh() {
-  progress_->setVisible(fixturesLoading_);
+  progress_->setVisible(choice_.loading);
   const bool listed = available();
   fixtureBox_->setVisible(listed);
-  manualBox_->setVisible(!fixturesLoading_ && !listed);
-  const Fixtures& list = fixtures_ ? *fixtures_ : Fixtures{};
-  {
-    const QSignalBlocker quiet(fixtureSelect_);
-    fixtureSelect_->clear();
-    for (const AdminDemoSpectrumFixtureInfo& f : list)
-      fixtureSelect_->addItem(f.title + QStringLiteral(" (") + f.key + QStringLiteral(")"), f.key);
-    fixtureSelect_->setCurrentIndex(selectedKey_ ? fixtureSelect_->findData(*selectedKey_) : -1);
-  }
+  manualBox_->setVisible(!choice_.loading && !listed);
+  const Fixtures& list = choice_.list();
+  showFixtures(fixtureSelect_, choice_);
   QString description;
   for (const AdminDemoSpectrumFixtureInfo& f : list)
-    if (selectedKey_ && f.key == *selectedKey_) description = f.description;
+    if (choice_.selectedKey && f.key == *choice_.selectedKey) description = f.description;
   fixtureDescription_->setText(description);
   fixtureDescription_->setVisible(!description.isEmpty());
   fixturesErrorLabel_->setText(fixturesError_ ? QStringLiteral("Fixture 列表加载失败：") + *fixturesError_
@@ -206,9 +197,9 @@ void AdminNamedDemoSeedPage::refresh() {
   {
     const QSignalBlocker quiet(modeSelect_);
     modeSelect_->clear();
-    for (DemoDeployMode m : allowedDeployModes(list, selectedKey_, listed))
+    for (DemoDeployMode m : allowedDeployModes(list, choice_.selectedKey, listed))
       modeSelect_->addItem(deployModeLabel(m), int(m));
-    modeSelect_->setCurrentIndex(modeSelect_->findData(int(deployMode_)));
+    modeSelect_->setCurrentIndex(modeSelect_->findData(int(choice_.deployMode)));
   }
   fixtureSelect_->setEnabled(!seeding_);
   manualKey_->setEnabled(!seeding_);

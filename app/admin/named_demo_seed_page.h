@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "admin/demo_fixture_choice.h"
 #include "records.h"
 
 class QLabel;
@@ -31,9 +32,9 @@ class AdminNamedDemoSeedPage : public QWidget {
  public:
   explicit AdminNamedDemoSeedPage(state::StateContainer& container, QWidget* parent = nullptr);
 
-  bool fixturesLoading() const { return fixturesLoading_; }
+  bool fixturesLoading() const { return choice_.loading; }
   bool seeding() const { return seeding_; }
-  DemoDeployMode deployMode() const { return deployMode_; }
+  DemoDeployMode deployMode() const { return choice_.deployMode; }
   QString effectiveFixtureKey() const;
 
  protected:
@@ -48,11 +49,8 @@ class AdminNamedDemoSeedPage : public QWidget {
 
   state::StateContainer& container_;
   bool opened_ = false;
-  std::optional<std::vector<AdminDemoSpectrumFixtureInfo>> fixtures_;
-  std::optional<QString> selectedKey_;
-  bool fixturesLoading_ = true;
+  DemoFixtureChoice choice_;
   std::optional<QString> fixturesError_;
-  DemoDeployMode deployMode_ = DemoDeployMode::draftOnly;
   bool seeding_ = false;
   std::optional<AdminNamedDemoSpectrumSeedResult> result_;
   std::optional<QString> seedError_;

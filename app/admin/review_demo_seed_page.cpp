@@ -1,6 +1,5 @@
 #include "admin/review_demo_seed_page.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -8,6 +7,7 @@
 #include "admin/admin_style.h"
 #include "admin/admin_widgets.h"
 #include "admin/confirm_dialogs.h"
+#include "admin/console_form.h"
 #include "admin/operator_settings.h"
 #include "admin/seeding_rules.h"
 #include "admin/seeding_style.h"
@@ -20,53 +20,23 @@
 namespace vorlen::admin {
 
 namespace st = seeding_style;
-using views::ThemedLabel;
 
 namespace {
 
 const QString kKey = QStringLiteral("admin.reviewDemoSeed.");
-
-ThemedLabel* errorLine(const QString& key) {
-  auto* label = new ThemedLabel({}, views::TextRole::destructive, views::TextSize::small12);
-  label->setObjectName(key);
-  label->setWordWrap(true);
-  label->hide();
-  return label;
-}
-
-void showError(QLabel* label, const std::optional<QString>& error) {
-  label->setText(error.value_or(QString()));
-  label->setVisible(error.has_value());
-}
-
-QVBoxLayout* slotIn(QVBoxLayout* column, const QString& key) {
-  auto* box = new QWidget;
-  box->setObjectName(key);
-  auto* slot = new QVBoxLayout(box);
-  slot->setContentsMargins(0, 0, 0, 0);
-  slot->setSpacing(style::kColumnSpacing);
-  column->addWidget(box);
-  return slot;
-}
 
 }  // namespace
 
 AdminReviewDemoSeedPage::AdminReviewDemoSeedPage(state::StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("AdminReviewDemoSeedPage"));
-  QVBoxLayout* column = pageColumn(this, st::kMaxWidth)->column();
-  column->addWidget(st::pageTitle(QStringLiteral("审核账号 Demo 代操作")));
-  auto* intro =
-      mutedText(QStringLiteral("管理员 admin-on-behalf：查询/预检与写库分段。默认 skipIfExists 跳过已有合格 "
-                               "demo；forceNew 须二次确认。"),
-                views::TextSize::body14);
-  intro->setWordWrap(true);
-  column->addWidget(intro);
+  QVBoxLayout* column = consoleColumn(
+      this, QStringLiteral("审核账号 Demo 代操作"),
+      QStringLiteral("管理员 admin-on-behalf：查询/预检与写库分段。默认 skipIfExists 跳过已有合格 "
+                     "demo；forceNew 须二次确认。"));
   column->addWidget(sectionTitle(QStringLiteral("查询 / 预检")));
-  phone_ = new LineField;
-  phone_->setObjectName(kKey + QStringLiteral("phoneField"));
+  phone_ = lineFieldRow(column, kKey + QStringLiteral("phoneField"), QStringLiteral("目标审核手机号"));
   phone_->setText(QString::fromLatin1(kReviewAccountPhone));
-  column->addWidget(labeledField(QStringLiteral("目标审核手机号"), phone_));
   progress_ = st::smallProgress(kKey + QStringLiteral("progress"));
   column->addWidget(progress_);
   fixtureSelect_ = new Select;
@@ -78,23 +48,17 @@ AdminReviewDemoSeedPage::AdminReviewDemoSeedPage(state::StateContainer& containe
   for (DemoDeployMode m : {DemoDeployMode::draftOnly, DemoDeployMode::publishedProductOnly})
     modeSelect_->addItem(deployModeLabel(m, true), int(m));
   column->addWidget(labeledField(QStringLiteral("部署模式"), modeSelect_));
-  queryButton_ = new social::BusyButton(QStringLiteral("查询 / 预检"), views::ButtonVariant::primary);
-  queryButton_->setObjectName(kKey + QStringLiteral("queryButton"));
-  column->addWidget(st::leftAligned(queryButton_));
-  queryErrorLabel_ = errorLine(kKey + QStringLiteral("queryError"));
-  column->addWidget(queryErrorLabel_);
-  previewSlot_ = slotIn(column, kKey + QStringLiteral("previewPanel"));
+  const ConsoleStep query =
+      consoleStep(column, QStringLiteral("查询 / 预检"), kKey + QStringLiteral("queryButton"),
+                  kKey + QStringLiteral("queryError"), kKey + QStringLiteral("previewPanel"));
+  queryButton_ = query.button;
+  queryErrorLabel_ = query.error;
+  previewSlot_ = query.report;
   overwriteSlot_ = slotIn(column, kKey + QStringLiteral("overwriteSections"));
 
-  applySection_ = new QWidget;
-  applySection_->setObjectName(kKey + QStringLiteral("applySection"));
-  auto* apply = new QVBoxLayout(applySection_);
-  apply->setContentsMargins(0, 8, 0, 0);
-  apply->setSpacing(style::kColumnSpacing);
-  apply->addWidget(sectionTitle(QStringLiteral("执行 / 修改")));
-  reason_ = new LineField;
-  reason_->setObjectName(kKey + QStringLiteral("reasonField"));
-  apply->addWidget(labeledField(QStringLiteral("reason（必填，审计）"), reason_));
+  applySection_ = new GatedSection(kKey + QStringLiteral("applySection"), QStringLiteral("执行 / 修改"));
+  QVBoxLayout* apply = applySection_->column();
+  reason_ = lineFieldRow(apply, kKey + QStringLiteral("reasonField"), QStringLiteral("reason（必填，审计）"));
   ensure_ = new CheckBox(QStringLiteral("账号缺失时自动 ensure 审核账号"));
   ensure_->setObjectName(kKey + QStringLiteral("ensureAccount"));
   ensure_->setChecked(true);
@@ -104,21 +68,20 @@ AdminReviewDemoSeedPage::AdminReviewDemoSeedPage(state::StateContainer& containe
   for (auto p : {ReviewDemoSeedDedupePolicy::skipIfExists, ReviewDemoSeedDedupePolicy::forceNew})
     policySelect_->addItem(dedupePolicyLabel(p), int(p));
   apply->addWidget(labeledField(QStringLiteral("重复执行策略"), policySelect_));
-  applyButton_ = new social::BusyButton(QStringLiteral("执行写库"), views::ButtonVariant::primary);
-  applyButton_->setObjectName(kKey + QStringLiteral("applyButton"));
-  apply->addWidget(st::leftAligned(applyButton_));
-  applyErrorLabel_ = errorLine(kKey + QStringLiteral("applyError"));
-  apply->addWidget(applyErrorLabel_);
-  resultSlot_ = slotIn(apply, kKey + QStringLiteral("resultPanel"));
-  applySection_->setGraphicsEffect(new QGraphicsOpacityEffect(applySection_));
+  const ConsoleStep write =
+      consoleStep(apply, QStringLiteral("执行写库"), kKey + QStringLiteral("applyButton"),
+                  kKey + QStringLiteral("applyError"), kKey + QStringLiteral("resultPanel"));
+  applyButton_ = write.button;
+  applyErrorLabel_ = write.error;
+  resultSlot_ = write.report;
   column->addWidget(applySection_);
 
   connect(fixtureSelect_, &QComboBox::activated, this, [this](int index) {
     const QString key = fixtureSelect_->itemData(index).toString();
-    if (!key.isEmpty()) selectedKey_ = key;
+    if (!key.isEmpty()) choice_.selectedKey = key;
   });
   connect(modeSelect_, &QComboBox::activated, this,
-          [this](int index) { deployMode_ = DemoDeployMode(modeSelect_->itemData(index).toInt()); });
+          [this](int index) { choice_.deployMode = DemoDeployMode(modeSelect_->itemData(index).toInt()); });
   connect(policySelect_, &QComboBox::activated, this, [this](int index) {
     dedupePolicy_ = ReviewDemoSeedDedupePolicy(policySelect_->itemData(index).toInt());
   });
@@ -152,8 +115,7 @@ void AdminReviewDemoSeedPage::showEvent(QShowEvent* event) {
 }
 
 QString AdminReviewDemoSeedPage::effectiveFixtureKey() const {
-  if (selectedKey_ && !selectedKey_->trimmed().isEmpty()) return selectedKey_->trimmed();
-  return kDefaultFixtureKey;
+  return choice_.keyOr(kDefaultFixtureKey);
 }
 
 bool AdminReviewDemoSeedPage::applyReady() const {
@@ -162,21 +124,20 @@ bool AdminReviewDemoSeedPage::applyReady() const {
 
 QCoro::Task<void> AdminReviewDemoSeedPage::loadFixtures() {
   QPointer<AdminReviewDemoSeedPage> self(this);
-  fixturesLoading_ = true;
+  choice_.loading = true;
   refresh();
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
   try {
     AdminDemoSpectrumFixtureListResult list =
         co_await client.endpoints().adminAiDebug.listNamedDemoSpectrumFixtures();
     if (!self) co_return;
-    fixtures_ = std::move(list.fixtures);
-    selectedKey_ = list.defaultFixtureKey.isEmpty() ? kDefaultFixtureKey : list.defaultFixtureKey;
+    choice_.take(std::move(list));
   } catch (...) {
     if (!self) co_return;
     queryError_ = errors::AppError::from(std::current_exception())->userMessage();
-    selectedKey_ = kDefaultFixtureKey;
+    choice_.selectedKey = kDefaultFixtureKey;
   }
-  fixturesLoading_ = false;
+  choice_.loading = false;
   refresh();
 }
 
@@ -193,7 +154,7 @@ QCoro::Task<void> AdminReviewDemoSeedPage::query() {
   refresh();
   const QString phone = phone_->text().trimmed();
   const QString key = effectiveFixtureKey();
-  const DemoDeployMode mode = deployMode_;
+  const DemoDeployMode mode = choice_.deployMode;
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
   try {
     AdminReviewDemoSeedPreviewResult preview =
@@ -227,7 +188,7 @@ QCoro::Task<void> AdminReviewDemoSeedPage::apply() {
     const bool go = co_await std::move(asking);
     if (!go || !self) co_return;
   }
-  if (deployMode_ == DemoDeployMode::publishedProductOnly) {
+  if (choice_.deployMode == DemoDeployMode::publishedProductOnly) {
     auto asking = askToConfirmWrite(this, QStringLiteral("确认代目标账号发布？"),
                                     QStringLiteral("管理员代目标审核账号发布示例产品。资产归属目标账号，不会"
                                                    "签发目标用户 session。学习入口需教师在作者端"
@@ -246,7 +207,7 @@ QCoro::Task<void> AdminReviewDemoSeedPage::apply() {
   refresh();
   const QString phone = phone_->text().trimmed();
   const QString key = effectiveFixtureKey();
-  const DemoDeployMode mode = deployMode_;
+  const DemoDeployMode mode = choice_.deployMode;
   const bool ensure = ensure_->isChecked();
   const ReviewDemoSeedDedupePolicy policy = dedupePolicy_;
   ApiClient& client = container_.read(app_state::serverAccessProvider).requireClient();
@@ -398,21 +359,13 @@ void AdminReviewDemoSeedPage::rebuildOverwrite() {
 void AdminReviewDemoSeedPage::refresh() {
   const bool topLocked = querying_ || applying_;
   phone_->setEnabled(!topLocked);
-  progress_->setVisible(fixturesLoading_);
-  const bool listed = !fixturesLoading_ && fixtures_ && !fixtures_->empty();
-  fixtureBox_->setVisible(listed);
-  {
-    const QSignalBlocker quiet(fixtureSelect_);
-    fixtureSelect_->clear();
-    if (fixtures_)
-      for (const auto& f : *fixtures_)
-        fixtureSelect_->addItem(f.title + QStringLiteral(" (") + f.key + QStringLiteral(")"), f.key);
-    fixtureSelect_->setCurrentIndex(selectedKey_ ? fixtureSelect_->findData(*selectedKey_) : -1);
-  }
+  progress_->setVisible(choice_.loading);
+  fixtureBox_->setVisible(!choice_.loading && !choice_.list().empty());
+  showFixtures(fixtureSelect_, choice_);
   fixtureSelect_->setEnabled(!topLocked);
   {
     const QSignalBlocker quiet(modeSelect_);
-    modeSelect_->setCurrentIndex(modeSelect_->findData(int(deployMode_)));
+    modeSelect_->setCurrentIndex(modeSelect_->findData(int(choice_.deployMode)));
   }
   modeSelect_->setEnabled(!topLocked);
   queryButton_->setBusy(querying_);
@@ -421,9 +374,7 @@ void AdminReviewDemoSeedPage::refresh() {
   if (preview_) previewSlot_->addWidget(new AdminReportBox(reviewPreviewReport(*preview_)));
   rebuildOverwrite();
   const bool ready = applyReady();
-  applySection_->setEnabled(ready);
-  static_cast<QGraphicsOpacityEffect*>(applySection_->graphicsEffect())
-      ->setOpacity(ready ? 1.0 : st::kDisabledOpacity);
+  applySection_->setOpen(ready);
   reason_->setEnabled(!applying_);
   ensure_->setEnabled(!applying_);
   policySelect_->setEnabled(!applying_);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "admin/demo_fixture_choice.h"
 #include "records.h"
 
 class QLabel;
@@ -26,6 +27,7 @@ class LineField;
 namespace vorlen::admin {
 
 class CheckBox;
+class GatedSection;
 class Select;
 
 class AdminReviewDemoSeedPage : public QWidget {
@@ -33,7 +35,7 @@ class AdminReviewDemoSeedPage : public QWidget {
  public:
   explicit AdminReviewDemoSeedPage(state::StateContainer& container, QWidget* parent = nullptr);
 
-  bool busy() const { return fixturesLoading_ || querying_ || applying_ || overwriting_; }
+  bool busy() const { return choice_.loading || querying_ || applying_ || overwriting_; }
   bool applyReady() const;
   const std::optional<AdminReviewDemoSeedPreviewResult>& preview() const { return preview_; }
   std::optional<qint64> targetSpectrumId() const { return targetSpectrumId_; }
@@ -53,10 +55,7 @@ class AdminReviewDemoSeedPage : public QWidget {
 
   state::StateContainer& container_;
   bool opened_ = false;
-  std::optional<std::vector<AdminDemoSpectrumFixtureInfo>> fixtures_;
-  std::optional<QString> selectedKey_;
-  bool fixturesLoading_ = true;
-  DemoDeployMode deployMode_ = DemoDeployMode::draftOnly;
+  DemoFixtureChoice choice_;
   ReviewDemoSeedDedupePolicy dedupePolicy_ = ReviewDemoSeedDedupePolicy::skipIfExists;
   bool querying_ = false;
   bool applying_ = false;
@@ -79,7 +78,7 @@ class AdminReviewDemoSeedPage : public QWidget {
   QLabel* queryErrorLabel_;
   QVBoxLayout* previewSlot_;
   QVBoxLayout* overwriteSlot_;
-  QWidget* applySection_;
+  GatedSection* applySection_;
   views::LineField* reason_;
   CheckBox* ensure_;
   Select* policySelect_;

@@ -14,6 +14,8 @@ inline constexpr int kMaxWidth = 760;
 inline constexpr int kSpinnerSize = 18;
 // Half opacity for a section that waits for a passing preview.
 inline constexpr double kDisabledOpacity = 0.5;
+// Above the section that waits for the preview.
+inline constexpr int kGatedSectionTop = 8;
 
 inline const QString kNamedTitle = QStringLiteral("示例题谱 Seed");
 inline const QString kNamedIntro = QStringLiteral(

@@ -3,7 +3,6 @@
 #include <qcoro/qcorosignal.h>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -146,13 +145,7 @@ InsertStepButton::InsertStepButton(InsertStepButtonInputs inputs, QWidget* paren
   setInputs(inputs_);
 }
 
-InsertStepButton::~InsertStepButton() {
-  // The choice lives over the page, not under the button.
-  if (popover_) {
-    qApp->removeEventFilter(this);
-    delete popover_;
-  }
-}
+InsertStepButton::~InsertStepButton() = default;
 
 void InsertStepButton::setInputs(InsertStepButtonInputs inputs) {
   inputs_ = std::move(inputs);
@@ -164,12 +157,12 @@ void InsertStepButton::setInputs(InsertStepButtonInputs inputs) {
 }
 
 StepTypeHelpButton* InsertStepButton::stepTypeHelp() const {
-  return popover_ ? popover_->findChild<StepTypeHelpButton*>() : nullptr;
+  return popover() ? popover()->findChild<StepTypeHelpButton*>() : nullptr;
 }
 
 QCoro::Task<void> InsertStepButton::press() {
-  if (!inputs_.guideMarker || popover_) {
-    if (popover_) {
+  if (!inputs_.guideMarker || popover()) {
+    if (popover()) {
       closePopover();
     } else {
       openPopover();
@@ -238,36 +231,18 @@ void InsertStepButton::openPopover() {
   panel->move(button_->mapTo(host, QPoint(0, button_->height() + kStepTypePopoverGap)));
   panel->show();
   panel->raise();
-  popover_ = panel;
-  qApp->installEventFilter(this);
+  popover_.open(panel, button_);
   emit popoverShown();
 }
 
 void InsertStepButton::closePopover() {
-  if (!popover_) return;
-  qApp->removeEventFilter(this);
-  popover_->hide();
-  popover_->deleteLater();
-  popover_ = nullptr;
+  popover_.close();
 }
 
 void InsertStepButton::choose(int row) {
-  if (!popover_) return;
+  if (!popover()) return;
   closePopover();
   if (inputs_.onInsert) inputs_.onInsert(inputs_.selectedSegmentId, inputs_.parallel, row == 0);
-}
-
-bool InsertStepButton::eventFilter(QObject* watched, QEvent* event) {
-  // A tap outside the button and the choice closes it; the tap goes on to where it landed.
-  if (popover_ && event->type() == QEvent::MouseButtonPress) {
-    const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    const auto inside = [&global](const QWidget* widget) {
-      return widget && widget->isVisible() &&
-             QRect(widget->mapToGlobal(QPoint()), widget->size()).contains(global);
-    };
-    if (!inside(button_) && !inside(popover_)) closePopover();
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace vorlen::flow_canvas

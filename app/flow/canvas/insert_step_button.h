@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "flow/canvas/anchored_popover.h"
 #include "records.h"
 
 class QPushButton;
@@ -65,7 +66,7 @@ class InsertStepButton : public QWidget {
   const InsertStepButtonInputs& inputs() const { return inputs_; }
   QPushButton* button() const { return button_; }
   // The open choice, or null.
-  QWidget* popover() const { return popover_; }
+  QWidget* popover() const { return popover_.panel(); }
   StepTypeHelpButton* stepTypeHelp() const;
   bool guideActive() const { return guideActive_; }
   // 0: "逻辑环节", 1: "叙述环节".
@@ -78,9 +79,6 @@ class InsertStepButton : public QWidget {
   void popoverShown();
   void pressFinished();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QCoro::Task<void> runPress();
   void openPopover();
@@ -89,7 +87,8 @@ class InsertStepButton : public QWidget {
 
   InsertStepButtonInputs inputs_;
   QPushButton* button_;
-  QPointer<QWidget> popover_;
+  // The choice lives over the page, not under the button.
+  AnchoredPopover popover_;
   bool guideActive_ = false;
   struct Press;
   std::shared_ptr<Press> press_;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -261,7 +260,7 @@ void SolutionFlowIssuesButton::setInputs(SolutionFlowIssuesInputs inputs) {
   inputs_ = std::move(inputs);
   rebuildFace();
   // An open list shows the findings as they are now.
-  if (popover_) openPopover();
+  if (popover()) openPopover();
   const bool strictEmpty = inputs_.strictIssues.empty();
   // Only the first appearance in the button's life opens the list; later ones only recolour the badge.
   if (strictWasEmpty_ && !strictEmpty && !autoOpened_) {
@@ -274,7 +273,7 @@ void SolutionFlowIssuesButton::setInputs(SolutionFlowIssuesInputs inputs) {
 void SolutionFlowIssuesButton::scheduleAutoOpen(int generation, int framesLeft) {
   frame::addPostFrameCallback([self = QPointer(this), generation, framesLeft] {
     if (!self || self->autoOpenGeneration_ != generation || self->inputs_.strictIssues.empty() ||
-        self->popover_)
+        self->popover())
       return;
     // A button made with its findings is shown a frame or two after it was built.
     if (!self->isVisible()) {
@@ -319,7 +318,7 @@ SolutionFlowIssuesInputs SolutionFlowIssuesButton::withClosingCallbacks() const 
 }
 
 void SolutionFlowIssuesButton::togglePopover() {
-  if (popover_) {
+  if (popover()) {
     closePopover();
   } else {
     openPopover();
@@ -360,30 +359,12 @@ void SolutionFlowIssuesButton::openPopover() {
   QPoint at = button_->mapTo(host, QPoint(button_->width() - width, button_->height() + kPopoverGap));
   at.setX(std::clamp(at.x(), 0, std::max(0, host->width() - width)));
   panel->move(at);
-  popover_ = panel;
-  qApp->installEventFilter(this);
+  popover_.open(panel, button_);
   emit popoverShown();
 }
 
 void SolutionFlowIssuesButton::closePopover() {
-  if (!popover_) return;
-  qApp->removeEventFilter(this);
-  popover_->hide();
-  popover_->deleteLater();
-  popover_ = nullptr;
-}
-
-bool SolutionFlowIssuesButton::eventFilter(QObject* watched, QEvent* event) {
-  // A press outside the button and the list closes it; the press goes on to where it landed.
-  if (popover_ && event->type() == QEvent::MouseButtonPress) {
-    const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    const auto inside = [&global](const QWidget* widget) {
-      return widget && widget->isVisible() &&
-             QRect(widget->mapToGlobal(QPoint()), widget->size()).contains(global);
-    };
-    if (!inside(button_) && !inside(popover_)) closePopover();
-  }
-  return QWidget::eventFilter(watched, event);
+  popover_.close();
 }
 
 }  // namespace vorlen::flow_editor

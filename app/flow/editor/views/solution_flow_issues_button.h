@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "flow/canvas/anchored_popover.h"
 #include "flow/model/clue_references.h"
 #include "flow/model/flow_issue.h"
 
@@ -73,16 +74,13 @@ class SolutionFlowIssuesButton : public QWidget {
   QToolButton* button() const { return button_; }
   SolutionFlowIssueBadge* badge() const { return badge_; }
   // The open popover's panel, or null.
-  QWidget* popover() const { return popover_; }
+  QWidget* popover() const { return popover_.panel(); }
   void togglePopover();
   void openPopover();
   void closePopover();
 
  signals:
   void popoverShown();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuildFace();
@@ -93,7 +91,7 @@ class SolutionFlowIssuesButton : public QWidget {
   SolutionFlowIssuesInputs inputs_;
   QToolButton* button_ = nullptr;
   SolutionFlowIssueBadge* badge_ = nullptr;
-  QPointer<QWidget> popover_;
+  flow_canvas::AnchoredPopover popover_;
   // Whether the last inputs had no must-fix finding: the turn to some opens the popover once.
   bool strictWasEmpty_ = true;
   // Set once the list has opened by itself: never again while the button lives.

@@ -204,6 +204,9 @@ struct SegmentCardEditor::FieldParts {
   FieldBox* box = nullptr;
   HighlightFrame* frame = nullptr;
   node_fields::SlashTodoTrigger* slashTodo = nullptr;
+  // The controllers outlive a rebuilt body: each build writes back once.
+  QMetaObject::Connection writeBack;
+  ~FieldParts() { QObject::disconnect(writeBack); }
 };
 
 SegmentCardEditor::SegmentCardEditor(SegmentCardEditorInputs inputs, QWidget* parent)
@@ -344,7 +347,14 @@ void SegmentCardEditor::buildBody() {
   auto* column = static_cast<QVBoxLayout*>(shell_->layout());
   if (body_) {
     for (auto& part : parts_) part.reset();
-    delete body_;
+    // The rebuild may run inside a signal of a widget of the old body (its add button, an editor's
+    // keys): the old body is hidden now and goes once control is back in the event loop.
+    // Its focus is dropped as a deletion would, not handed to the next field.
+    if (QWidget* focused = QApplication::focusWidget(); focused && body_->isAncestorOf(focused))
+      focused->clearFocus();
+    body_->hide();
+    column->removeWidget(body_);
+    body_->deleteLater();
   }
   claimRow_ = nullptr;
   claimsFrame_ = nullptr;
@@ -465,7 +475,7 @@ void SegmentCardEditor::buildField(QWidget* parentBox, SegmentCardField which) {
   parentBox->layout()->addWidget(parts->frame);
 
   // Every change, from whatever source, writes all three fields back.
-  connect(controller, &RichTextController::changed, this, [self] {
+  parts->writeBack = connect(controller, &RichTextController::changed, this, [self] {
     if (self && self->mounted_) self->writeBackSegmentFields();
   });
   parts->slashTodo = new node_fields::SlashTodoTrigger(openTodo, editor);

@@ -141,7 +141,8 @@ class TestSegmentCardEditor : public QObject {
     settle();
     QVERIFY(card->field(SegmentCardField::output));
     QVERIFY(card->field(SegmentCardField::output)->hasFocus());
-    QVERIFY(!card->findChild<QPushButton*>(QStringLiteral("segment-card-add-output")));
+    QVERIFY(waitFor(
+        [card] { return !card->findChild<QPushButton*>(QStringLiteral("segment-card-add-output")); }));
 
     // Deleting is offered only with a delete action; the header follows new labels.
     auto* remove = card->findChild<QPushButton*>(QStringLiteral("segment-card-delete"));
@@ -164,6 +165,72 @@ class TestSegmentCardEditor : public QObject {
     SolutionSegment withOutput = stored.flow.segments[0];
     withOutput.outputDelta = textDelta(QStringLiteral("v = 3 m/s"));
     QCOMPARE(stored.show(withOutput)->fields().size(), size_t(2));
+  }
+
+  // The button's own press rebuilds the body: the new one shows at once, the card goes on taking input
+  // (each edit written back once), and the old body goes when the loop runs.
+  void theCardGoesOnAfterItsButtonRebuiltIt() {
+    Card c;
+    QVERIFY(c.host.exposed);
+    SolutionSegment logical = c.flow.segments[0];
+    logical.outputDelta = QStringLiteral(R"([{"insert":"\n"}])");
+    SegmentCardEditor* card = c.show(logical);
+    QPointer<QPushButton> add = card->findChild<QPushButton*>(QStringLiteral("segment-card-add-output"));
+    QVERIFY(add);
+    QPointer<RichTextEditor> oldDerivation = card->field(SegmentCardField::derivation);
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    QVERIFY(card->field(SegmentCardField::output));
+    QVERIFY(card->field(SegmentCardField::derivation) != oldDerivation);
+    QVERIFY(!add || !add->isVisible());
+    settle();
+    RichTextEditor* output = card->field(SegmentCardField::output);
+    QVERIFY(output->hasFocus());
+    QVERIFY(output->isVisible());
+
+    c.changes.clear();
+    QTest::keyClicks(output, QStringLiteral("v"));
+    QCOMPARE(c.changes.size(), size_t(1));
+    QCOMPARE(plain(c.changes.back().outputDelta), QStringLiteral("v"));
+    RichTextEditor* derivation = card->field(SegmentCardField::derivation);
+    QTest::mouseClick(derivation->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::keyClick(derivation, Qt::Key_End);
+    QTest::keyClicks(derivation, QStringLiteral("x"));
+    QCOMPARE(c.changes.size(), size_t(2));
+    QCOMPARE(plain(c.changes.back().derivationDelta), QStringLiteral("推导x"));
+    QCOMPARE(plain(c.changes.back().outputDelta), QStringLiteral("v"));
+    QVERIFY(waitFor([&] { return !add && !oldDerivation; }));
+    QCOMPARE(card->findChildren<RichTextEditor*>().size(), qsizetype(2));
+  }
+
+  // A host that stores an emptied output as none rebuilds the body from inside the output field's own key
+  // press: the press ends on the old field, and the card shows the add button again.
+  void aRebuildFromInsideAFieldsKeyPressIsSafe() {
+    Card c;
+    QVERIFY(c.host.exposed);
+    SolutionSegment logical = c.flow.segments[0];
+    logical.outputDelta = textDelta(QStringLiteral("v"));
+    SegmentCardEditor* card = c.show(logical);
+    SegmentCardEditorInputs in = card->inputs();
+    in.onSegmentChanged = [&c, card](const SolutionSegment& changed) {
+      c.changes.push_back(changed);
+      SegmentCardEditorInputs next = card->inputs();
+      next.segment = changed;
+      if (plain(changed.outputDelta).isEmpty()) next.segment.outputDelta.reset();
+      card->setInputs(std::move(next));
+    };
+    card->setInputs(std::move(in));
+    QPointer<RichTextEditor> output = card->field(SegmentCardField::output);
+    QVERIFY(output);
+    output->setFocus(Qt::OtherFocusReason);
+    auto controller = card->controller(SegmentCardField::output);
+    controller->updateSelection(richtext::editor::TextSelection{0, controller->length() - 1});
+    QTest::keyClick(output, Qt::Key_Backspace);
+    QVERIFY(!c.changes.empty());
+    QCOMPARE(plain(c.changes.back().outputDelta), QString());
+    QVERIFY(!card->field(SegmentCardField::output));
+    QVERIFY(card->findChild<QWidget*>(u"segment-"_qs + logical.id.text() + u"-output-collapsed"_qs));
+    QVERIFY(waitFor([&] { return !output; }));
+    QVERIFY(card->findChild<QPushButton*>(QStringLiteral("segment-card-add-output"))->isVisible());
   }
 
   // "/todo" right before a collapsed caret goes, and the removal is written back; a selection or fewer
