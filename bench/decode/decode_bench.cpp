@@ -347,6 +347,20 @@ int main(int argc, char** argv) {
   const double jsonValuePeak = peakMemoryRatio(empties, [](const QByteArray& b) { keep(parseJson(b)); });
   std::printf("  %-26s %6.1f MB  %5.2f   (parseJson alone)\n", "10 MB list of empty texts", mb(empties),
               jsonValuePeak);
+  // The value held, and its floor: as many empty texts made in place. Each is a 16-byte value and a 32-byte
+  // string allocated beside it (48 with the allocator's header); dropping the list moves its items into a
+  // stack of the same size first.
+  const double jsonValueHeld =
+      peakMemoryRatio(empties, [](const QByteArray& b) { keep(*new Json(parseJson(b))); });
+  const double jsonValueFloor = peakMemoryRatio(empties, [](const QByteArray& b) {
+    auto* value = new Json(Json::array());
+    auto& items = value->get_ref<Json::array_t&>();
+    items.reserve(size_t(b.size() / 3));
+    for (qsizetype i = 0; i < b.size() / 3; ++i) items.emplace_back(std::string());
+    keep(*value);
+  });
+  std::printf("  %-26s %6.1f MB  %5.2f   (held, not dropped; made in place without parsing %5.2f)\n",
+              "10 MB list of empty texts", mb(empties), jsonValueHeld, jsonValueFloor);
 
   std::printf("\nsummary (5,000 nodes; growth from 1,000 to 20,000 nodes)\n");
   std::printf("  open_ratio         %6.2f   grows %+.0f%%\n", openRatios[1],
@@ -359,6 +373,8 @@ int main(int argc, char** argv) {
               largeMapSave.ms / (smallMapSave.ms * 100), largeMapSave.ms, smallMapSave.ms);
   std::printf("  peak_memory_ratio  %6.2f   (the hardest case above)\n", peak);
   std::printf("  json_value_peak    %6.2f   (parseJson on 10 MB of empty texts)\n", jsonValuePeak);
+  std::printf("  json_value_held    %6.2f   (the value kept; its floor %.2f)\n", jsonValueHeld,
+              jsonValueFloor);
   std::printf("  retry_ratio        %6.2f   (10 levels %.3f ms, side by side %.3f ms; %.1f and %.1f KB)\n",
               nestedRetry.ms / flatRetry.ms, nestedRetry.ms, flatRetry.ms, double(nestedRetries.size()) / 1e3,
               double(flatRetries.size()) / 1e3);

@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
+#include <algorithm>
 
 #include "frame/theme/theme_scope.h"
 #include "richtext/editor/rich_text_controller.h"
@@ -37,11 +39,18 @@ quint64 EmbedObjectHost::leafIdOf(const QTextFormat& format) {
 QTextCharFormat EmbedObjectHost::objectFormat(const LeafRef& leaf, QTextCharFormat textFormat) {
   textFormat.setObjectType(kObjectType);
   textFormat.setProperty(kLeafIdProperty, QVariant::fromValue<qulonglong>(leaf->id()));
-  Slot& slot = slots_[leaf->id()];
+  const auto [it, added] = slots_.try_emplace(leaf->id());
+  Slot& slot = it->second;
+  if (added) {
+    slot.place = places_.size();
+    places_.push_back({-1, leaf->id()});
+  }
   if (slot.leaf != leaf) {
     dropWidget(slot.widget);
-    slot = Slot();
+    slot.view.reset();
+    slot.size = {};
     slot.leaf = leaf;
+    positionRef(slot) = -1;
   }
   return textFormat;
 }
@@ -50,12 +59,20 @@ void EmbedObjectHost::forget(quint64 leafId) {
   const auto it = slots_.find(leafId);
   if (it == slots_.end()) return;
   dropWidget(it->second.widget);
+  // The last place fills the gap.
+  const size_t place = it->second.place;
+  places_[place] = places_.back();
+  places_.pop_back();
+  if (place < places_.size()) slots_[places_[place].id].place = place;
   slots_.erase(it);
 }
 
 void EmbedObjectHost::clear() {
   for (auto& [id, slot] : slots_) dropWidget(slot.widget);
   slots_.clear();
+  places_.clear();
+  unplaced_.clear();
+  shownInView_.clear();
 }
 
 void EmbedObjectHost::rebuildViews() {
@@ -63,13 +80,15 @@ void EmbedObjectHost::rebuildViews() {
     dropWidget(slot.widget);
     slot.view.reset();
   }
+  unplaced_.clear();
+  shownInView_.clear();
 }
 
 EmbedObjectHost::Slot* EmbedObjectHost::slotAt(const QTextFormat& format, int position) {
   const quint64 id = leafIdOf(format);
   const auto it = slots_.find(id);
   if (it == slots_.end()) return nullptr;
-  it->second.position = position;
+  positionRef(it->second) = position;
   ensureView(id, it->second);
   return &it->second;
 }
@@ -90,6 +109,7 @@ void EmbedObjectHost::ensureView(quint64 id, Slot& slot) {
   if (QWidget* widget = slot.view->createWidget(editor_->viewport())) {
     slot.widget = widget;
     widget->hide();
+    unplaced_.push_back(id);
   }
 }
 
@@ -107,13 +127,27 @@ EmbedStyle EmbedObjectHost::styleOf(const QTextFormat& format) const {
 QSizeF EmbedObjectHost::intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) {
   Slot* slot = slotAt(format, position);
   if (!slot) return {0, 0};
-  const qreal width = std::max<qreal>(0, doc->textWidth() - 2 * doc->documentMargin());
+  const qreal width = lineWidthAt(doc, position);
   try {
     slot->size = slot->view->size(styleOf(format), width);
   } catch (...) {
     slot->size = {0, 0};
   }
   return slot->size;
+}
+
+qreal EmbedObjectHost::lineWidthAt(QTextDocument* doc, int position) {
+  // A list line or an indented one is narrower than the text: a box as wide as the text would stick out
+  // of it and widen the whole document.
+  qreal width = doc->textWidth() - 2 * doc->documentMargin();
+  const QTextBlock block = doc->findBlock(position);
+  if (block.isValid()) {
+    const QTextBlockFormat format = block.blockFormat();
+    qreal indent = format.indent();
+    if (const QTextList* list = block.textList()) indent += list->format().indent();
+    width -= format.leftMargin() + format.rightMargin() + indent * doc->indentWidth();
+  }
+  return std::max<qreal>(0, width);
 }
 
 void EmbedObjectHost::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int position,
@@ -128,20 +162,21 @@ void EmbedObjectHost::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
 
 int EmbedObjectHost::positionOf(quint64 id, Slot& slot) {
   QTextDocument* doc = editor_->document();
-  if (slot.position >= 0 && slot.position < doc->characterCount()) {
-    const QTextBlock block = doc->findBlock(slot.position);
+  int& position = positionRef(slot);
+  if (position >= 0 && position < doc->characterCount()) {
+    const QTextBlock block = doc->findBlock(position);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
-      if (fragment.position() <= slot.position && slot.position < fragment.position() + fragment.length()) {
-        if (leafIdOf(fragment.charFormat()) == id) return slot.position;
+      if (fragment.position() <= position && position < fragment.position() + fragment.length()) {
+        if (leafIdOf(fragment.charFormat()) == id) return position;
         break;
       }
     }
   }
   RichTextController* controller = editor_->controller();
   const auto offset = controller ? controller->offsetOf(slot.leaf) : std::nullopt;
-  slot.position = offset ? int(*offset) : -1;
-  return slot.position;
+  position = offset ? int(*offset) : -1;
+  return position;
 }
 
 std::optional<QRectF> EmbedObjectHost::boxOf(quint64 leafId) {
@@ -164,41 +199,94 @@ std::optional<QRectF> EmbedObjectHost::boxOf(quint64 leafId) {
                                -editor_->verticalScrollBar()->value());
 }
 
-bool EmbedObjectHost::lineInView(quint64 id, Slot& slot) {
-  const int position = positionOf(id, slot);
-  const QTextBlock block = position >= 0 ? editor_->document()->findBlock(position) : QTextBlock();
-  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
-  if (!layout) return false;
+std::pair<int, int> EmbedObjectHost::positionsInView() const {
+  QTextDocument* doc = editor_->document();
   const qreal top = editor_->verticalScrollBar()->value();
-  const QRectF lines = layout->boundingRect().translated(layout->position());
-  return lines.bottom() >= top && lines.top() <= top + editor_->viewport()->height();
+  const qreal bottom = top + editor_->viewport()->height();
+  const auto extent = [doc](int number) {
+    const QTextBlock block = doc->findBlockByNumber(number);
+    const QTextLayout* layout = block.layout();
+    return layout ? layout->boundingRect().translated(layout->position()) : QRectF();
+  };
+  // Blocks are laid out top to bottom: the first whose lines reach below the view's top, the last whose
+  // lines start above its bottom.
+  int low = 0, high = doc->blockCount() - 1;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (extent(middle).bottom() < top)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  const int first = low;
+  high = doc->blockCount() - 1;
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    if (extent(middle).top() > bottom)
+      high = middle - 1;
+    else
+      low = middle;
+  }
+  const QTextBlock last = doc->findBlockByNumber(low);
+  return {doc->findBlockByNumber(first).position(), last.position() + last.length()};
 }
 
 void EmbedObjectHost::placeWidgets() {
   const QRect view = editor_->viewport()->rect();
-  for (auto& [id, slot] : slots_) {
-    if (!slot.widget) continue;
+  const QPoint scroll(editor_->horizontalScrollBar()->value(), editor_->verticalScrollBar()->value());
+  // Widgets move only with the scrolling and where they are placed here: while neither the scrolling nor
+  // the view changed, only those in view at the last placing, those not placed yet and those of the
+  // lines in view can need a new place.
+  const bool everyWidget = scroll != placedAt_ || view.size() != placedIn_;
+  placedAt_ = scroll;
+  placedIn_ = view.size();
+  const auto [from, to] = positionsInView();
+  std::vector<quint64> due;
+  if (everyWidget) {
+    for (const auto& [id, slot] : slots_) {
+      if (slot.widget) due.push_back(id);
+    }
+  } else {
+    due = unplaced_;
+    due.insert(due.end(), shownInView_.begin(), shownInView_.end());
+    for (const Place& place : places_) {
+      if (place.position < 0 || (place.position >= from && place.position < to)) due.push_back(place.id);
+    }
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+  }
+  unplaced_.clear();
+  shownInView_.clear();
+  for (const quint64 id : due) {
+    const auto it = slots_.find(id);
+    if (it == slots_.end() || !it->second.widget) continue;
+    Slot& slot = it->second;
+    QWidget* widget = slot.widget;
     // Finding a box shapes its line: a widget placed before, off the lines in view and outside the view
     // already, stays where it is until its line comes into view.
-    if (slot.widget->isVisible() && !slot.widget->geometry().intersects(view) && !lineInView(id, slot))
-      continue;
+    if (widget->isVisible() && !widget->geometry().intersects(view)) {
+      const int position = positionOf(id, slot);
+      if (position < from || position >= to) continue;
+    }
     const auto box = boxOf(id);
     if (!box || box->isEmpty()) {
-      slot.widget->hide();
+      widget->hide();
+      unplaced_.push_back(id);
       continue;
     }
     const QRect geometry = box->toAlignedRect();
-    if (slot.widget->geometry() != geometry) slot.widget->setGeometry(geometry);
-    if (!slot.widget->isVisible()) slot.widget->show();
+    if (widget->geometry() != geometry) widget->setGeometry(geometry);
+    if (!widget->isVisible()) widget->show();
+    if (geometry.intersects(view)) shownInView_.push_back(id);
   }
 }
 
 void EmbedObjectHost::shiftPositions(int position, int removed, int added) {
-  for (auto& [id, slot] : slots_) {
-    if (slot.position >= position + removed) {
-      slot.position += added - removed;
-    } else if (slot.position >= position) {
-      slot.position = -1;
+  for (Place& place : places_) {
+    if (place.position >= position + removed) {
+      place.position += added - removed;
+    } else if (place.position >= position) {
+      place.position = -1;
     }
   }
 }

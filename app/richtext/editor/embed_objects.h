@@ -7,6 +7,7 @@
 #include <QTextObjectInterface>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "richtext/editor/embed_builder.h"
 
@@ -60,19 +61,36 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
     LeafRef leaf;
     std::unique_ptr<EmbedView> view;
     QPointer<QWidget> widget;
-    int position = -1;
+    // Its entry in places_.
+    size_t place = 0;
     QSizeF size;
+  };
+  // Where each embed was last seen in the document (-1 once an edit removed the text around it), side
+  // by side: every edit moves those after it.
+  struct Place {
+    int position = -1;
+    quint64 id = 0;
   };
   Slot* slotAt(const QTextFormat& format, int position);
   void ensureView(quint64 id, Slot& slot);
   int positionOf(quint64 id, Slot& slot);
-  // Whether the lines of the embed's block reach into the view.
-  bool lineInView(quint64 id, Slot& slot);
+  // The document positions of the blocks whose lines reach into the view.
+  std::pair<int, int> positionsInView() const;
   EmbedStyle styleOf(const QTextFormat& format) const;
+  // The width the lines of the block at position offer an embed.
+  static qreal lineWidthAt(QTextDocument* doc, int position);
   void onViewUpdate(quint64 id, bool relayout);
+
+  int& positionRef(Slot& slot) { return places_[slot.place].position; }
 
   RichTextEditor* editor_;
   std::unordered_map<quint64, Slot> slots_;
+  std::vector<Place> places_;
+  // Widgets made or hidden and not placed since, and those placed in view at the last placing.
+  std::vector<quint64> unplaced_;
+  std::vector<quint64> shownInView_;
+  QPoint placedAt_{-1, -1};
+  QSize placedIn_;
 };
 
 }  // namespace vorlen::richtext::editor

@@ -61,6 +61,11 @@ RichTextEditor::RichTextEditor(RichTextController* controller, RichTextEditorOpt
   setUndoRedoEnabled(false);
   setAutoFormatting(QTextEdit::AutoNone);
   setPlaceholderText(options_.placeholder);
+  // A line is left to right unless its attributes say otherwise; left to Qt, every layout pass read the
+  // text of every line after an edit to guess its direction.
+  QTextOption option = document()->defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  document()->setDefaultTextOption(option);
   document()->documentLayout()->registerHandler(EmbedObjectHost::kObjectType, host_);
   projection_ = std::make_unique<DocumentProjection>(document(), host_);
   connect(document(), &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);

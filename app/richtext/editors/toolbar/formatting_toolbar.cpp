@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "frame/theme/theme_scope.h"
+#include "richtext/editors/toolbar/style_refresh.h"
 #include "richtext/editors/toolbar/text_color_button.h"
 #include "richtext/editors/toolbar/toolbar_style.h"
 #include "richtext/editors/views/flow_layout.h"
@@ -148,9 +149,7 @@ RichFormattingToolbar::RichFormattingToolbar(RichTextController* controller, For
             [this] { toggleLine("align", "justify"); });
 
   if (controller_) {
-    connect(controller_, &RichTextController::changed, this, &RichFormattingToolbar::refresh);
-    connect(controller_, &RichTextController::selectionChanged, this, &RichFormattingToolbar::refresh);
-    connect(controller_, &RichTextController::toggledStyleChanged, this, &RichFormattingToolbar::refresh);
+    connectStyleRefresh(this, controller_, [this] { refresh(); });
     connect(controller_, &RichTextController::readOnlyChanged, this, &RichFormattingToolbar::refresh);
     connect(controller_, &RichTextController::disposing, this, &RichFormattingToolbar::refresh,
             Qt::QueuedConnection);

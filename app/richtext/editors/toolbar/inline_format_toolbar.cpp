@@ -1,6 +1,7 @@
 #include "richtext/editors/toolbar/inline_format_toolbar.h"
 
 #include "richtext/editors/toolbar/insert_buttons.h"
+#include "richtext/editors/toolbar/style_refresh.h"
 #include "richtext/editors/toolbar/toolbar_style.h"
 #include "richtext/editors/views/flow_layout.h"
 #include "richtext/editors/views/rich_toolbar_icon_button.h"
@@ -62,9 +63,7 @@ InlineFormatToolbar::InlineFormatToolbar(InlineFormatToolbarSettings settings, Q
   flow->addWidget(symbol_);
 
   if (controller_) {
-    connect(controller_, &RichTextController::changed, this, &InlineFormatToolbar::refresh);
-    connect(controller_, &RichTextController::selectionChanged, this, &InlineFormatToolbar::refresh);
-    connect(controller_, &RichTextController::toggledStyleChanged, this, &InlineFormatToolbar::refresh);
+    connectStyleRefresh(this, controller_, [this] { refresh(); });
   }
   refresh();
 }
@@ -97,7 +96,10 @@ void InlineFormatToolbar::runAction(const std::function<void()>& action) {
 }
 
 void InlineFormatToolbar::refresh() {
-  for (size_t i = 0; i < std::size(kToggles); ++i) buttons_[i]->setActive(isActive(kToggles[i].attribute));
+  const Json style =
+      controller_ && !controller_->isDisposed() ? controller_->selectionStyle() : Json::object();
+  for (size_t i = 0; i < std::size(kToggles); ++i)
+    buttons_[i]->setActive(style.contains(kToggles[i].attribute));
 }
 
 }  // namespace vorlen::toolbar

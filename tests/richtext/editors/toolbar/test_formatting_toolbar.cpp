@@ -72,6 +72,27 @@ class FormattingToolbarTest : public QObject {
     QVERIFY(bar.button("align-left")->isSelected());
   }
 
+  // A typed character changes the text and moves the caret at once: the buttons show the state after both,
+  // and again when the caret comes back to where they last saw it.
+  void theStatesFollowTypingAndACaretThatComesBack() {
+    Bar bar;
+    bar.controller->updateSelection(TextSelection::collapsed(1));
+    QVERIFY(!bar.button("undo")->isEnabled());
+    bar.controller->replaceText(1, 0, u"x"_qs, TextSelection::collapsed(2), ChangeSource::user);
+    QVERIFY(bar.button("bold")->isSelected());
+    QVERIFY(bar.button("undo")->isEnabled());
+    bar.controller->updateSelection(TextSelection::collapsed(4));  // in the plain text
+    QVERIFY(!bar.button("bold")->isSelected());
+    bar.controller->updateSelection(TextSelection::collapsed(2));
+    QVERIFY(bar.button("bold")->isSelected());
+    // A change that leaves the caret where it is.
+    bar.controller->formatText(0, 3, Json{{"bold", nullptr}});
+    QVERIFY(!bar.button("bold")->isSelected());
+    bar.controller->undo();
+    bar.controller->updateSelection(TextSelection::collapsed(2));
+    QVERIFY(bar.button("bold")->isSelected());
+  }
+
   void aToggleSetsAndRemoves() {
     Bar bar;
     bar.controller->updateSelection({2, 4});
