@@ -1,7 +1,8 @@
 // Table blocks inside an editor, by geometry: a block is always as tall as its content, a table wider
 // than its line shows its scroll bar below the last row, and a cell picture that arrives after the first
 // layout grows the block, also when it never arrives; a table as a Word import brings it keeps every row
-// whole.
+// whole; the marker of a list line that holds a table stands beside the table's top.
+#include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -93,15 +94,18 @@ struct EditorWindow {
   QWidget window;
   RichTextController controller;
   RichTextEditor* editor = nullptr;
-  EditorWindow(int width, bool dark)
-      : controller(richtext::Delta()
-                       .insert(QStringLiteral("宽表：\n"))
-                       .insertEmbed(tableInsert(30, false))
-                       .insert(QStringLiteral("\n带图的表：\n"))
-                       .insertEmbed(tableInsert(3, true))
-                       .insert(QStringLiteral("\n导入的表：\n"))
-                       .insertEmbed(importedTableInsert())
-                       .insert(QStringLiteral("\n表后的文字\n"))) {
+  EditorWindow(int width, bool dark) : EditorWindow(width, dark, threeTables()) {}
+  static richtext::Delta threeTables() {
+    return richtext::Delta()
+        .insert(QStringLiteral("宽表：\n"))
+        .insertEmbed(tableInsert(30, false))
+        .insert(QStringLiteral("\n带图的表：\n"))
+        .insertEmbed(tableInsert(3, true))
+        .insert(QStringLiteral("\n导入的表：\n"))
+        .insertEmbed(importedTableInsert())
+        .insert(QStringLiteral("\n表后的文字\n"));
+  }
+  EditorWindow(int width, bool dark, const richtext::Delta& document) : controller(document) {
     auto* outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scope = new theme::ThemeScope(
@@ -166,6 +170,27 @@ bool allWhole(const EditorWindow& w, QString* why) {
   return w.blocks().size() == 3;
 }
 
+// The rows of the editor's picture that hold ink left of `left` between `top` and `bottom`: where the
+// list marker was drawn.
+std::pair<int, int> inkRowsLeftOf(RichTextEditor* editor, int left, int top, int bottom) {
+  const QImage picture = editor->viewport()->grab().toImage();
+  const QColor paper = picture.pixelColor(1, 1);
+  int first = -1, last = -1;
+  for (int y = std::max(0, top); y < std::min(picture.height(), bottom); ++y) {
+    for (int x = 0; x < std::min(left, picture.width()); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) +
+              std::abs(c.blue() - paper.blue()) >
+          60) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
 }  // namespace
 
 class TableBlocksInEditorTest : public QObject {
@@ -202,6 +227,59 @@ class TableBlocksInEditorTest : public QObject {
     // The text after the blocks comes below them.
     const QRect last = w.editor->cursorRect(QTextCursor(w.editor->document()->lastBlock()));
     QVERIFY(last.top() >= w.blocks()[2]->geometry().bottom());
+  }
+
+  // A bulleted or numbered line whose content is a table: the marker beside the block's top, not on a
+  // tall empty first line above it or at its bottom.
+  void theListMarkerStandsBesideTheTablesTop_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("caption");
+    QTest::addColumn<int>("width");
+    for (const char* list : {"bullet", "ordered"})
+      for (const bool dark : {false, true})
+        QTest::newRow(qPrintable(QString("%1-%2").arg(list, dark ? "dark" : "light")))
+            << QString(list) << dark << 3 << true << 520;
+    // No caption: the first row is the block's top; a table wider than its line scrolls.
+    QTest::newRow("bullet-no-caption") << QString("bullet") << false << 3 << false << 520;
+    QTest::newRow("ordered-wide") << QString("ordered") << false << 30 << false << 420;
+  }
+  void theListMarkerStandsBesideTheTablesTop() {
+    QFETCH(QString, list);
+    QFETCH(bool, dark);
+    QFETCH(int, columns);
+    QFETCH(bool, caption);
+    QFETCH(int, width);
+    const Json listLine = Json::object({{"list", list.toStdString()}});
+    QString table = tableText(columns, false);
+    if (!caption) table.replace(QStringLiteral("\"caption\":\"表 1\","), QString());
+    EditorWindow w(width, dark,
+                   richtext::Delta()
+                       .insert(QStringLiteral("表前\n"))
+                       .insertEmbed(richtext::TableEmbedData::tryParse(table)->toEmbedInsert(false))
+                       .insert(QStringLiteral("\n"), listLine)
+                       .insert(QStringLiteral("表后\n")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.blocks().size() == 1 && w.blocks()[0]->height() > 60, 5000);
+    TableEmbedBlockView* block = w.blocks()[0];
+    QTRY_VERIFY(w.editor->embedBoxOf(w.controller.leafAt(3).leaf).has_value());
+    QCOMPARE(block->geometry(), w.editor->embedBoxOf(w.controller.leafAt(3).leaf)->toAlignedRect());
+    VORLEN_CHECK_VIEW(&w.window, QString("table-in-list-%1").arg(QTest::currentDataTag()));
+    const int lineHeight = QFontMetrics(w.editor->document()->defaultFont()).height();
+    const QRect box = block->geometry();
+    // The list line alone: the marker is its only ink left of the block.
+    const QRect line = w.editor->document()
+                           ->documentLayout()
+                           ->blockBoundingRect(w.editor->document()->findBlockByNumber(1))
+                           .toAlignedRect();
+    const auto [first, last] = inkRowsLeftOf(w.editor, box.left(), line.top(), line.bottom());
+    QVERIFY2(first >= 0, "no marker drawn");
+    QVERIFY2(first >= box.top() - 1 && last <= box.top() + lineHeight + 1,
+             qPrintable(QString("marker at rows %1..%2, block at %3..%4")
+                            .arg(first)
+                            .arg(last)
+                            .arg(box.top())
+                            .arg(box.bottom())));
   }
 };
 
