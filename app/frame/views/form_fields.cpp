@@ -14,33 +14,39 @@
 
 namespace vorlen::views {
 
-void paintFieldFrame(QPainter& p, const QWidget* field, const QRectF& box, bool focused) {
+void paintFieldFrame(QPainter& p, const QWidget* field, const QRectF& box, bool focused,
+                     const FieldMetrics& metrics) {
   const auto& c = theme::ThemeScope::themeOf(field).colors;
   p.setRenderHint(QPainter::Antialiasing);
-  const double inset = style::kFieldBorderWidth / 2;
-  p.setPen(QPen(focused ? c.ring : c.border, style::kFieldBorderWidth));
+  const double inset = metrics.borderWidth / 2;
+  p.setPen(QPen(focused ? c.ring : c.border, metrics.borderWidth));
   p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), style::kFieldRadius, style::kFieldRadius);
+  p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), metrics.radius, metrics.radius);
 }
 
-LineField::LineField(const QString& placeholder, QWidget* parent) : QLineEdit(parent) {
+LineField::LineField(const QString& placeholder, QWidget* parent, const FieldMetrics& metrics)
+    : QLineEdit(parent), metrics_(metrics) {
   setFrame(false);
   setPlaceholderText(placeholder);
-  setTextMargins(style::kFieldPaddingX, 0, style::kFieldPaddingX, 0);
-  setFixedHeight(style::kFieldHeight);
+  setTextMargins(metrics_.paddingX, 0, metrics_.paddingX, 0);
+  setFixedHeight(metrics_.height);
 }
 
 void LineField::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
   QPainter p(this);
-  paintFieldFrame(p, this, QRectF(rect()), hasFocus());
+  paintFieldFrame(p, this, QRectF(rect()), hasFocus(), metrics_);
 }
 
-TextArea::TextArea(int minLines, int maxLines, const QString& placeholder, QWidget* parent)
-    : QWidget(parent), editor_(new QPlainTextEdit(this)), minLines_(minLines), maxLines_(maxLines) {
+TextArea::TextArea(int minLines, int maxLines, const QString& placeholder, QWidget* parent,
+                   const FieldMetrics& metrics)
+    : QWidget(parent),
+      editor_(new QPlainTextEdit(this)),
+      minLines_(minLines),
+      maxLines_(maxLines),
+      metrics_(metrics) {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(style::kFieldPaddingX, style::kFieldPaddingY, style::kFieldPaddingX,
-                             style::kFieldPaddingY);
+  layout->setContentsMargins(metrics_.paddingX, metrics_.paddingY, metrics_.paddingX, metrics_.paddingY);
   layout->addWidget(editor_);
   editor_->setFrameShape(QFrame::NoFrame);
   editor_->setPlaceholderText(placeholder);
@@ -65,7 +71,7 @@ void TextArea::fitHeight() {
   lines = std::clamp(lines, minLines_, maxLines_);
   const int inner = lines * editor_->fontMetrics().lineSpacing() + 4;
   editor_->setFixedHeight(inner);
-  setFixedHeight(inner + 2 * style::kFieldPaddingY);
+  setFixedHeight(inner + 2 * metrics_.paddingY);
 }
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event) {
@@ -76,7 +82,7 @@ bool TextArea::eventFilter(QObject* watched, QEvent* event) {
 
 void TextArea::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  paintFieldFrame(p, this, QRectF(rect()), editor_->hasFocus());
+  paintFieldFrame(p, this, QRectF(rect()), editor_->hasFocus(), metrics_);
 }
 
 QWidget* labeledField(const QString& label, QWidget* field, const QString& hint) {

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "frame/theme/theme_scope.h"
@@ -19,15 +18,8 @@ const theme::ThemeColors& colorsOf(const QWidget* widget) {
   return theme::ThemeScope::themeOf(widget).colors;
 }
 
-// The rounded field frame: the border in the primary colour while focused.
 void paintFieldFrame(QPainter& p, const QWidget* field, bool focused) {
-  const auto& c = colorsOf(field);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double inset = style::kFieldBorderWidth / 2;
-  p.setPen(QPen(focused ? c.ring : c.border, style::kFieldBorderWidth));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(QRectF(field->rect()).adjusted(inset, inset, -inset, -inset), style::kFieldRadius,
-                    style::kFieldRadius);
+  views::paintFieldFrame(p, field, QRectF(field->rect()), focused, todoFieldMetrics());
 }
 
 // Dot, glyph and the text cut to the width, from the left of the box.
@@ -97,59 +89,15 @@ QWidget* labeledField(const QString& label, QWidget* field, QWidget* parent) {
   return box;
 }
 
-TodoLineField::TodoLineField(QWidget* parent) : QLineEdit(parent) {
-  setFrame(false);
-  setTextMargins(style::kFieldPaddingX, 0, style::kFieldPaddingX, 0);
-  setFixedHeight(style::kFieldHeight);
+views::FieldMetrics todoFieldMetrics() {
+  return {style::kFieldHeight, style::kFieldPaddingX, style::kFieldPaddingY, style::kFieldRadius,
+          style::kFieldBorderWidth};
 }
 
-void TodoLineField::paintEvent(QPaintEvent* event) {
-  QLineEdit::paintEvent(event);
-  QPainter p(this);
-  paintFieldFrame(p, this, hasFocus());
-}
+TodoLineField::TodoLineField(QWidget* parent) : views::LineField({}, parent, todoFieldMetrics()) {}
 
-TodoContentField::TodoContentField(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(style::kFieldPaddingX, style::kFieldPaddingY, style::kFieldPaddingX,
-                             style::kFieldPaddingY);
-  layout->addWidget(editor_);
-  editor_->setFrameShape(QFrame::NoFrame);
-  editor_->setTabChangesFocus(true);
-  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->document()->setDocumentMargin(0);
-  editor_->viewport()->setAutoFillBackground(false);
-  editor_->setAutoFillBackground(false);
-  editor_->installEventFilter(this);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFocusProxy(editor_);
-  connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          &TodoContentField::fitHeight);
-  fitHeight();
-}
-
-void TodoContentField::fitHeight() {
-  // Visual lines of the text (wrapped lines count), at least one and at most three.
-  int lines = 0;
-  for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
-    lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-  }
-  lines = std::clamp(lines, 1, style::kContentMaxLines);
-  const int inner = lines * editor_->fontMetrics().lineSpacing() + 4;
-  editor_->setFixedHeight(inner);
-  setFixedHeight(inner + 2 * style::kFieldPaddingY);
-}
-
-bool TodoContentField::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
-  if (watched == editor_ && event->type() == QEvent::FontChange) fitHeight();
-  return QWidget::eventFilter(watched, event);
-}
-
-void TodoContentField::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  paintFieldFrame(p, this, editor_->hasFocus());
-}
+TodoContentField::TodoContentField(QWidget* parent)
+    : views::TextArea(1, style::kContentMaxLines, {}, parent, todoFieldMetrics()) {}
 
 TodoSelect::TodoSelect(const QString& hint, QWidget* parent) : QComboBox(parent), hint_(hint) {
   setItemDelegate(new SelectEntryDelegate(this));

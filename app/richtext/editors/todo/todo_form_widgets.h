@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <vector>
 
+#include "frame/views/form_fields.h"
 #include "richtext/editors/todo/todo_icons.h"
 
 namespace vorlen::todo {
@@ -15,32 +16,20 @@ namespace vorlen::todo {
 // A label above a field.
 QWidget* labeledField(const QString& label, QWidget* field, QWidget* parent = nullptr);
 
-class TodoLineField : public QLineEdit {
+// The field sizes of the to-do dialogs.
+views::FieldMetrics todoFieldMetrics();
+
+class TodoLineField : public views::LineField {
   Q_OBJECT
  public:
   explicit TodoLineField(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // A text area in a field frame that is as high as its text up to three lines, and scrolls beyond.
-class TodoContentField : public QWidget {
+class TodoContentField : public views::TextArea {
   Q_OBJECT
  public:
   explicit TodoContentField(QWidget* parent = nullptr);
-  QPlainTextEdit* editor() const { return editor_; }
-  QString text() const { return editor_->toPlainText(); }
-  void setText(const QString& text) { editor_->setPlainText(text); }
-  void setPlaceholderText(const QString& text) { editor_->setPlaceholderText(text); }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void fitHeight();
-  QPlainTextEdit* editor_;
 };
 
 // One entry of a select: an optional dot and glyph in a colour, then the text on one line.

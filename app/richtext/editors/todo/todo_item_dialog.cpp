@@ -57,7 +57,7 @@ TodoItemDialog::TodoItemDialog(state::StateContainer& container,
   content_->setObjectName(QStringLiteral("todo-item-content"));
   content_->setPlaceholderText(QStringLiteral("请输入待办事项内容"));
   content_->setText(start.content);
-  column->addWidget(labeledField(QStringLiteral("待办内容"), content_));
+  column->addWidget(todo::labeledField(QStringLiteral("待办内容"), content_));
 
   type_ = new TodoSelect(QStringLiteral("选择待办类型"));
   type_->setObjectName(QStringLiteral("todo-item-type"));
@@ -73,7 +73,7 @@ TodoItemDialog::TodoItemDialog(state::StateContainer& container,
   row->addWidget(type_, 1);
   row->addWidget(manage, 0, Qt::AlignBottom);
   // The label belongs to the select; the button sits beside it at its height.
-  auto* typeField = labeledField(QStringLiteral("待办类型"), typeRow);
+  auto* typeField = todo::labeledField(QStringLiteral("待办类型"), typeRow);
   column->addWidget(typeField);
 
   if (isEditing()) {

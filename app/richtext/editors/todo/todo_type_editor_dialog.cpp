@@ -44,13 +44,13 @@ TodoTypeEditorDialog::TodoTypeEditorDialog(state::StateContainer& container, QWi
   name_->setPlaceholderText(QStringLiteral("例如：排版优化"));
   connect(name_, &QLineEdit::textChanged, this, &TodoTypeEditorDialog::refreshPreview);
   connect(name_, &QLineEdit::returnPressed, this, &TodoTypeEditorDialog::save);
-  column->addWidget(labeledField(QStringLiteral("类型名称"), name_));
+  column->addWidget(todo::labeledField(QStringLiteral("类型名称"), name_));
 
   icon_ = new TodoSelect(QStringLiteral("选择图标"));
   icon_->setObjectName(QStringLiteral("todo-type-icon"));
   connect(icon_, &QComboBox::activated, this,
           [this](int index) { chooseIcon(icon_->itemData(index).toString()); });
-  column->addWidget(labeledField(QStringLiteral("图标"), icon_));
+  column->addWidget(todo::labeledField(QStringLiteral("图标"), icon_));
 
   auto* colours = new QWidget;
   auto* grid = new QGridLayout(colours);
@@ -67,7 +67,7 @@ TodoTypeEditorDialog::TodoTypeEditorDialog(state::StateContainer& container, QWi
     ++n;
   }
   grid->setColumnStretch(kSwatchesPerRow, 1);
-  column->addWidget(labeledField(QStringLiteral("主色调"), colours));
+  column->addWidget(todo::labeledField(QStringLiteral("主色调"), colours));
 
   cancel_ = new views::KitButton(QStringLiteral("取消"), views::ButtonVariant::outline);
   cancel_->setObjectName(QStringLiteral("todo-type-cancel"));
