@@ -17,6 +17,7 @@
 #include "learning/preview/problem_preview_style.h"
 #include "learning/preview/solution_flow_steps.h"
 #include "richtext/clipboard/rich_copy.h"
+#include "richtext/editor/fitted_text_editor.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
 #include "spectrum_ops.h"
 
@@ -60,13 +61,7 @@ RichTextEditor* fittedReadonlyEditor(richtext::editor::RichTextController* contr
   auto* editor = new RichTextEditor(controller, {std::move(builders), std::nullopt, {}}, parent);
   editor->setKeyBindings(
       richtext::clipboard::buildRichTextCopyBindings(controller, richtext::EmbedMediaContext{}));
-  editor->setFrameShape(QFrame::NoFrame);
-  editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor->document()->setDocumentMargin(0);
-  editor->viewport()->setAutoFillBackground(false);
-  editor->setAutoFillBackground(false);
-  editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  richtext::editor::showAsFittedText(editor);
   applyReadonlyTheme(editor);
   editor->installEventFilter(new ReadonlyThemeFollower(editor));
   const auto fit = [editor] {

@@ -10,6 +10,7 @@
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/rich_copy.h"
 #include "richtext/delta.h"
+#include "richtext/editor/fitted_text_editor.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "richtext/editors/views/editor_views_style.h"
 #include "richtext/embed_views/node_embed_views.h"
@@ -76,13 +77,7 @@ PresentationReadonlyText::PresentationReadonlyText(const QString& delta,
   editor_->setObjectName(QStringLiteral("presentation-readonly-editor"));
   editor_->setKeyBindings(
       richtext::clipboard::buildRichTextCopyBindings(controller_.get(), richtext::EmbedMediaContext{}));
-  editor_->setFrameShape(QFrame::NoFrame);
-  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->document()->setDocumentMargin(0);
-  editor_->viewport()->setAutoFillBackground(false);
-  editor_->setAutoFillBackground(false);
-  editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  richtext::editor::showAsFittedText(editor_);
   layout->addWidget(editor_);
   connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           &PresentationReadonlyText::fitHeight);

@@ -8,6 +8,7 @@
 #include "frame/theme/theme_scope.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/clipboard/rich_copy.h"
+#include "richtext/editor/fitted_text_editor.h"
 #include "richtext/editors/views/editor_views_style.h"
 
 namespace vorlen::editor_views {
@@ -20,13 +21,7 @@ ReadonlyDeltaView::ReadonlyDeltaView(const QString& storedDelta, QWidget* parent
   editor_ =
       new RichTextEditor(nullptr, {richtext::builders::readonlyDeltaViewEmbedBuilders(), std::nullopt, {}});
   editor_->setObjectName(QStringLiteral("readonly-delta-editor"));
-  editor_->setFrameShape(QFrame::NoFrame);
-  editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  editor_->document()->setDocumentMargin(0);
-  editor_->viewport()->setAutoFillBackground(false);
-  editor_->setAutoFillBackground(false);
-  editor_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  richtext::editor::showAsFittedText(editor_);
   layout->addWidget(editor_);
   connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           &ReadonlyDeltaView::fitHeight);
