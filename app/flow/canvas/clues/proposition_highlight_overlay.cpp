@@ -85,10 +85,31 @@ void PropositionHighlightOverlay::setInputs(PropositionHighlightOverlayInputs in
   }
   // The host focusing another clue drops the one last asked for.
   if (inputs.focusPropositionId != inputs_.focusPropositionId) focused_.reset();
+  // An open read-only panel keeps its scroll and chips while the host refreshes it.
+  const bool keepPanel = expanded_ && inputs.mode == PropositionHighlightOverlayMode::readonly &&
+                         inputs_.mode == inputs.mode && !inputs.propositions.empty() &&
+                         inputs.traceController == inputs_.traceController &&
+                         inputs.maxPanelHeight == inputs_.maxPanelHeight && inputs.inset == inputs_.inset;
   inputs_ = std::move(inputs);
+  if (PropositionReadonlyPanel* panel = keepPanel ? readonlyPanel() : nullptr) {
+    panel->setInputs(readonlyPanelInputs());
+    return;
+  }
   if (inputs_.mode == PropositionHighlightOverlayMode::readonly && inputs_.propositions.empty())
     expanded_ = false;
   rebuild();
+}
+
+PropositionReadonlyPanelInputs PropositionHighlightOverlay::readonlyPanelInputs() {
+  QPointer<PropositionHighlightOverlay> self(this);
+  return PropositionReadonlyPanelInputs{inputs_.traceController,
+                                        inputs_.propositions,
+                                        inputs_.flow,
+                                        inputs_.traceSegmentScope,
+                                        inputs_.maxPanelHeight,
+                                        [self] {
+                                          if (self) self->collapse();
+                                        }};
 }
 
 void PropositionHighlightOverlay::expand(const std::optional<Uuid>& focus) {
@@ -157,10 +178,7 @@ void PropositionHighlightOverlay::rebuild() {
     pad->setContentsMargins(std::max(inputs_.inset.x(), 0), std::max(inputs_.inset.y(), 0),
                             std::max(-inputs_.inset.x(), 0), std::max(-inputs_.inset.y(), 0));
     if (readonly) {
-      pad->addWidget(new PropositionReadonlyPanel(
-          PropositionReadonlyPanelInputs{inputs_.traceController, inputs_.propositions, inputs_.flow,
-                                         inputs_.traceSegmentScope, inputs_.maxPanelHeight, collapse},
-          padded));
+      pad->addWidget(new PropositionReadonlyPanel(readonlyPanelInputs(), padded));
     } else {
       PropositionLedgerListInputs list;
       list.traceController = inputs_.traceController;
@@ -282,8 +300,11 @@ void PropositionReadonlyPanel::setInputs(PropositionReadonlyPanelInputs inputs) 
     // Read again from the new trace, without a reveal.
     remembered_ = inputs.traceController ? inputs.traceController->activeClueId() : std::nullopt;
   }
+  const bool sameItems = inputs.propositions == inputs_.propositions && inputs.flow == inputs_.flow &&
+                         inputs.traceSegmentScope == inputs_.traceSegmentScope &&
+                         inputs.traceController == inputs_.traceController;
   inputs_ = std::move(inputs);
-  rebuildItems();
+  if (!sameItems) rebuildItems();
 }
 
 QSize PropositionReadonlyPanel::sizeHint() const {

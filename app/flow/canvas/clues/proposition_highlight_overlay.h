@@ -33,6 +33,7 @@ namespace vorlen::flow_clues {
 
 class PropositionLedgerList;
 class PropositionHighlightOverlay;
+struct PropositionReadonlyPanelInputs;
 
 enum class PropositionHighlightOverlayMode { author, readonly };
 // "PropositionHighlightOverlayMode.readonly".
@@ -103,6 +104,7 @@ class PropositionHighlightOverlay : public QWidget {
   friend class PropositionHighlightOverlayHandle;
   void attach(const std::shared_ptr<PropositionHighlightOverlayHandle>& handle);
   void rebuild();
+  PropositionReadonlyPanelInputs readonlyPanelInputs();
   void onTrace();
   void scheduleReveal(const Uuid& clueId);
 

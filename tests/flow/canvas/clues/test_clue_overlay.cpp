@@ -188,6 +188,47 @@ class ClueOverlayTest : public QObject {
     QCOMPARE(host.trace.occurrences().front().segmentId, idOf(u'C'));
   }
 
+  // Hosts refresh the overlay after every reveal: an open panel must not be torn down under the pointer.
+  void aRefreshKeepsTheOpenReadOnlyPanelAndItsScroll() {
+    const auto inputsWith = [](CanvasHost& host, const SolutionFlow& flow, int height) {
+      return host.overlayInputs(flow, Mode::readonly, [height](PropositionHighlightOverlayInputs& in) {
+        in.maxPanelHeight = height;
+      });
+    };
+    SolutionFlow many = tracedFlow();
+    for (char16_t c = u'd'; c <= u'p'; ++c) many.propositionLedger->push_back(clueFrom(c, u"匀速"_qs));
+    CanvasHost host(many, Mode::readonly, false,
+                    [](PropositionHighlightOverlayInputs& in) { in.maxPanelHeight = 200; });
+    QVERIFY(host.handle->open());
+    settle();
+    QPointer<PropositionReadonlyPanel> panel = host.overlay->readonlyPanel();
+    QPointer<QWidget> chip = panel->itemAt(0);
+    QScrollBar* bar = panel->list()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 40);
+    bar->setValue(40);
+
+    host.overlay->setInputs(inputsWith(host, many, 200));
+    settle();
+    QCOMPARE(host.overlay->readonlyPanel(), panel.data());
+    QVERIFY(chip);
+    QCOMPARE(bar->value(), 40);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(10, chip->height() / 2));
+    QCOMPARE(host.trace.activeClueId(), clueIdOf(u'a').text());
+
+    // New clues: new chips in the same panel, the scroll kept.
+    many.propositionLedger->push_back(clueFrom(u'q', u"静止"_qs));
+    host.overlay->setInputs(inputsWith(host, many, 200));
+    settle();
+    QCOMPARE(host.overlay->readonlyPanel(), panel.data());
+    QVERIFY(panel->itemAt(int(many.propositionLedger->size()) - 1));
+    QCOMPARE(bar->value(), 40);
+    // Another height is another panel.
+    host.overlay->setInputs(inputsWith(host, many, 260));
+    settle();
+    QVERIFY(host.overlay->readonlyPanel());
+    QCOMPARE(host.overlay->readonlyPanel()->height(), 260);
+  }
+
   void theHandleOpensAtAClueAndTellsWhenTheOverlayIsGone() {
     auto handle = std::make_shared<PropositionHighlightOverlayHandle>();
     QVERIFY(!handle->revealProposition(std::nullopt));
