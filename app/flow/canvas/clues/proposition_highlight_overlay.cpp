@@ -88,11 +88,13 @@ void PropositionHighlightOverlay::setInputs(PropositionHighlightOverlayInputs in
   // An open read-only panel keeps its scroll and chips while the host refreshes it.
   const bool keepPanel = expanded_ && inputs.mode == PropositionHighlightOverlayMode::readonly &&
                          inputs_.mode == inputs.mode && !inputs.propositions.empty() &&
-                         inputs.traceController == inputs_.traceController &&
-                         inputs.maxPanelHeight == inputs_.maxPanelHeight && inputs.inset == inputs_.inset;
+                         inputs.inset == inputs_.inset;
   inputs_ = std::move(inputs);
   if (PropositionReadonlyPanel* panel = keepPanel ? readonlyPanel() : nullptr) {
     panel->setInputs(readonlyPanelInputs());
+    // The canvas places the overlay by its size hint.
+    adjustSize();
+    updateGeometry();
     return;
   }
   if (inputs_.mode == PropositionHighlightOverlayMode::readonly && inputs_.propositions.empty())
@@ -257,8 +259,6 @@ class ChipItem : public QWidget {
 PropositionReadonlyPanel::PropositionReadonlyPanel(PropositionReadonlyPanelInputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)) {
   setObjectName(QStringLiteral("proposition-overlay-expanded-panel"));
-  const int height = inputs_.maxPanelHeight.value_or(style::kDefaultPanelHeight);
-  setFixedHeight(height);
   setMaximumWidth(style::kReadonlyWidth);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(1, 1, 1, 1);
@@ -272,10 +272,7 @@ PropositionReadonlyPanel::PropositionReadonlyPanel(PropositionReadonlyPanelInput
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->viewport()->setAutoFillBackground(false);
   column->addWidget(list_, 1);
-  if (height >= style::kMinToolsHeight && inputs_.traceController) {
-    traceBar_ = new PropositionTraceBar(inputs_.traceController.data(), inputs_.onCollapse, this);
-    column->addWidget(traceBar_);
-  }
+  applyHeight();
   if (inputs_.traceController) {
     traceWatch_ = connect(inputs_.traceController.data(), &flow::PropositionTraceController::changed, this,
                           [this] { onTrace(); });
@@ -304,7 +301,26 @@ void PropositionReadonlyPanel::setInputs(PropositionReadonlyPanelInputs inputs) 
                          inputs.traceSegmentScope == inputs_.traceSegmentScope &&
                          inputs.traceController == inputs_.traceController;
   inputs_ = std::move(inputs);
+  applyHeight();
   if (!sameItems) rebuildItems();
+}
+
+// The trace bar shows only where the panel has room for it, and follows the trace it was made for.
+void PropositionReadonlyPanel::applyHeight() {
+  const int height = inputs_.maxPanelHeight.value_or(style::kDefaultPanelHeight);
+  setFixedHeight(height);
+  const bool wantsBar = height >= style::kMinToolsHeight && inputs_.traceController;
+  if (traceBar_ && (!wantsBar || barTrace_ != inputs_.traceController)) {
+    // Its buttons may be delivering the click that brought us here.
+    traceBar_->hide();
+    traceBar_->deleteLater();
+    traceBar_ = nullptr;
+  }
+  if (wantsBar && !traceBar_) {
+    traceBar_ = new PropositionTraceBar(inputs_.traceController.data(), inputs_.onCollapse, this);
+    barTrace_ = inputs_.traceController;
+    layout()->addWidget(traceBar_);
+  }
 }
 
 QSize PropositionReadonlyPanel::sizeHint() const {

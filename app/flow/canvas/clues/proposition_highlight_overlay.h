@@ -148,6 +148,7 @@ class PropositionReadonlyPanel : public QWidget {
 
  private:
   void rebuildItems();
+  void applyHeight();
   void onTrace();
   void reveal();
 
@@ -157,6 +158,7 @@ class PropositionReadonlyPanel : public QWidget {
   QScrollArea* list_ = nullptr;
   QWidget* items_ = nullptr;
   flow_editor::PropositionTraceBar* traceBar_ = nullptr;
+  QPointer<flow::PropositionTraceController> barTrace_;
 };
 
 // Moves a canvas to the traced occurrence, once per trace position: what an overlay's host does so that

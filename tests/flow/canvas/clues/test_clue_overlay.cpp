@@ -222,11 +222,18 @@ class ClueOverlayTest : public QObject {
     QCOMPARE(host.overlay->readonlyPanel(), panel.data());
     QVERIFY(panel->itemAt(int(many.propositionLedger->size()) - 1));
     QCOMPARE(bar->value(), 40);
-    // Another height is another panel.
-    host.overlay->setInputs(inputsWith(host, many, 260));
-    settle();
-    QVERIFY(host.overlay->readonlyPanel());
-    QCOMPARE(host.overlay->readonlyPanel()->height(), 260);
+    // A layout that settles late changes the height: the same panel, resized, the trace bar only where it
+    // fits.
+    QVERIFY(panel->traceBar());
+    for (const auto& [height, bar] : {std::pair{260, true}, std::pair{83, false}, std::pair{200, true}}) {
+      host.overlay->setInputs(inputsWith(host, many, height));
+      settle();
+      QCOMPARE(host.overlay->readonlyPanel(), panel.data());
+      QCOMPARE(panel->height(), height);
+      QCOMPARE(bool(panel->traceBar()), bar);
+      QTRY_VERIFY(host.placed());
+    }
+    QVERIFY(chip);
   }
 
   void theHandleOpensAtAClueAndTellsWhenTheOverlayIsGone() {
