@@ -3,6 +3,7 @@
 // configuration: by default from clientProvider and appConfigProvider of the root container; tests
 // override serverAccessProvider whole.
 #include <qcoro/qcorotask.h>
+#include <QPointer>
 #include <functional>
 
 #include "client/api_client.h"
@@ -16,8 +17,9 @@ namespace vorlen::app_state {
 
 struct ServerAccess {
   ApiClient* client = nullptr;
-  // May be null in a run without sessions (tests of signed-out paths).
-  SessionManager* session = nullptr;
+  // May be null in a run without sessions (tests of signed-out paths). Watched: holders that outlive the
+  // run's client while it shuts down read a signed-out session, not a freed one.
+  QPointer<SessionManager> session;
   // The client's one WebSocket for method streams; may be null where no stream is used.
   MethodStreamClient* streams = nullptr;
 
