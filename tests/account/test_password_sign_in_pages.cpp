@@ -121,7 +121,8 @@ class TestPasswordSignInPages : public QObject {
                               10000);
     QVERIFY(app_->connection->session().signedInUser());
     QVERIFY(app_->server.sms().passwordMatches(kPhone, kPassword));
-    QVERIFY(!app_->pending.state());
+    // The bookkeeping ends once the sign-in has been completed.
+    QTRY_VERIFY_WITH_TIMEOUT(!app_->pending.state(), 10000);
     QCOMPARE(account::LastLoginMethodStore(&app_->preferences).read(), account::LastLoginMethod::sms);
     // The set-up keeps no saved account: that belongs to the password sign-in.
     QVERIFY(account::SavedPhoneAccounts(&app_->preferences, &app_->passwords).listPhones().isEmpty());

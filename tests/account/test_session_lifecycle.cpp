@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "account_fixture.h"
 #include "await_task.h"
@@ -159,13 +160,17 @@ class TestSessionLifecycle : public QObject {
                          return r;
                        });
     app_->start(keyStore(), QStringLiteral("/phone-auth?step=sms"));
+    // Every answer the gate shows, however soon the second one comes.
+    std::vector<std::optional<bool>> shown;
+    connect(app_->gate.get(), &account::AuthGate::stateChanged, this,
+            [&] { shown.push_back(app_->gate->state().isPhoneBound); });
     signIn(firstId);
     QVERIFY(app_->gate->state().checking);
     signIn(second.authUserId);
-    QCOMPARE(app_->gate->state().isPhoneBound, std::nullopt);
     QTRY_COMPARE_WITH_TIMEOUT(app_->gate->state().isPhoneBound, std::optional<bool>(true), 10000);
     QTRY_COMPARE(app_->location(), QStringLiteral("/"));
     QCOMPARE(app_->gate->state().isPhoneBound, std::optional<bool>(true));
+    QVERIFY(std::find(shown.begin(), shown.end(), std::optional<bool>(false)) == shown.end());
   }
 };
 

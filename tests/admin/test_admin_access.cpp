@@ -173,21 +173,26 @@ class TestAdminAccess : public QObject {
     app_->signInAsAdmin();
     app_->setLook(mode);
     // The answer waits until the test lets it go.
-    std::shared_ptr<standin::DeferredAnswer> held;
+    // A change of the session asks again: every question waits, and every one is answered.
+    std::vector<std::shared_ptr<standin::DeferredAnswer>> held;
     app_->server.onRaw(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
                        [&held](const standin::Call&) {
-                         held = std::make_shared<standin::DeferredAnswer>();
-                         return standin::Response{.deferred = held};
+                         held.push_back(std::make_shared<standin::DeferredAnswer>());
+                         return standin::Response{.deferred = held.back()};
                        });
     app_->start();
     app_->router()->go(QStringLiteral("/admin"));
-    QTRY_VERIFY_WITH_TIMEOUT(held && shell(), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(!held.empty() && shell(), kBound);
     QCOMPARE(shell()->showing(), Showing::loading);
     QVERIFY(shell()->findChild<QWidget*>(QStringLiteral("admin-shell-skeleton")));
     QVERIFY(texts(shell(), QStringLiteral("管理员工作台")));
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-loading-") + mode);
-    held->resolve(standin::Response{.body = dumpJson(AdminStatus{.isAdmin = true}.toJson())});
-    QTRY_COMPARE_WITH_TIMEOUT(shell()->showing(), Showing::page, kBound);
+    const auto answered = [&] {
+      for (const auto& answer : held)
+        answer->resolve(standin::Response{.body = dumpJson(AdminStatus{.isAdmin = true}.toJson())});
+      return shell()->showing() == Showing::page;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), kBound);
   }
 
   void homeListsTheNineConsolesInOrder_data() {

@@ -56,7 +56,11 @@ class TestAiPromptConsole : public QObject {
     auto* area = app_->widget<views::TextArea>(QStringLiteral("ai-debug-json-input"));
     area->setText(text);
   }
-  void idle() { QTRY_VERIFY_WITH_TIMEOUT(!page()->busy(), kBound); }
+  // Idle, and what the last answer added shown: a widget added to a shown page shows a pass later.
+  void idle() {
+    QTRY_VERIFY_WITH_TIMEOUT(!page()->busy(), kBound);
+    QCoreApplication::processEvents();
+  }
   QStringList notices() const {
     QStringList out;
     for (auto* box : page()->findChildren<admin::AdminNoticeBox*>())

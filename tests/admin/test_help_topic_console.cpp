@@ -48,7 +48,11 @@ class TestHelpTopicConsole : public QObject {
     auto* label = editor()->findChild<QLabel*>(QStringLiteral("admin.helpTopicVideo.editorError"));
     return label && label->isVisible() ? label->text() : QString();
   }
-  void settle() { QTRY_VERIFY_WITH_TIMEOUT(!state().loading && !state().saving, kBound); }
+  // Settled, and what the answer added shown: a widget added to a shown page shows a pass later.
+  void settle() {
+    QTRY_VERIFY_WITH_TIMEOUT(!state().loading && !state().saving, kBound);
+    QCoreApplication::processEvents();
+  }
 
  private slots:
   void init() {

@@ -163,7 +163,8 @@ class TestInviteCodes : public QObject {
     QVERIFY(app_->shown<QLabel>(QStringLiteral("invite-records-empty")));
     app_->click(QStringLiteral("invite_create_first_button"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->shown<QLabel>(QStringLiteral("invite-current-code")), kBound);
-    QVERIFY(app_->toasts().contains(QStringLiteral("邀请码已生成")));
+    // The toast follows the reload of both the codes and the records.
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("邀请码已生成")), kBound);
     QCOMPARE(app_->textOf(QStringLiteral("invite-current-code")),
              app_->payments().inviteCodesOf(app_->authorId).front().code);
   }
@@ -189,7 +190,9 @@ class TestInviteCodes : public QObject {
     page();
     QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("invite-current-code")), QStringLiteral("GOODCODE"),
                               kBound);
-    QCOMPARE(app_->textOf(QStringLiteral("invite-stat-rebate")), QStringLiteral("123.45 积分"));
+    // The statistics come with their own call.
+    QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("invite-stat-rebate")),
+                              QStringLiteral("123.45 积分"), kBound);
     QCOMPARE(app_->textOf(QStringLiteral("invite-stat-invited")), QStringLiteral("3 人"));
     app_->check(QStringLiteral("invite-code-page"));
     app_->click(QStringLiteral("invite_copy_pitch_button"));

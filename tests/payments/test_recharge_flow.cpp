@@ -403,7 +403,8 @@ class TestRechargeFlow : public QObject {
     QCOMPARE(sdk->checks, 1);
     QCOMPARE(app_->payments().orders.size(), size_t(1));
     QCOMPARE(app_->payments().orders.back().info.channel, PaymentClientChannel::qr);
-    QVERIFY(app_->toasts().contains(QStringLiteral("未检测到支付宝客户端，已切换为扫码支付")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        app_->toasts().contains(QStringLiteral("未检测到支付宝客户端，已切换为扫码支付")), kBound);
   }
 
   void webChannelClosesWithFalse() {

@@ -186,8 +186,9 @@ class TestTransactionPages : public QObject {
     save_->path = files_.filePath(QStringLiteral("账单"));
     app_->click(QStringLiteral("selection-bar-export"));
     QTRY_VERIFY_WITH_TIMEOUT(!page->selectionMode(), kBound);
-    QVERIFY(app_->toasts().contains(QStringLiteral("CSV 已导出\n") +
-                                    files_.filePath(QStringLiteral("账单.csv"))));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        app_->toasts().contains(QStringLiteral("CSV 已导出\n") + files_.filePath(QStringLiteral("账单.csv"))),
+        kBound);
     QFile written(files_.filePath(QStringLiteral("账单.csv")));
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = written.readAll().split('\n');

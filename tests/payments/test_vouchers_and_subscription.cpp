@@ -208,11 +208,16 @@ class TestVouchersAndSubscription : public QObject {
     QCOMPARE(app_->textOf(QStringLiteral("subscription_message")),
              QStringLiteral("开放学生查看需要教师专业版"));
     QVERIFY(!buttonInOpenDialog(QStringLiteral("subscription_use_voucher")));
-    const int calls = int(app_->server.calls().size());
+    // Background calls (the inbox, the streams) may come meanwhile; a cancel buys and redeems nothing.
+    const auto orders = [&] {
+      return app_->server.callCount(QStringLiteral("spectrumAccess"),
+                                    QStringLiteral("purchaseAuthorSubscription")) +
+             app_->server.callCount(QStringLiteral("spectrumAccess"), QStringLiteral("redeemBenefitVoucher"));
+    };
     QTest::mouseClick(buttonInOpenDialog(QStringLiteral("subscription_cancel")), Qt::LeftButton);
     QVERIFY(waitDone(*result, kBound));
     QVERIFY(!result->get());
-    QCOMPARE(int(app_->server.calls().size()), calls);
+    QCOMPARE(orders(), 0);
   }
 
   void aSingleQuotedPlanIsOfferedAlone() {
@@ -259,7 +264,7 @@ class TestVouchersAndSubscription : public QObject {
       QVERIFY(waitDone(*result, kBound));
       QVERIFY(result->get());
     }
-    QVERIFY(app_->toasts().contains(QStringLiteral("教师专业版已生效")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("教师专业版已生效")), kBound);
     const QStringList keys = sentKeys();
     QCOMPARE(keys.size(), 2);
     QVERIFY(keys[0] != keys[1]);

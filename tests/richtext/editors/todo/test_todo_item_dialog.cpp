@@ -355,7 +355,7 @@ class TodoItemDialogTest : public QObject {
     QCOMPARE(created.name, u"补图"_qs);
     QCOMPARE(created.icon, u"checklist"_qs);
     QCOMPARE(created.color, u"#F43F5E"_qs);
-    QCOMPARE(item->selectedTypeId(), *created.id);
+    QTRY_COMPARE_WITH_TIMEOUT(item->selectedTypeId(), *created.id, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(shownType(item), u"补图"_qs, 5000);
     QCOMPARE(item->selectedTypeId(), *created.id);
 
