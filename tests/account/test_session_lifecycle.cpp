@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "account_fixture.h"
 #include "await_task.h"
@@ -149,14 +151,19 @@ class TestSessionLifecycle : public QObject {
   void gateDropsAnAnswerForAnEarlierAccount() {
     const auto& first = app_->server.sms().addPhoneUser(kPhone, true);
     const auto& second = app_->server.sms().addPhoneUser(QStringLiteral("13900003333"), true);
-    // The first account's answer comes late and says "not bound"; the second one is bound.
+    // The first account's answer says "not bound" and is held until the second account is signed in;
+    // the second one is bound.
     const Uuid firstId = first.authUserId;
+    auto held = std::make_shared<std::vector<std::shared_ptr<standin::DeferredAnswer>>>();
     app_->server.onRaw(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"),
-                       [firstId](const standin::Call& call) {
+                       [firstId, held](const standin::Call& call) {
                          standin::Response r;
-                         const bool isFirst = call.authUserId == firstId;
-                         r.body = isFirst ? "false" : "true";
-                         r.delayMs = isFirst ? 300 : 0;
+                         if (call.authUserId == firstId) {
+                           r.deferred = std::make_shared<standin::DeferredAnswer>();
+                           held->push_back(r.deferred);
+                           return r;
+                         }
+                         r.body = "true";
                          return r;
                        });
     app_->start(keyStore(), QStringLiteral("/phone-auth?step=sms"));
@@ -167,6 +174,10 @@ class TestSessionLifecycle : public QObject {
     signIn(firstId);
     QVERIFY(app_->gate->state().checking);
     signIn(second.authUserId);
+    QTRY_VERIFY(!held->empty());
+    standin::Response late;
+    late.body = "false";
+    for (const auto& answer : *held) answer->resolve(late);
     QTRY_COMPARE_WITH_TIMEOUT(app_->gate->state().isPhoneBound, std::optional<bool>(true), 10000);
     QTRY_COMPARE(app_->location(), QStringLiteral("/"));
     QCOMPARE(app_->gate->state().isPhoneBound, std::optional<bool>(true));
