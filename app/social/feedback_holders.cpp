@@ -112,12 +112,11 @@ Uuid FeedbackCaseDetailNotifier::currentCaseId() const {
 
 QCoro::Task<FeedbackCaseDetail> FeedbackCaseDetailNotifier::load(Uuid id) const {
   const app_state::ServerAccess access = ref().read(app_state::serverAccessProvider);
-  ApiClient& client = access.requireClient();
   FeedbackCaseDetail detail;
-  detail.feedbackCase = co_await client.endpoints().feedback.getCaseDetail(id);
+  detail.feedbackCase = co_await access.requireClient().endpoints().feedback.getCaseDetail(id);
   // A missing brief never fails the case.
   try {
-    detail.brief = co_await client.endpoints().feedback.getLatestBrief(id);
+    detail.brief = co_await access.requireClient().endpoints().feedback.getLatestBrief(id);
   } catch (...) {
     logFailure(QStringLiteral("feedback detail brief fetch failed: "), std::current_exception());
   }

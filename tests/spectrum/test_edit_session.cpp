@@ -1,5 +1,9 @@
 // The edit session against the stand-in: where the working copy comes from, the edit lock under one
 // session id, and a second app that finds the spectrum locked until the first is gone.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QtTest>
 
 #include "client_errors.h"
@@ -217,6 +221,33 @@ class TestEditSession : public QObject {
     QCOMPARE(int(classifyEditLockError(error).kind), kind);
     QCOMPARE(shortSessionId(QStringLiteral("12345678")), QStringLiteral("12345678"));
     QCOMPARE(shortSessionId(Uuid::generate().text()).size(), 11);
+  }
+
+  // The app closing while the cache file is still being read: the load ends with an error rather
+  // than calling through the gone client, and the session gives nothing back through it.
+  void aLoadOutlivedByItsClientEndsWithoutIt() {
+    StandInHost host;
+    AuthorApp app(host.server, host.folder.path());
+    // The cache file is a pipe: its read waits until the test opens the other end.
+    const QByteArray pipe = QFile::encodeName(app.cache().fileFor(1));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    app.container->notifier(routeEditorSessionIdProvider).set(Uuid::generate().text());
+    app.container->notifier(routeSpectrumIdProvider).set(1);
+    app.container->watch(editMindmapProvider, app.owner.get());
+    int writer = -1;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+          return writer >= 0;
+        },
+        10000));
+    const int calls = int(host.server.calls().size());
+    app.client.reset();
+    ::close(writer);
+    QVERIFY(app.waitForDocument());
+    QVERIFY(app.loadError());
+    app.stop();
+    QCOMPARE(int(host.server.calls().size()), calls);
   }
 
   void aLoadForAnotherRouteDoesNotReplaceTheSession() {

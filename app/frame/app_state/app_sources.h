@@ -16,7 +16,8 @@
 namespace vorlen::app_state {
 
 struct ServerAccess {
-  ApiClient* client = nullptr;
+  // Watched, as the session: work that outlives the run's client while it shuts down finds no client.
+  QPointer<ApiClient> client;
   // May be null in a run without sessions (tests of signed-out paths). Watched: holders that outlive the
   // run's client while it shuts down read a signed-out session, not a freed one.
   QPointer<SessionManager> session;

@@ -67,9 +67,9 @@ void tellAuthor(const std::shared_ptr<EditSessionCore>& core, const QString& tex
   core->container->notifier(mindmapCacheNoticeProvider).set(text);
 }
 
-QCoro::Task<void> heartbeatTick(std::shared_ptr<EditSessionCore> core, ApiClient* client, qint64 spectrumId,
-                                QString sessionId) {
-  if (core->disposed) co_return;
+QCoro::Task<void> heartbeatTick(std::shared_ptr<EditSessionCore> core, QPointer<ApiClient> client,
+                                qint64 spectrumId, QString sessionId) {
+  if (core->disposed || !client) co_return;
   setHeartbeat(core, MindmapLockHeartbeatState::checking);
   try {
     co_await client->endpoints().spectrum.touchEditSpectrumLock(spectrumId, sessionId);
@@ -90,7 +90,9 @@ QCoro::Task<void> heartbeatTick(std::shared_ptr<EditSessionCore> core, ApiClient
   }
 }
 
-QCoro::Task<void> answerProbe(ApiClient* client, qint64 spectrumId, QString sessionId, QString probeId) {
+QCoro::Task<void> answerProbe(QPointer<ApiClient> client, qint64 spectrumId, QString sessionId,
+                              QString probeId) {
+  if (!client) co_return;
   try {
     co_await client->endpoints().spectrum.ackEditSpectrumLockProbe(spectrumId, sessionId, probeId);
   } catch (...) {
@@ -127,13 +129,12 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
   if (!route.spectrumId)
     throw StateError(QStringLiteral("routeSpectrumIdProvider is null - route parameter not set"));
   const qint64 spectrumId = *route.spectrumId;
-  ApiClient& client = access.requireClient();
   auto finish = [&](WorkingCopy copy) {
     auto shared = std::make_shared<const WorkingCopy>(std::move(copy));
     if (publish && stillCurrent(core, builds, generation, route) && core->publish) core->publish(shared);
     return shared;
   };
-  co_await client.endpoints().spectrum.touchEditSpectrumLock(spectrumId, route.sessionId);
+  co_await access.requireClient().endpoints().spectrum.touchEditSpectrumLock(spectrumId, route.sessionId);
   if (!skipLocalCache) {
     MindmapLocalCacheRead cached;
     try {
@@ -141,7 +142,8 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
     } catch (...) {
       cached = {};
     }
-    const qint64 cloudVersion = co_await client.endpoints().spectrum.getEditSpectrumVersion(spectrumId);
+    const qint64 cloudVersion =
+        co_await access.requireClient().endpoints().spectrum.getEditSpectrumVersion(spectrumId);
     if (cached.entry) {
       const MindmapLocalCacheEntry& entry = *cached.entry;
       const bool sameVersion = entry.spectrumVersion && *entry.spectrumVersion == cloudVersion;
@@ -183,7 +185,7 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
     }
   }
   std::optional<EditSpectrum> answer =
-      co_await client.endpoints().spectrum.findEditSpectrumNodes(spectrumId, route.sessionId);
+      co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(spectrumId, route.sessionId);
   if (!answer) {
     throw StateError(QStringLiteral("findEditSpectrumNodes returned null for spectrumId=%1").arg(spectrumId));
   }
@@ -258,7 +260,7 @@ QCoro::Task<WorkingCopyPtr> EditMindmapInit::build(state::Ref ref) {
 
   if (mode == MindmapEditorMode::editable && spectrumId && access.client) {
     auto* resources = new SessionResources;
-    ApiClient* client = access.client;
+    QPointer<ApiClient> client = access.client;
     const qint64 id = *spectrumId;
     resources->heartbeat.setInterval(kHeartbeatMs);
     QObject::connect(&resources->heartbeat, &QTimer::timeout, resources,
@@ -278,7 +280,7 @@ QCoro::Task<WorkingCopyPtr> EditMindmapInit::build(state::Ref ref) {
       resources->heartbeat.stop();
       if (resources->probe) resources->probe->cancel();
       resources->deleteLater();
-      releaseEditLockQuietly(client, id, sessionId);
+      if (client) releaseEditLockQuietly(client, id, sessionId);
     });
   }
   if (mode == MindmapEditorMode::errata) setHeartbeat(core, MindmapLockHeartbeatState::idle);

@@ -75,8 +75,8 @@ QCoro::Task<SyncOutcome> syncWithServer(state::StateContainer& containerRef, Edi
   if (!session.valueOrNull()) throw StateError(QStringLiteral("The edit session has not loaded"));
   const WorkingCopyPtr loaded = *session.valueOrNull();
   const QString sessionId = containerRef.read(editorSessionIdProvider);
+  // Read again after each wait: the run's client may be gone by then.
   const app_state::ServerAccess access = containerRef.read(app_state::serverAccessProvider);
-  ApiClient& client = access.requireClient();
 
   const Spectrum* loadedSpectrum = loaded->editSpectrum.spectrum.get();
   std::optional<qint64> spectrumId = current.spectrum->id;
@@ -86,7 +86,8 @@ QCoro::Task<SyncOutcome> syncWithServer(state::StateContainer& containerRef, Edi
   if (!localVersion && loadedSpectrum) localVersion = loadedSpectrum->spectrumVersion;
 
   if (spectrumId && localVersion) {
-    const qint64 serverVersion = co_await client.endpoints().spectrum.getEditSpectrumVersion(*spectrumId);
+    const qint64 serverVersion =
+        co_await access.requireClient().endpoints().spectrum.getEditSpectrumVersion(*spectrumId);
     if (serverVersion != *localVersion) throw StaleLocalSnapshotException(serverVersion);
     if (!container) throw StateError(QStringLiteral("The editor was closed"));
   }
@@ -126,7 +127,7 @@ QCoro::Task<SyncOutcome> syncWithServer(state::StateContainer& containerRef, Edi
                                 .newProblemContents = std::move(contents),
                                 .incRefProblemIds = {},
                                 .problemContentNodeRef = document.problemContentNodeRefs};
-  const SyncResult result = co_await client.endpoints().node.sync(std::move(snapshot));
+  const SyncResult result = co_await access.requireClient().endpoints().node.sync(std::move(snapshot));
   if (!container) throw StateError(QStringLiteral("The editor was closed"));
 
   if (result.errorCode) {
