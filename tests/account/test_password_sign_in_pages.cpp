@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 #include "account/device_stores.h"
 #include "account/pages/password_login_form.h"
@@ -391,12 +392,11 @@ class TestPasswordSignInPages : public QObject {
   }
 
   void leavingTheResetPageDuringARequestShowsNothingAndNeverABusyPage() {
+    // The answer waits until the page has been left.
+    auto answer = std::make_shared<standin::DeferredAnswer>();
     app_->server.onRaw(
         QStringLiteral("smsIdp"), QStringLiteral("startPasswordReset"),
-        [](const standin::Call&) {
-          return standin::Response{.body = dumpJson(Json(Uuid::generate().text().toStdString())),
-                                   .delayMs = 300};
-        },
+        [answer](const standin::Call&) { return standin::Response{.deferred = answer}; },
         standin::Access::open);
     startApp(QStringLiteral("/phone-auth?step=reset"));
     typeInto("phone-field", kPhone);
@@ -404,6 +404,7 @@ class TestPasswordSignInPages : public QObject {
     const auto& reset = feature_holders::phonePasswordResetControllerProvider;
     QTRY_VERIFY(app_->container.read(reset).busy);
     app_->router->go(QStringLiteral("/phone-auth?step=password"));
+    answer->resolve(standin::Response{.body = dumpJson(Json(Uuid::generate().text().toStdString()))});
     QTRY_VERIFY_WITH_TIMEOUT(!app_->container.read(reset).busy, 10000);
     QVERIFY(app_->container.read(reset).resetRequestId);
     QVERIFY(app_->toasts().isEmpty());

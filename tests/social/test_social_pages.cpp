@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 #include "frame/app_state/is_author.h"
 #include "frame/app_state/server_holders.h"
@@ -172,13 +174,15 @@ class TestSocialPages : public QObject {
     QFETCH(QString, theme);
     theme_ = theme;
     people(true);
-    // The first page and the contacts take their time.
+    // The first page and the contacts answer once their placeholders have been seen.
+    auto held = std::make_shared<std::vector<std::shared_ptr<standin::DeferredAnswer>>>();
     for (const char* method : {"getNotifications", "getContactsFromDatabase"}) {
       const QString endpoint = QString::fromLatin1(method) == u"getNotifications"
                                    ? QStringLiteral("notification")
                                    : QStringLiteral("socialize");
-      app_->server.onRaw(endpoint, QString::fromLatin1(method), [](const standin::Call&) {
-        return standin::Response{.body = "[]", .delayMs = 3000};
+      app_->server.onRaw(endpoint, QString::fromLatin1(method), [held](const standin::Call&) {
+        held->push_back(std::make_shared<standin::DeferredAnswer>());
+        return standin::Response{.deferred = held->back()};
       });
     }
     start();
@@ -190,6 +194,7 @@ class TestSocialPages : public QObject {
     QVERIFY(shown(*app_, QStringLiteral("social-contact-skeleton-tile-5")));
     QVERIFY(shown(*app_, QStringLiteral("contacts-link-access")));  // the author's links work meanwhile
     check(QStringLiteral("messages-contacts-skeleton"));
+    for (const auto& answer : *held) answer->resolve(standin::Response{.body = "[]"});
     QTest::mouseClick(page->tabs()->tabButton(0), Qt::LeftButton);
     QVERIFY(shown(*app_, QStringLiteral("notification-empty")));
     check(QStringLiteral("messages-empty"));
@@ -255,18 +260,24 @@ class TestSocialPages : public QObject {
                                                        QStringLiteral("通知 %1").arg(i), i >= 3,
                                                        60 * (i + 1)));
     }
-    // The next page answers after a while, so its placeholder shows.
+    // The next page answers when the test lets it, so its placeholder shows.
     standin::SocialData* data = &social();
     const auto person = personOf(*author_);
+    auto nextPage = std::make_shared<standin::DeferredAnswer>();
+    auto nextBody = std::make_shared<standin::Response>();
+    auto nextAsked = std::make_shared<int>(0);
     app_->server.onRaw(QStringLiteral("notification"), QStringLiteral("getNotifications"),
-                       [data, person](const standin::Call& call) {
+                       [data, person, nextPage, nextBody, nextAsked](const standin::Call& call) {
                          const qint64 offset = call.args.at("offset").get<qint64>();
                          const auto mine = data->notificationsOf(person);
                          std::vector<AppNotification> page;
                          for (qint64 i = offset; i < qint64(mine.size()) && i < offset + 20; ++i)
                            page.push_back(mine[size_t(i)]);
-                         return standin::Response{.body = dumpJson(standin::listJson(page)),
-                                                  .delayMs = offset > 0 ? 600 : 0};
+                         standin::Response r{.body = dumpJson(standin::listJson(page))};
+                         if (offset == 0) return r;
+                         *nextBody = r;
+                         ++*nextAsked;
+                         return standin::Response{.deferred = nextPage};
                        });
     start();
     QVERIFY(openMessages());
@@ -283,6 +294,10 @@ class TestSocialPages : public QObject {
     bar->setValue(bar->maximum() - 190);
     QVERIFY(shown(*app_, QStringLiteral("notification-load-more-skeleton")));
     bar->setValue(bar->maximum());  // scrolling on while it loads asks for nothing more
+    QTRY_COMPARE_WITH_TIMEOUT(*nextAsked, 1, kBound);
+    QTest::qWait(50);
+    QCOMPARE(*nextAsked, 1);
+    nextPage->resolve(*nextBody);
     QVERIFY(shown(*app_, QStringLiteral("notification-end")));
     QCOMPARE(calls("notification", "getNotifications"), 2);
     QVERIFY(tile(124));

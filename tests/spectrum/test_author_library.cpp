@@ -1,6 +1,8 @@
 // The author's library and the guarded opening of the editor: the list, a new spectrum, one lock check
 // per open with a progress dialog only after 500 ms, and a spectrum held by another app.
 #include <QtTest>
+#include <memory>
+#include <utility>
 
 #include "dialogs.h"
 #include "frame/errors/app_error.h"
@@ -277,8 +279,12 @@ class TestAuthorLibrary : public QObject {
 
   void aSlowLockCheckShowsProgress() {
     StandInHost host;
-    host.server.onRaw("spectrum", "touchEditSpectrumLock", [](const standin::Call&) {
-      return standin::Response{.status = 200, .body = "true", .delayMs = 900};
+    // The lock check answers once its progress has shown; later touches at once.
+    auto answer = std::make_shared<standin::DeferredAnswer>();
+    auto asked = std::make_shared<bool>(false);
+    host.server.onRaw("spectrum", "touchEditSpectrumLock", [answer, asked](const standin::Call&) {
+      if (std::exchange(*asked, true)) return standin::Response{.status = 200, .body = "true"};
+      return standin::Response{.deferred = answer};
     });
     AuthorApp app(host.server, host.folder.path());
     LibraryWindow w(app);
@@ -286,6 +292,7 @@ class TestAuthorLibrary : public QObject {
     w.library->open(1);
     QVERIFY(w.waitFor(
         [&] { return w.window.findChild<QWidget*>(QStringLiteral("mindmapOpenProgress")) != nullptr; }));
+    answer->resolve(standin::Response{.status = 200, .body = "true"});
     QVERIFY(w.waitFor([&] { return w.location() == QStringLiteral("/mindmap/1"); }));
     QCOMPARE(w.progress.shown, 1);
     QVERIFY(w.waitFor([&] {

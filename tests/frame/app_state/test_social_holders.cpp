@@ -2,6 +2,8 @@
 // the refresh that wins over it, optimistic read marks with their rollback, the request state's merge of
 // live events (also during its load), accepting a friend request once, and the signed-out empty values.
 #include <QtTest>
+#include <memory>
+#include <optional>
 
 #include "await_task.h"
 #include "frame/app_state/await_holder.h"
@@ -121,21 +123,26 @@ class TestSocialHolders : public QObject {
     SignedInWorld world;
     world.social().notifications = notifications(30);
     valueOf(*world.container, notificationListProvider);
-    // The next page answers late; the first page at once.
+    // The next page answers only after the refresh has asked; the first page at once.
     auto answer = std::make_shared<standin::DeferredAnswer>();
+    auto nextPage = std::make_shared<std::optional<QByteArray>>();
     world.server.onRaw(QStringLiteral("notification"), QStringLiteral("getNotifications"),
-                       [&world, answer](const standin::Call& call) {
+                       [answer, nextPage](const standin::Call& call) {
                          Json page = Json::array();
                          const qint64 offset = call.args.at("offset").get<qint64>();
                          for (int i = 0; i < 20 && offset + i < 30; ++i)
                            page.push_back(notification(offset + i + 500).toJson());
-                         if (offset == 0) return standin::Response{.body = dumpJson(page)};
-                         answer->resolve(standin::Response{.body = dumpJson(page), .delayMs = 300});
-                         return standin::Response{.deferred = answer};
+                         if (offset > 0) {
+                           *nextPage = dumpJson(page);
+                           return standin::Response{.deferred = answer};
+                         }
+                         if (*nextPage)
+                           answer->resolve(standin::Response{.body = **nextPage, .delayMs = 300});
+                         return standin::Response{.body = dumpJson(page)};
                        });
     auto& list = world.container->notifier(notificationListProvider);
     auto more = test::start(list.loadMore());
-    QTRY_COMPARE_WITH_TIMEOUT(calls(world, "notification", "getNotifications"), 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(nextPage->has_value(), 5000);
     test::run(list.refresh());
     QVERIFY(test::waitDone(*more));
     QVERIFY(!list.loadingMore());
