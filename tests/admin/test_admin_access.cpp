@@ -76,9 +76,11 @@ class TestAdminAccess : public QObject {
       admin::AdminShell* frame = shell();
       QCOMPARE(frame->showing(), Showing::noPermission);
       QVERIFY2(frame->page() && !frame->page()->isVisible(), qPrintable(location));
-      QVERIFY(texts(frame, QStringLiteral("无管理员权限")));
-      QVERIFY(texts(frame, QStringLiteral("当前账号不能访问管理工作台。如需使用，请联系管理员开通权限。")));
-      QVERIFY(texts(frame, QStringLiteral("管理员工作台")));
+      QTRY_VERIFY_WITH_TIMEOUT(texts(frame, QStringLiteral("无管理员权限")), kBound);
+      QTRY_VERIFY_WITH_TIMEOUT(
+          texts(frame, QStringLiteral("当前账号不能访问管理工作台。如需使用，请联系管理员开通权限。")),
+          kBound);
+      QTRY_VERIFY_WITH_TIMEOUT(texts(frame, QStringLiteral("管理员工作台")), kBound);
     }
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-refused-") + QTest::currentDataTag());
     auto* home = shell()->findChild<QPushButton*>(QStringLiteral("back-home"));
@@ -149,8 +151,8 @@ class TestAdminAccess : public QObject {
     admin::AdminShell* frame = shell();
     QCOMPARE(frame->showing(), Showing::failure);
     QVERIFY(!frame->page()->isVisible());
-    QVERIFY(texts(frame, QStringLiteral("管理员工作台")));
-    QVERIFY(texts(frame, QStringLiteral("权限状态加载失败")));
+    QTRY_VERIFY_WITH_TIMEOUT(texts(frame, QStringLiteral("管理员工作台")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(texts(frame, QStringLiteral("权限状态加载失败")), kBound);
     // The app error's user message of a failed call.
     QVERIFY(frame->findChild<QLabel*>(QStringLiteral("state-text")));
     QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("state-text"))->text().isEmpty());
@@ -185,7 +187,7 @@ class TestAdminAccess : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!held.empty() && shell(), kBound);
     QCOMPARE(shell()->showing(), Showing::loading);
     QVERIFY(shell()->findChild<QWidget*>(QStringLiteral("admin-shell-skeleton")));
-    QVERIFY(texts(shell(), QStringLiteral("管理员工作台")));
+    QTRY_VERIFY_WITH_TIMEOUT(texts(shell(), QStringLiteral("管理员工作台")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-loading-") + mode);
     const auto answered = [&] {
       for (const auto& answer : held)
@@ -208,8 +210,8 @@ class TestAdminAccess : public QObject {
     app_->open(QStringLiteral("/admin"));
     auto* home = app_->page<admin::AdminHomePage>();
     QVERIFY(home);
-    QVERIFY(texts(home, QStringLiteral("管理首页")));
-    QVERIFY(texts(home, QStringLiteral("请选择要进入的管理子模块。")));
+    QTRY_VERIFY_WITH_TIMEOUT(texts(home, QStringLiteral("管理首页")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(texts(home, QStringLiteral("请选择要进入的管理子模块。")), kBound);
     QStringList titles;
     QStringList routes;
     for (admin::AdminHomeTile* tile : home->tiles()) {

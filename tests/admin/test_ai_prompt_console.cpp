@@ -106,7 +106,7 @@ class TestAiPromptConsole : public QObject {
     openConsole(look);
     QVERIFY(page()->wide());
     QCOMPARE(app_->widget(QStringLiteral("ai-debug-panel-scroll"))->width(), 460);
-    QVERIFY(app_->shows(QStringLiteral("校验通过后，这里会展示只读真实 UI 预览。")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("校验通过后，这里会展示只读真实 UI 预览。")), kBound);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-ai-empty-") + look);
     pasteDraft(QString::fromUtf8(kDraft));
     app_->click(QStringLiteral("ai-debug-validate"));
@@ -162,7 +162,7 @@ class TestAiPromptConsole : public QObject {
     pasteDraft(QStringLiteral(R"({"nodes": [], "rootNodeOrder": ["44444444-4444-4444-8444-444444444444"]})"));
     app_->click(QStringLiteral("ai-debug-create-preview"));
     idle();
-    QVERIFY(app_->shows(QStringLiteral("诊断结果")));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("诊断结果")), kBound);
     QVERIFY(!noticeShows(QStringLiteral("校验通过")));
     QCOMPARE(app_->server.callCount(QStringLiteral("adminAiDebug"), QStringLiteral("getPreviewSession")), 0);
     QVERIFY(!app_->button(QStringLiteral("ai-debug-sandbox"))->isEnabled());

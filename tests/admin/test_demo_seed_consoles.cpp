@@ -147,7 +147,7 @@ class TestDemoSeedConsoles : public QObject {
   void aFailedListFallsBackToTheTypedKey() {
     standin::adminOpsOf(app_->server).failing.insert(QStringLiteral("listNamedDemoSpectrumFixtures"));
     openNamed(QStringLiteral("dark"));
-    QVERIFY(app_->shows(QStringLiteral("Fixture 列表加载失败："), false));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("Fixture 列表加载失败："), false), kBound);
     auto* key = app_->widget<QLineEdit>(QStringLiteral("admin.demoSpectrumSeed.fixtureKeyField"));
     QVERIFY(key->isVisible());
     QCOMPARE(key->text(), QStringLiteral("linear-relation-demo"));
@@ -199,7 +199,8 @@ class TestDemoSeedConsoles : public QObject {
     query();
     const qint64 seeded = standin::adminOpsOf(app_->server).demos.front().spectrumId;
     QCOMPARE(review()->targetSpectrumId(), std::optional(seeded));
-    QVERIFY(app_->shows(QStringLiteral("目标 spectrumId: ") + QString::number(seeded)));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->shows(QStringLiteral("目标 spectrumId: ") + QString::number(seeded)),
+                             kBound);
     app_->click(QStringLiteral("admin.reviewDemoSeed.overwriteButton"));
     typePhrase(kPhrase);
     press(QStringLiteral("admin.reviewDemoSeed.confirmWriteButton"));

@@ -363,7 +363,7 @@ class TestServerCalls : public QObject {
     // still had in flight when it finished sending reaches the server at once, so the answer follows
     // the last byte sent by far less than the limit, however loaded the machine.
     constexpr qsizetype kStep = 128 * 1024;
-    constexpr qsizetype kSlowPart = 80 * kStep;  // 80 steps of 5 ms: 400 ms at the least
+    constexpr qsizetype kSlowPart = 150 * kStep;  // 150 steps of 10 ms: 1.5 s at the least
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     QPointer<QTcpSocket> socket;
@@ -371,7 +371,7 @@ class TestServerCalls : public QObject {
     bool answered = false;
     QTimer pace;
     pace.setTimerType(Qt::PreciseTimer);
-    pace.setInterval(5);
+    pace.setInterval(10);
     const auto take = [&](qsizetype most) {
       if (!socket || answered) return;
       received += most > 0 ? socket->read(most) : socket->readAll();
@@ -398,7 +398,8 @@ class TestServerCalls : public QObject {
       take(0);
     });
     ApiClientLimits limits;
-    limits.status = Duration::fromMilliseconds(250);
+    // Long enough for a loaded machine to take in the rest of the body and answer.
+    limits.status = Duration::fromMilliseconds(1000);
     ApiClient client(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()), limits);
     QElapsedTimer clock;
     clock.start();
@@ -409,7 +410,7 @@ class TestServerCalls : public QObject {
     QVERIFY(!failureAs<ServerTimeoutError>(*out));
     QCOMPARE(out->get(), true);
     // Only a test whose upload outlasted the limit shows anything.
-    QVERIFY2(clock.elapsed() > 250, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() > 1000, qPrintable(QString::number(clock.elapsed())));
   }
 
   void uploadThatStallsFailsWithinTheBound() {

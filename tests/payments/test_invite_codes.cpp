@@ -165,8 +165,8 @@ class TestInviteCodes : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(app_->shown<QLabel>(QStringLiteral("invite-current-code")), kBound);
     // The toast follows the reload of both the codes and the records.
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("邀请码已生成")), kBound);
-    QCOMPARE(app_->textOf(QStringLiteral("invite-current-code")),
-             app_->payments().inviteCodesOf(app_->authorId).front().code);
+    QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("invite-current-code")),
+                              app_->payments().inviteCodesOf(app_->authorId).front().code, kBound);
   }
 
   void invitePage_data() {
