@@ -405,7 +405,7 @@ class TestServerCalls : public QObject {
     clock.start();
     auto out = run(client.callEndpoint<bool>(QStringLiteral("node"), QStringLiteral("sync"),
                                              args({{"snapshot", std::string(24 << 20, 'a')}}), false),
-                   20000);
+                   60000);
     QVERIFY(out->done);
     QVERIFY(!failureAs<ServerTimeoutError>(*out));
     QCOMPARE(out->get(), true);

@@ -1,6 +1,10 @@
 // Orders that outlive their dialog, in the whole app against the stand-in: the recovery poller settles what
 // a restart finds in the store (paid, closed, waiting, expired) with one notice each and backs off only for
 // orders still waiting; the QR dialog's two ways of hearing of a payment and its status texts.
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "frame/helpers/app_log.h"
 #include "payments/qr_recharge_dialog.h"
 #include "payments/recharge_recovery.h"
@@ -174,6 +178,27 @@ class TestRechargeRecovery : public QObject {
 
   void qrDialogHearsOfThePaymentByPollingWhenTheStreamEnds() {
     app_->payments().notifyOnPay = false;
+    // The polls wait while the stream's end is read, so that no unpaid answer replaces its message first.
+    standin::PaymentsData* data = &app_->payments();
+    const auto statusOf = [data](const QString& outTradeNo) {
+      const standin::PaymentsData::Order* order = data->orderOf(outTradeNo);
+      RechargeOrderStatusInfo status;
+      status.provider = order->info.provider;
+      status.outTradeNo = outTradeNo;
+      status.tradeStatus = order->tradeStatus;
+      status.paid = order->paid;
+      return standin::Response{.body = dumpJson(status.toJson())};
+    };
+    auto held = std::make_shared<std::vector<std::pair<QString, std::shared_ptr<standin::DeferredAnswer>>>>();
+    auto holding = std::make_shared<bool>(true);
+    app_->server.onRaw(QStringLiteral("payment"), QStringLiteral("queryRechargeOrderStatus"),
+                       [statusOf, held, holding](const standin::Call& call) {
+                         const QString no =
+                             QString::fromStdString(call.args.at("outTradeNo").get<std::string>());
+                         if (!*holding) return statusOf(no);
+                         held->emplace_back(no, std::make_shared<standin::DeferredAnswer>());
+                         return standin::Response{.deferred = held->back().second};
+                       });
     app_->startShown();
     const QString no = app_->payments().addOrder(app_->authorId, PaymentClientChannel::qr, 2000);
     auto result = openQrDialog(no);
@@ -185,6 +210,8 @@ class TestRechargeRecovery : public QObject {
     QVERIFY(app_->server.streams().pushDone(stream->cid));
     QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("连接已断开，请手动刷新"), kBound);
     QVERIFY(app_->payments().pay(no));
+    *holding = false;
+    for (const auto& [order, answer] : *held) answer->resolve(statusOf(order));
     QVERIFY(waitDone(*result, kBound));
     QVERIFY(result->get());
     // The poll carries no points: the order's own.

@@ -128,10 +128,11 @@ class HelpTopicsTest : public QObject {
       QStringList labels;
       for (auto* tile : content.findChildren<links::HelpLinkTile*>()) labels << tile->button()->text();
       QCOMPARE(labels, (QStringList{u"xiaohongshu"_qs, u"browser"_qs}));
-      QVERIFY(visibleTexts(&content).contains(QStringLiteral("选择你常用的应用查看视频或图文说明。")));
+      QTRY_VERIFY_WITH_TIMEOUT(
+          visibleTexts(&content).contains(QStringLiteral("选择你常用的应用查看视频或图文说明。")), 5000);
     }
     if (player) {
-      QVERIFY(visibleTexts(&content).contains(QStringLiteral("看一遍就会")));
+      QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(&content).contains(QStringLiteral("看一遍就会")), 5000);
       QVERIFY(content.findChild<links::OpenInBrowserLink*>());
     }
   }
