@@ -197,6 +197,8 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   trailingLayout_->setSpacing(canvas_style::kColumnGap);
   toolbar_ = new WorkspaceToolbar(container, trailingColumn_);
   trailingLayout_->addWidget(toolbar_, 0, Qt::AlignRight);
+  // A line that comes or goes in the column (the lock-check hint) gives it a new size.
+  trailingColumn_->installEventFilter(this);
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
   indexToggle_ = toggle;
@@ -241,6 +243,20 @@ void WorkspaceCanvas::showStatus(const spectrum::MindmapEditorStatus& status) {
 void WorkspaceCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place();
+}
+
+bool WorkspaceCanvas::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == trailingColumn_ && event->type() == QEvent::LayoutRequest && !placePending_) {
+    placePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          placePending_ = false;
+          place();
+        },
+        Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void WorkspaceCanvas::place() {

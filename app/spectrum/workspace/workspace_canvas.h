@@ -75,10 +75,12 @@ class WorkspaceCanvas : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void place();
   MindmapTreeView* tree_;
+  bool placePending_ = false;
   QPointer<QWidget> header_;
   QWidget* trailingColumn_;
   QVBoxLayout* trailingLayout_;
