@@ -199,6 +199,9 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   trailingLayout_->addWidget(toolbar_, 0, Qt::AlignRight);
   // A line that comes or goes in the column (the lock-check hint) gives it a new size.
   trailingColumn_->installEventFilter(this);
+  replace_.setSingleShot(true);
+  replace_.setInterval(0);
+  connect(&replace_, &QTimer::timeout, this, &WorkspaceCanvas::place);
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
   indexToggle_ = toggle;
@@ -246,16 +249,8 @@ void WorkspaceCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkspaceCanvas::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == trailingColumn_ && event->type() == QEvent::LayoutRequest && !placePending_) {
-    placePending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          placePending_ = false;
-          place();
-        },
-        Qt::QueuedConnection);
-  }
+  // Once after the pass of layouts that asked.
+  if (watched == trailingColumn_ && event->type() == QEvent::LayoutRequest) replace_.start();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 // drawer handle at the left edge, the moderation card at the bottom left) and, while a sync runs, a
 // layer that swallows every click.
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "frame/state/state.h"
@@ -80,7 +81,7 @@ class WorkspaceCanvas : public QWidget {
  private:
   void place();
   MindmapTreeView* tree_;
-  bool placePending_ = false;
+  QTimer replace_;
   QPointer<QWidget> header_;
   QWidget* trailingColumn_;
   QVBoxLayout* trailingLayout_;
