@@ -16,6 +16,8 @@
 #include "frame/views/back_header.h"
 #include "library/moderation_status_dialog.h"
 #include "node/edit_page/node_edit_page.h"
+#include "richtext/editor/rich_text_editor.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "settings_app.h"
 #include "spectrum/workspace/node_editor_header.h"
 #include "spectrum/workspace/workspace_page.h"
@@ -280,13 +282,37 @@ class TestPageLooks : public QObject {
                                  page->isVisible() && !page->tree()->layout().cards.empty(),
                              kBound);
     const QString tag = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+    const auto cardTitled = [page](const QString& title) {
+      std::optional<Uuid> found;
+      for (const auto& card : page->tree()->layout().cards)
+        if (card.text && card.text->plainTitle == title) found = card.nodeId;
+      return found;
+    };
     if (size.width() < 1100) {
       check(QStringLiteral("mindmap-compact") + tag);
+      // The question's page with the toolbar of the field being written in.
+      const std::optional<Uuid> question = cardTitled(QStringLiteral("运动"));
+      QVERIFY(question);
+      QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
+                        *page->tree()->viewportCentreOf(*question));
+      waitForDialog(QStringLiteral("nodeButtomSheet"));
+      clickInDialog(QStringLiteral("node.edit_button"));
+      node_edit::NodeEditPage* editPage = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((editPage = app_->host->findChild<node_edit::NodeEditPage*>()) &&
+                                   editPage->isVisible() && editPage->body()->hasFields(),
+                               kBound);
+      richtext::editor::RichTextEditor* content = nullptr;
+      for (auto* editor : editPage->findChildren<richtext::editor::RichTextEditor*>())
+        if (editor->isVisible() && (!content || editor->height() > content->height())) content = editor;
+      QVERIFY(content);
+      QTest::mouseClick(content->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+      QTRY_VERIFY_WITH_TIMEOUT(editPage->findChild<toolbar::RichFormattingToolbar*>() &&
+                                   editPage->findChild<toolbar::RichFormattingToolbar*>()->isVisible(),
+                               kBound);
+      check(QStringLiteral("node-edit-toolbar") + tag);
       return;
     }
-    std::optional<Uuid> lecture;
-    for (const auto& card : page->tree()->layout().cards)
-      if (card.text && card.text->plainTitle == u"单调性") lecture = card.nodeId;
+    const std::optional<Uuid> lecture = cardTitled(QStringLiteral("单调性"));
     QVERIFY(lecture);
     QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
                       *page->tree()->viewportCentreOf(*lecture));
