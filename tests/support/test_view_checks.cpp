@@ -376,6 +376,29 @@ class TestViewChecks : public QObject {
     QVERIFY(page.check().ok());
     overlay->dismiss();
   }
+
+  // A toast over the open dialog's text hides what the dialog asks.
+  void aToastOverAnOpenDialogIsFound() {
+    DarkPage page;
+    page.scope.resize(400, 300);
+    QLabel* anchor = label(QStringLiteral("页面"), &page.scope, {10, 10});
+    auto* body = new QLabel(QStringLiteral("确认离开？"));
+    body->setMinimumSize(160, 60);
+    auto* overlay = new views::ModalOverlay(anchor, body, views::ModalOverlay::Placement::center, true);
+    page.scope.show();
+    QTRY_VERIFY(body->isVisible());
+    auto* toast = new QLabel(QStringLiteral("同步成功"), &page.scope);
+    toast->setObjectName(QStringLiteral("AppErrorToast"));
+    toast->adjustSize();
+    toast->move(body->mapTo(&page.scope, QPoint(10, 10)));
+    toast->show();
+    toast->raise();
+    const ViewReport report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"overlap QLabel#AppErrorToast"}, qPrintable(report.text()));
+    toast->move(10, 300 - toast->height() - 4);
+    QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
+    overlay->dismiss();
+  }
 };
 
 QTEST_MAIN(TestViewChecks)

@@ -496,6 +496,26 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
                                    .arg(hit.y())});
     }
   }
+  // A toast or snack bar is a moment over the page, but never over the open dialog it would hide.
+  if (layer != root) {
+    for (QWidget* message : root->findChildren<QWidget*>()) {
+      if (!message->isVisibleTo(root) ||
+          (message->objectName() != u"AppErrorToast" && message->objectName() != u"SnackBar"))
+        continue;
+      const QRect over = visibleRectIn(message, root);
+      for (QWidget* t : texts) {
+        const QRect hit = over & visibleRectIn(t, root);
+        if (hit.width() < 3 || hit.height() < 3) continue;
+        report.faults.push_back({ViewFault::Kind::overlap, describe(message),
+                                 QStringLiteral("covers %1 of the open dialog (%2×%3 at %4,%5)")
+                                     .arg(describe(t))
+                                     .arg(hit.width())
+                                     .arg(hit.height())
+                                     .arg(hit.x())
+                                     .arg(hit.y())});
+      }
+    }
+  }
   for (QWidget* w : judged) {
     const Look look = lookOf(w);
     const QRect visible = visibleRectIn(w, root);
