@@ -6,12 +6,16 @@
 
 namespace vorlen::admin {
 
-namespace {
-
-std::optional<double> readReal(const QString& text) {
+std::optional<double> readDecimal(const QString& text) {
+  // Digits with an optional point and exponent: toDouble alone also takes "nan" and "inf", which no
+  // configuration can hold.
+  static const QRegularExpression kDecimal(
+      QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  const QString trimmed = text.trimmed();
+  if (!kDecimal.match(trimmed).hasMatch()) return std::nullopt;
   bool ok = false;
-  const double value = text.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
+  const double value = trimmed.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -24,6 +28,8 @@ std::optional<qint64> readWhole(const QString& text) {
   if (!ok) return std::nullopt;
   return value;
 }
+
+namespace {
 
 bool differs(double a, double b) {
   return !(a == b);
@@ -50,10 +56,10 @@ AdminDrillCalibrationConfigView draftOf(const DrillCalibrationFields& fields,
                                         const AdminDrillCalibrationConfigView& loaded) {
   AdminDrillCalibrationConfigView draft = loaded;
   draft.mode = fields.mode;
-  draft.leakThreshold = readReal(fields.leakThreshold).value_or(loaded.leakThreshold);
-  draft.recoverThreshold = readReal(fields.recoverThreshold).value_or(loaded.recoverThreshold);
+  draft.leakThreshold = readDecimal(fields.leakThreshold).value_or(loaded.leakThreshold);
+  draft.recoverThreshold = readDecimal(fields.recoverThreshold).value_or(loaded.recoverThreshold);
   draft.minVerifiedSamples = readWhole(fields.minVerifiedSamples).value_or(loaded.minVerifiedSamples);
-  draft.halfLifeDays = readReal(fields.halfLifeDays).value_or(loaded.halfLifeDays);
+  draft.halfLifeDays = readDecimal(fields.halfLifeDays).value_or(loaded.halfLifeDays);
   draft.verifyWindowDays = readWhole(fields.verifyWindowDays).value_or(loaded.verifyWindowDays);
   return draft;
 }

@@ -18,6 +18,11 @@ struct DrillCalibrationFields {
   QString verifyWindowDays;
 };
 
+// A decimal number ("0.35", "-2", "1e-3"); none for anything else, "nan" and "inf" included.
+std::optional<double> readDecimal(const QString& text);
+// A whole number; none for anything else.
+std::optional<qint64> readWhole(const QString& text);
+
 // The shortest decimal text that reads back as the same number, with ".0" for whole numbers.
 QString shortestDecimal(double value);
 

@@ -207,13 +207,24 @@ AdminDrillCalibrationPage::AdminDrillCalibrationPage(state::StateContainer& cont
     auto* field = new LineField;
     field->setObjectName(QStringLiteral("drill-cal-") + QString::fromLatin1(parameter.key));
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* error = new ThemedLabel(parameter.whole ? st::kNotAWholeNumber : st::kNotADecimal,
+                                  TextRole::destructive, TextSize::small12);
+    error->setObjectName(field->objectName() + QStringLiteral("-error"));
+    error->hide();
+    const bool whole = parameter.whole;
+    connect(field, &QLineEdit::textChanged, error, [error, whole](const QString& text) {
+      error->setVisible(whole ? !readWhole(text) : !readDecimal(text));
+    });
     connect(field, &QLineEdit::textEdited, this, [this] {
       recompute();
       refresh();
     });
     fields_.push_back(field);
-    form->addWidget(
-        labeledField(QString::fromUtf8(parameter.label), field, QString::fromUtf8(parameter.explanation)));
+    QWidget* box =
+        labeledField(QString::fromUtf8(parameter.label), field, QString::fromUtf8(parameter.explanation));
+    // Right under the field, above its explanation.
+    static_cast<QVBoxLayout*>(box->layout())->insertWidget(2, error);
+    form->addWidget(box);
   }
   auto* saveRow = new QHBoxLayout;
   saveRow->setSpacing(8);

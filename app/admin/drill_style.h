@@ -22,6 +22,9 @@ inline const QString kDiscard = QStringLiteral("放弃修改");
 inline const QString kSaved = QStringLiteral("已保存，新复习坐席立即生效");
 inline const QString kNoSamples = QStringLiteral("尚无核实样本");
 inline const QString kDistribution = QStringLiteral("匿名分布");
+// Under a field whose text does not read: the stored value stays in force.
+inline const QString kNotADecimal = QStringLiteral("请输入数字，例如 0.35");
+inline const QString kNotAWholeNumber = QStringLiteral("请输入整数");
 
 struct ModeText {
   const char* mode;
@@ -37,13 +40,14 @@ struct ParameterText {
   const char* key;
   const char* label;
   const char* explanation;
+  bool whole;
 };
 inline constexpr ParameterText kParameters[] = {
-    {"leakThreshold", "漏钻失败阈", "p 超过此值立失败锁（默认 0.35）"},
-    {"recoverThreshold", "恢复阈", "已失败后 p 低于此值才恢复（默认 0.25）"},
-    {"minVerifiedSamples", "起评 n_eff", "加权核实样本数达到此值后闸机才发言（默认 5）"},
-    {"halfLifeDays", "半衰期天数", "时间衰减 τ（默认 14 天）"},
-    {"verifyWindowDays", "核实窗天数", "窗内未独立出示保持未决（默认 21 天）"},
+    {"leakThreshold", "漏钻失败阈", "p 超过此值立失败锁（默认 0.35）", false},
+    {"recoverThreshold", "恢复阈", "已失败后 p 低于此值才恢复（默认 0.25）", false},
+    {"minVerifiedSamples", "起评 n_eff", "加权核实样本数达到此值后闸机才发言（默认 5）", true},
+    {"halfLifeDays", "半衰期天数", "时间衰减 τ（默认 14 天）", false},
+    {"verifyWindowDays", "核实窗天数", "窗内未独立出示保持未决（默认 21 天）", true},
 };
 
 }  // namespace vorlen::admin::drill_style

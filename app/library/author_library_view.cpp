@@ -201,18 +201,7 @@ void AuthorLibraryView::rebuild() {
     auto* empty = new views::EmptyStateView(QStringLiteral("还没有题谱"),
                                             QStringLiteral("点击“新建题谱”开始搭建第一棵题谱"));
     empty->setObjectName(QStringLiteral("author-library-empty"));
-    empty->setMaximumWidth(style::kEmptyStateMaxWidth);
-    auto* box = new QWidget(body_);
-    auto* column = new QVBoxLayout(box);
-    auto* row = new QHBoxLayout;
-    // The block takes up to its width, the sides share what is left.
-    row->addStretch(1);
-    row->addWidget(empty, 10);
-    row->addStretch(1);
-    column->addStretch(1);
-    column->addLayout(row);
-    column->addStretch(1);
-    body_->addWidget(box);
+    body_->addWidget(views::centredEmptyBlock(empty, body_));
     return;
   }
   const std::vector<EditSpectrum> spectra = list->spectra;

@@ -10,7 +10,6 @@ inline constexpr int kDescriptionLines = 3;
 inline constexpr int kFieldWidth = 320;
 inline constexpr int kFieldSpacing = 8;
 // The empty library's block: no wider than this, centred in the tab.
-inline constexpr int kEmptyStateMaxWidth = 420;
 
 }  // namespace vorlen::library::style
 

@@ -151,11 +151,8 @@ void NotificationListView::rebuild() {
       auto* empty = new views::EmptyStateView(
           QStringLiteral("暂无消息"), QStringLiteral("好友请求与系统通知会出现在这里"), nullptr, open);
       empty->setObjectName(QStringLiteral("notification-empty"));
-      auto* margin = new QWidget;
-      auto* around = new QVBoxLayout(margin);
-      around->setContentsMargins(style::kTilePaddingX, style::kTilePaddingY, style::kTilePaddingX, 0);
-      around->addWidget(empty);
-      inner->addWidget(margin);
+      // The library's compact block in the middle of the tab.
+      inner->addWidget(views::centredEmptyBlock(empty), 1);
       footerHost_ = nullptr;
     } else {
       inner->addWidget(groups(items));
@@ -165,8 +162,8 @@ void NotificationListView::rebuild() {
       footerLayout->setContentsMargins(0, 0, 0, 0);
       inner->addWidget(footerHost_);
       rebuildFooter();
+      inner->addStretch(1);
     }
-    inner->addStretch(1);
     scroll_->setWidget(content);
     scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkRemaining(); });

@@ -168,7 +168,7 @@ class TestPasswordRules : public QObject {
     state::StateContainer container;
     account::PasswordRuleHint hint(&container);
     hint.show();
-    auto* toggle = hint.findChild<QToolButton*>(QStringLiteral("password-rules-toggle"));
+    auto* toggle = hint.findChild<QAbstractButton*>(QStringLiteral("password-rules-toggle"));
     auto* list = hint.findChild<QWidget*>(QStringLiteral("password-rule-checklist"));
     QCOMPARE(toggle->text(), QStringLiteral("查看密码规则"));
     QCOMPARE(list->parentWidget()->maximumHeight(), 0);

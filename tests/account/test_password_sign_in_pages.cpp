@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 #include "account/phone_flow_steps.h"
 #include "account_fixture.h"
 #include "frame/feature_holders/phone_password_holders.h"
+#include "frame/views/kit_button.h"
 #include "screenshots.h"
+#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -97,6 +100,77 @@ class TestPasswordSignInPages : public QObject {
       QVERIFY2(test::contrast(text, label->palette().color(QPalette::Window)) >= 3.0,
                qPrintable(label->text()));
     }
+  }
+
+  // Every password step draws its arrows as glyphs of the icon font (no stock Qt arrow left), its note
+  // starts where the form does, and "显示" is as tall as the field beside it; both looks.
+  void passwordStepsDrawTheirArrowsAsGlyphs_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true}) {
+      for (const char* step : {"setup", "reset", "password"})
+        QTest::addRow("%s %s", step, dark ? "dark" : "light") << QString::fromLatin1(step) << dark;
+    }
+  }
+  void passwordStepsDrawTheirArrowsAsGlyphs() {
+    QFETCH(QString, step);
+    QFETCH(bool, dark);
+    app_->dark = dark;
+    if (step == u"setup")
+      app_->pending.set({.phone = kPhone,
+                         .verificationCode = QStringLiteral("123456"),
+                         .loginToken = QStringLiteral("lt-1")});
+    if (step == u"password") {
+      account::SavedPhoneAccounts saved(&app_->preferences, &app_->passwords);
+      [](account::SavedPhoneAccounts& s) -> QCoro::Task<void> {
+        co_await s.save(QStringLiteral("13800004444"), QStringLiteral("Other4$x"), false);
+        co_await s.save(kPhone, kPassword, true);
+      }(saved);
+    }
+    startApp(QStringLiteral("/phone-auth?step=") + step);
+    QTRY_VERIFY(field("phone-field"));
+    for (QToolButton* button : app_->window.findChildren<QToolButton*>())
+      QVERIFY2(button->arrowType() == Qt::NoArrow, qPrintable(button->objectName()));
+    const auto glyph = [this](const char* name) {
+      auto* kit = qobject_cast<views::KitButton*>(button(name));
+      return kit ? kit->appIcon() : std::nullopt;
+    };
+    if (step == u"password") {
+      QCOMPARE(glyph("saved-phones-button"), std::optional(views::AppIcon::chevronDown));
+      QTest::mouseClick(button("saved-phones-button"), Qt::LeftButton);
+      QCOMPARE(glyph("saved-phones-button"), std::optional(views::AppIcon::chevronUp));
+      QCOMPARE(glyph("password-rules-toggle"), std::optional(views::AppIcon::chevronRight));
+      QTest::mouseClick(button("password-rules-toggle"), Qt::LeftButton);
+      QCOMPARE(glyph("password-rules-toggle"), std::optional(views::AppIcon::chevronDown));
+    } else {
+      QCOMPARE(glyph("back-button"), std::optional(views::AppIcon::arrowBack));
+    }
+    if (step == u"setup") {
+      QCOMPARE(button("password-visibility")->height(), field("password-field")->height());
+      // The note's first ink column is the form's: that of the label "手机号" above the field.
+      const QImage picture = app_->window.grab().toImage();
+      const auto firstInk = [&picture, this](QWidget* w) {
+        const QRect r(w->mapTo(&app_->window, QPoint()), w->size());
+        const QRgb fill = picture.pixel(r.right() - 1, r.top() + 1);
+        for (int x = r.left(); x <= r.right(); ++x)
+          for (int y = r.top(); y <= r.bottom(); ++y)
+            if (contrast(QColor(picture.pixel(x, y)), QColor(fill)) >= 2.0) return x;
+        return -1;
+      };
+      QLabel* note = nullptr;
+      QLabel* phoneLabel = nullptr;
+      for (QLabel* label : app_->window.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        if (label->text() == u"验证码已通过，请设置短信密码后继续。") note = label;
+        if (label->text() == u"手机号") phoneLabel = label;
+      }
+      QVERIFY(note && phoneLabel);
+      QVERIFY2(qAbs(firstInk(note) - firstInk(phoneLabel)) <= 2,
+               qPrintable(QStringLiteral("the note starts at %1, the form at %2")
+                              .arg(firstInk(note))
+                              .arg(firstInk(phoneLabel))));
+    }
+    VORLEN_CHECK_VIEW(&app_->window, QStringLiteral("password-%1-%2").arg(step, dark ? "dark" : "light"));
   }
 
   void newNumberSetsItsFirstPasswordAndSignsIn() {
@@ -286,7 +360,7 @@ class TestPasswordSignInPages : public QObject {
     }(saved);
     openPasswordStep();
     QTRY_COMPARE(field("password-field")->text(), kPassword);
-    auto* picker = shown<QToolButton>(QStringLiteral("saved-phones-button"));
+    auto* picker = shown<QAbstractButton>(QStringLiteral("saved-phones-button"));
     QVERIFY(picker);
     QTest::mouseClick(picker, Qt::LeftButton);
     auto* list = shown<QListWidget>(QStringLiteral("saved-phones-list"));

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 
 #include "admin/admin_widgets.h"
+#include "admin/drill_calibration_form.h"
 #include "admin/drill_calibration_page.h"
 #include "admin_app.h"
 
@@ -32,6 +33,14 @@ class TestDrillCalibration : public QObject {
     field(key)->selectAll();
     QTest::keyClick(field(key), Qt::Key_Delete);
     QTest::keyClicks(field(key), text);
+  }
+  static QString fieldsTextOf(const QString& key, const AdminDrillCalibrationConfigView& config) {
+    const admin::DrillCalibrationFields f = admin::fieldsOf(config);
+    if (key == u"leakThreshold") return f.leakThreshold;
+    if (key == u"recoverThreshold") return f.recoverThreshold;
+    if (key == u"halfLifeDays") return f.halfLifeDays;
+    if (key == u"minVerifiedSamples") return f.minVerifiedSamples;
+    return f.verifyWindowDays;
   }
   bool badgeShown() const {
     auto* badge = app_->widget(QStringLiteral("admin.drillCalibration.unsavedBadge"));
@@ -102,6 +111,55 @@ class TestDrillCalibration : public QObject {
     auto* card = app_->widget(QStringLiteral("admin.drillCalibration.distribution"));
     app_->widget<QScrollArea>(QStringLiteral("admin-page-column"))->ensureWidgetVisible(card);
     VORLEN_CHECK_VIEW(app_->host.get(), QStringLiteral("admin-drill-distribution-") + mode);
+  }
+
+  // Texts that are no decimal number (toDouble alone reads "nan" and "inf") are refused at their field:
+  // its error shows, the page stays clean, and a save for another change sends the stored value.
+  void textsThatAreNoNumberAreRefusedAtTheField_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nan") << "leakThreshold"
+                         << "nan";
+    QTest::newRow("inf") << "halfLifeDays"
+                         << "inf";
+    QTest::newRow("-inf") << "recoverThreshold"
+                          << "-inf";
+    QTest::newRow("beyond a double") << "leakThreshold"
+                                     << "1e999";
+    QTest::newRow("a word") << "minVerifiedSamples"
+                            << "abc";
+    QTest::newRow("a fraction for a whole number") << "verifyWindowDays"
+                                                   << "2.5";
+  }
+  void textsThatAreNoNumberAreRefusedAtTheField() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    openConsole();
+    const auto& stored = standin::adminConsolesOf(app_->server).calibration;
+    const auto valueOf = [&key](const AdminDrillCalibrationConfigView& c) {
+      if (key == u"leakThreshold") return c.leakThreshold;
+      if (key == u"recoverThreshold") return c.recoverThreshold;
+      if (key == u"halfLifeDays") return c.halfLifeDays;
+      if (key == u"minVerifiedSamples") return double(c.minVerifiedSamples);
+      return double(c.verifyWindowDays);
+    };
+    const double before = valueOf(stored);
+    auto* error = app_->widget(QStringLiteral("drill-cal-") + key + QStringLiteral("-error"));
+    QVERIFY(error && !error->isVisibleTo(page()));
+    edit(key.toLatin1().constData(), text);
+    QVERIFY(error->isVisibleTo(page()));
+    QVERIFY(!badgeShown());
+    QVERIFY(!app_->button(QStringLiteral("admin.drillCalibration.saveButton"))->isEnabled());
+    QTest::mouseClick(app_->widget<QAbstractButton>(QStringLiteral("drill-cal-option-off")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(badgeShown(), kBound);
+    app_->click(QStringLiteral("admin.drillCalibration.saveButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已保存，新复习坐席立即生效")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(!page()->busy(), kBound);
+    QCOMPARE(stored.mode, QStringLiteral("off"));
+    QCOMPARE(valueOf(stored), before);
+    // The form shows what was stored again, without the error.
+    QCOMPARE(field(key.toLatin1().constData())->text(), fieldsTextOf(key, stored));
+    QVERIFY(!error->isVisibleTo(page()));
   }
 
   void histogramBarsAreSharesOfTheLargestBucket() {

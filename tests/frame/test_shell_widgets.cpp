@@ -598,9 +598,11 @@ class TestShellWidgets : public QObject {
     QFETCH(QList<int>, hints);
     int handled = 0;
     int shown = 0;
+    auto* page = new QWidget;
     auto* button = new HelpPopoverButton(
-        helpContent(), {counters.first(), [&handled] { ++handled; }, [&shown] { ++shown; }});
-    Window w(button);
+        helpContent(), {counters.first(), [&handled] { ++handled; }, [&shown] { ++shown; }}, page);
+    button->move(100, 100);
+    Window w(page);
     QVERIFY(w.exposed);
     for (qsizetype i = 0; i < counters.size(); ++i) {
       button->setReplayCounter(counters[i]);

@@ -9,12 +9,17 @@
 #include "account/pages/me_panel.h"
 #include "frame/errors/app_error.h"
 #include "frame/hub/signed_home_page.h"
+#include "frame/shell/help_hint_bubble.h"
+#include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/theme/theme_settings_store.h"
 #include "frame/views/back_header.h"
 #include "library/moderation_status_dialog.h"
 #include "node/edit_page/node_edit_page.h"
+#include "richtext/editor/rich_text_editor.h"
+#include "richtext/editors/toolbar/formatting_toolbar.h"
 #include "settings_app.h"
+#include "spectrum/workspace/node_editor_header.h"
 #include "spectrum/workspace/workspace_page.h"
 #include "stand_in_feedback.h"
 #include "view_checks.h"
@@ -51,6 +56,16 @@ class TestPageLooks : public QObject {
   void go(const QString& location) {
     app_->router()->go(location);
     QTRY_COMPARE_WITH_TIMEOUT(app_->location(), location, kBound);
+  }
+  // Spectrum 1 of the author: a guide over a question and a lecture, and a question beside it.
+  void seedSpectrum(const Uuid& owner) {
+    Json seed = parseJson(R"({"spectra": [{"id": 1, "spectrumName": "函数与运动", "description": "高一上",
+        "tree": [{"title": "函数", "kind": "directory", "children": [
+                   {"title": "最值", "kind": "problem", "children": [{"title": "配方", "kind": "section"}]},
+                   {"title": "单调性", "kind": "section"}]},
+                 {"title": "运动", "kind": "problem"}]}]})");
+    seed["spectra"][0]["owner"] = owner.text().toStdString();
+    app_->server.seed(seed);
   }
   void clickNamed(const QString& name) {
     QAbstractButton* button = nullptr;
@@ -194,13 +209,7 @@ class TestPageLooks : public QObject {
     theme_ = theme;
     const auto& user = app_->signIn(kPhone, true, false);
     app_->preferences->setValue(QStringLiteral("first_use_manifesto_shown_") + user.userId.text(), true);
-    Json seed = parseJson(R"({"spectra": [{"id": 1, "spectrumName": "函数与运动", "description": "高一上",
-        "tree": [{"title": "函数", "kind": "directory", "children": [
-                   {"title": "最值", "kind": "problem", "children": [{"title": "配方", "kind": "section"}]},
-                   {"title": "单调", "kind": "section"}]},
-                 {"title": "运动", "kind": "problem"}]}]})");
-    seed["spectra"][0]["owner"] = user.authUserId.text().toStdString();
-    app_->server.seed(seed);
+    seedSpectrum(user.authUserId);
     startIn(QStringLiteral("/"), true);
     auto* hub = app_->host->findChild<hub::SignedHomePage*>();
     QVERIFY(hub);
@@ -245,6 +254,80 @@ class TestPageLooks : public QObject {
     waitForDialog(QStringLiteral("deleteBranchSheet"));
     check(QStringLiteral("mindmap-delete-sheet"));
     closeDialogs();
+  }
+
+  // The workspace as a new author meets it, at the sizes of the windows people use: a lecture opened in
+  // the right pane of the wide window shows its first-use tip beside the help button, over neither the
+  // node's title nor the button; the narrow window shows the compact page.
+  void workspaceAtWindowSizes_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QSize>("size");
+    for (const char* theme : {"light", "dark"}) {
+      QTest::addRow("%s 1440x900", theme) << QString::fromLatin1(theme) << QSize(1440, 900);
+      QTest::addRow("%s 800x600", theme) << QString::fromLatin1(theme) << QSize(800, 600);
+    }
+  }
+  void workspaceAtWindowSizes() {
+    QFETCH(QString, theme);
+    QFETCH(QSize, size);
+    theme_ = theme;
+    const auto& user = app_->signIn(kPhone, true, false);
+    app_->preferences->setValue(QStringLiteral("first_use_manifesto_shown_") + user.userId.text(), true);
+    seedSpectrum(user.authUserId);
+    startIn(QStringLiteral("/"), true);
+    app_->host->resize(size);
+    go(QStringLiteral("/mindmap/1"));
+    workspace::WorkspacePage* page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((page = app_->host->findChild<workspace::WorkspacePage*>()) &&
+                                 page->isVisible() && !page->tree()->layout().cards.empty(),
+                             kBound);
+    const QString tag = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+    const auto cardTitled = [page](const QString& title) {
+      std::optional<Uuid> found;
+      for (const auto& card : page->tree()->layout().cards)
+        if (card.text && card.text->plainTitle == title) found = card.nodeId;
+      return found;
+    };
+    if (size.width() < 1100) {
+      check(QStringLiteral("mindmap-compact") + tag);
+      // The question's page with the toolbar of the field being written in.
+      const std::optional<Uuid> question = cardTitled(QStringLiteral("运动"));
+      QVERIFY(question);
+      QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
+                        *page->tree()->viewportCentreOf(*question));
+      waitForDialog(QStringLiteral("nodeButtomSheet"));
+      clickInDialog(QStringLiteral("node.edit_button"));
+      node_edit::NodeEditPage* editPage = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((editPage = app_->host->findChild<node_edit::NodeEditPage*>()) &&
+                                   editPage->isVisible() && editPage->body()->hasFields(),
+                               kBound);
+      richtext::editor::RichTextEditor* content = nullptr;
+      for (auto* editor : editPage->findChildren<richtext::editor::RichTextEditor*>())
+        if (editor->isVisible() && (!content || editor->height() > content->height())) content = editor;
+      QVERIFY(content);
+      QTest::mouseClick(content->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+      QTRY_VERIFY_WITH_TIMEOUT(editPage->findChild<toolbar::RichFormattingToolbar*>() &&
+                                   editPage->findChild<toolbar::RichFormattingToolbar*>()->isVisible(),
+                               kBound);
+      check(QStringLiteral("node-edit-toolbar") + tag);
+      return;
+    }
+    const std::optional<Uuid> lecture = cardTitled(QStringLiteral("单调性"));
+    QVERIFY(lecture);
+    QTest::mouseClick(page->tree()->viewport(), Qt::LeftButton, {},
+                      *page->tree()->viewportCentreOf(*lecture));
+    workspace::NodeEditorHeader* header = nullptr;
+    shell::HelpHintBubble* tip = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((header = app_->host->findChild<workspace::NodeEditorHeader*>()) &&
+                                 header->help() && (tip = header->help()->hint()) && tip->isVisible(),
+                             kBound);
+    const auto inWindow = [this](const QWidget* w) {
+      return QRect(w->mapTo(app_->host.get(), QPoint()), w->size());
+    };
+    const QRect shown = inWindow(tip);
+    QVERIFY2(!shown.intersects(inWindow(header->titleItem())), "the tip covers the node's title");
+    QVERIFY2(!shown.intersects(inWindow(header->help())), "the tip covers its own button");
+    check(QStringLiteral("mindmap-pane-tip") + tag);
   }
 
   void updateRequired_data() { signInPages_data(); }

@@ -16,6 +16,7 @@
 #include "frame/theme/theme_settings_store.h"
 #include "frame/views/modal_overlay.h"
 #include "frame/views/tab_strip.h"
+#include "frame/views/views_style.h"
 #include "library/product_search_page.h"
 #include "social/messages_page.h"
 #include "social/notification_list_view.h"
@@ -198,6 +199,15 @@ class TestSocialPages : public QObject {
     QTest::mouseClick(page->tabs()->tabButton(0), Qt::LeftButton);
     QVERIFY(shown(*app_, QStringLiteral("notification-empty")));
     check(QStringLiteral("messages-empty"));
+    // The library's compact block in the middle of the tab, not a panel along its top.
+    auto* empty = app_->host->findChild<QWidget*>(QStringLiteral("notification-empty"));
+    const QWidget* view =
+        app_->host->findChild<QScrollArea*>(QStringLiteral("notification-scroll"))->viewport();
+    const QRect block(empty->mapTo(view, QPoint()), empty->size());
+    QVERIFY2(block.width() <= views::style::kEmptyStateMaxWidth, qPrintable(QString::number(block.width())));
+    QVERIFY(qAbs(block.center().x() - view->rect().center().x()) <= 2);
+    QVERIFY2(qAbs(block.center().y() - view->rect().center().y()) <= 2,
+             qPrintable(QStringLiteral("%1 in %2").arg(block.center().y()).arg(view->rect().center().y())));
     QVERIFY(!app_->host->findChild<QWidget*>(QStringLiteral("mark-all-read-bar")));
     QVERIFY(click(*app_, QStringLiteral("notification-empty-friend-requests")));
     QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/friend-requests"), kBound);

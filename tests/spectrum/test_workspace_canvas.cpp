@@ -326,6 +326,46 @@ class TestWorkspaceCanvas : public QObject {
     QVERIFY(!page->lockHint()->hintVisible());
   }
 
+  // The hint is one line cut with an ellipsis: in the narrow window's header and the wide one's column the
+  // save bar's "保存" and "同步" stay whole in view.
+  void theLockHintKeepsTheSaveBarInView_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true}) {
+      QTest::addRow("800x600 %s", dark ? "dark" : "light") << QSize(800, 600) << dark;
+      QTest::addRow("1440x900 %s", dark ? "dark" : "light") << QSize(1440, 900) << dark;
+    }
+  }
+  void theLockHintKeepsTheSaveBarInView() {
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, dark, size.width());
+    w.window.resize(size);
+    workspace::WorkspacePage* page = w.page();
+    QVERIFY(page);
+    desk.app->container->notifier(mindmapLockHeartbeatProvider)
+        .setStatus(MindmapLockHeartbeatState::checking);
+    QTRY_VERIFY_WITH_TIMEOUT(page->lockHint()->hintVisible(), 3000);
+    QCoreApplication::processEvents();
+    auto* text = page->lockHint()->findChild<QWidget*>(u"editLockCheckingText"_qs);
+    QVERIFY(text && text->isVisible());
+    QVERIFY2(text->height() < 2 * text->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(text->height())));
+    const QRect window = w.window.rect();
+    for (const QString& name : {u"mindmap-save-button"_qs, u"mindmap-sync-button"_qs}) {
+      auto* button = w.window.findChild<QAbstractButton*>(name);
+      QVERIFY(button && button->isVisible());
+      const QRect at(button->mapTo(&w.window, QPoint()), button->size());
+      QVERIFY2(window.contains(at), qPrintable(name));
+      QVERIFY2(!at.intersects(QRect(text->mapTo(&w.window, QPoint()), text->size())), qPrintable(name));
+    }
+    VORLEN_CHECK_VIEW(&w.window, QStringLiteral("workspace-lock-hint-%1x%2-%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(dark ? "dark" : "light"));
+  }
+
   void theLockConflictIsToldOncePerEpisode() {
     Desk desk;
     test::WorkspaceWindow w(*desk.app, false, 1400);

@@ -1,14 +1,17 @@
 // The look checker on small pages that show each fault once: an icon drawn black on the dark look (alone
 // or beside a button's text), a faint text (also one a painted view draws), a text cut off by its own box
 // and one cut off by its parent, content cut where its scroll area cannot scroll, a block laid into a
-// text shorter than its content, a floating control over a scroll bar and a tip over a text; and what it
-// leaves alone.
+// text shorter than its content, a floating control over a scroll bar, a tip over a text, a painted title or
+// a painted view's card, a scroll bar's handle that does not stand out from its groove; and what it leaves
+// alone.
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <QtTest>
 
@@ -23,11 +26,15 @@ using namespace vorlen::test;
 
 namespace {
 
-// A page in the dark look; it is shown when it is checked.
+// A page in the dark (or the light) look; it is shown when it is checked.
 struct DarkPage {
-  theme::ThemeScope scope{
-      theme::themeFor({.mode = theme::AppThemeModeOption::dark}, theme::Brightness::light)};
-  DarkPage() { scope.resize(320, 200); }
+  theme::ThemeScope scope;
+  explicit DarkPage(bool dark = true)
+      : scope(theme::themeFor(
+            {.mode = dark ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light},
+            theme::Brightness::light)) {
+    scope.resize(320, 200);
+  }
   const theme::ThemeColors& colors() const { return scope.theme().colors; }
   ViewReport check(const ViewCheckOptions& options = {}) {
     scope.show();
@@ -124,6 +131,19 @@ QAccessibleInterface* paintedFactory(const QString&, QObject* object) {
 class PaintedCard : public QAbstractButton {
  public:
   using QAbstractButton::QAbstractButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, accessibleName());
+  }
+};
+
+// A title that paints its own rich text and tells it as its name, as the node editor's title chip does.
+class PaintedTitle : public QWidget {
+ public:
+  explicit PaintedTitle(const QString& title, QWidget* parent) : QWidget(parent) { setAccessibleName(title); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -290,6 +310,60 @@ class TestViewChecks : public QObject {
     QCOMPARE(kinds(page.check()), QStringList{"overlap QLabel#tip"});
   }
 
+  // A tip over a title that paints itself (it tells its text as its name) or over a card of a painted view.
+  void tipsOverPaintedTitlesAndItemsAreFound() {
+    QAccessible::installFactory(paintedFactory);
+    DarkPage page;
+    auto* title = new PaintedTitle(QStringLiteral("单调性"), &page.scope);
+    title->setGeometry(10, 10, 80, 28);
+    auto* view = new PaintedView(&page.scope);
+    view->setGeometry(0, 80, 320, 120);
+    view->ink = page.colors().foreground;
+    auto* tip = new QLabel(QStringLiteral("不熟悉这里？点开看说明"), &page.scope);
+    tip->setObjectName(QStringLiteral("tip"));
+    tip->adjustSize();
+    tip->move(20, 20);
+    tip->raise();
+    ViewReport report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"overlap QLabel#tip"}, qPrintable(report.text()));
+    QVERIFY(report.faults[0].detail.contains(QStringLiteral("单调性")));
+    // Over the painted view's card (at 20,20 in its viewport).
+    tip->move(30, 80 + 25);
+    report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"overlap QLabel#tip"}, qPrintable(report.text()));
+    QVERIFY(report.faults[0].detail.contains(QStringLiteral("画出来的字")));
+    tip->move(140, 44);
+    QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
+    QAccessible::removeFactory(paintedFactory);
+  }
+
+  // A scroll bar whose handle barely stands out from its groove (the stock one in the light look: white on
+  // near white) is found; the app's themed bars read in both looks.
+  void faintScrollBarsAreFound_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void faintScrollBarsAreFound() {
+    QFETCH(bool, dark);
+    DarkPage page(dark);
+    auto* list = new QScrollArea(&page.scope);
+    list->setGeometry(0, 0, 320, 200);
+    auto* rows = new QWidget;
+    rows->resize(300, 800);
+    list->setWidget(rows);
+    const ViewReport themed = page.check();
+    QVERIFY2(themed.ok(), qPrintable(themed.text()));
+    QVERIFY(themed.iconsChecked >= 1);
+    if (dark) return;
+    QScopedPointer<QStyle> stock(QStyleFactory::create(QStringLiteral("Fusion")));
+    list->verticalScrollBar()->setStyle(stock.data());
+    list->verticalScrollBar()->setObjectName(QStringLiteral("bar"));
+    const ViewReport report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"contrast QScrollBar#bar"}, qPrintable(report.text()));
+    list->verticalScrollBar()->setStyle(nullptr);
+  }
+
   // With a dialog open only the dialog is there to read: the dimmed page under it is not judged.
   void openDialogIsJudgedAlone() {
     DarkPage page;
@@ -300,6 +374,29 @@ class TestViewChecks : public QObject {
     auto* body = new QLabel(QStringLiteral("对话框"));
     auto* overlay = new views::ModalOverlay(faint, body, views::ModalOverlay::Placement::center, true);
     QVERIFY(page.check().ok());
+    overlay->dismiss();
+  }
+
+  // A toast over the open dialog's text hides what the dialog asks.
+  void aToastOverAnOpenDialogIsFound() {
+    DarkPage page;
+    page.scope.resize(400, 300);
+    QLabel* anchor = label(QStringLiteral("页面"), &page.scope, {10, 10});
+    auto* body = new QLabel(QStringLiteral("确认离开？"));
+    body->setMinimumSize(160, 60);
+    auto* overlay = new views::ModalOverlay(anchor, body, views::ModalOverlay::Placement::center, true);
+    page.scope.show();
+    QTRY_VERIFY(body->isVisible());
+    auto* toast = new QLabel(QStringLiteral("同步成功"), &page.scope);
+    toast->setObjectName(QStringLiteral("AppErrorToast"));
+    toast->adjustSize();
+    toast->move(body->mapTo(&page.scope, QPoint(10, 10)));
+    toast->show();
+    toast->raise();
+    const ViewReport report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"overlap QLabel#AppErrorToast"}, qPrintable(report.text()));
+    toast->move(10, 300 - toast->height() - 4);
+    QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
     overlay->dismiss();
   }
 };

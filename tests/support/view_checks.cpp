@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "frame/views/icon_view.h"
 #include "frame/views/modal_overlay.h"
@@ -42,6 +45,7 @@ QString describe(const QWidget* w) {
   if (const auto* button = qobject_cast<const QAbstractButton*>(w)) shown = button->text();
   if (const auto* edit = qobject_cast<const QLineEdit*>(w))
     shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+  if (shown.isEmpty()) shown = w->accessibleName();
   shown = shown.simplified();
   if (shown.size() > 24) shown = shown.left(24) + QStringLiteral("…");
   if (!shown.isEmpty()) text += QStringLiteral(" \"") + shown + u'"';
@@ -310,6 +314,39 @@ QList<std::pair<QString, QRect>> paintedTexts(QWidget* w, const QWidget* root) {
   return out;
 }
 
+// A widget that paints its own text (a rich title, a chip) and tells it as its accessible name, with no
+// widget of its own inside that would draw it instead.
+bool paintsNamedText(const QWidget* w) {
+  if (qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+      qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractScrollArea*>(w))
+    return false;
+  if (w->accessibleName().trimmed().isEmpty()) return false;
+  for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(w)) return false;
+  return true;
+}
+
+// The handle and the groove of a scroll bar as its style lays them out, in the bar's coordinates.
+std::pair<QRect, QRect> scrollBarParts(const QScrollBar* bar) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->orientation() == Qt::Horizontal
+                          ? bar->invertedAppearance() != (bar->layoutDirection() == Qt::RightToLeft)
+                          : bar->invertedAppearance();
+  if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+  const QStyle* style = bar->style();
+  return {style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar),
+          style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar)};
+}
+
 // When a dialog or sheet is open, only what it shows is there to read; the page under it is dimmed. A
 // page opened from a dialog covers the dialog.
 const QWidget* activeLayer(QWidget* root) {
@@ -366,6 +403,8 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
   }
   // Painted views, scroll areas and the blocks laid into them, and controls floating over the page.
   QList<QWidget*> texts;
+  // Items a painted view draws (the mind map's cards), with the view that draws them.
+  QList<std::tuple<QString, QRect, QWidget*>> paintedItems;
   for (QWidget* w : judged) {
     const QRect visible = visibleRectIn(w, root);
     if (visible.isEmpty()) continue;
@@ -375,6 +414,7 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
       for (const auto& [name, rect] : paintedTexts(area->viewport(), root)) {
         const QRect shown = rect & visibleRectIn(area->viewport(), root);
         if (shown.height() * 2 < rect.height() || shown.width() * 2 < rect.width()) continue;
+        paintedItems.push_back({name, shown, area->viewport()});
         ++report.textsChecked;
         const QRect box = toPixels(shown) & whole;
         const QColor background = dominantColour(report.picture, QRegion(box));
@@ -387,9 +427,38 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
     }
     if (auto cut = shorterThanContent(w))
       report.faults.push_back({ViewFault::Kind::clipped, describe(w), *cut});
-    // Texts, and painted rows and cards that tell their title as their name.
+    // Texts, and painted rows, cards, titles and chips that tell their text as their name.
     const auto* button = qobject_cast<const QAbstractButton*>(w);
-    if (lookOf(w) == Look::text || (button && !button->accessibleName().trimmed().isEmpty())) texts << w;
+    if (lookOf(w) == Look::text || (button && !button->accessibleName().trimmed().isEmpty()) ||
+        paintsNamedText(w))
+      texts << w;
+    // A scroll bar's handle must stand out from its groove, as an icon from what is around it.
+    if (auto* bar = qobject_cast<QScrollBar*>(w);
+        bar && bar->isEnabled() && bar->maximum() > bar->minimum() && visible.size() == bar->size()) {
+      const auto [handle, groove] = scrollBarParts(bar);
+      const QPoint at = bar->mapTo(root, QPoint(0, 0));
+      const bool across = bar->orientation() == Qt::Horizontal;
+      // The middle of the handle, away from its rounded ends and edges.
+      const int inset = (across ? handle.height() : handle.width()) / 4;
+      const QRect middle =
+          handle.adjusted(across ? 2 : inset, across ? inset : 2, across ? -2 : -inset, across ? -inset : -2);
+      const QRegion rest = QRegion(groove).subtracted(QRegion(handle.adjusted(-1, -1, 1, 1)));
+      if (!middle.isEmpty() && !rest.isEmpty()) {
+        ++report.iconsChecked;
+        QRegion restInPixels;
+        for (const QRect& r : rest.translated(at)) restInPixels += toPixels(r) & whole;
+        const QColor handleColour =
+            dominantColour(report.picture, QRegion(toPixels(middle.translated(at)) & whole));
+        const QColor grooveColour = dominantColour(report.picture, restInPixels);
+        const double ratio = contrast(handleColour, grooveColour);
+        if (ratio + 1e-9 < options.minContrast)
+          report.faults.push_back({ViewFault::Kind::lowContrast, describe(w) + QStringLiteral(" handle"),
+                                   QStringLiteral("%1 on %2: %3:1 (needs %4:1)")
+                                       .arg(handleColour.name(), grooveColour.name())
+                                       .arg(ratio, 0, 'f', 2)
+                                       .arg(options.minContrast, 0, 'f', 1)});
+      }
+    }
   }
   for (QWidget* f : judged) {
     if (!floats(f)) continue;
@@ -413,6 +482,38 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
     }
     for (QWidget* t : texts) {
       if (drawnAbove(f, t)) covers(t, QStringLiteral("the text"));
+    }
+    for (const auto& [name, rect, view] : paintedItems) {
+      if (!drawnAbove(f, view)) continue;
+      const QRect hit = over & rect;
+      if (hit.width() < 3 || hit.height() < 3) continue;
+      report.faults.push_back({ViewFault::Kind::overlap, describe(f),
+                               QStringLiteral("covers the painted item \"%1\" (%2×%3 at %4,%5)")
+                                   .arg(name)
+                                   .arg(hit.width())
+                                   .arg(hit.height())
+                                   .arg(hit.x())
+                                   .arg(hit.y())});
+    }
+  }
+  // A toast or snack bar is a moment over the page, but never over the open dialog it would hide.
+  if (layer != root) {
+    for (QWidget* message : root->findChildren<QWidget*>()) {
+      if (!message->isVisibleTo(root) ||
+          (message->objectName() != u"AppErrorToast" && message->objectName() != u"SnackBar"))
+        continue;
+      const QRect over = visibleRectIn(message, root);
+      for (QWidget* t : texts) {
+        const QRect hit = over & visibleRectIn(t, root);
+        if (hit.width() < 3 || hit.height() < 3) continue;
+        report.faults.push_back({ViewFault::Kind::overlap, describe(message),
+                                 QStringLiteral("covers %1 of the open dialog (%2×%3 at %4,%5)")
+                                     .arg(describe(t))
+                                     .arg(hit.width())
+                                     .arg(hit.height())
+                                     .arg(hit.x())
+                                     .arg(hit.y())});
+      }
     }
   }
   for (QWidget* w : judged) {

@@ -20,6 +20,8 @@ inline constexpr int kHeaderFontDelta = 6;
 inline constexpr int kNoteFontDelta = -1;
 inline constexpr int kRuleRowSpacing = 4;
 inline constexpr int kRuleAnimationMs = 300;
+// The chevrons of the saved-phone picker and the password rules' toggle.
+inline constexpr int kPickerIconSize = 16;
 inline constexpr int kPasswordHelperFontDelta = -2;
 
 // The consent box: a square with a visible outline on light and dark, filled with the primary colour

@@ -13,7 +13,7 @@ namespace vorlen::account::password_parts {
 inline QLabel* noteLabel(const QString& text) {
   auto* note = new QLabel(text);
   note->setWordWrap(true);
-  note->setAlignment(Qt::AlignHCenter);
+  note->setAlignment(Qt::AlignLeading | Qt::AlignTop);
   QFont f = note->font();
   f.setPointSize(f.pointSize() + style::kNoteFontDelta);
   note->setFont(f);

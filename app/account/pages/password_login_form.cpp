@@ -56,9 +56,9 @@ QWidget* PasswordLoginForm::buildForm() {
   phoneRow->addWidget(phone_, 1);
   column->addLayout(phoneRow);
   if (s.savedPhones.size() >= 2) {
-    pickerButton_ = new QToolButton;
+    pickerButton_ = new views::KitButton(QString(), views::ButtonVariant::ghost);
     pickerButton_->setObjectName(QStringLiteral("saved-phones-button"));
-    pickerButton_->setArrowType(Qt::DownArrow);
+    pickerButton_->setAppIcon(views::AppIcon::chevronDown, style::kPickerIconSize);
     pickerButton_->setToolTip(QStringLiteral("已保存的手机号"));
     phoneRow->addWidget(pickerButton_);
     picker_ = new QListWidget;
@@ -68,13 +68,15 @@ QWidget* PasswordLoginForm::buildForm() {
                               2 * picker_->frameWidth());
     picker_->hide();
     column->addWidget(picker_);
-    connect(pickerButton_, &QToolButton::clicked, this, [this] {
+    connect(pickerButton_, &QPushButton::clicked, this, [this] {
       picker_->setVisible(!picker_->isVisible());
-      pickerButton_->setArrowType(picker_->isVisible() ? Qt::UpArrow : Qt::DownArrow);
+      pickerButton_->setAppIcon(
+          picker_->isVisible() ? views::AppIcon::chevronUp : views::AppIcon::chevronDown,
+          style::kPickerIconSize);
     });
     connect(picker_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
       picker_->hide();
-      pickerButton_->setArrowType(Qt::DownArrow);
+      pickerButton_->setAppIcon(views::AppIcon::chevronDown, style::kPickerIconSize);
       const auto run = [](PasswordLoginForm* self, QString phone) -> QCoro::Task<void> {
         QPointer<PasswordLoginForm> guard(self);
         co_await self->controller_->selectSavedPhone(phone, self->phone_, self->password_->lineEdit());

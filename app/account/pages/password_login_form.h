@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedLayout>
-#include <QToolButton>
 #include <QWidget>
 
 #include "account/account_context.h"
 #include "frame/state/state.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::account {
 
@@ -38,7 +38,7 @@ class PasswordLoginForm : public QWidget {
   QLabel* loadError_;
   QWidget* form_ = nullptr;
   QLineEdit* phone_ = nullptr;
-  QToolButton* pickerButton_ = nullptr;
+  views::KitButton* pickerButton_ = nullptr;
   QListWidget* picker_ = nullptr;
   PasswordInputField* password_ = nullptr;
   RememberPasswordCheckbox* remember_ = nullptr;

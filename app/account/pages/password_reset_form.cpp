@@ -1,7 +1,7 @@
 #include "account/pages/password_reset_form.h"
 
 #include <QHBoxLayout>
-#include <QToolButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/pages/account_style.h"
@@ -10,6 +10,7 @@
 #include "account/pages/sign_in_widgets.h"
 #include "account/phone_flow_steps.h"
 #include "frame/feature_holders/phone_password_holders.h"
+#include "frame/views/back_header.h"
 
 namespace vorlen::account {
 
@@ -24,10 +25,11 @@ PasswordResetForm::PasswordResetForm(AccountContext* context, state::StateContai
   auto* column = new QVBoxLayout(this);
   column->setSpacing(style::kFormSpacing);
   auto* header = new QHBoxLayout;
-  auto* backButton = new QToolButton;
+  auto* backButton = new views::HeaderBackButton([self = QPointer(this)]() -> QCoro::Task<> {
+    if (self) self->back();
+    co_return;
+  });
   backButton->setObjectName(QStringLiteral("back-button"));
-  backButton->setArrowType(Qt::LeftArrow);
-  backButton->setToolTip(QStringLiteral("返回"));
   title_ = headerLabel(QStringLiteral("忘记密码"));
   header->addWidget(backButton);
   header->addWidget(title_, 1);
@@ -74,7 +76,6 @@ PasswordResetForm::PasswordResetForm(AccountContext* context, state::StateContai
   column->addWidget(body_);
   column->addStretch();
 
-  connect(backButton, &QToolButton::clicked, this, &PasswordResetForm::back);
   connect(backLink, &QAbstractButton::clicked, this, [this] {
     flow_.reset();
     goToPhoneFlowStep(this, PhoneFlowScreen::passwordLogin);

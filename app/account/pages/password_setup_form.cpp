@@ -1,8 +1,8 @@
 #include "account/pages/password_setup_form.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "account/pages/account_style.h"
@@ -13,6 +13,7 @@
 #include "account/phone_flow_steps.h"
 #include "account/sign_in_flow.h"
 #include "frame/feature_holders/phone_password_holders.h"
+#include "frame/views/back_header.h"
 
 namespace vorlen::account {
 
@@ -26,10 +27,11 @@ PasswordSetupForm::PasswordSetupForm(AccountContext* context, state::StateContai
   auto* column = new QVBoxLayout(this);
   column->setSpacing(style::kFormSpacing);
   auto* header = new QHBoxLayout;
-  auto* backButton = new QToolButton;
+  auto* backButton = new views::HeaderBackButton([self = QPointer(this)]() -> QCoro::Task<> {
+    if (self) self->back();
+    co_return;
+  });
   backButton->setObjectName(QStringLiteral("back-button"));
-  backButton->setArrowType(Qt::LeftArrow);
-  backButton->setToolTip(QStringLiteral("返回"));
   header->addWidget(backButton);
   header->addWidget(headerLabel(QStringLiteral("设置短信密码")), 1);
   column->addLayout(header);
@@ -59,7 +61,6 @@ PasswordSetupForm::PasswordSetupForm(AccountContext* context, state::StateContai
   column->addWidget(body_);
   column->addStretch();
 
-  connect(backButton, &QToolButton::clicked, this, &PasswordSetupForm::back);
   connect(newPassword_, &NewPasswordForm::submitted, this,
           [this](const QString& password) { finishPasswordSetup(context_, container_, this, password); });
   connect(context_->pendingSetup, &PendingPasswordSetup::changed, this, &PasswordSetupForm::sync);

@@ -112,6 +112,8 @@ PasswordInputField::PasswordInputField(state::StateContainer* container, const Q
   eye_->setCheckable(true);
   eye_->setText(QStringLiteral("显示"));
   eye_->setToolTip(QStringLiteral("显示密码"));
+  // As tall as the field beside it.
+  eye_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   row->addWidget(field_, 1);
   row->addWidget(eye_);
   column->addLayout(row);
@@ -188,14 +190,13 @@ PasswordRuleChecklist::PasswordRuleChecklist(state::StateContainer* container, Q
 }
 
 PasswordRuleHint::PasswordRuleHint(state::StateContainer* container, QWidget* parent)
-    : QWidget(parent), toggle_(new QToolButton), clip_(new QWidget) {
+    : QWidget(parent),
+      toggle_(new views::KitButton(QStringLiteral("查看密码规则"), views::ButtonVariant::ghost)),
+      clip_(new QWidget) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   toggle_->setObjectName(QStringLiteral("password-rules-toggle"));
-  toggle_->setText(QStringLiteral("查看密码规则"));
-  toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  toggle_->setArrowType(Qt::RightArrow);
-  toggle_->setAutoRaise(true);
+  toggle_->setAppIcon(views::AppIcon::chevronRight, style::kPickerIconSize);
   column->addWidget(toggle_, 0, Qt::AlignLeft);
   auto* clipColumn = new QVBoxLayout(clip_);
   clipColumn->setContentsMargins(0, 0, 0, 0);
@@ -203,13 +204,14 @@ PasswordRuleHint::PasswordRuleHint(state::StateContainer* container, QWidget* pa
   clipColumn->addWidget(checklist_);
   clip_->setMaximumHeight(0);
   column->addWidget(clip_);
-  connect(toggle_, &QToolButton::clicked, this, &PasswordRuleHint::toggle);
+  connect(toggle_, &QPushButton::clicked, this, &PasswordRuleHint::toggle);
 }
 
 void PasswordRuleHint::toggle() {
   expanded_ = !expanded_;
   // A quarter turn of the arrow, and the list opening below it.
-  toggle_->setArrowType(expanded_ ? Qt::DownArrow : Qt::RightArrow);
+  toggle_->setAppIcon(expanded_ ? views::AppIcon::chevronDown : views::AppIcon::chevronRight,
+                      style::kPickerIconSize);
   auto* grow = new QPropertyAnimation(clip_, "maximumHeight", this);
   grow->setDuration(style::kRuleAnimationMs);
   grow->setEasingCurve(QEasingCurve::InOutQuad);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "frame/state/state.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::feature_holders {
 class PasswordValidation;
@@ -54,7 +55,7 @@ class PasswordRuleHint : public QWidget {
 
  private:
   void toggle();
-  QToolButton* toggle_;
+  views::KitButton* toggle_;
   QWidget* clip_;
   PasswordRuleChecklist* checklist_;
   bool expanded_ = false;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextObjectInterface>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -45,7 +46,9 @@ class PaintedEmbedHost : public QObject,
     if (!view) return {0, 0};
     const qreal width = std::max<qreal>(0, doc->textWidth() - 2 * doc->documentMargin());
     try {
-      return view->size(styleOf(format, doc), width);
+      const QSizeF size = view->size(styleOf(format, doc), width);
+      // Stood on the baseline by the layout: what hangs below it is painted past its box.
+      return {size.width(), size.height() - std::clamp<qreal>(view->below(), 0, size.height())};
     } catch (...) {
       return {0, 0};
     }
@@ -55,7 +58,7 @@ class PaintedEmbedHost : public QObject,
     EmbedView* view = viewOf(format);
     if (!view) return;
     try {
-      view->paint(*painter, rect, styleOf(format, doc));
+      view->paint(*painter, rect.adjusted(0, 0, 0, std::max<qreal>(0, view->below())), styleOf(format, doc));
     } catch (...) {
     }
   }

@@ -5,7 +5,8 @@
 namespace vorlen::errors::style {
 
 inline constexpr int kToastDurationMs = 5000;
-inline constexpr int kToastTopMargin = 24;
+// Between the toast and the window's edge, or an open dialog's panel.
+inline constexpr int kToastMargin = 24;
 inline constexpr int kToastPadding = 12;
 inline constexpr int kToastRadius = 8;
 inline constexpr int kToastMaxWidth = 420;

@@ -1,5 +1,6 @@
 #include "frame/errors/error_views.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frame/errors/error_view_style.h"
 #include "frame/theme/theme_scope.h"
@@ -18,7 +20,6 @@ ErrorToast::ErrorToast(const QString& title, QWidget* window) : QLabel(title, wi
   setWordWrap(true);
   setAlignment(Qt::AlignCenter);
   setMargin(style::kToastPadding);
-  setMaximumWidth(style::kToastMaxWidth);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: %3px;")
                     .arg(style::kToastBackground.name(QColor::HexArgb), style::kToastText.name())
@@ -30,11 +31,59 @@ void showToastWhileShown(QWidget* context, const QString& title, const QString& 
   ErrorToast::show(context, description.isEmpty() ? title : title + QLatin1Char('\n') + description);
 }
 
+namespace {
+
+// The panels of the dialogs and sheets open over the window, in its coordinates: a toast keeps off them.
+QList<QRect> openPanels(QWidget* window) {
+  QList<QRect> panels;
+  for (QWidget* layer : window->findChildren<QWidget*>()) {
+    if (!layer->isVisible()) continue;
+    if (!layer->inherits("vorlen::views::ModalOverlay") && layer->objectName() != u"AppErrorDialog") continue;
+    for (QWidget* panel : layer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (panel->isVisible()) panels << QRect(panel->mapTo(window, QPoint(0, 0)), panel->size());
+    }
+  }
+  return panels;
+}
+
+}  // namespace
+
 ErrorToast* ErrorToast::show(QWidget* context, const QString& title) {
   QWidget* window = context->window();
   auto* toast = new ErrorToast(title, window);
-  toast->adjustSize();
-  toast->move((window->width() - toast->width()) / 2, style::kToastTopMargin);
+  const theme::AppTheme& theme = theme::ThemeScope::themeOf(context);
+  toast->setFont(theme.font(theme.typography.body));
+  // As wide as its longest line, so a short text stays on one line; wrapped only beyond the widest pill.
+  const QFontMetrics metrics(toast->font());
+  int longest = 0;
+  for (const QString& line : title.split(QLatin1Char('\n')))
+    longest = std::max(longest, metrics.horizontalAdvance(line));
+  const int widest = std::max(1, std::min(style::kToastMaxWidth, window->width() - 2 * style::kToastMargin));
+  const int width = std::min(widest, longest + 2 * style::kToastPadding + 2);
+  toast->setFixedWidth(width);
+  toast->setFixedHeight(toast->heightForWidth(width));
+  // At the bottom, clear of the page's header; away from an open dialog or sheet: at the top over a sheet at
+  // the bottom, else above or below the panel that is in the way.
+  const int x = (window->width() - width) / 2;
+  const int h = toast->height();
+  const QList<QRect> panels = openPanels(window);
+  const auto freeAt = [&](int y) {
+    const QRect box(x, y, width, h);
+    return std::none_of(panels.begin(), panels.end(), [&box](const QRect& p) { return p.intersects(box); });
+  };
+  const int bottom = window->height() - style::kToastMargin - h;
+  QList<int> places{bottom, style::kToastMargin};
+  for (const QRect& panel : panels) {
+    places << panel.top() - style::kToastMargin - h << panel.bottom() + 1 + style::kToastMargin;
+  }
+  int y = bottom;
+  for (int place : places) {
+    if (place >= 0 && place + h <= window->height() && freeAt(place)) {
+      y = place;
+      break;
+    }
+  }
+  toast->move(x, y);
   toast->raise();
   toast->QLabel::show();
   QTimer::singleShot(style::kToastDurationMs, toast, &QObject::deleteLater);

@@ -4,7 +4,7 @@
 
 namespace vorlen::errors {
 
-// A short note at the top of a window that goes away by itself.
+// A short note near the bottom of a window that goes away by itself; it keeps clear of an open dialog.
 class ErrorToast : public QLabel {
   Q_OBJECT
  public:

@@ -38,10 +38,17 @@ QRect shownRect(const QWidget* w, const QWidget* host) {
 bool showsText(const QWidget* w) {
   if (const auto* label = qobject_cast<const QLabel*>(w))
     return !label->text().trimmed().isEmpty() || !label->pixmap().isNull();
-  // A painted card tells its title as its accessible name.
-  if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-    return !button->text().trimmed().isEmpty() || !button->accessibleName().trimmed().isEmpty();
-  return qobject_cast<const QLineEdit*>(w) != nullptr;
+  if (qobject_cast<const QLineEdit*>(w)) return true;
+  // Painted cards, titles and chips, and icon buttons, tell what they show as their accessible name.
+  if (w->accessibleName().trimmed().isEmpty()) {
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && !button->text().trimmed().isEmpty();
+  }
+  if (qobject_cast<const QAbstractButton*>(w)) return true;
+  // A named box around other widgets is judged by what it holds.
+  for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(w)) return false;
+  return true;
 }
 
 // An open dialog that is not the anchor's own covers it.
@@ -157,7 +164,9 @@ void HelpHintBubble::place() {
     // Kept inside the host.
     rect.moveLeft(std::clamp(rect.left(), 0, std::max(0, host->width() - rect.width())));
     rect.moveTop(std::clamp(rect.top(), 0, std::max(0, host->height() - rect.height())));
-    if (std::any_of(texts.begin(), texts.end(), [&rect](const QRect& t) { return t.intersects(rect); }))
+    // Kept inside the host it may slide back over its own button.
+    if (rect.intersects(anchor) ||
+        std::any_of(texts.begin(), texts.end(), [&rect](const QRect& t) { return t.intersects(rect); }))
       continue;
     side_ = side;
     const int m = style::kHintPadding;

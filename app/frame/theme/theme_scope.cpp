@@ -1,9 +1,13 @@
 #include "frame/theme/theme_scope.h"
 
+#include "frame/theme/themed_style.h"
+
 namespace vorlen::theme {
 
 ThemeScope::ThemeScope(AppTheme theme, QWidget* parent) : QWidget(parent), theme_(std::move(theme)) {
   setObjectName(QStringLiteral("ThemeScope"));
+  // Before the first themed view is polished: the style reads its colours from the palette set here.
+  installThemedStyle();
   setAutoFillBackground(true);
   apply();
 }

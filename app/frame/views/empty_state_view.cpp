@@ -84,4 +84,19 @@ EmptyStateView::EmptyStateView(const QString& title, std::optional<QString> desc
   }
 }
 
+QWidget* centredEmptyBlock(QWidget* block, QWidget* parent) {
+  block->setMaximumWidth(style::kEmptyStateMaxWidth);
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  auto* row = new QHBoxLayout;
+  // The block takes up to its width, the sides share what is left.
+  row->addStretch(1);
+  row->addWidget(block, 10);
+  row->addStretch(1);
+  column->addStretch(1);
+  column->addLayout(row);
+  column->addStretch(1);
+  return box;
+}
+
 }  // namespace vorlen::views

@@ -21,6 +21,10 @@ class EmptyStateView : public QWidget {
   bool compact_;
 };
 
+// A box that holds `block` (an empty state) at its own height in its middle, at most as wide as the empty
+// states of the tabs, not a panel spread over the area: what a tab with nothing to list shows.
+QWidget* centredEmptyBlock(QWidget* block, QWidget* parent = nullptr);
+
 // The kit's alert panel: a bordered card with an icon, a title and a subtitle.
 class AlertPanel : public QWidget {
   Q_OBJECT

@@ -7,6 +7,8 @@ namespace vorlen::views::style {
 
 // Dialogs and sheets.
 inline const QColor kBarrierColor{0, 0, 0, 0x80};
+// An empty state in the middle of a tab: at most this wide.
+inline constexpr int kEmptyStateMaxWidth = 420;
 inline constexpr int kDialogMaxWidth = 512;
 inline constexpr int kDialogMinWidth = 280;
 inline constexpr int kDialogPadding = 24;

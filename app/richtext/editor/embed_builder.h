@@ -59,8 +59,12 @@ class EmbedView {
   virtual ~EmbedView() = default;
   // The size of the embed's box at the surrounding style; availableWidth is the width of the text.
   virtual QSizeF size(const EmbedStyle& style, qreal availableWidth) = 0;
-  // Paints the box (its bottom edge sits on the text's baseline). Views with a widget paint nothing.
+  // Paints the box (its bottom edge lies below() under the text's baseline). Views with a widget paint
+  // nothing.
   virtual void paint(QPainter& painter, const QRectF& rect, const EmbedStyle& style);
+  // How far the box reaches under the text's baseline, after size(): a chip whose own label stands on the
+  // line's baseline beside the text. 0 puts the box's bottom on the baseline.
+  virtual qreal below() const { return 0; }
   // An interactive view's widget, laid over the box and kept there; the editor owns it.
   virtual QWidget* createWidget(QWidget* parent);
 

@@ -130,10 +130,13 @@ QSizeF EmbedObjectHost::intrinsicSize(QTextDocument* doc, int position, const QT
   const qreal width = lineWidthAt(doc, position);
   try {
     slot->size = slot->view->size(styleOf(format), width);
+    slot->below = std::clamp<qreal>(slot->view->below(), 0, slot->size.height());
   } catch (...) {
     slot->size = {0, 0};
+    slot->below = 0;
   }
-  return slot->size;
+  // The layout stands the object on the baseline: what hangs below it is painted past its box.
+  return {slot->size.width(), slot->size.height() - slot->below};
 }
 
 qreal EmbedObjectHost::lineWidthAt(QTextDocument* doc, int position) {
@@ -155,7 +158,7 @@ void EmbedObjectHost::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
   Slot* slot = slotAt(format, position);
   if (!slot || slot->widget) return;
   try {
-    slot->view->paint(*painter, rect, styleOf(format));
+    slot->view->paint(*painter, QRectF(rect.topLeft(), slot->size), styleOf(format));
   } catch (...) {
   }
 }
@@ -193,7 +196,8 @@ std::optional<QRectF> EmbedObjectHost::boxOf(quint64 leafId) {
   if (!line.isValid()) return std::nullopt;
   const QPointF origin = layout->position();
   const qreal x = line.cursorToX(inBlock);
-  const QRectF inDocument(origin.x() + x, origin.y() + line.y() + line.ascent() - slot.size.height(),
+  const QRectF inDocument(origin.x() + x,
+                          origin.y() + line.y() + line.ascent() - (slot.size.height() - slot.below),
                           slot.size.width(), slot.size.height());
   return inDocument.translated(-editor_->horizontalScrollBar()->value(),
                                -editor_->verticalScrollBar()->value());

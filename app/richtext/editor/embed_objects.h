@@ -64,6 +64,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
     // Its entry in places_.
     size_t place = 0;
     QSizeF size;
+    // The part of its height under the baseline (the view's below()).
+    qreal below = 0;
   };
   // Where each embed was last seen in the document (-1 once an edit removed the text around it), side
   // by side: every edit moves those after it.

@@ -45,7 +45,10 @@ EmbedFace chipFace(const ChipLook& look, const EmbedStyle& style, qreal availabl
   const qreal textHeight = layout->heightFor(textWidth);
   const QSizeF size(chrome + textWidth,
                     std::max<qreal>(textHeight, style::kNodeLockSize) + 2 * style::kNodeChipPaddingY);
-  return {size, [=](QPainter& painter, const QRectF& box) {
+  // The title's last line stands on the text's baseline.
+  const qreal below = (size.height() - textHeight) / 2 + QFontMetricsF(style.font).descent();
+  return {size,
+          [=](QPainter& painter, const QRectF& box) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
             qreal x = box.left();
@@ -72,7 +75,8 @@ EmbedFace chipFace(const ChipLook& look, const EmbedStyle& style, qreal availabl
             }
             layout->paint(painter, QPointF(tx, button.top() + (button.height() - textHeight) / 2), textWidth);
             painter.restore();
-          }};
+          },
+          below};
 }
 
 EmbedFace mutedText(const QString& text, const EmbedStyle& style, int pixelSize = 0, qreal margin = 0) {
@@ -87,7 +91,8 @@ EmbedFace mutedText(const QString& text, const EmbedStyle& style, int pixelSize 
             painter.setPen(color);
             painter.drawText(QPointF(box.left(), box.top() + margin + metrics.ascent()), text);
             painter.restore();
-          }};
+          },
+          margin + metrics.descent()};
 }
 
 QString nodePlainText(const editor::EmbedNode& node) {

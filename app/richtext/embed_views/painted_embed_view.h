@@ -13,6 +13,8 @@ namespace vorlen::richtext {
 struct EmbedFace {
   QSizeF size;
   std::function<void(QPainter& painter, const QRectF& box)> paint;
+  // The part of the height under the face's own text baseline, which stands on the line's.
+  qreal below = 0;
 };
 
 class PaintedEmbedView : public editor::EmbedView {
@@ -25,6 +27,7 @@ class PaintedEmbedView : public editor::EmbedView {
 
   QSizeF size(const editor::EmbedStyle& style, qreal availableWidth) override;
   void paint(QPainter& painter, const QRectF& rect, const editor::EmbedStyle& style) override;
+  qreal below() const override { return face_.below; }
   QWidget* createWidget(QWidget* parent) override;
 
   // The view is measured and drawn again whenever the sender emits the signal.

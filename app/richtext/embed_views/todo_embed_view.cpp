@@ -46,7 +46,8 @@ EmbedFace todoFace(const TodoChipData& todo, const TodoViewer& viewer, const Emb
   const bool resolved = todo.isResolved;
   const QString iconKey = type.icon;
   return {
-      size, [=](QPainter& painter, const QRectF& box) {
+      size,
+      [=](QPainter& painter, const QRectF& box) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor ink = resolved ? colors.mutedForeground : color;
@@ -71,7 +72,9 @@ EmbedFace todoFace(const TodoChipData& todo, const TodoViewer& viewer, const Emb
         painter.setFont(contentFont);
         painter.drawText(QPointF(x, middle - contentMetrics.height() / 2 + contentMetrics.ascent()), content);
         painter.restore();
-      }};
+      },
+      // The content's baseline stands on the text's.
+      (size.height() - contentMetrics.height()) / 2 + contentMetrics.descent()};
 }
 
 }  // namespace

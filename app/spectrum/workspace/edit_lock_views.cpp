@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "frame/views/themed_label.h"
+#include "frame/views/clamped_text.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/document/notice_dialog.h"
@@ -27,12 +27,12 @@ EditLockCheckingHint::EditLockCheckingHint(state::StateContainer& container, QWi
   setObjectName(QStringLiteral("editLockCheckingHint"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(canvas_style::kLockHintSpacing, 0, canvas_style::kLockHintSpacing, 0);
-  auto* label = new views::ThemedLabel(QStringLiteral("正在检查打开题谱的对应客户端是否仍然在线"),
+  // One line, cut with an ellipsis where the header is short: the save bar's buttons keep their room.
+  auto* label = new views::ClampedText(QStringLiteral("正在检查打开题谱的对应客户端是否仍然在线"), 1,
                                        views::TextRole::mutedForeground, views::TextSize::small12, this);
   label->setObjectName(QStringLiteral("editLockCheckingText"));
-  label->setWordWrap(false);
   text_ = label;
-  row->addWidget(label);
+  row->addWidget(label, 1, Qt::AlignVCenter);
   setVisible(false);
   delay_.setSingleShot(true);
   delay_.setInterval(canvas_style::kLockHintDelayMs);

@@ -8,7 +8,9 @@
 
 #include "frame/state/state.h"
 
-class QLabel;
+namespace vorlen::views {
+class ClampedText;
+}
 
 namespace vorlen::workspace {
 
@@ -21,7 +23,7 @@ class EditLockCheckingHint : public QWidget {
  private:
   void onHeartbeat();
   QPointer<state::StateContainer> container_;
-  QLabel* text_;
+  views::ClampedText* text_;
   QTimer delay_;
 };
 

@@ -197,6 +197,11 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   trailingLayout_->setSpacing(canvas_style::kColumnGap);
   toolbar_ = new WorkspaceToolbar(container, trailingColumn_);
   trailingLayout_->addWidget(toolbar_, 0, Qt::AlignRight);
+  // A line that comes or goes in the column (the lock-check hint) gives it a new size.
+  trailingColumn_->installEventFilter(this);
+  replace_.setSingleShot(true);
+  replace_.setInterval(0);
+  connect(&replace_, &QTimer::timeout, this, &WorkspaceCanvas::place);
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
   indexToggle_ = toggle;
@@ -241,6 +246,12 @@ void WorkspaceCanvas::showStatus(const spectrum::MindmapEditorStatus& status) {
 void WorkspaceCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place();
+}
+
+bool WorkspaceCanvas::eventFilter(QObject* watched, QEvent* event) {
+  // Once after the pass of layouts that asked.
+  if (watched == trailingColumn_ && event->type() == QEvent::LayoutRequest) replace_.start();
+  return QWidget::eventFilter(watched, event);
 }
 
 void WorkspaceCanvas::place() {

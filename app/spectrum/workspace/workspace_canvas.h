@@ -4,6 +4,7 @@
 // drawer handle at the left edge, the moderation card at the bottom left) and, while a sync runs, a
 // layer that swallows every click.
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "frame/state/state.h"
@@ -75,10 +76,12 @@ class WorkspaceCanvas : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void place();
   MindmapTreeView* tree_;
+  QTimer replace_;
   QPointer<QWidget> header_;
   QWidget* trailingColumn_;
   QVBoxLayout* trailingLayout_;

@@ -3,6 +3,7 @@
 // node chips that drill down or say why not; and how they look, light and dark.
 #include <QLabel>
 #include <QPointer>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -47,6 +48,12 @@ Json nodes(const char* record) {
 
 Json bareFormula(const char* latex) {
   return Json::object({{"math", latex}});
+}
+
+// A node chip, a reference that does not read, a to-do.
+Json chipOfKind(int kind) {
+  if (kind == 0) return nodes("{'token':'k1','title':'配方法','kind':'problem'}");
+  return kind == 1 ? nodes("oops") : todo("复核", kMe);
 }
 
 // Every embed kind of these views, each after a label.
@@ -136,6 +143,28 @@ struct Window {
     return shown;
   }
 };
+
+// The lowest row inside `area` holding ink: a pixel that stands out 2:1 from the area's most common colour.
+int lowestInk(const QImage& image, const QRect& area) {
+  QHash<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  QRgb fill = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > counts.value(fill)) fill = it.key();
+  const auto luminance = [](QRgb c) {
+    const auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(qRed(c) / 255.0) + 0.7152 * ch(qGreen(c) / 255.0) + 0.0722 * ch(qBlue(c) / 255.0);
+  };
+  const double lf = luminance(fill);
+  for (int y = area.bottom(); y >= area.top(); --y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const double l = luminance(image.pixel(x, y));
+      if ((std::max(l, lf) + 0.05) / (std::min(l, lf) + 0.05) >= 2.0) return y;
+    }
+  }
+  return -1;
+}
 
 void click(QWidget* widget) {
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -263,6 +292,52 @@ class EmbedViewsTest : public QObject {
     std::sort(chips.begin(), chips.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
     click(chips[0]);
     QCOMPARE(w.drills, QStringList{"k1"});
+  }
+
+  // A chip's own label stands on the line's baseline beside the text before it: the lowest ink of both
+  // lies on one row (the same glyphs, or the to-do's smaller ones), in both looks.
+  void chipsStandOnTheTextsBaseline_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");  // a node chip, a reference that does not read, a to-do
+    QTest::addColumn<int>("skip");  // the chip's marker or icon before its label
+    QTest::addColumn<bool>("dark");
+    for (bool dark : {false, true}) {
+      const char* look = dark ? " dark" : " light";
+      QTest::addRow("node chip%s", look) << u"配方法"_qs << 0 << 18 << dark;
+      QTest::addRow("failed reference%s", look) << u"[节点]"_qs << 1 << 0 << dark;
+      QTest::addRow("to-do%s", look) << u"复核"_qs << 2 << 28 << dark;
+    }
+  }
+  void chipsStandOnTheTextsBaseline() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(int, skip);
+    const Json embed = chipOfKind(kind);
+    QFETCH(bool, dark);
+    Delta d;
+    d.insert(text + u' ').insertEmbed(embed).insert("\n");
+    Window w(d, true, dark);
+    QVERIFY(w.exposed);
+    QCoreApplication::processEvents();
+    const auto caretAt = [&w](int position) {
+      QTextCursor cursor(w.editor->document());
+      cursor.setPosition(position);
+      return w.editor->cursorRect(cursor);
+    };
+    const int at = int(text.size()) + 1;
+    const QRect line = caretAt(0);
+    const QRect chip(QPoint(caretAt(at).x() + skip, line.top()),
+                     QPoint(caretAt(at + 1).x() - 4, line.bottom() + 8));
+    const QRect words(QPoint(line.x(), line.top()), QPoint(caretAt(at - 1).x() - 1, line.bottom() + 8));
+    const QImage picture = w.editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    test::screenshot(&w.window, QStringLiteral("embed_views_baseline_") + QTest::currentDataTag());
+    const int textBottom = lowestInk(picture, words);
+    const int chipBottom = lowestInk(picture, chip);
+    QVERIFY(textBottom > 0 && chipBottom > 0);
+    QVERIFY2(
+        qAbs(chipBottom - textBottom) <= 1,
+        qPrintable(
+            QStringLiteral("the text's ink ends at %1, the chip's at %2").arg(textBottom).arg(chipBottom)));
   }
 
   void looks_data() {

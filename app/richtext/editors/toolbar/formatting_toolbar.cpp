@@ -17,7 +17,12 @@ namespace {
 
 class SectionDivider : public QWidget {
  public:
-  explicit SectionDivider(QWidget* parent) : QWidget(parent) { setFixedSize(1, style::kDividerHeight); }
+  // Of its hinted size where it stands; the row may fold it to nothing where it wraps.
+  explicit SectionDivider(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("rich-toolbar-divider"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {1, style::kDividerHeight}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -168,7 +173,7 @@ ToolbarIconButton* RichFormattingToolbar::addButton(const QString& name, Toolbar
 }
 
 void RichFormattingToolbar::addDivider() {
-  flow_->addWidget(new SectionDivider(this));
+  flow_->addSeparator(new SectionDivider(this));
 }
 
 void RichFormattingToolbar::addSection(const std::vector<QWidget*>& controls) {

@@ -23,7 +23,15 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
-  return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+  if (index < 0 || index >= items_.size()) return nullptr;
+  QLayoutItem* item = items_.takeAt(index);
+  separators_.removeAll(item);
+  return item;
+}
+
+void FlowLayout::addSeparator(QWidget* widget) {
+  addWidget(widget);
+  separators_.append(items_.back());
 }
 
 int FlowLayout::heightForWidth(int width) const {
@@ -84,20 +92,46 @@ int FlowLayout::place(const QRect& rect, bool apply) const {
     }
     row.clear();
   };
+  // A divider waits for the item after it: it goes into the row only when both fit there.
+  QLayoutItem* divider = nullptr;
+  const auto dropDivider = [&] {
+    if (divider && apply) divider->setGeometry(QRect(area.topLeft(), QSize(0, 0)));
+    divider = nullptr;
+  };
   for (QLayoutItem* item : items_) {
     if (item->isEmpty()) continue;
+    if (separators_.contains(item)) {
+      dropDivider();
+      if (!row.empty()) {
+        divider = item;
+      } else if (apply) {
+        item->setGeometry(QRect(area.topLeft(), QSize(0, 0)));
+      }
+      continue;
+    }
     const QSize size = item->sizeHint();
-    if (!row.empty() && rowWidth + horizontal_ + size.width() > area.width()) {
+    const int dividerWidth = divider ? divider->sizeHint().width() + horizontal_ : 0;
+    if (!row.empty() && rowWidth + dividerWidth + horizontal_ + size.width() > area.width()) {
+      dropDivider();
       finishRow();
       y += rowHeight + vertical_;
       rowHeight = 0;
       rowWidth = 0;
+    }
+    if (divider) {
+      const QSize dividerSize = divider->sizeHint();
+      const int x = rowWidth + horizontal_;
+      row.push_back({divider, dividerSize, x});
+      rowWidth = x + dividerSize.width();
+      rowHeight = std::max(rowHeight, dividerSize.height());
+      divider = nullptr;
     }
     const int x = row.empty() ? 0 : rowWidth + horizontal_;
     row.push_back({item, size, x});
     rowWidth = x + size.width();
     rowHeight = std::max(rowHeight, size.height());
   }
+  dropDivider();
   finishRow();
   const QMargins m = contentsMargins();
   return y + rowHeight - rect.y() + m.bottom();

@@ -72,6 +72,11 @@ InlineDeltaText::InlineDeltaText(const QString& storedDelta, std::optional<int> 
 void InlineDeltaText::setStoredDelta(const QString& storedDelta) {
   spans_ = buildInlineSpans(richtext::documentFromStoredText(storedDelta));
   trimTrailingLineBreaks(spans_);
+  // It paints its text itself: assistive technology, and whatever must keep clear of it, read the name.
+  QString name;
+  for (const InlineSpan& span : spans_)
+    name += span.kind == InlineSpan::Kind::formula ? span.latex : span.text;
+  setAccessibleName(name.simplified());
   updateGeometry();
   update();
 }

@@ -231,6 +231,53 @@ class FormattingToolbarTest : public QObject {
     const int wide = bar.toolbar.heightForWidth(2000);
     QVERIFY(bar.toolbar.heightForWidth(300) > 2 * wide - 20);
   }
+
+  // Wherever a row wraps, the divider between two groups falls away: no row starts or ends with one, and
+  // every divider shown stands between two controls of its row.
+  void noRowStartsOrEndsWithADivider() {
+    Bar bar;
+    bar.toolbar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar.toolbar));
+    int wrapped = 0;
+    for (int width = 160; width <= 960; width += 8) {
+      bar.toolbar.setGeometry(0, 0, width, bar.toolbar.heightForWidth(width));
+      bar.toolbar.layout()->activate();
+      // The items with their middle's height and left edge; a row's items share their middle.
+      struct Item {
+        int middle;
+        int x;
+        bool divider;
+      };
+      QList<Item> items;
+      for (QWidget* w : bar.toolbar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || w->geometry().isEmpty() || w->isWindow()) continue;
+        items.append({w->geometry().center().y(), w->x(), w->objectName() == u"rich-toolbar-divider"});
+      }
+      std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.middle < b.middle; });
+      QList<QList<Item>> clusters;
+      for (const Item& item : items) {
+        if (clusters.isEmpty() || item.middle - clusters.last().last().middle > 6)
+          clusters.append(QList<Item>());
+        clusters.last().append(item);
+      }
+      QList<QList<bool>> merged;
+      for (QList<Item>& row : clusters) {
+        std::sort(row.begin(), row.end(), [](const Item& a, const Item& b) { return a.x < b.x; });
+        merged.append(QList<bool>());
+        for (const Item& item : row) merged.last().append(item.divider);
+      }
+      int dividers = 0;
+      for (const QList<bool>& row : merged) {
+        QVERIFY2(!row.isEmpty() && !row.first() && !row.last(),
+                 qPrintable(QStringLiteral("a row ends with a divider at width %1").arg(width)));
+        for (qsizetype i = 1; i < row.size(); ++i) QVERIFY(!(row[i] && row[i - 1]));
+        dividers += int(row.count(true));
+      }
+      QVERIFY(dividers > 0);
+      if (merged.size() > 1) ++wrapped;
+    }
+    QVERIFY(wrapped > 0);
+  }
 };
 
 QTEST_MAIN(FormattingToolbarTest)
