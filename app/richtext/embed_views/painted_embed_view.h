@@ -26,6 +26,7 @@ class PaintedEmbedView : public editor::EmbedView {
   QSizeF size(const editor::EmbedStyle& style, qreal availableWidth) override;
   void paint(QPainter& painter, const QRectF& rect, const editor::EmbedStyle& style) override;
   QWidget* createWidget(QWidget* parent) override;
+  bool takeTap(QWidget* host) override;
 
   // The view is measured and drawn again whenever the sender emits the signal.
   template <typename Sender, typename Signal>
