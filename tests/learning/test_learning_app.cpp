@@ -402,6 +402,80 @@ class TestLearningApp : public LearningAppTest {
     QVERIFY(!state()->isShowAnswer);
   }
 
+  // One tap, one answer: the second press of a double click on a grade lands on what the grade brought
+  // under the pointer (the next question's "核对答案", the study's "我看懂了"), and presses nothing there.
+  void aDoubleClickOnAGradeAnswersOnce_data() {
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("slow");
+    const QString record = QStringLiteral("viewerLearning.recordUnderstand");
+    const QString draft = QStringLiteral("viewerLearning.saveNodeEvaluationDraft");
+    QTest::newRow("掌握了") << "掌握了" << record << "核对答案" << false;
+    QTest::newRow("掌握了, a slow grade") << "掌握了" << record << "核对答案" << true;
+    QTest::newRow("没掌握") << "没掌握" << draft << "我看懂了，独立做一遍" << false;
+  }
+  void aDoubleClickOnAGradeAnswersOnce() {
+    QFETCH(QString, grade);
+    QFETCH(QString, method);
+    QFETCH(QString, next);
+    QFETCH(bool, slow);
+    theme_ = QStringLiteral("light");
+    startReader(1);
+    openLearningPage();
+    QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    click(QStringLiteral("directory-gate-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->currentProblemContent, kBound);
+    waitIdle();
+    click(QStringLiteral("learning-action-核对答案"));
+    QAbstractButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = visibleButton(QStringLiteral("learning-action-") + grade)), kBound);
+    const QPoint at = button->mapTo(app_->host.get(), button->rect().center());
+    QWindow* window = app_->host->windowHandle();
+    // Presses as the window system sends them: the second within the double-click time of the first.
+    const int t = QTest::lastMouseTimestamp + 1000;
+    auto send = [&](QEvent::Type type, int time) {
+      const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      qt_handleMouseEvent(window, at, window->mapToGlobal(at), down, Qt::LeftButton, type, Qt::NoModifier,
+                          time);
+    };
+    if (slow) data().holdNext(method);
+    send(QEvent::MouseButtonPress, t);
+    send(QEvent::MouseButtonRelease, t + 20);
+    const QString nextName = QStringLiteral("learning-action-") + next;
+    if (slow) {
+      QTRY_COMPARE_WITH_TIMEOUT(data().heldCount(), 1, kBound);
+    } else {
+      auto under = [&]() -> QWidget* {
+        for (QWidget* w = app_->host->childAt(at); w; w = w->parentWidget()) {
+          if (qobject_cast<QAbstractButton*>(w)) return w;
+        }
+        return nullptr;
+      };
+      QTRY_VERIFY_WITH_TIMEOUT(under() && under()->objectName() == nextName && under()->isEnabled(), kBound);
+    }
+    send(QEvent::MouseButtonPress, t + 120);
+    send(QEvent::MouseButtonRelease, t + 140);
+    QTest::lastMouseTimestamp = t + 2000;
+    if (slow) QVERIFY(data().releaseHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(nextName) && visibleButton(nextName)->isEnabled(), kBound);
+    waitIdle();
+    QCOMPARE(data().argsOf(method).size(), size_t(1));
+    if (grade == u"掌握了") {
+      QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
+      QVERIFY(!body()->answerChecked());
+    } else {
+      QVERIFY(state()->learnCleanRunActive && !state()->learnCleanRunReady);
+    }
+    // Asked for, it answers.
+    click(nextName);
+    if (grade == u"掌握了") {
+      QTRY_VERIFY_WITH_TIMEOUT(body()->answerChecked(), kBound);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(state()->learnCleanRunReady, kBound);
+    }
+  }
+
   // The chooser's "举报" reports the learning spectrum: the submit page names it, the report carries it and
   // the reader comes back to the chooser.
   void theChooserReportsItsSpectrum() {
