@@ -167,6 +167,7 @@ class TestLearningApp : public LearningAppTest {
     const QString lectureKey = flow_canvas::nodeReferenceEmbedKey(token(QStringLiteral("displacement")));
     flow_canvas::SolutionFlowCanvas* canvas = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((canvas = flowCanvas()) && canvas->rectOfKey(lectureKey), kBound);
+    check(QStringLiteral("learning-study-reference"));
     QTest::mouseClick(canvas->surface(), Qt::LeftButton, {},
                       canvas->rectOfKey(lectureKey)->center().toPoint());
     learning::LectureLookupPage* lecture = nullptr;
