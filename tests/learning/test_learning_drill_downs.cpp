@@ -48,27 +48,30 @@ class TestLearningDrillDowns : public LearningAppTest {
   void cleanup() { app_.reset(); }
 
   // Each review operation whose refusal the stand-in holds until the reader has tapped into the child the
-  // question refers to (once, or on into the node again from the child).
+  // question refers to (once, or on into the node again from the child); and a walk taken meanwhile.
   void aRefusalAfterADrillDownLeavesTheReaderBelow_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("method");
     QTest::addColumn<int>("drills");
+    QTest::addColumn<bool>("refused");
     const QString grade = QStringLiteral("viewerReview.completeReview");
+    const QString submit = QStringLiteral("viewerReview.submitReviewWalkDone");
     QTest::newRow("a review draft") << "draft"
-                                    << "viewerLearning.saveNodeEvaluationDraft" << 1;
-    QTest::newRow("a review grade") << "grade" << grade << 1;
-    QTest::newRow("a review grade, two drill-downs deep") << "grade" << grade << 2;
+                                    << "viewerLearning.saveNodeEvaluationDraft" << 1 << true;
+    QTest::newRow("a review grade") << "grade" << grade << 1 << true;
+    QTest::newRow("a review grade, two drill-downs deep") << "grade" << grade << 2 << true;
     QTest::newRow("a practice-gate answer") << "gate"
-                                            << "viewerReview.completePracticeGate" << 1;
-    QTest::newRow("a walk submission") << "submit"
-                                       << "viewerReview.submitReviewWalkDone" << 1;
+                                            << "viewerReview.completePracticeGate" << 1 << true;
+    QTest::newRow("a walk submission") << "submit" << submit << 1 << true;
     QTest::newRow("a walk stamp") << "stamp"
-                                  << "viewerReview.stampReviewWalkSegment" << 1;
+                                  << "viewerReview.stampReviewWalkSegment" << 1 << true;
+    QTest::newRow("a walk taken") << "submit" << submit << 1 << false;
   }
   void aRefusalAfterADrillDownLeavesTheReaderBelow() {
     QFETCH(QString, operation);
     QFETCH(QString, method);
     QFETCH(int, drills);
+    QFETCH(bool, refused);
     startReader(1);
     openLearningPage();
     standin::LearningModel& m = model();
@@ -86,7 +89,7 @@ class TestLearningDrillDowns : public LearningAppTest {
 
     const ServerException refusal{.message = QStringLiteral("服务繁忙，请稍后再试"),
                                   .errorType = ErrorType::UnknownError};
-    data().scriptFailure(method, 500, refusal);
+    if (refused) data().scriptFailure(method, 500, refusal);
     data().holdNext(method);
     learning::LearningPageState origin;
     if (operation == u"draft") {
@@ -126,11 +129,20 @@ class TestLearningDrillDowns : public LearningAppTest {
     const learning::LearningPageState below = *state();
     QVERIFY(data().releaseHeld());
 
-    // Told where they are; the way down and what they see stay; the node left is as the operation found it.
-    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-failure-dialog")), kBound);
-    QCOMPARE(state()->errorMessage, std::optional(refusal.message));
-    click(QStringLiteral("learning-failure-ok"));
-    QVERIFY(dialogsSettled());
+    // Told where they are; the way down and what they see stay; the node left is as the operation found it
+    // (or as a taken walk leaves it: the flow put away, the grade asked again).
+    if (refused) {
+      QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-failure-dialog")), kBound);
+      QCOMPARE(state()->errorMessage, std::optional(refusal.message));
+      click(QStringLiteral("learning-failure-ok"));
+      QVERIFY(dialogsSettled());
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(state()->reviewWalkAwaitReask && !state()->isLoading, kBound);
+      QVERIFY(!anyDialogOpen() && !state()->errorMessage);
+      origin.isShowAnswer = false;
+      origin.currentAnswerFlow.reset();
+      origin.reviewWalkAwaitReask = true;
+    }
     const learning::LearningPageState& after = *state();
     QCOMPARE(after.learningStack, below.learningStack);
     QCOMPARE(after.learningStack.size(), 1 + drills);
@@ -140,6 +152,7 @@ class TestLearningDrillDowns : public LearningAppTest {
     QVERIFY(!after.isLoading);
     QCOMPARE(after.snapshotStack.front(), learning::LearningNodeSessionSnapshot::fromState(origin));
     QCOMPARE(after.reviewWalkActive, origin.reviewWalkActive);
+    QCOMPARE(after.reviewWalkAwaitReask, origin.reviewWalkAwaitReask);
     QCOMPARE(after.reviewWalkAnswerFlow.has_value(), origin.reviewWalkAnswerFlow.has_value());
     QCOMPARE(data().argsOf(method).size(), size_t(1));
   }
