@@ -1,7 +1,11 @@
 #include "learning/learning_action_bar.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
 
 #include "flow/model/flow_graph.h"
 #include "flow/model/revision.h"
@@ -55,6 +59,64 @@ LearningBottom chooser(const LearningPageState& s, const Inputs& in, bool withGa
   return LearningBottom::singleNext;
 }
 
+// A double click's second press lands on whatever is under the pointer by then. When the first press
+// changed the bar (a fast grade brings the next question's "核对答案" to the same place), the button that
+// took the place takes no part in that double click: its press, double click and release go nowhere.
+// One record for every bar: bars are rebuilt between the two presses.
+class SecondPressGuard : public QObject {
+ public:
+  using QObject::QObject;
+
+  static SecondPressGuard* instance() {
+    static QPointer<SecondPressGuard> guard;
+    if (!guard) guard = new SecondPressGuard(qApp);
+    return guard;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        // Qt hands the second press to widgets as the double click itself, some platforms as both.
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (watched == swallowing_ || secondPressElsewhere(watched, *press)) {
+          swallowing_ = watched;
+          return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) return false;
+        swallowing_ = nullptr;
+        first_ = watched;
+        firstAt_ = press->globalPosition();
+        firstTime_ = press->timestamp();
+        pressed_ = true;
+        return false;
+      }
+      case QEvent::MouseButtonRelease:
+        if (!swallowing_ || watched != swallowing_) return false;
+        swallowing_ = nullptr;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool secondPressElsewhere(QObject* watched, const QMouseEvent& press) const {
+    if (!pressed_ || first_ == watched) return false;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    return press.timestamp() - firstTime_ < quint64(hints->mouseDoubleClickInterval()) &&
+           (press.globalPosition() - firstAt_).manhattanLength() <= hints->mouseDoubleClickDistance();
+  }
+
+  // The button of the last press that counted (null once it is gone: it is then not this one).
+  QPointer<QObject> first_;
+  QPointF firstAt_;
+  quint64 firstTime_ = 0;
+  bool pressed_ = false;
+  QPointer<QObject> swallowing_;
+};
+
 // "下一题", "下一题型" or "继续练习", as the gate's verdict and the node's questions say.
 QString continueLabel(std::optional<bool> passed, const LearningPageState& s) {
   if (passed == true) return s.hasNextProblem() ? QStringLiteral("下一题") : QStringLiteral("下一题型");
@@ -84,6 +146,7 @@ LearningActionBar::LearningActionBar(std::vector<LearningActionButtonSpec> actio
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setEnabled(bool(action.onPressed));
     if (action.onPressed) connect(button, &QPushButton::clicked, this, action.onPressed);
+    button->installEventFilter(SecondPressGuard::instance());
     row->addWidget(button, 1);
     buttons_ << button;
   }

@@ -13,8 +13,8 @@ namespace vorlen::learning {
 
 namespace {
 
-// The one place the flow is drawn: the read-only flow canvas in the learning pane's tiled viewport. Node
-// references on its cards become tappable (the pane's drill-down) once the canvas's step cards draw them.
+// The one place the flow is drawn: the read-only flow canvas in the learning pane's tiled viewport; node
+// references on its cards take the pane's tap (the page's drill-down) when it has one.
 flow_canvas::FlowColumnCanvas* makeFlowDisplay(const LearningFlowInputs& inputs,
                                                flow::PropositionTraceController* trace) {
   flow_canvas::FlowCanvasOptions options;
@@ -23,6 +23,7 @@ flow_canvas::FlowColumnCanvas* makeFlowDisplay(const LearningFlowInputs& inputs,
   options.onClearTransform = inputs.onViewportReset;
   options.stemDocument = inputs.questionDelta;
   options.viewportKey = inputs.viewportKey;
+  options.onNodeReference = inputs.onNodeReference;
   return new flow_canvas::FlowColumnCanvas(inputs.flow, trace, std::move(options));
 }
 

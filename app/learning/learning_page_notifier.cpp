@@ -117,6 +117,35 @@ bool LearningPageNotifier::isDrillDownCurrent(int seq, qint64 learningSpectrumId
   return s && seq == drillDownSeq_ && s->learningSpectrumId == learningSpectrumId;
 }
 
+std::optional<LearningPageState> LearningPageNotifier::drilledBelow(const LearningPageState& origin) const {
+  const LearningPageState* now = current();
+  if (!now || now->learningSpectrumId != origin.learningSpectrumId) return std::nullopt;
+  const qsizetype at = origin.snapshotStack.size();
+  const qsizetype depth = origin.learningStack.size();
+  if (now->snapshotStack.size() <= at || now->learningStack.size() <= depth ||
+      now->learningStack.mid(0, depth) != origin.learningStack) {
+    return std::nullopt;
+  }
+  const LearningNodeSessionSnapshot left = LearningNodeSessionSnapshot::fromState(origin);
+  if (now->snapshotStack[at].sourceStackDepth != left.sourceStackDepth) return std::nullopt;
+  LearningPageState below = *now;
+  below.snapshotStack[at] = left;
+  below.reviewWalkActive = origin.reviewWalkActive;
+  below.reviewWalkAwaitReask = origin.reviewWalkAwaitReask;
+  below.reviewWalkAnswerFlow = origin.reviewWalkAnswerFlow;
+  below.isLoading = false;
+  return below;
+}
+
+bool LearningPageNotifier::settleFailureBelow(const LearningPageState& origin,
+                                              std::optional<QString> errorMessage) {
+  std::optional<LearningPageState> below = drilledBelow(origin);
+  if (!below) return false;
+  below->errorMessage = std::move(errorMessage);
+  set(std::move(*below));
+  return true;
+}
+
 bool LearningPageNotifier::tryBeginModeStart() {
   if (modeStartInFlight_) return false;
   modeStartInFlight_ = true;

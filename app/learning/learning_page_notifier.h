@@ -96,6 +96,11 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
   bool isUnderstandCurrent(int seq, const QString& nodeToken, qint64 learningSpectrumId) const;
   bool isDrillDownCurrent(int seq, qint64 learningSpectrumId) const;
   bool isShowAnswerCurrent(int seq, const QString& problemToken) const;
+  // The page as it stands when the reader drilled down from `origin` meanwhile: still below it, the
+  // snapshot of the node left taken anew from `origin` (an operation begun there settles there) and the
+  // review walk's fields (the way's, kept across drill-downs) as `origin` has them; no longer loading.
+  // None when the reader is not below `origin`.
+  std::optional<LearningPageState> drilledBelow(const LearningPageState& origin) const;
 
   // ---- mode-start guard ----
   bool tryBeginModeStart();
@@ -122,6 +127,9 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
                                     std::optional<ErrorType> errorType, LearningMode mode,
                                     RestrictionScene scene);
   QCoro::Task<void> passCleanRun(ViewContext context, LearningPageState state);
+  // A failure of an operation begun at `origin` that comes after the reader drilled down from it: they
+  // stay below and are told (drilledBelow). False when they are not below it.
+  bool settleFailureBelow(const LearningPageState& origin, std::optional<QString> errorMessage);
 
   // Ends with the notifier: a running operation finds it expired and touches nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

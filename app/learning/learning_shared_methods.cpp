@@ -248,7 +248,7 @@ QCoro::Task<void> LearningPageNotifier::saveDraftAndShowAnswer(ViewContext conte
   }
   const LearningFailure failure =
       logSilently(failed, QStringLiteral("SharedLearningMethods.saveDraftAndShowAnswer"));
-  if (alive.expired()) co_return;
+  if (alive.expired() || settleFailureBelow(s, failure.readerText)) co_return;
   set(settled(s, failure.readerText));
 }
 

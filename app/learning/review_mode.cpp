@@ -174,6 +174,7 @@ QCoro::Task<void> LearningPageNotifier::handleReviewUnderstand(ViewContext conte
       logSilently(failed, QStringLiteral("ReviewModeMixin.handleReviewUnderstand"));
   if (alive.expired()) co_return;
   LearningPageState back = base.value_or(d);
+  if (settleFailureBelow(back, failure.readerText)) co_return;
   back.isLoading = false;
   back.errorMessage = failure.readerText;
   set(back);
@@ -337,7 +338,7 @@ QCoro::Task<void> LearningPageNotifier::handlePracticeGateChoice(bool passed) {
         logSilently(std::current_exception(), QStringLiteral("ReviewModeMixin.handlePracticeGateChoice"))
             .readerText;
   }
-  if (alive.expired()) co_return;
+  if (alive.expired() || settleFailureBelow(p, failedText)) co_return;
   LearningPageState back = p;
   back.isLoading = false;
   back.errorMessage = failedText;
@@ -360,7 +361,7 @@ QCoro::Task<void> LearningPageNotifier::stampReviewWalk(SolutionFlow flow) {
   }
   const LearningFailure failure =
       logSilently(failed, QStringLiteral("ReviewModeMixin.handleReviewUnderstand"));
-  if (alive.expired() || !before) co_return;
+  if (alive.expired() || !before || settleFailureBelow(*before, failure.readerText)) co_return;
   LearningPageState back = *before;
   back.isLoading = false;
   back.errorMessage = failure.readerText;
@@ -391,12 +392,14 @@ QCoro::Task<void> LearningPageNotifier::submitReviewWalk(ViewContext context) {
       next.currentAnswerFlow.reset();
       next.reviewWalkAwaitReask = true;
     }
-    set(next);
+    // Taken while the reader looked into a child: the walk's answer lands on the page it belongs to.
+    const std::optional<LearningPageState> below = drilledBelow(next);
+    set(below ? *below : next);
     co_return;
   } catch (...) {
     failedText = errors::AppError::from(std::current_exception())->userMessage();
   }
-  if (alive.expired()) co_return;
+  if (alive.expired() || settleFailureBelow(w, failedText)) co_return;
   LearningPageState back = w;
   back.isLoading = false;
   back.errorMessage = failedText;

@@ -39,12 +39,10 @@ const std::vector<SpectrumAccessRequest>* requestsOf(state::StateContainer& c) {
   return v && v->valueOrNull() ? &v->valueOrNull()->accessRequests : nullptr;
 }
 
-SearchHitAction actionOf(state::StateContainer& c, const SpectrumProductSearchResult& hit) {
-  static const std::vector<LearningSpectrum> noLearning;
-  static const std::vector<SpectrumAccessRequest> noRequests;
-  const auto* learning = learningOf(c);
+const std::vector<SpectrumAccessRequest>& requestsOrNone(state::StateContainer& c) {
+  static const std::vector<SpectrumAccessRequest> none;
   const auto* requests = requestsOf(c);
-  return searchHitAction(hit, learning ? *learning : noLearning, requests ? *requests : noRequests);
+  return requests ? *requests : none;
 }
 
 }  // namespace
@@ -65,6 +63,15 @@ std::optional<social::UgcReportTarget> searchHitReportTarget(const SpectrumProdu
   return target;
 }
 
+const SpectrumAccessRequest* approvedRequestOf(const SpectrumProductSearchResult& hit,
+                                               const std::vector<SpectrumAccessRequest>& requests) {
+  for (const SpectrumAccessRequest& r : requests) {
+    if (hit.productId && r.spectrumProductId == *hit.productId && r.status == AccessRequestStatus::approved)
+      return &r;
+  }
+  return nullptr;
+}
+
 SearchHitAction searchHitAction(const SpectrumProductSearchResult& hit,
                                 const std::vector<LearningSpectrum>& learning,
                                 const std::vector<SpectrumAccessRequest>& requests) {
@@ -76,7 +83,45 @@ SearchHitAction searchHitAction(const SpectrumProductSearchResult& hit,
     if (hit.productId && r.spectrumProductId == *hit.productId && r.status == AccessRequestStatus::pending)
       return SearchHitAction::requested;
   }
+  if (approvedRequestOf(hit, requests)) return SearchHitAction::granted;
   return SearchHitAction::requestAccess;
+}
+
+SearchHitAction ProductSearchPage::actionOf(const SpectrumProductSearchResult& hit) const {
+  static const std::vector<LearningSpectrum> noLearning;
+  if (!container_) return SearchHitAction::requestAccess;
+  const auto* learning = learningOf(*container_);
+  const std::vector<SpectrumAccessRequest>& requests = requestsOrNone(*container_);
+  const SearchHitAction action = searchHitAction(hit, learning ? *learning : noLearning, requests);
+  if (action != SearchHitAction::granted) return action;
+  const auto* list = container_->peek(app_state::viewerClientProvider);
+  const SpectrumAccessRequest* approved = approvedRequestOf(hit, requests);
+  const bool reloaded = approved->id && reloadedFor_.contains(*approved->id) && list && !list->isLoading();
+  return reloaded ? SearchHitAction::requestAccess : action;
+}
+
+void ProductSearchPage::reloadForApprovals() {
+  if (!container_ || !hits_ || reloadQueued_) return;
+  const std::vector<SpectrumAccessRequest>& requests = requestsOrNone(*container_);
+  QSet<qint64> approvals;
+  for (const SpectrumProductSearchResult& hit : *hits_) {
+    const SpectrumAccessRequest* approved = approvedRequestOf(hit, requests);
+    if (approved && approved->id && !reloadedFor_.contains(*approved->id) &&
+        actionOf(hit) == SearchHitAction::granted) {
+      approvals.insert(*approved->id);
+    }
+  }
+  if (approvals.isEmpty()) return;
+  // After the change being told: holders are not reloaded from inside their own notices.
+  reloadQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, approvals] {
+        reloadQueued_ = false;
+        reloadedFor_ += approvals;
+        if (container_) container_->invalidate(app_state::viewerClientProvider);
+      },
+      Qt::QueuedConnection);
 }
 
 ProductSearchPage::ProductSearchPage(state::StateContainer& container, QWidget* parent)
@@ -117,7 +162,10 @@ ProductSearchPage::ProductSearchPage(state::StateContainer& container, QWidget* 
   // Which action a hit offers follows the learning list and the requests.
   for (auto* sub : {container.watch(app_state::viewerClientProvider, this),
                     container.watch(app_state::requestProvider, this)}) {
-    connect(sub, &state::Subscription::changed, this, [this] { rebuild(); });
+    connect(sub, &state::Subscription::changed, this, [this] {
+      reloadForApprovals();
+      rebuild();
+    });
   }
   rebuild();
 }
@@ -140,6 +188,7 @@ QCoro::Task<void> ProductSearchPage::search() {
   if (!self || generation != generation_) co_return;
   searching_ = false;
   if (!failure) hits_ = std::move(found);
+  reloadForApprovals();
   rebuild();
   if (failure) std::rethrow_exception(failure);
 }
@@ -186,13 +235,13 @@ QWidget* ProductSearchPage::hitRow(const SpectrumProductSearchResult& hit) {
     text->addWidget(description);
   }
   layout->addLayout(text, 1);
-  const auto* learning = container_ ? learningOf(*container_) : nullptr;
-  const SearchHitAction action = container_ ? actionOf(*container_, hit) : SearchHitAction::requestAccess;
+  const SearchHitAction action = actionOf(hit);
   const bool busy = acting_ && acting_ == hit.productId;
   QString label;
   views::ButtonVariant variant = views::ButtonVariant::primary;
   switch (action) {
     case SearchHitAction::learn:
+    case SearchHitAction::granted:
       label = QStringLiteral("进入学习");
       break;
     case SearchHitAction::selfGrant:
@@ -209,8 +258,8 @@ QWidget* ProductSearchPage::hitRow(const SpectrumProductSearchResult& hit) {
   }
   auto* button = new views::KitButton(busy ? QStringLiteral("处理中…") : label, variant, row);
   button->setObjectName(QStringLiteral("product-search-action"));
-  button->setEnabled(!busy && action != SearchHitAction::requested &&
-                     !(action == SearchHitAction::learn && !learning));
+  // A granted access waits for the reader's list to hold it.
+  button->setEnabled(!busy && action != SearchHitAction::requested && action != SearchHitAction::granted);
   connect(button, &QPushButton::clicked, this, [this, hit] {
     shell::startGuarded(QStringLiteral("ProductSearchPage.act"), this, [this, hit]() { return act(hit); });
   });
@@ -227,7 +276,8 @@ QCoro::Task<void> ProductSearchPage::act(SpectrumProductSearchResult hit) {
   if (!container_ || acting_) co_return;
   QPointer<ProductSearchPage> self(this);
   QPointer<state::StateContainer> container = container_;
-  const SearchHitAction action = actionOf(*container, hit);
+  const SearchHitAction action = actionOf(hit);
+  if (action == SearchHitAction::granted) co_return;
   if (action == SearchHitAction::learn) {
     for (const LearningSpectrum& l : *learningOf(*container)) {
       if (l.spectrumId == hit.spectrumId && l.id) {

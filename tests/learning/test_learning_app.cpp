@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "flow/canvas/segment_card_painter.h"
 #include "frame/app_state/server_holders.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/theme/theme_scope.h"
@@ -24,6 +25,7 @@
 #include "learning/learning_page_view.h"
 #include "learning/lecture_lookup_page.h"
 #include "learning/reader_spectrum_list.h"
+#include "learning_app_test.h"
 #include "run_task.h"
 #include "settings_app.h"
 #include "social/report_menu_button.h"
@@ -36,122 +38,8 @@
 using namespace vorlen;
 using namespace vorlen::test;
 
-namespace {
-
-const QString kReaderPhone = QStringLiteral("13900002222");
-const QString kSeededReaderPhone = QStringLiteral("13900000000");
-
-// The seeded learning spectrum, given to the signed-in reader (and, for the grid, a second one).
-Json learningSeed(int count) {
-  QFile file(QStringLiteral(VORLEN_LEARNING_SEED));
-  if (!file.open(QIODevice::ReadOnly)) qFatal("learning seed missing");
-  const Json seed = parseJson(file.readAll());
-  Json spectra = Json::array();
-  for (int i = 0; i < count; ++i) {
-    Json entry = seed.at("learningSpectra").at(0);
-    entry.erase("reader");
-    entry["phone"] = toStdString(kReaderPhone);
-    entry["id"] = 21 + i;
-    if (i > 0) entry["spectrumName"] = toStdString(QStringLiteral("第二本题谱"));
-    spectra.push_back(entry);
-  }
-  Json out = Json::object();
-  out["learningSpectra"] = spectra;
-  return out;
-}
-
-}  // namespace
-
-class TestLearningApp : public QObject {
+class TestLearningApp : public LearningAppTest {
   Q_OBJECT
-
-  std::unique_ptr<SettingsApp> app_;
-  QString theme_;
-
-  void startReader(int spectra, int width = 1000, int height = 720) {
-    app_->signIn(kReaderPhone, false, true);
-    if (spectra > 0) app_->server.seed(learningSeed(spectra));
-    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
-    app_->start(QStringLiteral("/"), true);
-    app_->host->resize(width, height);
-    app_->host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
-  }
-  // The seeded reader signs in through the SMS page, as a user does.
-  void signInAsTheSeededReader() {
-    app_->server.seedFromFile(QStringLiteral(VORLEN_LEARNING_SEED));
-    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
-    app_->start(QStringLiteral("/phone-auth?step=sms"), false);
-    app_->host->resize(1000, 720);
-    app_->host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
-    auto* agreement = app_->host->findChild<QCheckBox*>(QStringLiteral("agreement-check"));
-    QTRY_VERIFY_WITH_TIMEOUT(agreement = app_->host->findChild<QCheckBox*>(QStringLiteral("agreement-check")),
-                             kBound);
-    if (!agreement->isChecked()) {
-      QTest::mouseClick(agreement, Qt::LeftButton, {},
-                        QPoint(agreement->height() / 2, agreement->height() / 2));
-    }
-    auto* phone = app_->host->findChild<QLineEdit*>(QStringLiteral("phone-field"));
-    QVERIFY(phone);
-    QTest::keyClicks(phone, kSeededReaderPhone);
-    QTest::mouseClick(app_->host->findChild<QPushButton*>(QStringLiteral("send-code")), Qt::LeftButton);
-    QLineEdit* code = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (code = app_->host->findChild<QLineEdit*>(QStringLiteral("code-field"))) && code->isVisible(),
-        kBound);
-    QTest::keyClicks(code, *app_->server.sms().lastCode(kSeededReaderPhone));
-    QTest::keyClick(code, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/"), kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(themeScope() && themeScope()->theme().dark == (theme_ == u"dark"), kBound);
-  }
-  theme::ThemeScope* themeScope() const { return app_->host->findChild<theme::ThemeScope*>(); }
-  void check(const QString& name, const ViewCheckOptions& options = {}) {
-    QCoreApplication::processEvents();
-    VORLEN_CHECK_VIEW(app_->host.get(), name + u'-' + theme_, options);
-  }
-  standin::LearningData& data() { return standin::learningDataOf(app_->server); }
-  learning::LearningPageView* page() const { return app_->host->findChild<learning::LearningPageView*>(); }
-  learning::LearningPageBody* body() const { return page() ? page()->body() : nullptr; }
-  const learning::LearningPageState* state() {
-    state::StateContainer* c = state::StateScope::containerOf(page());
-    return c ? c->notifier(learning::learningPageProvider).current() : nullptr;
-  }
-  learning::LearningPageNotifier& notifier() {
-    return state::StateScope::containerOf(page())->notifier(learning::learningPageProvider);
-  }
-  // Clicks the visible button of the page (or of an open dialog) with that object name.
-  void click(const QString& name) {
-    QAbstractButton* button = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((button = visibleButton(name)) && button->isEnabled(), kBound);
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-  }
-  QAbstractButton* visibleButton(const QString& name) const {
-    if (auto* inDialog = buttonInOpenDialog(name); inDialog && inDialog->isVisible()) return inDialog;
-    for (auto* button : app_->host->findChildren<QAbstractButton*>(name)) {
-      if (button->isVisible()) return button;
-    }
-    return nullptr;
-  }
-  // The visible widget of that name (a rebuilt page's old views wait hidden for their deletion).
-  template <class W>
-  W* shown(const QString& name) const {
-    for (auto* w : app_->host->findChildren<W*>(name)) {
-      if (w->isVisible()) return w;
-    }
-    return nullptr;
-  }
-  void waitIdle() {
-    QTRY_VERIFY_WITH_TIMEOUT(state() && !state()->isLoading, kBound);
-    QCoreApplication::processEvents();
-  }
-  void openSpectraTab() {
-    auto* hub = app_->host->findChild<hub::SignedHomePage*>();
-    QVERIFY(hub);
-    QTest::mouseClick(hub->tabButton(1), Qt::LeftButton);
-    QTRY_COMPARE(hub->currentTab(), 1);
-  }
 
  private slots:
   void init() { app_ = std::make_unique<SettingsApp>(); }
@@ -272,14 +160,19 @@ class TestLearningApp : public QObject {
     waitIdle();
     QCOMPARE(state()->problemCleanRunPassed.at(0), true);
 
-    // The second question's flow refers to a lecture: it opens over the page and goes again.
+    // The second question's flow refers to a lecture: a tap on its step card opens it over the page.
     click(QStringLiteral("learning-action-核对答案"));
     click(QStringLiteral("learning-action-没掌握"));
     QTRY_VERIFY_WITH_TIMEOUT(state()->learnCleanRunActive && !state()->isLoading, kBound);
-    const learning::ViewContext context(body());
-    runTask(notifier().drillDown(data().nodeToken(21, QStringLiteral("displacement")), context));
-    auto* lecture = app_->host->findChild<learning::LectureLookupPage*>();
-    QTRY_VERIFY_WITH_TIMEOUT(lecture && lecture->isVisible(), kBound);
+    const QString lectureKey = flow_canvas::nodeReferenceEmbedKey(token(QStringLiteral("displacement")));
+    flow_canvas::SolutionFlowCanvas* canvas = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((canvas = flowCanvas()) && canvas->rectOfKey(lectureKey), kBound);
+    check(QStringLiteral("learning-study-reference"));
+    QTest::mouseClick(canvas->surface(), Qt::LeftButton, {},
+                      canvas->rectOfKey(lectureKey)->center().toPoint());
+    learning::LectureLookupPage* lecture = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (lecture = app_->host->findChild<learning::LectureLookupPage*>()) && lecture->isVisible(), kBound);
     check(QStringLiteral("learning-lecture-lookup"));
     click(QStringLiteral("HeaderBackButton"));
     QTRY_VERIFY_WITH_TIMEOUT(!app_->host->findChild<learning::LectureLookupPage*>(), kBound);
@@ -508,6 +401,80 @@ class TestLearningApp : public QObject {
     click(QStringLiteral("learning-restriction-ok"));
     QVERIFY(test::waitDone(*revealing, kBound));
     QVERIFY(!state()->isShowAnswer);
+  }
+
+  // One tap, one answer: the second press of a double click on a grade lands on what the grade brought
+  // under the pointer (the next question's "核对答案", the study's "我看懂了"), and presses nothing there.
+  void aDoubleClickOnAGradeAnswersOnce_data() {
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("slow");
+    const QString record = QStringLiteral("viewerLearning.recordUnderstand");
+    const QString draft = QStringLiteral("viewerLearning.saveNodeEvaluationDraft");
+    QTest::newRow("掌握了") << "掌握了" << record << "核对答案" << false;
+    QTest::newRow("掌握了, a slow grade") << "掌握了" << record << "核对答案" << true;
+    QTest::newRow("没掌握") << "没掌握" << draft << "我看懂了，独立做一遍" << false;
+  }
+  void aDoubleClickOnAGradeAnswersOnce() {
+    QFETCH(QString, grade);
+    QFETCH(QString, method);
+    QFETCH(QString, next);
+    QFETCH(bool, slow);
+    theme_ = QStringLiteral("light");
+    startReader(1);
+    openLearningPage();
+    QTest::mouseClick(page()->chooserPage()->chooser()->learnCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    click(QStringLiteral("directory-gate-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state()->currentProblemContent, kBound);
+    waitIdle();
+    click(QStringLiteral("learning-action-核对答案"));
+    QAbstractButton* button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((button = visibleButton(QStringLiteral("learning-action-") + grade)), kBound);
+    const QPoint at = button->mapTo(app_->host.get(), button->rect().center());
+    QWindow* window = app_->host->windowHandle();
+    // Presses as the window system sends them: the second within the double-click time of the first.
+    const int t = QTest::lastMouseTimestamp + 1000;
+    auto send = [&](QEvent::Type type, int time) {
+      const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      qt_handleMouseEvent(window, at, window->mapToGlobal(at), down, Qt::LeftButton, type, Qt::NoModifier,
+                          time);
+    };
+    if (slow) data().holdNext(method);
+    send(QEvent::MouseButtonPress, t);
+    send(QEvent::MouseButtonRelease, t + 20);
+    const QString nextName = QStringLiteral("learning-action-") + next;
+    if (slow) {
+      QTRY_COMPARE_WITH_TIMEOUT(data().heldCount(), 1, kBound);
+    } else {
+      auto under = [&]() -> QWidget* {
+        for (QWidget* w = app_->host->childAt(at); w; w = w->parentWidget()) {
+          if (qobject_cast<QAbstractButton*>(w)) return w;
+        }
+        return nullptr;
+      };
+      QTRY_VERIFY_WITH_TIMEOUT(under() && under()->objectName() == nextName && under()->isEnabled(), kBound);
+    }
+    send(QEvent::MouseButtonPress, t + 120);
+    send(QEvent::MouseButtonRelease, t + 140);
+    QTest::lastMouseTimestamp = t + 2000;
+    if (slow) QVERIFY(data().releaseHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(nextName) && visibleButton(nextName)->isEnabled(), kBound);
+    waitIdle();
+    QCOMPARE(data().argsOf(method).size(), size_t(1));
+    if (grade == u"掌握了") {
+      QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
+      QVERIFY(!body()->answerChecked());
+    } else {
+      QVERIFY(state()->learnCleanRunActive && !state()->learnCleanRunReady);
+    }
+    // Asked for, it answers.
+    click(nextName);
+    if (grade == u"掌握了") {
+      QTRY_VERIFY_WITH_TIMEOUT(body()->answerChecked(), kBound);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(state()->learnCleanRunReady, kBound);
+    }
   }
 
   // The chooser's "举报" reports the learning spectrum: the submit page names it, the report carries it and

@@ -210,7 +210,8 @@ class TestPreviews : public QObject {
     }
     const QString third = w.learning().problemToken(kProductLearning, QStringLiteral("three"), 2);
     QCOMPARE(state.problems[2].content->tempId, std::optional(QStringLiteral("preview-") + third));
-    QCOMPARE(state.problems[2].content->authUserId, std::optional(learning::kPreviewPlaceholderAuthorId));
+    QCOMPARE(state.problems[2].content->authUserId,
+             std::optional(Uuid::fromText(u"00000000-0000-4000-8000-000000000001")));
     QVERIFY(!state.problems[2].contentId);
     QVERIFY(!state.problems[2].content->id);
     QCOMPARE(plainOf(state.problems[2].content->content), QStringLiteral("第三题：3+3=?"));

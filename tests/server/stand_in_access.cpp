@@ -1,6 +1,7 @@
 #include "stand_in_access.h"
 
 #include "stand_in_args.h"
+#include "stand_in_learning.h"
 #include "stand_in_server.h"
 #include "stand_in_social.h"
 #include "stand_in_spectrum.h"
@@ -106,7 +107,8 @@ class AccessDesk {
       a.lastModifiedAt = now;
       data_.viewerAccesses.push_back(a);
     }
-    addLearning(reader.authUserId, product);
+    const LearningSpectrum& learning = addLearning(reader.authUserId, product);
+    learnGrantedProduct(server_, learning.id.value_or(0), reader.authUserId, product);
   }
 
   Json search(const Call& call) {

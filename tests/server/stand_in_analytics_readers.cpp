@@ -8,7 +8,6 @@
 #include "stand_in_account.h"
 #include "stand_in_args.h"
 #include "stand_in_learning.h"
-#include "stand_in_problems.h"
 #include "stand_in_sms.h"
 #include "stand_in_social.h"
 #include "stand_in_spectrum.h"
@@ -345,11 +344,7 @@ class AnalyticsDesk {
 
 void learnSeat(Server& server, qint64 learningId, const Uuid& reader, const SpectrumProduct& product,
                const std::vector<LearningStatus>& statuses) {
-  const auto& snapshots = problemDataOf(server).products;
-  const auto snapshot = snapshots.find(product.id.value_or(0));
-  LearningModel& model = learningDataOf(server).learnProduct(
-      learningId, reader, product,
-      snapshot == snapshots.end() ? std::map<Uuid, ProblemContent>{} : snapshot->second.contents);
+  LearningModel& model = learnGrantedProduct(server, learningId, reader, product);
   const Timestamp now = Timestamp::now();
   for (const LearningStatus& status : statuses) {
     const LearningNode* node = model.nodeById(status.nodeId);

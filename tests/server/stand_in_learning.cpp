@@ -6,6 +6,7 @@
 
 #include "runtime/value_io.h"
 #include "stand_in_args.h"
+#include "stand_in_problems.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 #include "stand_in_social.h"
@@ -312,6 +313,18 @@ LearningData& learningDataOf(Server& server) {
   return *server.findChild<LearningData*>();
 }
 
+LearningModel& learnGrantedProduct(Server& server, qint64 learningSpectrumId, const Uuid& reader,
+                                   const SpectrumProduct& product) {
+  LearningData& data = learningDataOf(server);
+  if (const auto known = data.spectra.find(learningSpectrumId); known != data.spectra.end())
+    return known->second;
+  const auto& snapshots = problemDataOf(server).products;
+  const auto snapshot = snapshots.find(product.id.value_or(0));
+  return data.learnProduct(
+      learningSpectrumId, reader, product,
+      snapshot == snapshots.end() ? std::map<Uuid, ProblemContent>{} : snapshot->second.contents);
+}
+
 Failure learningRefusal(int status, const QString& message, ErrorType type) {
   return refusal(status, message, type);
 }
@@ -334,7 +347,11 @@ LearningTarget LearningService::target(const Call& call, const char* tokenKey) {
   if ((found->index >= 0) != wantsQuestion) {
     throw refusal(403, QStringLiteral("无权访问该学习内容"), ErrorType::ForbiddenError);
   }
-  t.node = &t.model->nodes.at(found->key);
+  // A node taken out of the spectrum since its token was handed out.
+  const auto node = t.model->nodes.find(found->key);
+  if (node == t.model->nodes.end())
+    throw refusal(404, QStringLiteral("节点不存在"), ErrorType::NotFoundError);
+  t.node = &node->second;
   t.questionIndex = found->index;
   return t;
 }

@@ -162,5 +162,10 @@ class LearningData : public QObject {
 
 void registerLearningEndpoints(Server& server);
 LearningData& learningDataOf(Server& server);
+// The reader's learning spectrum of a product they were given (a seat, an approved request): the
+// product's published tree with the questions of its stored snapshot. A model the reader has already
+// keeps its progress.
+LearningModel& learnGrantedProduct(Server& server, qint64 learningSpectrumId, const Uuid& reader,
+                                   const SpectrumProduct& product);
 
 }  // namespace vorlen::standin

@@ -140,6 +140,15 @@ inline const standin::SmsSignIn::PhoneUser& signInQuietly(SettingsApp& app, cons
   return user;
 }
 
+// Starts the apps side by side (each with the session signed in for it) and shows their windows.
+inline void startShown(std::initializer_list<SettingsApp*> apps) {
+  for (SettingsApp* app : apps) {
+    app->start();
+    app->host->show();
+  }
+  for (SettingsApp* app : apps) QVERIFY(QTest::qWaitForWindowExposed(app->host.get()));
+}
+
 inline bool toastShown(SettingsApp& app, const QString& text) {
   return QTest::qWaitFor([&] { return app.toasts().contains(text); }, kBound);
 }

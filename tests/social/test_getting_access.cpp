@@ -42,12 +42,7 @@ class TestGettingAccess : public QObject {
     nameUser(server_, author, QStringLiteral("王老师"));
     nameUser(server_, reader, QStringLiteral("小李"));
     publishFor(server_, author);
-    author_->start();
-    author_->host->show();
-    reader_->start();
-    reader_->host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(author_->host.get()));
-    QVERIFY(QTest::qWaitForWindowExposed(reader_->host.get()));
+    startShown({author_.get(), reader_.get()});
     // Both hubs listen to their own stream.
     QTRY_COMPARE_WITH_TIMEOUT(standin::socialDataOf(server_).subscriptionsOf(author.authUserId).size(),
                               size_t(1), kBound);

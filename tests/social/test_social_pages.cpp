@@ -474,6 +474,27 @@ class TestSocialPages : public QObject {
     QVERIFY(click(*app_, QStringLiteral("product-search-action")));
     QTRY_VERIFY_WITH_TIMEOUT(app_->location().startsWith(QStringLiteral("/learning/")), kBound);
   }
+
+  // An approval whose access is gone since (the seat withdrawn): the search loads the reader's list once
+  // more, and without the spectrum in it offers to ask again.
+  void anApprovalWithoutAccessAsksAgain() {
+    people(false);
+    social().accessRequests = {accessRequestOf(app_->server, *reader_, 7, AccessRequestStatus::approved)};
+    start(QStringLiteral("/search"));
+    auto loads = [&] {
+      return app_->server.callCount(QStringLiteral("viewerAccess"), QStringLiteral("getAccesses"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(loads(), 1, kBound);
+    auto* field = shown<QLineEdit>(*app_, QStringLiteral("product-search-field"));
+    typeText(field, QStringLiteral("二次"));
+    QVERIFY(click(*app_, QStringLiteral("product-search-button")));
+    QTRY_COMPARE_WITH_TIMEOUT(loads(), 2, kBound);
+    auto action = [&] { return shown<QAbstractButton>(*app_, QStringLiteral("product-search-action")); };
+    QTRY_VERIFY_WITH_TIMEOUT(action()->text() == u"申请访问" && action()->isEnabled(), kBound);
+    QTest::mouseClick(action(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(action()->text(), QStringLiteral("已申请"), kBound);
+    QCOMPARE(loads(), 2);
+  }
 };
 
 QTEST_MAIN(TestSocialPages)

@@ -187,7 +187,11 @@ void FlowCanvasSurface::tap(const QPointF& at) {
       }
     }
   }
-  if (inputs.readOnly) return;
+  // A read-only card hands a tap on its text's node reference to it.
+  if (inputs.readOnly) {
+    canvas_->tapEmbedAt(at);
+    return;
+  }
   if (key && *key == segmentCardDeleteKey(*id)) {
     if (inputs.onDeleteSegment) inputs.onDeleteSegment(*id);
     return;

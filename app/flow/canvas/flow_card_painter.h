@@ -10,6 +10,7 @@
 #include "records.h"
 
 class QPainter;
+class QWidget;
 
 namespace vorlen::theme {
 struct AppTheme;
@@ -58,6 +59,16 @@ class FlowCardPainter {
     Q_UNUSED(rect);
     Q_UNUSED(key);
     return std::nullopt;
+  }
+  // A tap at the point (canvas coordinates) on an embed of the card's text that takes taps (a node
+  // reference); `host` is the widget the card is drawn on. True when the embed took it.
+  virtual bool tapEmbedAt(const FlowCardContext& card, const QRectF& rect, const QPointF& point,
+                          QWidget* host) {
+    Q_UNUSED(card);
+    Q_UNUSED(rect);
+    Q_UNUSED(point);
+    Q_UNUSED(host);
+    return false;
   }
   // Cached measurements no longer hold (the theme changed).
   virtual void forgetMeasurements() {}

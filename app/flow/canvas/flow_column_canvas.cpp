@@ -10,7 +10,7 @@ namespace vorlen::flow_canvas {
 FlowColumnCanvas::FlowColumnCanvas(const SolutionFlow& flow, flow::PropositionTraceController* trace,
                                    FlowCanvasOptions options, QWidget* parent)
     : QWidget(parent) {
-  SolutionFlowCanvasInputs inputs = readOnlyFlowInputs(flow, trace);
+  SolutionFlowCanvasInputs inputs = readOnlyFlowInputs(flow, trace, std::move(options.onNodeReference));
   if (options.startTransform) inputs.initialMatrix = Matrix4d::translation(0, options.startTransform->dy());
   if (options.onContentSize) {
     inputs.onLayoutMetrics = [report = options.onContentSize](const QRectF&, const QRectF& bounds,

@@ -25,6 +25,8 @@ struct FlowCanvasOptions {
   std::optional<QString> stemDocument;
   // A new key (another question) starts the viewport's bookkeeping afresh.
   std::optional<QString> viewportKey;
+  // A tap on a node reference on a card, with its token; none: the references take no taps.
+  std::function<void(const QString& nodeToken)> onNodeReference;
 };
 
 class FlowColumnCanvas : public QWidget {

@@ -63,6 +63,12 @@ class PaintedEmbedHost : public QObject,
     }
   }
 
+  // The tap on the embed of the format, for its view to take (host: the widget it is drawn on).
+  bool tap(const QTextFormat& format, QWidget* host) {
+    EmbedView* view = viewOf(format);
+    return view && view->takeTap(host);
+  }
+
   const LeafRef* leafOf(const QTextFormat& format) const {
     const auto it = slots_.find(format.property(kLeafIdProperty).toULongLong());
     return it == slots_.end() ? nullptr : &it->second.leaf;

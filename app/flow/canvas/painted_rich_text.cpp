@@ -75,7 +75,26 @@ void PaintedRichText::paint(QPainter& painter, const QPointF& topLeft, double wi
 
 std::vector<PaintedRichText::EmbedBox> PaintedRichText::embedBoxes(double width) {
   std::vector<EmbedBox> out;
-  if (empty_) return out;
+  visitEmbeds(width, [&](const QTextCharFormat&, const EmbedBox& box) {
+    out.push_back(box);
+    return false;
+  });
+  return out;
+}
+
+bool PaintedRichText::tapAt(const QPointF& point, double width, QWidget* host) {
+  bool taken = false;
+  visitEmbeds(width, [&](const QTextCharFormat& format, const EmbedBox& box) {
+    if (!box.box.contains(point)) return false;
+    taken = host_->tap(format, host);
+    return true;
+  });
+  return taken;
+}
+
+void PaintedRichText::visitEmbeds(double width,
+                                  const std::function<bool(const QTextCharFormat&, const EmbedBox&)>& visit) {
+  if (empty_) return;
   layoutAt(width);
   QAbstractTextDocumentLayout* layout = document_->documentLayout();
   for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
@@ -96,10 +115,9 @@ std::vector<PaintedRichText::EmbedBox> PaintedRichText::embedBoxes(double width)
       // The box stands on the line's baseline, as the layout draws it.
       const QRectF box(blockRect.left() + x, blockRect.top() + line.y() + line.ascent() - size.height(),
                        size.width(), size.height());
-      out.push_back({node.type, node, box});
+      if (visit(format, {node.type, node, box})) return;
     }
   }
-  return out;
 }
 
 }  // namespace vorlen::flow_canvas

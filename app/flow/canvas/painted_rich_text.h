@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "richtext/editor/text_formats.h"
 
 class QPainter;
+class QTextCharFormat;
 class QTextDocument;
+class QWidget;
 
 namespace vorlen::richtext::editor {
 class RichTextController;
@@ -57,9 +60,14 @@ class PaintedRichText {
   };
   // The embeds as laid out at the width.
   std::vector<EmbedBox> embedBoxes(double width);
+  // A tap at the point (relative to the text's top-left, laid out at the width) goes to the embed under
+  // it; `host` is the widget the text is drawn on. True when an embed's view took it.
+  bool tapAt(const QPointF& point, double width, QWidget* host);
 
  private:
   void layoutAt(double width);
+  // Each embed with its format and box, in document order, until the visitor answers true.
+  void visitEmbeds(double width, const std::function<bool(const QTextCharFormat&, const EmbedBox&)>& visit);
 
   std::shared_ptr<richtext::editor::RichTextController> controller_;
   std::unique_ptr<QTextDocument> document_;

@@ -9,21 +9,24 @@
 
 namespace vorlen::flow_canvas {
 
-richtext::editor::EmbedBuilders readOnlyFlowEmbedBuilders(flow::PropositionTraceController* trace) {
+richtext::editor::EmbedBuilders readOnlyFlowEmbedBuilders(flow::PropositionTraceController* trace,
+                                                          NodeReferenceTap onNodeReference) {
   namespace builders = richtext::builders;
   richtext::PropositionEmbedSettings clue;
   clue.readOnly = true;
   clue.readOnlyTone = true;
   clue.trace = trace;
+  const bool drills = bool(onNodeReference);
   richtext::editor::EmbedBuilders out{builders::mathEmbedBuilder(), builders::authorTodoEmbedBuilder(),
                                       richtext::makePropositionEmbedBuilder(clue),
-                                      builders::childNodeEmbedBuilder(false, {})};
+                                      builders::childNodeEmbedBuilder(drills, std::move(onNodeReference))};
   for (const auto& builder : builders::flowScopeReferenceEmbedBuilders()) out.push_back(builder);
   return out;
 }
 
 SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
-                                            flow::PropositionTraceController* trace) {
+                                            flow::PropositionTraceController* trace,
+                                            NodeReferenceTap onNodeReference) {
   const std::optional<SolutionFlow> collapsed = flow::collapseEmptyMergeSegments(stored);
   const SolutionFlow& viewForm = flow::revisedOr(collapsed, stored);
   const flow::PrunedFlowResult pruned = flow::pruneDanglingFlowRefs(viewForm);
@@ -38,7 +41,7 @@ SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
   inputs.readOnly = true;
   inputs.viewportProfile = flow::FlowViewportProfile::tiled;
   inputs.traceController = trace;
-  inputs.hostEmbedBuilders = readOnlyFlowEmbedBuilders(trace);
+  inputs.hostEmbedBuilders = readOnlyFlowEmbedBuilders(trace, std::move(onNodeReference));
   return inputs;
 }
 

@@ -6,11 +6,16 @@
 
 namespace vorlen::flow_canvas {
 
-// Formulas, author to-dos, clue cards (tracing through the host's trace), child-node chips (no drilling)
-// and the notices of obsolete flow references.
-richtext::editor::EmbedBuilders readOnlyFlowEmbedBuilders(flow::PropositionTraceController* trace);
+// What a tap on a node reference of the flow does, with the node's token.
+using NodeReferenceTap = std::function<void(const QString& nodeToken)>;
+
+// Formulas, author to-dos, clue cards (tracing through the host's trace), child-node chips (drilling
+// through the tap when there is one) and the notices of obsolete flow references.
+richtext::editor::EmbedBuilders readOnlyFlowEmbedBuilders(flow::PropositionTraceController* trace,
+                                                          NodeReferenceTap onNodeReference = {});
 
 SolutionFlowCanvasInputs readOnlyFlowInputs(const SolutionFlow& stored,
-                                            flow::PropositionTraceController* trace);
+                                            flow::PropositionTraceController* trace,
+                                            NodeReferenceTap onNodeReference = {});
 
 }  // namespace vorlen::flow_canvas

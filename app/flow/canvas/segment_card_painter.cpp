@@ -17,6 +17,7 @@
 #include "richtext/builders/keyed_embed_builders.h"
 #include "richtext/editors/views/inline_delta_text.h"
 #include "richtext/embed_views/clue_embed_card.h"
+#include "richtext/embed_views/node_chips.h"
 
 namespace vorlen::flow_canvas {
 
@@ -34,6 +35,10 @@ QString matchClaimChipKey(const Uuid& segmentId) {
 
 QString clueEmbedKey(const QString& clueId) {
   return QStringLiteral("proposition-embed-") + clueId;
+}
+
+QString nodeReferenceEmbedKey(const QString& token) {
+  return QStringLiteral("node-reference-embed-") + token;
 }
 
 struct SegmentCardPainter::Piece {
@@ -66,6 +71,17 @@ struct SegmentCardPainter::Layout {
 };
 
 namespace {
+
+// The key of an embed in a card's text that has one of its own: a clue, a node reference by token.
+std::optional<QString> embedKeyOf(const PaintedRichText::EmbedBox& box) {
+  if (box.type == QString::fromLatin1(richtext::embed_key::kProposition))
+    return clueEmbedKey(richtext::clueEmbedPayloadOf(box.node.data).id);
+  if (box.type == QString::fromLatin1(richtext::embed_key::kNodes)) {
+    if (const auto token = richtext::childNodeChipOf(box.node.data, true, true).token)
+      return nodeReferenceEmbedKey(*token);
+  }
+  return std::nullopt;
+}
 
 QFont sized(const theme::AppTheme& theme, int pixelSize, int weight = 400) {
   QFont font = theme.font(theme.typography.body);
@@ -538,9 +554,8 @@ std::optional<QString> SegmentCardPainter::partAt(const FlowCardContext& card, c
     if (piece.kind == Piece::Kind::chip) return piece.key;
     if (piece.kind != Piece::Kind::document) continue;
     for (const PaintedRichText::EmbedBox& box : piece.document->embedBoxes(piece.rect.width())) {
-      if (box.type == QString::fromLatin1(richtext::embed_key::kProposition) &&
-          box.box.translated(piece.rect.topLeft()).contains(local))
-        return clueEmbedKey(richtext::clueEmbedPayloadOf(box.node.data).id);
+      if (!box.box.translated(piece.rect.topLeft()).contains(local)) continue;
+      if (auto key = embedKeyOf(box)) return key;
     }
     if (!piece.key.isEmpty()) return piece.key;
   }
@@ -552,17 +567,29 @@ std::optional<QRectF> SegmentCardPainter::partRect(const FlowCardContext& card, 
   const Layout& L = layoutOf(card, rect.width());
   const QPointF at = rect.topLeft();
   if (L.deleteButton && key == segmentCardDeleteKey(card.segment->id)) return L.deleteButton->translated(at);
+  const bool embed = key.startsWith(QStringLiteral("proposition-embed-")) ||
+                     key.startsWith(QStringLiteral("node-reference-embed-"));
   for (const Piece& piece : L.pieces) {
     if (!piece.key.isEmpty() && piece.key == key) return piece.rect.translated(at);
-    if (piece.kind != Piece::Kind::document || !key.startsWith(QStringLiteral("proposition-embed-")))
-      continue;
+    if (piece.kind != Piece::Kind::document || !embed) continue;
     for (const PaintedRichText::EmbedBox& box : piece.document->embedBoxes(piece.rect.width())) {
-      if (box.type == QString::fromLatin1(richtext::embed_key::kProposition) &&
-          key == clueEmbedKey(richtext::clueEmbedPayloadOf(box.node.data).id))
-        return box.box.translated(piece.rect.topLeft() + at);
+      if (embedKeyOf(box) == key) return box.box.translated(piece.rect.topLeft() + at);
     }
   }
   return std::nullopt;
+}
+
+bool SegmentCardPainter::tapEmbedAt(const FlowCardContext& card, const QRectF& rect, const QPointF& point,
+                                    QWidget* host) {
+  const Layout& L = layoutOf(card, rect.width());
+  const QPointF local = point - rect.topLeft();
+  for (const Piece& piece : L.pieces) {
+    if (piece.kind != Piece::Kind::document || !piece.rect.contains(local)) continue;
+    // Held here: what the tap starts may lay the cards out anew.
+    const std::shared_ptr<PaintedRichText> text = piece.document;
+    return text->tapAt(local - piece.rect.topLeft(), piece.rect.width(), host);
+  }
+  return false;
 }
 
 }  // namespace vorlen::flow_canvas

@@ -24,6 +24,8 @@ QString segmentCardDeleteKey(const Uuid& segmentId);
 QString matchClaimChipKey(const Uuid& segmentId);
 // A clue embed in a card's body: "proposition-embed-" + the clue id.
 QString clueEmbedKey(const QString& clueId);
+// A node reference in a card's body that names its node by token: "node-reference-embed-" + the token.
+QString nodeReferenceEmbedKey(const QString& token);
 inline constexpr char kStemCardKey[] = "stem-card-question-projection";
 
 // How a card's frame looks: logical cards (and the stem card) have a border and a faint shadow, a
@@ -60,6 +62,8 @@ class SegmentCardPainter : public FlowCardPainter {
                                 const QPointF& point) override;
   std::optional<QRectF> partRect(const FlowCardContext& card, const QRectF& rect,
                                  const QString& key) override;
+  bool tapEmbedAt(const FlowCardContext& card, const QRectF& rect, const QPointF& point,
+                  QWidget* host) override;
   void forgetMeasurements() override;
   void forgetLooks() override;
 

@@ -278,6 +278,14 @@ std::optional<QString> SolutionFlowCanvas::keyAt(const QPointF& point) const {
   return segmentCardKey(*id);
 }
 
+bool SolutionFlowCanvas::tapEmbedAt(const QPointF& point) {
+  const std::optional<Uuid> id = segmentAt(point);
+  if (!id) return false;
+  const FlowCardPlacement& placement = *layout_.placements().find(*id);
+  return cards_->tapEmbedAt(cardContext(placement), placement.rect(), viewport_->transform().unmap(point),
+                            surface());
+}
+
 std::optional<QRectF> SolutionFlowCanvas::rectOfKey(const QString& key) const {
   if (!hasLayout_) return std::nullopt;
   const Matrix4d& transform = viewport_->transform();

@@ -63,6 +63,9 @@ class SolutionFlowCanvas : public QWidget {
   std::optional<QString> keyAt(const QPointF& point) const;
   // The segment whose card is under a point of the surface: a binary search over the step bands.
   std::optional<Uuid> segmentAt(const QPointF& point) const;
+  // A tap at a point of the surface on a card's embed that takes taps (a node reference); true when it
+  // took it.
+  bool tapEmbedAt(const QPointF& point);
 
   // Presentation zoom. The actions the host receives through `onZoomControls`; they hold the canvas
   // weakly and do nothing before its first pass.

@@ -14,7 +14,7 @@ namespace vorlen::learning {
 using node_sessions::NodeContentState;
 using node_sessions::ViewerPreviewSource;
 
-const Uuid kPreviewPlaceholderAuthorId = Uuid::fromText(u"00000000-0000-4000-8000-000000000000");
+const Uuid kPreviewPlaceholderAuthorId = Uuid::fromText(u"00000000-0000-4000-8000-000000000001");
 
 namespace {
 

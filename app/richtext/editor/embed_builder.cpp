@@ -38,6 +38,10 @@ QWidget* EmbedView::createWidget(QWidget*) {
   return nullptr;
 }
 
+bool EmbedView::takeTap(QWidget*) {
+  return false;
+}
+
 QString EmbedBuilder::plainText(const EmbedNode&) const {
   return QString(QChar(kObjectReplacementChar));
 }

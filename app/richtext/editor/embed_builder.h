@@ -67,6 +67,9 @@ class EmbedView {
   virtual qreal below() const { return 0; }
   // An interactive view's widget, laid over the box and kept there; the editor owns it.
   virtual QWidget* createWidget(QWidget* parent);
+  // A tap on the box from a host that draws the view itself, without its widget (the flow canvas's
+  // cards); `host` is the widget the box is drawn on. True when the view took the tap.
+  virtual bool takeTap(QWidget* host);
 
   // Set by the editor: the view calls it when its size (relayout true) or look changed.
   void setUpdateCallback(std::function<void(bool relayout)> callback) { update_ = std::move(callback); }

@@ -67,6 +67,14 @@ QWidget* PaintedEmbedView::createWidget(QWidget* parent) {
   return widget_;
 }
 
+bool PaintedEmbedView::takeTap(QWidget* host) {
+  if (!onTap_) return false;
+  // What the tap starts may replace the document holding this view.
+  const Tap onTap = onTap_;
+  onTap(host);
+  return true;
+}
+
 void PaintedEmbedView::refresh() {
   requestUpdate(true);
   if (widget_) widget_->update();

@@ -29,6 +29,7 @@ class PaintedEmbedView : public editor::EmbedView {
   void paint(QPainter& painter, const QRectF& rect, const editor::EmbedStyle& style) override;
   qreal below() const override { return face_.below; }
   QWidget* createWidget(QWidget* parent) override;
+  bool takeTap(QWidget* host) override;
 
   // The view is measured and drawn again whenever the sender emits the signal.
   template <typename Sender, typename Signal>

@@ -5,6 +5,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/app_state/is_author.h"
 #include "frame/app_state/server_holders.h"
+#include "frame/app_state/social_holders.h"
 #include "frame/hub/home_tab_pages.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/router/router.h"
@@ -78,6 +79,25 @@ void DataTabPage::go(const QString& location) {
   if (auto* router = router::Router::of(this)) router->push(location);
 }
 
+void DataTabPage::reloadSeatsWhenRequestsMoved(qint64 counted) {
+  const auto* requests = container_->peek(app_state::requestProvider);
+  const app_state::RequestState* held =
+      requests && !requests->isLoading() ? requests->valueOrNull() : nullptr;
+  if (!held) return;
+  const qint64 pending =
+      std::count_if(held->accessRequests.begin(), held->accessRequests.end(),
+                    [](const SpectrumAccessRequest& r) { return r.status == AccessRequestStatus::pending; });
+  if (pending == counted || seatsReloadedFor_ == pending) return;
+  seatsReloadedFor_ = pending;
+  // Not from inside the build that reads the figures.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (container_) container_->invalidate(seatUsageStatsProvider);
+      },
+      Qt::QueuedConnection);
+}
+
 void DataTabPage::rebuild() {
   if (!container_) return;
   // Subscriptions of the last build end with it; the side decides which holders are watched.
@@ -115,6 +135,7 @@ void DataTabPage::addAuthorSections() {
   };
   watch(app_state::authorBalanceProvider);
   watch(seatUsageStatsProvider);
+  watch(app_state::requestProvider);
   watch(studentActivityStatsProvider);
   watch(spectrum::productionSpectrumsProvider);
 
@@ -145,6 +166,7 @@ void DataTabPage::addAuthorSections() {
   column_->addWidget(dataSectionHeading(QStringLiteral("席位")));
   const Section<SeatUsageStats> seats = sectionOf(c.peek(seatUsageStatsProvider));
   if (seats.value) {
+    reloadSeatsWhenRequestsMoved(seats.value->pendingRequests);
     column_->addWidget(dataFigureRow({{QStringLiteral("data-seats-total"), QStringLiteral("总授权"),
                                        QString::number(seats.value->totalSeatsGranted)},
                                       {QStringLiteral("data-seats-active"), QStringLiteral("已开通学生"),

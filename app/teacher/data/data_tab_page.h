@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "frame/state/state.h"
 
@@ -32,12 +33,16 @@ class DataTabPage : public QWidget {
   void addAuthorSections();
   void addReaderSections();
   void go(const QString& location);
+  // The seat figures are counted once; the live access requests tell when a decision (or a new request)
+  // has made their pending count old: then they load again, once per live count.
+  void reloadSeatsWhenRequestsMoved(qint64 counted);
 
   QPointer<state::StateContainer> container_;
   hub::RoleTabHeader* header_;
   QVBoxLayout* column_;
   bool author_ = false;
   bool rebuildQueued_ = false;
+  std::optional<qint64> seatsReloadedFor_;
 };
 
 }  // namespace vorlen::teacher

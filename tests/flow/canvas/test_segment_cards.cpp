@@ -1,6 +1,6 @@
 // The step cards on the canvas: header titles and tags, frames, the stem card, the narrative
 // placeholder, the match-claim chip, the delete action, labels by list position, the cards' embed
-// builders, quiet cards for bad embeds, and pictures of whole flows.
+// builders, the taps of node references, quiet cards for bad embeds, and pictures of whole flows.
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -11,8 +11,10 @@
 #include "flow/canvas/segment_card_texts.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow_fixtures.h"
+#include "frame/errors/error_views.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/theme/theme_scope.h"
+#include "runtime/value_io.h"
 #include "view_checks.h"
 
 using namespace vorlen;
@@ -319,6 +321,49 @@ class SegmentCardsTest : public QObject {
     }
     QImage image(host.canvas->surface()->size(), QImage::Format_ARGB32);
     host.canvas->surface()->render(&image);
+  }
+
+  // A node reference in a card's text, tapped: the host's tap with its token on a read-only canvas that
+  // has one; a locked one says why; without a tap, or on an editable canvas, the reference takes none.
+  void nodeReferencesTakeTheirTaps_data() {
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("withTap");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QString>("tapped");
+    QTest::addColumn<QString>("notice");
+    const QString child = u"{\"token\":\"t-speed\",\"title\":\"速度的定义\",\"kind\":\"problem\"}"_qs;
+    const QString locked = u"{\"token\":\"t-lock\",\"title\":\"加速度\",\"drillAction\":\"locked\"}"_qs;
+    QTest::newRow("drills through the tap") << child << true << false << "t-speed" << QString();
+    QTest::newRow("no tap: the author's preview") << child << false << false << QString() << QString();
+    QTest::newRow("locked") << locked << true << false << QString() << u"暂不可下钻\n该节点尚未解锁"_qs;
+    QTest::newRow("an editable canvas selects") << child << true << true << QString() << QString();
+  }
+  void nodeReferencesTakeTheirTaps() {
+    QFETCH(QString, data);
+    QFETCH(bool, withTap);
+    QFETCH(bool, editable);
+    QFETCH(QString, tapped);
+    QFETCH(QString, notice);
+    SolutionFlow flow = flowFrom("A B", "A>B");
+    flow.segments[1].derivationDelta = withEmbed("nodes", data);
+    QStringList taps;
+    NodeReferenceTap tap;
+    if (withTap) tap = [&](const QString& token) { taps << token; };
+    SolutionFlowCanvasInputs inputs = readOnlyFlowInputs(flow, nullptr, tap);
+    std::vector<Uuid> selected;
+    inputs.readOnly = !editable;
+    inputs.onSelectSegment = [&](const Uuid& id) { selected.push_back(id); };
+    Host host(inputs);
+    const QString token = readString(parseJson(data.toUtf8()).at("token"));
+    const std::optional<QRectF> chip = host.canvas->rectOfKey(nodeReferenceEmbedKey(token));
+    QVERIFY(chip);
+    QCOMPARE(host.canvas->keyAt(chip->center()), std::optional(nodeReferenceEmbedKey(token)));
+    QTest::mouseClick(host.canvas->surface(), Qt::LeftButton, {}, chip->center().toPoint());
+    QCOMPARE(taps, tapped.isEmpty() ? QStringList() : QStringList{tapped});
+    QStringList toasts;
+    for (auto* toast : host.window.findChildren<errors::ErrorToast*>()) toasts << toast->text();
+    QCOMPARE(toasts, notice.isEmpty() ? QStringList() : QStringList{notice});
+    QCOMPARE(selected, editable ? std::vector<Uuid>{idOf('B')} : std::vector<Uuid>{});
   }
 
   void obsoleteFlowReferencesShowOnlyWithAScope_data() {
