@@ -72,6 +72,8 @@ QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs) {
   scroll->setObjectName(QStringLiteral("child-node-panel"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The texts wrap to the sheet's width; it scrolls down only.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(12, 12, 12, 12);

@@ -161,6 +161,39 @@ class TestFlowClueQuestions : public QObject {
     QCOMPARE(shown(), 3);
   }
 
+  // Deleting the traced clue ends the trace and its highlight within the highlight's 2 seconds; another
+  // highlight goes by itself after them.
+  void deletingTheTracedClueEndsTheTrace() {
+    PageWindow w;
+    SolutionFlowEditorPage* page = openWithOverlay(w, clueFlow());
+    QVERIFY(page);
+    page->openClueOverlay(clueIdOf(u'b'));
+    const QString row = QStringLiteral("proposition-dialog-row-main-") + clueIdOf(u'a').text();
+    QWidget* main = nullptr;
+    QVERIFY(waitFor([&] {
+      settle();
+      main = w.window.findChild<QWidget*>(row);
+      return main && main->isVisible();
+    }));
+    QTest::mouseClick(main, Qt::LeftButton, {}, main->rect().center());
+    const flow::PropositionTraceController& trace = page->model()->trace();
+    QVERIFY(waitFor([&] { return trace.activeClueId() == clueIdOf(u'a').text(); }));
+    QVERIFY(pressDelete(w, page, u'a'));
+    QVERIFY(waitFor([&] { return w.button(QStringLiteral("clue-delete-confirm")) != nullptr; }));
+    w.button(QStringLiteral("clue-delete-confirm"))->click();
+    QVERIFY(waitFor([&] { return !holds(page->model()->flow(), u'a'); }));
+    QVERIFY(waitFor(
+        [&] {
+          settle();
+          return !trace.activeClueId() && !page->model()->highlightedClueId();
+        },
+        2000));
+
+    page->openClueOverlay(clueIdOf(u'b'));
+    QCOMPARE(page->model()->highlightedClueId(), std::optional(clueIdOf(u'b')));
+    QVERIFY(waitFor([&] { return !page->model()->highlightedClueId(); }, 5000));
+  }
+
   // An answer that comes after the page went changes nothing.
   void anAnswerAfterThePageClosedIsDropped() {
     PageWindow w;
