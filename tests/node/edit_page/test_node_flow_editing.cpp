@@ -75,15 +75,13 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(plainOf(restarted()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
 
     runTask(world.app.service().sync(nullptr));
-    const auto serverFlow = [&]() -> const SolutionFlow* {
-      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
-        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
-                                                               kContentId))
-          return f;
-      return nullptr;
-    };
-    QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
-    QCOMPARE(plainOf(serverFlow()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QVERIFY(waitFor(
+        [&] {
+          const SolutionFlow* stored = world.storedQuestionFlow();
+          return stored &&
+                 plainOf(stored->segments.at(1).derivationDelta) == QStringLiteral("受力分析，列方程。");
+        },
+        15000));
   }
 
   // A child picked as the step's target shows on its card, and back, the node's save and the sync take
@@ -120,12 +118,10 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(saveDespiteHints(*world.w));
     runTask(world.app.service().sync(nullptr));
     const auto serverTarget = [&]() -> std::optional<Uuid> {
-      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
-        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
-                                                               kContentId))
-          for (const SolutionSegment& segment : f->segments)
-            if (segment.id == step && !segment.matchClaims.empty())
-              return segment.matchClaims[0].targetSubtypeNodeId;
+      if (const SolutionFlow* f = world.storedQuestionFlow())
+        for (const SolutionSegment& segment : f->segments)
+          if (segment.id == step && !segment.matchClaims.empty())
+            return segment.matchClaims[0].targetSubtypeNodeId;
       return std::nullopt;
     };
     QVERIFY(waitFor([&] { return serverTarget().has_value(); }, 15000));
