@@ -125,9 +125,17 @@ class TestFlowClueQuestions : public QObject {
 
   // The deleted clue's cards leave the open fields at once: the next keystroke writes none back, and undo
   // brings back exactly the cards there were, in the field and in the flow.
+  void aDeletedClueLeavesTheOpenFieldsAtOnce_data() {
+    QTest::addColumn<bool>("listedTwice");
+    QTest::newRow("once in the ledger") << false;
+    QTest::newRow("twice in the ledger") << true;
+  }
   void aDeletedClueLeavesTheOpenFieldsAtOnce() {
+    QFETCH(bool, listedTwice);
+    SolutionFlow flow = clueFlow();
+    if (listedTwice) flow.propositionLedger->push_back(flow.propositionLedger->front());
     PageWindow w;
-    SolutionFlowEditorPage* page = openWithOverlay(w, clueFlow());
+    SolutionFlowEditorPage* page = openWithOverlay(w, flow);
     QVERIFY(page);
     page->select(idOf(u'A'));
     settle();
@@ -159,6 +167,10 @@ class TestFlowClueQuestions : public QObject {
     QVERIFY(holds(page->model()->flow(), u'a'));
     QCOMPARE(stored(), 3);
     QCOMPARE(shown(), 3);
+    const auto& ledger = *page->model()->flow().propositionLedger;
+    QCOMPARE(std::count_if(ledger.begin(), ledger.end(),
+                           [](const SolutionProposition& clue) { return clue.id == clueIdOf(u'a'); }),
+             1);
   }
 
   // Deleting the traced clue ends the trace and its highlight within the highlight's 2 seconds; another
