@@ -43,6 +43,28 @@ Response jsonResponse(const Json& value) {
   return Response{.status = 200, .body = dumpJson(value)};
 }
 
+// The question flows re-scoped by the content ids a sync replaced (old id -> stored id), one flow per
+// question: of two that meet under one id the one with more steps stays, in the place of the first.
+std::vector<SolutionFlow> flowsUnderStoredIds(std::vector<SolutionFlow> flows,
+                                              const std::map<QString, QString>& moved) {
+  std::vector<SolutionFlow> out;
+  for (SolutionFlow& flow : flows) {
+    if (flow.scopeKind == SolutionFlowScopeKind::problem) {
+      if (const auto it = moved.find(flow.scopeRefId.trimmed()); it != moved.end())
+        flow.scopeRefId = it->second;
+    }
+    const auto same = std::find_if(out.begin(), out.end(), [&](const SolutionFlow& kept) {
+      return kept.scopeKind == flow.scopeKind && kept.scopeRefId.trimmed() == flow.scopeRefId.trimmed();
+    });
+    if (same == out.end()) {
+      out.push_back(std::move(flow));
+    } else if (flow.segments.size() > same->segments.size()) {
+      *same = std::move(flow);
+    }
+  }
+  return out;
+}
+
 template <class T>
 T arg(const Call& call, const char* name) {
   static const Json kNull;
@@ -319,6 +341,9 @@ class SpectrumEndpoints {
       result.problemMappings.push_back(ProblemIdLink{.tempId = *content.tempId, .problemId = newId});
     }
     std::vector<ServerNode> nodes = snapshot.nodes;
+    // Each question's flow moves with its content to the id the content is stored under now.
+    std::map<QString, QString> movedFlows;
+    for (const auto& [tempId, newId] : newIds) movedFlows[tempId.trimmed()] = newId.text();
     for (ServerNode& node : nodes) {
       for (Problem& problem : node.problems) {
         if (problem.content && problem.content->tempId && newIds.count(*problem.content->tempId)) {
@@ -338,6 +363,7 @@ class SpectrumEndpoints {
           }
           result.versionMappings.push_back(
               ProblemIdLink{.tempId = problem.contentId->text(), .problemId = newId});
+          movedFlows[problem.contentId->text()] = newId.text();
           problem.previousContentId = problem.contentId;
           problem.contentId = newId;
           problem.needUpdate = false;
@@ -351,10 +377,14 @@ class SpectrumEndpoints {
     doc.rootNodeOrder = snapshot.rootNodeOrder;
     doc.pastedNodes = snapshot.pastedNodes;
     doc.removedNodes = snapshot.removedNodes;
-    doc.flows = snapshot.problemPaths ? *snapshot.problemPaths
-                                      : snapshot.solutionFlows.value_or(std::vector<SolutionFlow>{});
+    doc.flows = flowsUnderStoredIds(snapshot.problemPaths
+                                        ? *snapshot.problemPaths
+                                        : snapshot.solutionFlows.value_or(std::vector<SolutionFlow>{}),
+                                    movedFlows);
     doc.refs = snapshot.problemContentNodeRef;
     doc.removedProblemContentIds = snapshot.removedProblemContentIds;
+    for (ProblemIdLink& link : std::exchange(docs_.strayVersionMappings, {}))
+      result.versionMappings.push_back(std::move(link));
     s.version += 1;
     result.spectrumVersion = s.version;
     result.problemPaths = doc.flows;

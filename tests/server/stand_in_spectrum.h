@@ -50,6 +50,9 @@ class SpectrumDocuments : public QObject {
   // The next node.sync answers with this error code (once); insufficientBalance carries the points.
   std::optional<SyncErrorCode> nextSyncError;
   qint64 nextRequiredPoints = 0;
+  // The next successful node.sync answer also carries these version mappings (once), as a server that
+  // maps contents the document does not hold.
+  std::vector<ProblemIdLink> strayVersionMappings;
   // node.sync answers after this long (the state is stored at once).
   int syncDelayMs = 0;
   // touchEditSpectrumLock answers after this long (the lock is taken at once).

@@ -8,9 +8,9 @@
 
 #include "../client/await_task.h"
 #include "../frame/app_state/signed_in_world.h"
-#include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_panel_frames.h"
+#include "flow/model/views/flow_preview_body.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/feature_holders/editor_holders.h"
@@ -160,8 +160,7 @@ class TestFlowSidePanels : public QObject {
       test::ThemedHost host(container, anchor, dark, 900, 640);
       SolutionFlow flow;
       // Without segments.
-      auto empty =
-          showFlowPreviewDialog(anchor, flow, [](const SolutionFlow&) { return new QLabel(u"画布"_qs); });
+      auto empty = showFlowPreviewDialog(anchor, flow, {});
       QTRY_VERIFY(host.window.findChild<QLabel*>(u"solution-flow-preview-empty"_qs));
       QCOMPARE(host.window.findChild<QLabel*>(u"solution-flow-preview-empty"_qs)->text(),
                u"暂无Vorlen内容"_qs);
@@ -170,7 +169,8 @@ class TestFlowSidePanels : public QObject {
       host.window.findChild<QToolButton*>(u"solution-flow-preview-close"_qs)->click();
       QTRY_VERIFY(!host.window.findChild<QLabel*>(u"solution-flow-preview-empty"_qs) ||
                   !host.window.findChild<QLabel*>(u"solution-flow-preview-empty"_qs)->isVisible());
-      // With segments the host's canvas shows, here the read-only one of the app.
+      // With segments: the flow preview body, the read-only canvas over the flow whose unplaced clue is
+      // pruned, under the read-only clue overlay.
       for (const QString& text : {u"由已知可得 x>0"_qs, u"故 x+1>1"_qs}) {
         SolutionSegment segment;
         segment.id = Uuid::generate();
@@ -181,16 +181,20 @@ class TestFlowSidePanels : public QObject {
       flow.edges = {{.fromSegmentId = flow.segments[0].id,
                      .toSegmentId = flow.segments[1].id,
                      .edgeType = SolutionSegmentEdgeType::next}};
-      auto full = showFlowPreviewDialog(anchor, flow, [](const SolutionFlow& shown) -> QWidget* {
-        auto* canvas = new flow_canvas::SolutionFlowCanvas(flow_canvas::readOnlyFlowInputs(shown, nullptr));
-        canvas->setObjectName(u"preview-flow-canvas"_qs);
-        return canvas;
-      });
-      QTRY_VERIFY(host.window.findChild<flow_canvas::SolutionFlowCanvas*>(u"preview-flow-canvas"_qs));
-      auto* canvas = host.window.findChild<flow_canvas::SolutionFlowCanvas*>(u"preview-flow-canvas"_qs);
+      SolutionProposition placed{
+          .id = Uuid::generate(), .text = u"x>0"_qs, .linkedSegmentIds = {flow.segments[0].id}};
+      SolutionProposition unplaced{.id = Uuid::generate(), .text = u"未落点"_qs, .linkedSegmentIds = {}};
+      flow.propositionLedger = std::vector<SolutionProposition>{placed, unplaced};
+      auto full = showFlowPreviewDialog(anchor, flow, {.readOnly = true});
+      flow::FlowPreviewBody* body = nullptr;
+      QTRY_VERIFY((body = host.window.findChild<flow::FlowPreviewBody*>()));
+      auto* canvas = qobject_cast<flow_canvas::SolutionFlowCanvas*>(body->canvas());
+      QVERIFY(canvas && body->overlay());
       QTRY_COMPARE(canvas->layout().placements().size(), size_t(2));
-      // The canvas stands on the preview's background frame.
-      QVERIFY(qobject_cast<flow_editor::FlowPreviewFrame*>(canvas->parentWidget()));
+      QCOMPARE(canvas->inputs().outDegrees.value(flow.segments[0].id.text()), 1);
+      QCOMPARE(body->canvasRequest().flow.propositionLedger->size(), size_t(1));
+      // The body stands on the preview's background frame.
+      QVERIFY(qobject_cast<flow_editor::FlowPreviewFrame*>(body->parentWidget()));
       VORLEN_CHECK_VIEW(&host.window, shotName(u"flow-preview"_qs, dark));
       for (auto* close : host.window.findChildren<QToolButton*>(u"solution-flow-preview-close"_qs))
         close->click();

@@ -6,6 +6,7 @@
 #include "frame/router/router.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/modal_overlay.h"
+#include "frame/views/persistent_side_sheet.h"
 
 namespace vorlen::views {
 
@@ -92,8 +93,13 @@ class OverlayPageLayer : public PageNavigator {
 }  // namespace
 
 bool pushOverlayPage(const QWidget* context, QWidget* page) {
-  if (ModalOverlay* overlay = ModalOverlay::of(context)) {
-    auto* layer = new OverlayPageLayer(overlay->parentWidget());
+  // From a dialog or a side sheet the page goes over the area they stand in, above them.
+  QWidget* area = nullptr;
+  if (ModalOverlay* overlay = ModalOverlay::of(context)) area = overlay->parentWidget();
+  for (const QWidget* w = context; w && !area; w = w->parentWidget())
+    if (qobject_cast<const PersistentSideSheet*>(w)) area = w->parentWidget();
+  if (area) {
+    auto* layer = new OverlayPageLayer(area);
     layer->push(page);
     page->setFocus();
     return true;

@@ -393,6 +393,7 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
       flow_editor::ScopedFlowViewInputs inputs;
       inputs.scopeRefId = *rawId;
       inputs.flow = **flow;
+      if (args_->problem.content) inputs.stemDocument = args_->problem.content->content;
       inputs.readOnly = owner_->readOnly;
       flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
       layout->addWidget(flowPreview_);

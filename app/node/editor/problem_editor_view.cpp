@@ -132,6 +132,7 @@ QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem
   const FlowEditorBinding binding = buildFlowEditorBinding(container, context, draftScope.get(), nullptr,
                                                            SolutionFlowScopeKind::problem, *stable);
   inputs.flow = binding.context.flow;
+  if (problem.content) inputs.stemDocument = problem.content->content;
   if (binding.context.check)
     inputs.issues = flow_editor::collectBlockingIssues(binding.context.check->report.warnings).issues;
   if (onLocate) {

@@ -304,6 +304,9 @@ QCoro::Task<void> SolutionFlowDraftBridge::discardToEntrySnapshot(QString key, H
   if (entry.hadDraft) appLog(QString::fromUtf8(kDiscardWithoutEntryLog));
   removeScopeFlow(*context);
   releaseSessionMedia(*context);
+  // The views that showed the discarded draft show the entry state again.
+  if (context->scope && context->onDraftChanged)
+    context->onDraftChanged(context->scope->pendingSolutionFlowDrafts);
 }
 
 bool SolutionFlowDraftBridge::hasPending(const QString& key) const {

@@ -1,5 +1,7 @@
 #include "spectrum/document/sync_coordinator.h"
 
+#include <QSet>
+
 #include "client/api_client.h"
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
@@ -165,10 +167,15 @@ QCoro::Task<SyncOutcome> syncWithServer(state::StateContainer& containerRef, Edi
     appLog(QStringLiteral("[sync] pendingUploads sample=") + sample.join(QLatin1Char(',')));
 
   const ProblemIdMapping problemMap = problemIdMappingOf(result.problemMappings);
+  // A new version of a content the document does not hold names no question here: it moves no flow.
+  QSet<QString> heldContents;
+  for (const ServerNode& node : nodes)
+    for (const Problem& problem : node.problems)
+      if (problem.contentId) heldContents.insert(problem.contentId->text());
   VersionMapping versionMap;
   for (const ProblemIdLink& link : result.versionMappings) {
     if (const std::optional<Uuid> old = Uuid::parse(link.tempId)) {
-      versionMap[*old] = link.problemId;
+      if (heldContents.contains(old->text())) versionMap[*old] = link.problemId;
     } else {
       errors::reportAppError(std::make_exception_ptr(StateError(
                                  QStringLiteral("versionMappings tempId is no UUID: ") + link.tempId)),

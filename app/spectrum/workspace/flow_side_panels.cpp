@@ -8,17 +8,24 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "flow/canvas/clues/flow_preview_views.h"
+#include "flow/editor/proposition_trace.h"
 #include "flow/editor/views/flow_editor_help_hooks.h"
 #include "flow/editor/views/flow_panel_frames.h"
+#include "flow/model/flow_pruning.h"
+#include "flow/model/views/flow_preview_body.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
+#include "frame/state/state_scope.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/icon_view.h"
 #include "frame/views/kit_button.h"
+#include "frame/views/page_navigator.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
+#include "learning/node_preview_page.h"
 #include "node/edit_page/node_editor_body.h"
 #include "social/user_guide_controller.h"
 
@@ -72,6 +79,8 @@ QWidget* childNodeManagementPanel(ChildNodePanelInputs inputs) {
   scroll->setObjectName(QStringLiteral("child-node-panel"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The texts wrap to the sheet's width; it scrolls down only.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(12, 12, 12, 12);
@@ -165,11 +174,40 @@ QCoro::Task<void> requestFlowEditorHelpOnFirstEntry(QPointer<QWidget> page) {
       container->notifier(feature_holders::solutionFlowEditorHelpAutoOpenProvider));
 }
 
+namespace {
+
+// The flow preview body over the pruned flow, with a trace of its own; a tapped child node's preview goes
+// over the dialog.
+QWidget* flowPreviewBodyIn(QWidget* dialog, const SolutionFlow& flow,
+                           const node_sessions::NodeEmbedContext& node) {
+  auto* trace = new flow::PropositionTraceController(dialog);
+  auto memo = std::make_shared<flow::TraceFocusMemo>();
+  const flow::PrunedFlowResult pruned = flow::pruneDanglingFlowRefs(flow);
+  flow::FlowPreviewTrace traced{
+      .hasActiveClue = trace->activeClueId().has_value(),
+      .occurrenceCount = int(trace->occurrences().size()),
+      .plan = [trace,
+               memo](const SolutionFlow& shown) { return flow::planTraceFocus(shown, memo->key(), *trace); },
+      .schedule = [memo](const flow::TraceFocusPlan& plan) { flow::scheduleTraceFocus(plan, *memo, true); }};
+  flow::FlowPreviewViews shownBy = flow_clues::flowPreviewViews(trace);
+  QPointer<QWidget> host(dialog);
+  shownBy.nodeContent = [host](const node_sessions::NodeEmbedContext& child) -> QWidget* {
+    return new learning::NodePreviewPage(child, {}, host ? state::StateScope::containerOf(host) : nullptr);
+  };
+  shownBy.showNotice = [host](QWidget* page) {
+    if (!host || !views::pushOverlayPage(host, page)) delete page;
+  };
+  return new flow::FlowPreviewBody(pruned.flow.value_or(flow), pruned.propositions, node, std::move(traced),
+                                   std::move(shownBy));
+}
+
+}  // namespace
+
 QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional<SolutionFlow> flow,
-                                        std::function<QWidget*(const SolutionFlow&)> canvas) {
+                                        node_sessions::NodeEmbedContext node) {
   if (!context) co_return;
   const bool hasContent = flow && !flow->segments.empty();
-  auto showing = views::showScopedDialog<bool>(context, [flow, hasContent, canvas]() -> QWidget* {
+  auto showing = views::showScopedDialog<bool>(context, [flow, hasContent, node]() -> QWidget* {
     auto* dialog = new Surface;
     dialog->setObjectName(QStringLiteral("solution-flow-preview-dialog"));
     dialog->setMinimumSize(kPreviewWidth, kPreviewHeight);
@@ -190,8 +228,8 @@ QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional
                                                         .iconSize = 18,
                                                         .fontSize = 16},
                                                        dialog));
-    if (hasContent && canvas) {
-      column->addWidget(new flow_editor::FlowPreviewFrame(canvas(*flow)), 1);
+    if (hasContent) {
+      column->addWidget(new flow_editor::FlowPreviewFrame(flowPreviewBodyIn(dialog, *flow, node)), 1);
     } else {
       auto* empty = label(QStringLiteral("暂无Vorlen内容"), TextRole::mutedForeground, TextSize::body14);
       empty->setObjectName(QStringLiteral("solution-flow-preview-empty"));

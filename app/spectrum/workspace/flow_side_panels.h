@@ -11,6 +11,7 @@
 
 #include "frame/feature_holders/editor_holders.h"
 #include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 
 namespace vorlen::shell {
@@ -49,8 +50,10 @@ QCoro::Task<void> requestFlowEditorHelpOnFirstEntry(QPointer<QWidget> page);
 // guide: after the first-use manifesto, a guide not completed yet raises the counter.
 void installFlowEditorHelp();
 
-// "Vorlen预览": the read-only canvas of a flow with segments, else "暂无Vorlen内容"; completes when closed.
+// "Vorlen预览": a flow with segments in the flow preview body (its clues pruned, the read-only canvas under
+// the read-only clue overlay; a tapped child node opens its preview over the dialog unless `node` is
+// read only), else "暂无Vorlen内容"; completes when closed.
 QCoro::Task<void> showFlowPreviewDialog(QPointer<QWidget> context, std::optional<SolutionFlow> flow,
-                                        std::function<QWidget*(const SolutionFlow&)> canvas);
+                                        node_sessions::NodeEmbedContext node);
 
 }  // namespace vorlen::workspace

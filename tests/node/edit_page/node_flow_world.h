@@ -135,8 +135,9 @@ struct FlowWorld {
   std::unique_ptr<WorkspaceWindow> w;
 
   explicit FlowWorld(bool dark = false) : FlowWorld(seed(), dark) {}
-  FlowWorld(Json seedJson, bool dark) : host{std::move(seedJson)}, dark(dark) {
-    host.stored(1).flows = {seededQuestionFlow()};
+  FlowWorld(Json seedJson, bool dark, std::vector<SolutionFlow> flows = {seededQuestionFlow()})
+      : host{std::move(seedJson)}, dark(dark) {
+    host.stored(1).flows = std::move(flows);
     // The editor's first-enter guide is a dialog of its own that opens whenever its check answers: seen
     // already, so that it never takes the focus scope in the middle of a test.
     standin::guideDataOf(host.server)
@@ -232,6 +233,14 @@ struct FlowWorld {
     return {};
   }
   const ServerNode& node(const QString& title) { return *nodeTitled(app.state(), title); }
+  // The stand-in's stored flow of the question in "运动", under the id its content has in the app now (a
+  // sync gives an edited content a new one).
+  const SolutionFlow* storedQuestionFlow() {
+    const ServerNode& question = node(QStringLiteral("运动"));
+    if (question.problems.empty() || !question.problems.front().contentId) return nullptr;
+    return richtext::findSolutionFlowForScope(host.stored(1).flows, SolutionFlowScopeKind::problem,
+                                              question.problems.front().contentId->text());
+  }
 };
 
 // Presses the page's "确定" once the edit made it a save.

@@ -22,6 +22,8 @@ Json seedFile(const char* name) {
 }
 
 const QString kMinimum = QStringLiteral("5d0c6a1e-2b3f-4c5d-9e8f-7a6b5c4d3e21");
+// The clue the seeded flow's stem step explains.
+const QString kStemClue = QStringLiteral("c1a00000-0000-4000-8000-000000000001");
 
 struct CardWorld {
   StandInHost host{seedFile("seed.json")};
@@ -68,6 +70,13 @@ class TestNodeFlowCard : public QObject {
       QCOMPARE(warning->toolTip(), messages.join(u'\n'));
       QVERIFY(warning->isEnabled());
       QCOMPARE(card->inlineCanvas()->objectName(), u"embed-preview:problem:"_qs + kMinimum + u":g0"_qs);
+      // The stem step shows the question's stem, and under it the clue its explanation holds.
+      auto* canvas = qobject_cast<flow_canvas::SolutionFlowCanvas*>(card->inlineCanvas());
+      QVERIFY(canvas);
+      std::optional<QRectF> stem;
+      QTRY_VERIFY((stem = canvas->rectOfKey(u"stem-card-question-projection"_qs)).has_value());
+      const std::optional<QRectF> stemClue = canvas->rectOfKey(u"proposition-embed-"_qs + kStemClue);
+      QVERIFY(stemClue && stemClue->top() > stem->bottom());
       // The preview follows the laid-out flow within its bounds.
       QTRY_VERIFY(card->inlineHeight() != richtext::kInitialInlineFlowHeight);
       QVERIFY(card->inlineHeight() >= 240 && card->inlineHeight() <= 600);

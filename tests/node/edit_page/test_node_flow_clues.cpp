@@ -159,11 +159,8 @@ class TestNodeFlowClues : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
     runTask(world.app.service().sync(nullptr));
     const auto serverFlow = [&]() -> const SolutionFlow* {
-      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
-        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
-                                                               kContentId))
-          if (f->propositionLedger && f->propositionLedger->size() == 2) return f;
-      return nullptr;
+      const SolutionFlow* f = world.storedQuestionFlow();
+      return f && f->propositionLedger && f->propositionLedger->size() == 2 ? f : nullptr;
     };
     QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
     const SolutionFlow& stored = *serverFlow();

@@ -2,6 +2,7 @@
 // section, written into the draft scope after the debounce, saved with the node and synced; discarding
 // back to the entry state; the media of a flow session; leaving the page without its leave action;
 // locate events into a question's and a lecture's flow.
+#include "flow/editor/views/scoped_flow_view.h"
 #include "flow/editor/views/step_workspace.h"
 #include "node_flow_world.h"
 
@@ -75,15 +76,13 @@ class TestNodeFlowEditing : public QObject {
     QCOMPARE(plainOf(restarted()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
 
     runTask(world.app.service().sync(nullptr));
-    const auto serverFlow = [&]() -> const SolutionFlow* {
-      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
-        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
-                                                               kContentId))
-          return f;
-      return nullptr;
-    };
-    QVERIFY(waitFor([&] { return serverFlow() != nullptr; }, 15000));
-    QCOMPARE(plainOf(serverFlow()->segments.at(1).derivationDelta), QStringLiteral("受力分析，列方程。"));
+    QVERIFY(waitFor(
+        [&] {
+          const SolutionFlow* stored = world.storedQuestionFlow();
+          return stored &&
+                 plainOf(stored->segments.at(1).derivationDelta) == QStringLiteral("受力分析，列方程。");
+        },
+        15000));
   }
 
   // A child picked as the step's target shows on its card, and back, the node's save and the sync take
@@ -120,12 +119,10 @@ class TestNodeFlowEditing : public QObject {
     QVERIFY(saveDespiteHints(*world.w));
     runTask(world.app.service().sync(nullptr));
     const auto serverTarget = [&]() -> std::optional<Uuid> {
-      for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
-        if (const auto* f = richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem,
-                                                               kContentId))
-          for (const SolutionSegment& segment : f->segments)
-            if (segment.id == step && !segment.matchClaims.empty())
-              return segment.matchClaims[0].targetSubtypeNodeId;
+      if (const SolutionFlow* f = world.storedQuestionFlow())
+        for (const SolutionSegment& segment : f->segments)
+          if (segment.id == step && !segment.matchClaims.empty())
+            return segment.matchClaims[0].targetSubtypeNodeId;
       return std::nullopt;
     };
     QVERIFY(waitFor([&] { return serverTarget().has_value(); }, 15000));
@@ -294,6 +291,36 @@ class TestNodeFlowEditing : public QObject {
         plainOf(
             world.draftOf(node, SolutionFlowScopeKind::problem, kContentId)->segments.at(1).derivationDelta),
         QStringLiteral("入口"));
+  }
+
+  // After "放弃修改并离开" the question's flow card shows the entry state at once: the stored flow when the
+  // visit began without a draft, the entry draft otherwise.
+  void aDiscardShowsTheEntryStateAtOnce_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("no draft at entry") << QString();
+    QTest::newRow("a draft at entry") << QStringLiteral("入口");
+  }
+  void aDiscardShowsTheEntryStateAtOnce() {
+    QFETCH(QString, entry);
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    const auto shown = [&]() -> std::optional<QString> {
+      auto* card = qobject_cast<flow_editor::ScopedSolutionFlowView*>(editor->flowSection());
+      if (!card || !card->inputs().flow || card->inputs().flow->segments.size() < 2) return std::nullopt;
+      return plainOf(card->inputs().flow->segments.at(1).derivationDelta);
+    };
+    SolutionFlowEditorPage* page = nullptr;
+    if (!entry.isEmpty()) {
+      page = world.editFlow(editor);
+      typeInto(page->fields()[0], entry);
+      QVERIFY(world.leave(page, "flow-editor-back"));
+    }
+    page = world.editFlow(editor);
+    typeInto(page->fields()[0], QStringLiteral("草稿"));
+    QVERIFY(waitFor([&] { return shown() == entry + QStringLiteral("草稿"); }));
+    QVERIFY(world.leave(page, "flow-editor-discard"));
+    QCOMPARE(shown(), std::optional(entry));
   }
 
   // An image picked into a flow field stays with the session until a write hands it over; discarding

@@ -46,20 +46,14 @@ bool saveNode(WorkspaceWindow& w) {
   return nodePage && pressConfirmOnceChanged(nodePage) && saveDespiteHints(w);
 }
 
-const SolutionFlow* serverFlowOf(FlowWorld& world) {
-  for (const auto& [id, document] : standin::spectrumDocumentsOf(world.host.server).documents)
-    if (const auto* f =
-            richtext::findSolutionFlowForScope(document.flows, SolutionFlowScopeKind::problem, kContentId))
-      return f;
-  return nullptr;
-}
-
 // Leaves the page, saves the node and syncs; the stand-in's flow once it holds `segments` segments.
 const SolutionFlow* saveAndSync(FlowWorld& world, SolutionFlowEditorPage* page, size_t segments) {
   if (!world.leave(page, "flow-editor-back") || !saveNode(*world.w)) return nullptr;
   runTask(world.app.service().sync(nullptr));
-  waitFor([&] { return serverFlowOf(world) && serverFlowOf(world)->segments.size() == segments; }, 15000);
-  return serverFlowOf(world);
+  waitFor(
+      [&] { return world.storedQuestionFlow() && world.storedQuestionFlow()->segments.size() == segments; },
+      15000);
+  return world.storedQuestionFlow();
 }
 
 QStringList dialogLines(QWidget* dialog) {
@@ -242,8 +236,8 @@ class TestNodeFlowStructure : public QObject {
 
     const SolutionFlow* stored = saveAndSync(world, page, 2);
     QVERIFY(stored);
-    QVERIFY(waitFor([&] { return serverFlowOf(world)->propositionLedger.has_value(); }, 15000));
-    QCOMPARE(shapeOf(*serverFlowOf(world)), before);
+    QVERIFY(waitFor([&] { return world.storedQuestionFlow()->propositionLedger.has_value(); }, 15000));
+    QCOMPARE(shapeOf(*world.storedQuestionFlow()), before);
   }
 };
 

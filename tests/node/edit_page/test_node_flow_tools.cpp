@@ -1,11 +1,12 @@
 // The flow editor page's own tools, opened from the node edit page against the stand-in: a Word document
 // into a flow field (one run at a time, its images tracked by the flow session: handed over with the
 // written draft, released on discard, kept on save; the handed-over images it drops released), and the
-// question node's child node management beside the steps (children added and deleted in the working copy,
+// question node's child node management in the rail's sheet (children added and deleted in the working copy,
 // each kind announced once).
 #include <QFile>
 #include <QFileDialog>
 
+#include "flow/editor/views/child_reference_rail.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "media/views/busy_spinner.h"
@@ -253,11 +254,19 @@ class TestNodeFlowTools : public QObject {
     SolutionFlowEditorPage* page = world.editFlow(editor);
     QVERIFY(page);
     const Uuid parent = world.node(QStringLiteral("运动")).id;
-    QVERIFY(page->sidePanel());
     // The management sits in the sheet of the rail at the left edge.
+    QVERIFY(page->rail());
     QVERIFY(!page->isChildSheetOpen());
-    page->findChild<QAbstractButton*>(QStringLiteral("flow-child-rail-handle"))->click();
+    QWidget* handle = nullptr;
+    QVERIFY(waitFor([&] {
+      handle = page->findChild<QWidget*>(QStringLiteral("solution-flow-child-reference-visible"));
+      return handle && handle->isVisible();
+    }));
+    QCOMPARE(handle->toolTip(), flow_editor::childReferenceRailTooltip(0));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, handle->rect().center());
     QVERIFY(page->isChildSheetOpen());
+    QVERIFY(page->sidePanel());
+    QVERIFY(world.w->window.findChild<QWidget*>(QStringLiteral("solution-flow-child-reference-sheet-panel")));
     auto* section = page->sidePanel()->findChild<workspace::ChildNodeSection*>();
     QVERIFY(section);
     QVERIFY(section->inputs().flowMode);
@@ -312,8 +321,12 @@ class TestNodeFlowTools : public QObject {
     QVERIFY(shownIn<QWidget>(page->sidePanel(), QStringLiteral("child-node-row-") + first->text()));
     typeInto(page->fields()[0], QStringLiteral("对小车受力分析"));
     QTest::qWait(50);
-    VORLEN_CHECK_VIEW(&world.w->window, QStringLiteral("flow-editor-children-%1")
-                                            .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    // The sheet lies over the canvas's left part by design: what it covers is not judged.
+    auto* sheet =
+        world.w->window.findChild<QWidget*>(QString::fromUtf8(flow_editor::kChildReferenceSheetKey));
+    QVERIFY(sheet && sheet->isVisible());
+    VORLEN_CHECK_VIEW(sheet, QStringLiteral("flow-editor-children-%1")
+                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
 
     // The deletion goes through the branch flow's sheet.
     auto* remove =
@@ -326,7 +339,13 @@ class TestNodeFlowTools : public QObject {
     QVERIFY(waitFor([&] { return count->text() == QStringLiteral("1 个"); }));
     QCOMPARE(children().size(), size_t(1));
     QVERIFY(waitFor([&] { return announcements() == 2 * announced; }));
+    QCOMPARE(page->rail()->childCount(), 1);
+    // Back closes the sheet first, then saves and leaves.
     QVERIFY(world.leave(page, "flow-editor-back"));
+    QVERIFY(waitFor([&] {
+      return !world.w->window.findChild<QWidget*>(
+          QStringLiteral("solution-flow-child-reference-sheet-panel"));
+    }));
   }
 };
 

@@ -1,9 +1,13 @@
 // The embed views in an editor and a read-only view: formulas and their errors and empty slots, the
 // formula a tap edits, to-dos for their author only (also in what a copy takes), clue cards that trace,
 // node chips that drill down or say why not; and how they look, light and dark.
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -338,6 +342,40 @@ class EmbedViewsTest : public QObject {
         qAbs(chipBottom - textBottom) <= 1,
         qPrintable(
             QStringLiteral("the text's ink ends at %1, the chip's at %2").arg(textBottom).arg(chipBottom)));
+  }
+
+  // A clue title too long for its card ends in "…" inside the card, drawn in the size it was measured in
+  // whatever the font of the device it lands on: the font a document's format gives leaves its size to be
+  // resolved, as on the flow canvas.
+  void aLongClueTitleEndsInsideItsCard() {
+    QTextDocument document;
+    QFont base;
+    base.setPixelSize(13);
+    document.setDefaultFont(base);
+    const QFont font = QTextCharFormat().font().resolve(document.defaultFont());
+    const theme::AppTheme theme = theme::themeFor({}, theme::Brightness::light);
+    const ClueCardContent content{
+        propositionCardColors(theme.colors, false, PropositionCardTone::fallback),
+        u"这是一个非常非常长的线索标题，长到一张线索卡片里放不下，需要在结尾处截断显示"_qs, QString()};
+    const ClueCardFace face = clueCardFace(content, font, theme.colors, 200);
+    QCOMPARE(face.size.width(), 200.0);
+    const QFont appFont = QGuiApplication::font();
+    QFont large = appFont;
+    large.setPixelSize(20);
+    QGuiApplication::setFont(large);
+    QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      face.paint(painter, QRectF(QPointF(0, 10), face.size));
+    }
+    QGuiApplication::setFont(appFont);
+    int inkRight = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) != QColor(Qt::white)) inkRight = x;
+    QVERIFY(inkRight >= 0);
+    QVERIFY2(inkRight <= 200, qPrintable(QString::number(inkRight)));
   }
 
   void looks_data() {

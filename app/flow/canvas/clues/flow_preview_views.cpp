@@ -4,6 +4,8 @@
 
 #include "flow/canvas/clues/clue_panels_style.h"
 #include "flow/canvas/solution_flow_canvas.h"
+#include "flow/model/flow_graph.h"
+#include "flow/model/flow_steps.h"
 
 namespace vorlen::flow_clues {
 
@@ -42,6 +44,11 @@ flow::FlowPreviewViews flowPreviewViews(flow::PropositionTraceController* trace)
     SolutionFlow flow = request.flow;
     flow.edges = request.edges;
     inputs.setFlow(flow);
+    // The step labels and the graph tags of each card, as the editor's canvas has them.
+    for (const auto& [id, label] : flow::buildStepLabels(flow)) inputs.stepLabels.insert(id, label);
+    const flow::FlowGraphMaps graph = flow::buildFlowGraphMaps(flow.segments, flow.edges);
+    for (const auto& [id, degree] : graph.inDegree) inputs.inDegrees.insert(id, degree);
+    for (const auto& [id, degree] : graph.outDegree) inputs.outDegrees.insert(id, degree);
     inputs.readOnly = true;
     inputs.viewportProfile = request.viewportProfile;
     inputs.traceController = traced;

@@ -210,9 +210,30 @@ FlowEditResult restoreDeletedProposition(const PropositionDeleteEntry& entry, co
   return result;
 }
 
-FlowEditResult redoPropositionCreation(const PropositionCreationEntry& entry, const SolutionFlow& flow) {
+namespace {
+
+// The embed operation carrying the clue's data now, its attributes kept.
+Json withEmbedOf(const Json& op, const SolutionProposition& clue) {
+  Json out = op;
+  if (out.is_object() && out.contains("insert")) out["insert"] = propositionEmbedValue(clue);
+  return out;
+}
+
+}  // namespace
+
+FlowEditResult redoPropositionCreation(const PropositionCreationEntry& entry, const SolutionFlow& flow,
+                                       const SolutionFlow* flowAtUndo) {
+  // The clue as the undo took it, with the title and content given since its creation.
+  const SolutionProposition* undone =
+      flowAtUndo && flowAtUndo->propositionLedger
+          ? flow::findPropositionById(*flowAtUndo->propositionLedger, entry.clueId)
+          : nullptr;
+  const SolutionProposition clue = undone ? *undone : entry.clue;
   SolutionFlow next = flow;
-  ensureLedgerClue(next, entry.clue);
+  // A clue back in the ledger by another way keeps its cards: put in again they would be there twice.
+  const bool alreadyThere =
+      next.propositionLedger && flow::findPropositionById(*next.propositionLedger, entry.clueId) != nullptr;
+  ensureLedgerClue(next, clue);
   if (entry.segmentId) {
     if (SolutionSegment* segment = segmentOf(next, *entry.segmentId)) {
       std::vector<Uuid> listed = segment->propositionIds.value_or(std::vector<Uuid>());
@@ -224,8 +245,15 @@ FlowEditResult redoPropositionCreation(const PropositionCreationEntry& entry, co
     }
   }
   FlowEditResult result;
-  if (entry.embedPlaced && !entry.embedLocations.empty())
-    next = restoreEmbedLocations(next, entry.embedLocations, result.patches);
+  if (entry.embedPlaced && !entry.embedLocations.empty() && !alreadyThere) {
+    // Where the cards sat when the undo took them, carrying the clue's title.
+    std::vector<PropositionEmbedLocation> locations =
+        undone ? collectPropositionEmbedLocations(*flowAtUndo, entry.clueId) : entry.embedLocations;
+    if (locations.empty()) locations = entry.embedLocations;
+    for (PropositionEmbedLocation& location : locations)
+      location.removedOp = withEmbedOf(location.removedOp, clue);
+    next = restoreEmbedLocations(next, locations, result.patches);
+  }
   result.flow = deepCopyFlow(next);
   return result;
 }
@@ -281,7 +309,7 @@ FlowEditResult applyUndo(const StructureHistoryEntry& entry, const SolutionFlow&
 FlowEditResult applyRedo(const StructureHistoryEntry& entry, const SolutionFlow& flowAtUndo,
                          const SolutionFlow& current) {
   if (const auto* creation = std::get_if<PropositionCreationEntry>(&entry))
-    return redoPropositionCreation(*creation, current);
+    return redoPropositionCreation(*creation, current, &flowAtUndo);
   if (const auto* deletion = std::get_if<PropositionDeleteEntry>(&entry))
     return removePropositionWithPatches(current, deletion->clueId);
   return {deepCopyFlow(mergeFlowSnapshot(current, flowAtUndo)), {}};

@@ -28,8 +28,11 @@ FlowEditResult restoreDeletedProposition(const PropositionDeleteEntry& entry, co
 // range.
 bool restoreMatchClaimLocation(std::vector<SolutionMatchClaim>& claims,
                                const MatchClaimPropositionLocation& location);
-// The created clue back in the ledger and linked to its segment, its embeds where they were placed.
-FlowEditResult redoPropositionCreation(const PropositionCreationEntry& entry, const SolutionFlow& flow);
+// The created clue back in the ledger and linked to its segment, its embeds where they were placed. With
+// the flow the undo was applied to, the clue comes back as it was then (its title and content given
+// since) and its cards where they sat then; a clue the ledger holds again gets no second set of cards.
+FlowEditResult redoPropositionCreation(const PropositionCreationEntry& entry, const SolutionFlow& flow,
+                                       const SolutionFlow* flowAtUndo = nullptr);
 // One embed back into its segment field, premise or ledger clue; an insert patch for an open field.
 // The flow as it was when the owner is gone.
 SolutionFlow restoreEmbedLocation(const SolutionFlow& flow, const PropositionEmbedLocation& location,

@@ -7,6 +7,7 @@
 #include "flow/model/clue_reference_kinds.h"
 #include "flow_editor_utilities.h"
 #include "frame/phase/frame_phase.h"
+#include "history_replay.h"
 #include "solution_flow_editor_model.h"
 
 namespace vorlen::flow_editor {
@@ -32,9 +33,15 @@ bool SolutionFlowEditorModel::applyPropositionDeletion(const Uuid& clueId) {
   // The clue may have left the ledger while a question was open: then there is nothing to delete.
   std::optional<PropositionDeleteEntry> entry = capturePropositionDelete(flow_, clueId);
   if (!entry) return false;
+  // The open fields lose the clue's cards at once, as a redo of the deletion takes them out: a card left
+  // in a field would be written back with the next keystroke.
+  FlowEditResult removal = removePropositionWithPatches(flow_, clueId);
   history_.push(*entry);
   bumpHistoryRevision();
-  setFlow(removePropositionFromFlow(flow_, clueId));
+  forgetPendingInsertion(removal.flow);
+  if (highlightedClue_ == clueId) setHighlightedClueId(std::nullopt);
+  setFlow(removal.flow);
+  patchOpenEditors(removal.patches);
   return true;
 }
 

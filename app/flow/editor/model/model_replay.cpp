@@ -42,12 +42,16 @@ bool SolutionFlowEditorModel::startReplay(Replay kind) {
   forgetPendingInsertion(result->flow);
   if (highlightedClue_ && !ledgerHolds(result->flow, *highlightedClue_)) setHighlightedClueId(std::nullopt);
   replaying_ = true;
+  const int replay = ++replayGeneration_;
+  replayPatches_ = result->patches;
   // The patches and the finish run a frame apart, also when storing the flow fails, so that a mounted
-  // editor never stays replaying.
-  const std::vector<PropositionEmbedPatch> patches = result->patches;
-  afterFrame([this, patches] {
-    patchOpenEditors(patches);
-    afterFrame([this] { finishReplay(); });
+  // editor never stays replaying. A replay settled before (by a leave) leaves them nothing to do.
+  afterFrame([this, replay] {
+    if (replay != replayGeneration_) return;
+    patchOpenEditors(std::exchange(replayPatches_, {}));
+    afterFrame([this, replay] {
+      if (replay == replayGeneration_) finishReplay();
+    });
   });
   repairSelection(result->flow);
   setFlow(result->flow);
@@ -59,6 +63,18 @@ void SolutionFlowEditorModel::finishReplay() {
   replaying_ = false;
   flushPendingSegmentUpdates();
   drainQueuedReplays();
+}
+
+void SolutionFlowEditorModel::settleReplay() {
+  if (!replaying_) return;
+  // Its frames are not waited for: the open fields are patched now and what was typed meanwhile is
+  // applied; requests queued behind it are dropped with the visit.
+  ++replayGeneration_;
+  patchOpenEditors(std::exchange(replayPatches_, {}));
+  queuedUndos_ = 0;
+  queuedRedos_ = 0;
+  replaying_ = false;
+  flushPendingSegmentUpdates();
 }
 
 void SolutionFlowEditorModel::drainQueuedReplays() {

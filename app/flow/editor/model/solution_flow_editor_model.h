@@ -178,6 +178,9 @@ class SolutionFlowEditorModel : public QObject {
   void undo();
   void redo();
   bool isReplaying() const { return replaying_; }
+  // Finishes a running replay at once (before a leave saves or discards): its patches, then the segment
+  // updates held back meanwhile; queued requests are dropped.
+  void settleReplay();
   int queuedUndos() const { return queuedUndos_; }
   int queuedRedos() const { return queuedRedos_; }
   void patchOpenEditors(const std::vector<PropositionEmbedPatch>& patches);
@@ -233,6 +236,9 @@ class SolutionFlowEditorModel : public QObject {
   int clueDraftRevision_ = 0;
 
   bool replaying_ = false;
+  // Counts replays: the frames of a settled replay find a newer count and do nothing.
+  int replayGeneration_ = 0;
+  std::vector<PropositionEmbedPatch> replayPatches_;
   int queuedUndos_ = 0;
   int queuedRedos_ = 0;
   // In first-arrival order; a later report for a segment replaces the earlier one in place.

@@ -149,8 +149,11 @@ std::optional<StepDeletionPlan> planStepDeletion(const std::vector<SolutionSegme
   plan.reconnect = siblings.empty();
   IdSet upstream;
   IdSet downstream;
-  for (const SolutionSegmentEdge& edge : *maps.incoming.find(segmentId)) upstream.insert(edge.fromSegmentId);
-  for (const SolutionSegmentEdge& edge : *maps.outgoing.find(segmentId)) downstream.insert(edge.toSegmentId);
+  // An edge of the step to itself names no neighbour.
+  for (const SolutionSegmentEdge& edge : *maps.incoming.find(segmentId))
+    if (edge.fromSegmentId != segmentId) upstream.insert(edge.fromSegmentId);
+  for (const SolutionSegmentEdge& edge : *maps.outgoing.find(segmentId))
+    if (edge.toSegmentId != segmentId) downstream.insert(edge.toSegmentId);
   plan.upstreamIds = idsOf(upstream);
   plan.downstreamIds = idsOf(downstream);
 

@@ -22,6 +22,8 @@ struct ScopedFlowViewInputs {
   SolutionFlowScopeKind scopeKind = SolutionFlowScopeKind::problem;
   QString scopeRefId;
   std::optional<SolutionFlow> flow;
+  // The question's stem (a Delta JSON text) that the stem step's card shows; none for a lecture.
+  std::optional<QString> stemDocument;
   // The flow's blocking issues with their messages.
   std::vector<flow::SolutionFlowIssue> issues;
   std::function<void(QWidget* context, const QString& scopeRefId)> onEdit;

@@ -12,6 +12,7 @@
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/model/flow_editor_utilities.h"
+#include "flow/editor/views/child_reference_rail.h"
 #include "flow/editor/views/flow_editor_help_hooks.h"
 #include "flow/editor/views/flow_font_substitutions.h"
 #include "flow/editor/views/solution_flow_editor_page_style.h"
@@ -132,6 +133,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(SolutionFlowEditorLaunch launch, 
     *launch_.services.recheck = [self] {
       if (self && self->model_->isMounted()) self->refreshCanvas();
     };
+  watchTrace();
   qApp->installEventFilter(this);
   // The editor's views find the tap regions through the page.
   new FlowTapRegionScope(this, tapRegions_);
@@ -198,34 +200,15 @@ QWidget* SolutionFlowEditorPage::buildBody() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  if (launch_.scopeKind == SolutionFlowScopeKind::problem && launch_.services.sidePanel)
-    sidePanel_ = launch_.services.sidePanel();
-  if (sidePanel_) {
-    auto* handle = new views::KitButton(QString::fromUtf8(style::kRailHandle), views::ButtonVariant::ghost);
-    handle->setObjectName(QStringLiteral("flow-child-rail-handle"));
-    railHandle_ = handle;
-    row->addWidget(handle, 0, Qt::AlignTop);
-    // A persistent sheet beside the canvas: it pushes the split aside rather than covering the steps.
-    childSheet_ = new QWidget;
-    childSheet_->setObjectName(QStringLiteral("flow-child-sheet"));
-    childSheet_->setFixedWidth(style::kSidePanelWidth);
-    auto* sheetLayout = new QVBoxLayout(childSheet_);
-    sheetLayout->setContentsMargins(style::kFieldPadding, 0, style::kFieldPadding, style::kFieldPadding);
-    sheetLayout->addWidget(sidePanel_);
-    childSheet_->hide();
-    row->addWidget(childSheet_);
-    connect(handle, &QPushButton::clicked, this, [this] {
-      if (isChildSheetOpen()) {
-        childSheet_->hide();
-      } else {
-        openChildSheet();
-      }
-    });
+  // A question's child node management opens in the rail's sheet at the left edge; the rail comes with
+  // the page's state on its first show.
+  if (launch_.scopeKind == SolutionFlowScopeKind::problem && launch_.services.sidePanel) {
+    railClose_ = std::make_shared<std::function<QCoro::Task<void>()>>();
     // Leaving closes the sheet first.
-    beforeLeave_ = [self = QPointer(this)]() -> QCoro::Task<void> {
-      if (self && self->childSheet_) self->childSheet_->hide();
-      co_return;
+    beforeLeave_ = [close = railClose_]() -> QCoro::Task<void> {
+      if (*close) co_await (*close)();
     };
+    body_->installEventFilter(this);
   }
 
   split_ = new QSplitter(Qt::Horizontal);
@@ -389,6 +372,7 @@ void SolutionFlowEditorPage::showEvent(QShowEvent* event) {
   if (firstShown_) return;
   firstShown_ = true;
   container_ = state::StateScope::containerOf(this);
+  buildRail();
   // The step's match-claim row reads the node's children from the page's state.
   workspace_->refreshCard();
   // Highlights and focus wait until the page sits in its window.
@@ -516,6 +500,8 @@ QCoro::Task<void> SolutionFlowEditorPage::leave(bool discard) {
     AfterFrame frameEnd;
     co_await frameEnd;
     if (!self) co_return;
+    // What was typed while an undo or redo replayed is in the flow the leave saves.
+    model_->settleReplay();
     if (discard) {
       if (callbacks.clearSessionTracker) callbacks.clearSessionTracker();
       if (callbacks.discard) co_await callbacks.discard();
@@ -554,23 +540,42 @@ bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
     if (body_ && (widget == body_ || body_->isAncestorOf(widget)) && widget->window() == window())
       workspace_->routePointerDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint(), tapRegions_);
   }
-  if (event->type() == QEvent::KeyPress && childSheet_ && childSheet_->isVisible() &&
-      watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)) &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    childSheet_->hide();
-    return true;
-  }
+  if (watched == body_ && event->type() == QEvent::Resize) placeRail();
   return QWidget::eventFilter(watched, event);
 }
 
 // --- Child sheet ---
 
+void SolutionFlowEditorPage::buildRail() {
+  if (rail_ || !railClose_ || !container_ || container_->isDisposed()) return;
+  QPointer<SolutionFlowEditorPage> self(this);
+  rail_ = new SolutionFlowChildReferenceRail({.container = container_,
+                                              .nodeId = launch_.services.nodeId,
+                                              .sheetContent = [self]() -> QWidget* {
+                                                if (!self) return nullptr;
+                                                self->sidePanel_ = self->launch_.services.sidePanel();
+                                                return self->sidePanel_;
+                                              },
+                                              .beforeLeave = railClose_},
+                                             body_);
+  rail_->show();
+  placeRail();
+}
+
+void SolutionFlowEditorPage::placeRail() {
+  if (!rail_) return;
+  // Over the canvas's left edge, in the middle of its height.
+  rail_->adjustSize();
+  rail_->move(0, std::max(0, (body_->height() - rail_->height()) / 2));
+  rail_->raise();
+}
+
 bool SolutionFlowEditorPage::isChildSheetOpen() const {
-  return childSheet_ && childSheet_->isVisible();
+  return rail_ && rail_->isSheetOpen();
 }
 
 void SolutionFlowEditorPage::openChildSheet() {
-  if (childSheet_) childSheet_->show();
+  if (rail_) rail_->open();
 }
 
 // --- Fields ---

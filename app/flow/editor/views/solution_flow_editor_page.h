@@ -1,8 +1,8 @@
 #pragma once
 // The solution-flow editor page: the flow's step cards on a canvas on the left, the selected step's
 // workspace on the right (split 5/11 until the author drags the divider), the node's child node
-// management in a sheet at the left edge for a question's flow, and in the header back (saves and
-// leaves) and "放弃本次Vorlen修改" (asks, then restores the draft of entry). Every edit goes to the
+// management in the sheet of the rail at the left edge for a question's flow, and in the header back (saves
+// and leaves) and "放弃本次Vorlen修改" (asks, then restores the draft of entry). Every edit goes to the
 // launch's change callback at once. The page binds one `SolutionFlowEditorModel`, draws what it asks
 // for, holds the app focus scope for its owner token and lends the model's undo and redo to the app's
 // shortcuts. A Word import into a field runs one at a time, a spinner beside the field while it runs.
@@ -32,6 +32,7 @@
 
 class QHBoxLayout;
 class QSplitter;
+class QTimer;
 
 namespace vorlen::flow_canvas {
 class SolutionFlowCanvas;
@@ -86,8 +87,8 @@ struct SolutionFlowEditorHostServices {
   // Absent: not offered.
   std::function<QCoro::Task<bool>(std::shared_ptr<richtext::editor::RichTextController>, QWidget* page)>
       importDocx;
-  // The node's child node management, shown in the sheet of the rail at the left edge, owned by the
-  // page; absent or null: no rail.
+  // The node's child node management, made for each sheet the rail at the left edge opens and owned by
+  // that sheet; absent: no rail.
   std::function<QWidget*()> sidePanel;
   // A notice under the header that the host keeps up to date (a draft write that failed), owned by the
   // page; absent or null: none.
@@ -125,6 +126,7 @@ struct SolutionFlowEditorLaunch {
 };
 
 class StepWorkspace;
+class SolutionFlowChildReferenceRail;
 
 class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, public views::PopAware {
   Q_OBJECT
@@ -152,7 +154,9 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   const std::optional<Uuid>& locatedSegment() const { return located_; }
   // The active field's toolbar.
   QWidget* toolbar() const;
-  // The child node management of the rail's sheet (open or not); null without a rail.
+  // The rail at the left edge of a question's steps; null for a lecture's flow or before the first show.
+  SolutionFlowChildReferenceRail* rail() const { return rail_; }
+  // The child node management in the rail's sheet, while a sheet made it; null before.
   QWidget* sidePanel() const { return sidePanel_; }
   bool isChildSheetOpen() const;
   void openChildSheet();
@@ -223,12 +227,19 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   // (solution_flow_editor_page_structure.cpp).
   void wireStructureEdits(flow_canvas::SolutionFlowCanvasInputs& inputs);
   void layoutSplit();
+  void buildRail();
+  void placeRail();
   richtext::editor::EmbedBuilders fieldBuilders() const;
   void afterFirstFrame();
   void publishFocusClaim();
   void releaseClaims();
   void setImporting(bool importing);
   void startAction(const QString& label, std::function<QCoro::Task<void>()> action);
+  // The trace and the highlighted clue (solution_flow_editor_page_trace.cpp): a ledger occurrence
+  // highlights its clue, the highlight goes after 2 seconds, a trace whose clue left the ledger ends.
+  void watchTrace();
+  void followTrace();
+  void endTraceOfRemovedClue();
 
   SolutionFlowEditorLaunch launch_;
   std::shared_ptr<const EditorOwnerToken> owner_;
@@ -238,9 +249,10 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   QSplitter* split_ = nullptr;
   QWidget* gate_ = nullptr;
   QWidget* body_ = nullptr;
-  QWidget* sidePanel_ = nullptr;
-  QWidget* childSheet_ = nullptr;
-  QWidget* railHandle_ = nullptr;
+  QPointer<QWidget> sidePanel_;
+  SolutionFlowChildReferenceRail* rail_ = nullptr;
+  // The rail's close, which a leave awaits first.
+  std::shared_ptr<std::function<QCoro::Task<void>()>> railClose_;
   QHBoxLayout* helpSlot_ = nullptr;
   FlowTapRegionRegistry tapRegions_;
   PropositionHighlightOverlayHandle overlay_;
@@ -252,6 +264,8 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   std::function<QCoro::Task<void>()> beforeLeave_;
   mutable richtext::editor::EmbedBuilders builderCache_;
   mutable bool builderSourceGone_ = false;
+  QTimer* clueHighlightTimer_ = nullptr;
+  bool traceResetPending_ = false;
   bool leaving_ = false;
   bool discarding_ = false;
   bool firstShown_ = false;

@@ -18,7 +18,6 @@ inline constexpr char kNarrativeCaption[] = "叙述";
 inline constexpr char kDerivationCaption[] = "推导过程";
 inline constexpr char kOutputCaption[] = "结论";
 inline constexpr char kFieldPlaceholder[] = "填写这一步的内容";
-inline constexpr char kRailHandle[] = "子节点";
 
 inline constexpr int kPagePadding = 16;
 inline constexpr int kHeaderGap = 12;
@@ -31,8 +30,8 @@ inline constexpr int kCardPadding = 16;
 inline constexpr int kCardRadius = 12;
 inline constexpr int kEmptySpacing = 24;
 inline constexpr int kHighlightWidth = 2;
-inline constexpr int kRailHandleWidth = 28;
-inline constexpr int kSidePanelWidth = 320;
+// A highlighted ledger clue goes after this long.
+inline constexpr int kClueHighlightMs = 2000;
 
 // The toolbar's Word import, disabled while an import runs.
 inline constexpr char kImportActionName[] = "node-rich-toolbar-docx";

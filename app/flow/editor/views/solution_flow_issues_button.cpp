@@ -58,11 +58,15 @@ QFont badgeFont(QFont font) {
 
 }  // namespace
 
-SolutionFlowIssueBadge::SolutionFlowIssueBadge(int count, QColor color, QWidget* parent)
+SolutionFlowIssueBadge::SolutionFlowIssueBadge(int count, std::optional<QColor> color, QWidget* parent)
     : QWidget(parent), count_(count), color_(color) {
   setObjectName(QStringLiteral("solution-flow-issue-badge"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFixedSize(sizeHint());
+}
+
+QColor SolutionFlowIssueBadge::color() const {
+  return color_.value_or(theme::ThemeScope::themeOf(this).colors.destructive);
 }
 
 namespace {
@@ -97,11 +101,12 @@ void SolutionFlowIssueBadge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRect icon = iconRect();
-  p.drawPixmap(icon, views::iconPixmap(views::AppIcon::warning, kIconSize, color_, devicePixelRatioF()));
+  const QColor ink = color();
+  p.drawPixmap(icon, views::iconPixmap(views::AppIcon::warning, kIconSize, ink, devicePixelRatioF()));
   const QRect badge = badgeRect();
   if (badge.isEmpty()) return;
   p.setPen(Qt::NoPen);
-  p.setBrush(color_);
+  p.setBrush(ink);
   p.drawRoundedRect(badge, badge.height() / 2.0, badge.height() / 2.0);
   p.setPen(Qt::white);
   p.setFont(badgeFont(font()));
@@ -287,7 +292,10 @@ void SolutionFlowIssuesButton::scheduleAutoOpen(int generation, int framesLeft) 
 void SolutionFlowIssuesButton::rebuildFace() {
   const int count = issuesCount(inputs_);
   delete badge_;
-  badge_ = new SolutionFlowIssueBadge(count, issuesColor(inputs_, this), button_);
+  // A must-fix finding takes the theme's colour where the button sits then, not where it was made.
+  const std::optional<QColor> color =
+      inputs_.strictIssues.empty() ? std::optional<QColor>(kWarningColor) : std::nullopt;
+  badge_ = new SolutionFlowIssueBadge(count, color, button_);
   button_->layout()->addWidget(badge_);
   button_->setFixedSize(badge_->sizeHint() + QSize(2 * kButtonPadding, 2 * kButtonPadding));
   // Nothing pending: the button takes no space and no list can open.

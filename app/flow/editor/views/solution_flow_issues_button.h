@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "flow/canvas/anchored_popover.h"
@@ -39,9 +40,10 @@ bool isWarningTappable(const flow::SolutionFlowIssue& warning);
 class SolutionFlowIssueBadge : public QWidget {
   Q_OBJECT
  public:
-  SolutionFlowIssueBadge(int count, QColor color, QWidget* parent = nullptr);
+  // Without a colour: the destructive colour of the theme the badge sits in when it paints.
+  SolutionFlowIssueBadge(int count, std::optional<QColor> color, QWidget* parent = nullptr);
   int count() const { return count_; }
-  QColor color() const { return color_; }
+  QColor color() const;
   // The icon's and the badge's boxes in the face's coordinates; the badge's is empty for 0.
   QRect iconRect() const;
   QRect badgeRect() const;
@@ -52,7 +54,7 @@ class SolutionFlowIssueBadge : public QWidget {
 
  private:
   int count_;
-  QColor color_;
+  std::optional<QColor> color_;
 };
 
 // The list of findings, in the colours of the theme it was built under.

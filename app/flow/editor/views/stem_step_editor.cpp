@@ -17,6 +17,7 @@
 #include "flow/editor/views/stem_card.h"
 #include "flow/editor/views/stem_clue_list.h"
 #include "flow/editor/views/stem_step_editor_style.h"
+#include "flow/model/views/segment_card_frames.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
@@ -125,6 +126,8 @@ views::ScrollIntoViewOptions revealScroll() {
 
 StemStepEditor::StemStepEditor(StemStepEditorInputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)) {
+  highlight_ = new flow_views::FrameTransition(inputs_.highlighted, this);
+  connect(highlight_, &flow_views::FrameTransition::changed, this, qOverload<>(&QWidget::update));
   newlineTimer_.setSingleShot(true);
   newlineTimer_.setInterval(0);
   connect(&newlineTimer_, &QTimer::timeout, this, &StemStepEditor::applyNewline);
@@ -229,6 +232,7 @@ void StemStepEditor::applyInputs(bool fresh) {
   list.onCancelDraft = inputs_.onCancelDraft;
   list_->setInputs(std::move(list));
   syncInward();
+  highlight_->setTarget(inputs_.highlighted);
   update();
   handleReveal();
 }
@@ -381,8 +385,9 @@ void StemStepEditor::paintEvent(QPaintEvent*) {
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const double width = inputs_.highlighted ? style::kShellSelectedWidth : theme.borderWidth;
-  p.setPen(QPen(inputs_.highlighted ? theme.colors.primary : theme.colors.border, width));
+  const double t = highlight_->value();
+  const double width = theme.borderWidth + (style::kShellSelectedWidth - theme.borderWidth) * t;
+  p.setPen(QPen(flow_views::blendColors(theme.colors.border, theme.colors.primary, t), width));
   p.setBrush(theme.colors.card);
   const double inset = width / 2;
   p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), style::kShellRadius,

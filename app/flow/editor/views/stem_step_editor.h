@@ -22,6 +22,10 @@ namespace vorlen::richtext::editor {
 class RichTextEditor;
 }
 
+namespace vorlen::flow_views {
+class FrameTransition;
+}  // namespace vorlen::flow_views
+
 namespace vorlen::flow_editor {
 
 class StemCard;
@@ -117,6 +121,8 @@ class StemStepEditor : public QWidget {
   QPointer<richtext::editor::RichTextController> shownStemController_;
   std::shared_ptr<flow::DisposableRef<std::optional<PendingNewline>>> newline_;
   QTimer newlineTimer_;
+  // The border's change of selection, over 180 ms.
+  flow_views::FrameTransition* highlight_ = nullptr;
 };
 
 }  // namespace vorlen::flow_editor

@@ -12,6 +12,7 @@
 
 #include "flow/model/claim_texts.h"
 #include "flow/model/views/flow_tap_regions.h"
+#include "flow/model/views/segment_card_frames.h"
 #include "flow/model/views/segment_card_style.h"
 #include "frame/phase/frame_phase.h"
 #include "frame/theme/theme_scope.h"
@@ -84,43 +85,6 @@ bool holdsContent(const std::optional<QString>& stored) {
   return document.hasEmbed();
 }
 
-// While active: a 1.5-wide border in the primary colour over that colour at 8 %, and an inner margin.
-class HighlightFrame : public QWidget {
- public:
-  HighlightFrame(const QString& key, QWidget* child) {
-    setObjectName(key);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(child);
-  }
-  void setActive(bool active) {
-    if (active == active_) return;
-    active_ = active;
-    const int margin = active ? style::kFrameMargin : 0;
-    layout()->setContentsMargins(margin, margin, margin, margin);
-    update();
-  }
-  bool active() const { return active_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!active_) return;
-    const QColor primary = theme::ThemeScope::themeOf(this).colors.primary;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = primary;
-    fill.setAlphaF(style::kFrameFillOpacity);
-    painter.setPen(QPen(primary, style::kFrameBorder));
-    painter.setBrush(fill);
-    const double inset = style::kFrameBorder / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), style::kFrameRadius,
-                            style::kFrameRadius);
-  }
-
- private:
-  bool active_ = false;
-};
-
 // The field's outlined box: the border colour (none while its section is highlighted), filled while the
 // field has the focus.
 class FieldBox : public QWidget {
@@ -151,31 +115,6 @@ class FieldBox : public QWidget {
 };
 
 // The card's frame: the primary colour, 1.5 wide, while selected, else the border colour.
-class CardShell : public QWidget {
- public:
-  void setSelected(bool selected) {
-    if (selected == selected_) return;
-    selected_ = selected;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const theme::ThemeColors& colors = theme::ThemeScope::themeOf(this).colors;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double width = selected_ ? style::kSelectedBorder : 1;
-    painter.setPen(QPen(selected_ ? colors.primary : colors.border, width));
-    painter.setBrush(colors.card);
-    const double inset = width / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), style::kCardRadius,
-                            style::kCardRadius);
-  }
-
- private:
-  bool selected_ = false;
-};
-
 }  // namespace
 
 QString segmentCardFieldName(SegmentCardField field) {
@@ -239,7 +178,7 @@ void SegmentCardEditor::setInputs(SegmentCardEditorInputs inputs) {
     startSegment();
     return;
   }
-  if (static_cast<QWidget*>(shell_)) static_cast<CardShell*>(shell_)->setSelected(in_.isSelected);
+  if (static_cast<QWidget*>(shell_)) static_cast<SegmentCardShell*>(shell_)->setSelected(in_.isSelected);
   refreshHeader();
   // A changed stored text under the same id does not reach the open editors; only whether there is an
   // output is worked out again.
@@ -285,10 +224,9 @@ void SegmentCardEditor::startSegment() {
         richtext::clipboard::createRichTextController(richtext::documentFromStoredText(stored));
   }
 
-  auto* shell = new CardShell;
+  auto* shell = new SegmentCardShell(in_.isSelected);
   shell_ = shell;
   shell->setObjectName(QStringLiteral("segment-") + in_.segment.id.text() + QStringLiteral("-panel"));
-  shell->setSelected(in_.isSelected);
   auto* column = new QVBoxLayout(shell);
   column->setContentsMargins(style::kCardBodyMargin, style::kCardBodyMargin, style::kCardBodyMargin,
                              style::kCardBodyMargin);

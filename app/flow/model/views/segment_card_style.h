@@ -20,6 +20,8 @@ inline constexpr int kFrameRadius = 10;
 inline constexpr int kFrameMargin = 8;
 inline constexpr double kFrameBorder = 1.5;
 inline constexpr double kFrameFillOpacity = 0.08;
+// Selection and highlight changes of the frames, eased out.
+inline constexpr int kFrameTransitionMs = 180;
 inline constexpr double kFocusFillOpacity = 0.35;
 inline constexpr int kFieldRadius = 10;
 inline constexpr int kFieldPadding = 8;

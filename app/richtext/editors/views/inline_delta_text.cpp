@@ -233,7 +233,11 @@ QStringList InlineTextLayout::lineTexts(qreal width) const {
 void InlineTextLayout::paint(QPainter& painter, QPointF topLeft, qreal width, bool rightToLeft) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setFont(font_);
+  // Drawn in the font it was measured in: a painter resolves what the font leaves unset (its size, when
+  // the font came from a document's formats) against its device, a canvas's as much as a widget's.
+  QFont drawn = font_;
+  drawn.setResolveMask(QFont::AllPropertiesResolved);
+  painter.setFont(drawn);
   painter.setPen(color_);
   const QFontMetricsF metrics(font_);
   const Laid laid = layoutFor(width);

@@ -174,6 +174,26 @@ class HistoryReplayTest : public QObject {
     QCOMPARE(model.flow().propositionLedger->front().linkedSegmentIds, std::vector<Uuid>{idOf('A')});
   }
 
+  // A redo of a creation that finds the clue back by another way gives it no second card.
+  void aRedoneCreationOfAClueAlreadyBackAddsNoCard() {
+    FakeHost host;
+    SolutionFlowEditorModel model(optionsFor(flowFrom("A"), "x"), host);
+    DerivationField field(model, host, 'A', "甲乙");
+    model.createPropositionFromField(field.activate(model, TextSelection::collapsed(1)),
+                                     documentOf("新线索"));
+    pumpFrames();
+    const SolutionFlow withClue = model.flow();
+    model.undo();
+    pumpFrames();
+    const StructureRedoRecord& record = model.history().redoRecords().back();
+    const auto* creation = std::get_if<PropositionCreationEntry>(&record.entry);
+    QVERIFY(creation);
+    const FlowEditResult again = redoPropositionCreation(*creation, withClue, &record.flowAtUndo);
+    QCOMPARE(piecesOf(again.flow.segments[0].derivationDelta), QStringLiteral("甲#x乙\n"));
+    QCOMPARE(ledgerNames(again.flow), QStringLiteral("x"));
+    QVERIFY(again.patches.empty());
+  }
+
   void undoOfADeletionPutsEverythingBack() {
     FakeHost host;
     SolutionFlowEditorModel model(optionsFor(clueInTextAndClaims()), host);

@@ -152,6 +152,19 @@ struct PageWindow {
   const feature_holders::FocusScopeClaim& claim() {
     return container->read(feature_holders::focusScopeClaimProvider);
   }
+  // The app's undo (or redo) key through the page's claim once it offers one; true when the replay ended.
+  bool replayThroughClaim(bool redo = false) {
+    if (!waitFor([&] {
+          settle();
+          return redo ? claim().canRedo : claim().canUndo;
+        }))
+      return false;
+    redo ? claim().redo() : claim().undo();
+    return waitFor([&] {
+      settle();
+      return page && !page->model()->isReplaying();
+    });
+  }
 };
 
 // A flow of a stem step followed by one logical step and one narrative step.

@@ -14,9 +14,12 @@
 #include "flow/editor/views/stem_card.h"
 #include "flow/editor/views/stem_clue_list.h"
 #include "flow/editor/views/stem_step_editor.h"
+#include "flow/model/clue_embeds.h"
 #include "flow_page_fixture.h"
+#include "json_util.h"
 #include "normalisation.h"
 #include "plain_text.h"
+#include "richtext/embed_views/clue_embed_card.h"
 
 using namespace flow_page;
 using namespace flow_fixtures;
@@ -204,8 +207,9 @@ class TestClueMaking : public QObject {
     QCOMPARE(later.size(), count);
   }
 
-  // A clue created empty at the caret goes with an undo, from the ledger and from the open field, and
-  // comes back with a redo.
+  // A clue created empty at the caret and titled through its card goes with an undo, from the ledger and
+  // from the open field, and comes back with a redo as it was when undone: its title in the ledger, on its
+  // card and in the card's stored data, one card in the field.
   void undoAndRedoOfACreationOverTheOpenField() {
     PageWindow w;
     QVERIFY(w.exposed);
@@ -225,23 +229,36 @@ class TestClueMaking : public QObject {
     derivation->controller()->updateSelection(richtext::editor::TextSelection::collapsed(1));
     QTRY_VERIFY(data && data->onInsertEmpty);
     data->onInsertEmpty(richtext::emptyDocument(), true);
-    const auto embedded = [&] {
-      const auto& ledger = w.page->model()->flow().propositionLedger;
-      return ledger && ledger->size() == 1 &&
-             flow_editor::countPropositionEmbeds(derivation->controller()->document(), ledger->front().id) ==
-                 1;
+    const auto ledger = [&] {
+      return w.page->model()->flow().propositionLedger.value_or(std::vector<SolutionProposition>{});
     };
-    QVERIFY(waitFor(embedded));
-    const Uuid id = w.page->model()->flow().propositionLedger->front().id;
-    settle();
-    w.page->model()->undo();
-    QVERIFY(waitFor([&] {
-      const auto& ledger = w.page->model()->flow().propositionLedger;
-      return (!ledger || ledger->empty()) &&
-             flow_editor::countPropositionEmbeds(derivation->controller()->document(), id) == 0;
-    }));
-    w.page->model()->redo();
-    QVERIFY(waitFor(embedded));
+    // The stored data of the field's cards of the clue.
+    const auto cardTexts = [&](const Uuid& id) {
+      QStringList texts;
+      for (const richtext::DeltaOp& op : derivation->controller()->document().ops())
+        if (op.isEmbedInsert() && flow_editor::embedReferencesProposition(op.embed(), id))
+          texts << richtext::clueEmbedPayloadOf(*richtext::member(op.embed(), "proposition")).text;
+      return texts;
+    };
+    QVERIFY(waitFor([&] { return ledger().size() == 1 && cardTexts(ledger().front().id).size() == 1; }));
+    const Uuid id = ledger().front().id;
+    QWidget* card = nullptr;
+    QVERIFY(waitFor([&] { return (card = derivation->findChild<QWidget*>(u"proposition-embed"_qs)); }));
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    auto* title = waitForChild<QLineEdit>(w.window, u"proposition-inline-edit-field"_qs);
+    QVERIFY(title);
+    title->setText(u"顶点"_qs);
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(waitFor([&] { return ledgerClue(w.page->model()->flow(), id).text == u"顶点"_qs; }));
+
+    QVERIFY(w.replayThroughClaim());
+    QVERIFY(waitFor([&] { return ledger().empty() && cardTexts(id).isEmpty(); }));
+    QVERIFY(w.replayThroughClaim(true));
+    QVERIFY(waitFor([&] { return ledger().size() == 1 && !cardTexts(id).isEmpty(); }));
+    QCOMPARE(ledger().front().text, u"顶点"_qs);
+    QCOMPARE(cardTexts(id), QStringList{u"顶点"_qs});
+    const auto stored = flow::deltaJsonOpsToIdList(w.page->model()->flow().segments[1].derivationDelta);
+    QCOMPARE(std::count(stored.begin(), stored.end(), id.text()), 1);
   }
 
   // "提取为线索" on the stem's selection gives a draft; confirming creates the clue linked to the stem

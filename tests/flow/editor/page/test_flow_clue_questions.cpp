@@ -7,6 +7,7 @@
 
 #include "flow/canvas/clues/editor_clue_overlay.h"
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
+#include "flow/editor/model/proposition_embed.h"
 #include "flow/model/clue_embeds.h"
 #include "flow_page_fixture.h"
 #include "screenshots.h"
@@ -117,16 +118,92 @@ class TestFlowClueQuestions : public QObject {
     QVERIFY(flow::deltaJsonOpsToIdList(after.segments[0].derivationDelta).empty());
     QVERIFY(!after.segments[0].propositionIds);
 
-    QVERIFY(waitFor([&] {
-      settle();
-      return w.claim().canUndo;
-    }));
-    w.claim().undo();
-    QVERIFY(waitFor([&] {
-      settle();
-      return holds(page->model()->flow(), u'a') && !page->model()->isReplaying();
-    }));
+    QVERIFY(w.replayThroughClaim());
+    QVERIFY(holds(page->model()->flow(), u'a'));
     QCOMPARE(flow::deltaJsonOpsToIdList(page->model()->flow().segments[0].derivationDelta).size(), size_t(3));
+  }
+
+  // The deleted clue's cards leave the open fields at once: the next keystroke writes none back, and undo
+  // brings back exactly the cards there were, in the field and in the flow.
+  void aDeletedClueLeavesTheOpenFieldsAtOnce_data() {
+    QTest::addColumn<bool>("listedTwice");
+    QTest::newRow("once in the ledger") << false;
+    QTest::newRow("twice in the ledger") << true;
+  }
+  void aDeletedClueLeavesTheOpenFieldsAtOnce() {
+    QFETCH(bool, listedTwice);
+    SolutionFlow flow = clueFlow();
+    if (listedTwice) flow.propositionLedger->push_back(flow.propositionLedger->front());
+    PageWindow w;
+    SolutionFlowEditorPage* page = openWithOverlay(w, flow);
+    QVERIFY(page);
+    page->select(idOf(u'A'));
+    settle();
+    QVERIFY(page->fieldOf(idOf(u'A')));
+    // The field as the page shows it now: a new ledger builds the fields' views again.
+    const auto shown = [&] {
+      RichTextEditor* derivation = page->fieldOf(idOf(u'A'));
+      return derivation
+                 ? flow_editor::countPropositionEmbeds(derivation->controller()->document(), clueIdOf(u'a'))
+                 : -1;
+    };
+    const auto stored = [&] {
+      const auto ids = flow::deltaJsonOpsToIdList(page->model()->flow().segments[0].derivationDelta);
+      return std::count(ids.begin(), ids.end(), clueIdOf(u'a').text());
+    };
+    QCOMPARE(shown(), 3);
+    QVERIFY(pressDelete(w, page, u'a'));
+    QVERIFY(waitFor([&] { return w.button(QStringLiteral("clue-delete-confirm")) != nullptr; }));
+    w.button(QStringLiteral("clue-delete-confirm"))->click();
+    QVERIFY(waitFor([&] { return !holds(page->model()->flow(), u'a'); }));
+    QCOMPARE(shown(), 0);
+
+    page->fieldOf(idOf(u'A'))->controller()->replaceText(0, 0, QStringLiteral("再"));
+    settle();
+    QCOMPARE(stored(), 0);
+    QVERIFY(!holds(page->model()->flow(), u'a'));
+
+    QVERIFY(w.replayThroughClaim());
+    QVERIFY(holds(page->model()->flow(), u'a'));
+    QCOMPARE(stored(), 3);
+    QCOMPARE(shown(), 3);
+    const auto& ledger = *page->model()->flow().propositionLedger;
+    QCOMPARE(std::count_if(ledger.begin(), ledger.end(),
+                           [](const SolutionProposition& clue) { return clue.id == clueIdOf(u'a'); }),
+             1);
+  }
+
+  // Deleting the traced clue ends the trace and its highlight within the highlight's 2 seconds; another
+  // highlight goes by itself after them.
+  void deletingTheTracedClueEndsTheTrace() {
+    PageWindow w;
+    SolutionFlowEditorPage* page = openWithOverlay(w, clueFlow());
+    QVERIFY(page);
+    page->openClueOverlay(clueIdOf(u'b'));
+    const QString row = QStringLiteral("proposition-dialog-row-main-") + clueIdOf(u'a').text();
+    QWidget* main = nullptr;
+    QVERIFY(waitFor([&] {
+      settle();
+      main = w.window.findChild<QWidget*>(row);
+      return main && main->isVisible();
+    }));
+    QTest::mouseClick(main, Qt::LeftButton, {}, main->rect().center());
+    const flow::PropositionTraceController& trace = page->model()->trace();
+    QVERIFY(waitFor([&] { return trace.activeClueId() == clueIdOf(u'a').text(); }));
+    QVERIFY(pressDelete(w, page, u'a'));
+    QVERIFY(waitFor([&] { return w.button(QStringLiteral("clue-delete-confirm")) != nullptr; }));
+    w.button(QStringLiteral("clue-delete-confirm"))->click();
+    QVERIFY(waitFor([&] { return !holds(page->model()->flow(), u'a'); }));
+    QVERIFY(waitFor(
+        [&] {
+          settle();
+          return !trace.activeClueId() && !page->model()->highlightedClueId();
+        },
+        2000));
+
+    page->openClueOverlay(clueIdOf(u'b'));
+    QCOMPARE(page->model()->highlightedClueId(), std::optional(clueIdOf(u'b')));
+    QVERIFY(waitFor([&] { return !page->model()->highlightedClueId(); }, 5000));
   }
 
   // An answer that comes after the page went changes nothing.

@@ -116,6 +116,16 @@ class TestFlowIssuesButton : public QObject {
     QCOMPARE(button->badge()->color(), theme::ThemeScope::themeOf(button).colors.destructive);
   }
 
+  // Made before it sits in the host's theme scope, a button with a must-fix finding still draws that
+  // theme's destructive colour, not the one of the theme where no scope is.
+  void aMustFixBadgeTakesTheThemeItSitsIn() {
+    Host host;
+    SolutionFlowIssuesButton* button = host.add({.strictIssues = {stray(QStringLiteral("s1"))}});
+    const QColor shown = theme::ThemeScope::themeOf(host.scope).colors.destructive;
+    QVERIFY(shown != theme::ThemeScope::themeOf(nullptr).colors.destructive);
+    QCOMPARE(button->badge()->color(), shown);
+  }
+
   // Sections in order, keys numbered per section from 0, the legacy row with its action, the stem notice
   // without a title, and the bounds.
   void thePopoverListsTheSections() {

@@ -14,6 +14,7 @@
 #include "frame/errors/error_views.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/kit_dialog.h"
+#include "plain_text.h"
 #include "screenshots.h"
 
 using namespace flow_page;
@@ -41,6 +42,16 @@ QStringList bodyLines(QWidget* dialog) {
   }
 }
 
+// "插入下一步" of the header after the step, with the popover's choice (0 logical, 1 narrative).
+bool insertNextFromTheHeader(SolutionFlowEditorPage* page, const Uuid& after, int choice) {
+  page->select(after);
+  settle();
+  QTest::mouseClick(headerOf(page)->insertNext(), Qt::LeftButton);
+  if (!waitFor([&] { return headerOf(page)->popover() != nullptr; })) return false;
+  headerOf(page)->choose(choice);
+  return true;
+}
+
 StructureHistoryButtons* historyButtons(SolutionFlowEditorPage* page) {
   for (auto* buttons : page->findChildren<StructureHistoryButtons*>())
     if (!buttons->property(flow_canvas::kRetiredSlot).toBool()) return buttons;
@@ -63,11 +74,7 @@ class TestFlowStructurePage : public QObject {
     PageWindow w;
     SolutionFlowEditorPage* page = w.open(lineFlow());
     QVERIFY(page);
-    page->select(idOf(u'A'));
-    settle();
-    QTest::mouseClick(headerOf(page)->insertNext(), Qt::LeftButton);
-    QVERIFY(waitFor([&] { return headerOf(page)->popover() != nullptr; }));
-    headerOf(page)->choose(1);
+    QVERIFY(insertNextFromTheHeader(page, idOf(u'A'), 1));
     const SolutionFlow& flow = page->model()->flow();
     QCOMPARE(flow.segments.size(), size_t(4));
     const SolutionSegment added = flow.segments.back();
@@ -138,6 +145,26 @@ class TestFlowStructurePage : public QObject {
     QCOMPARE(edgesText(page->model()->flow().edges), QStringLiteral("A>C"));
     QCOMPARE(page->model()->selectedSegmentId(), std::optional(idOf(u'C')));
     QCOMPARE(int(page->model()->history().undoEntries().size()), 1);
+  }
+
+  // A step's edge to itself names no neighbour in the dialog, and the deletion reconnects the others.
+  void aStepsEdgeToItselfIsNoNeighbour() {
+    PageWindow w;
+    SolutionFlowEditorPage* page = w.open(flowFrom(QStringLiteral("A B C"), QStringLiteral("A>B B>B B>C")));
+    QVERIFY(page);
+    page->select(idOf(u'B'));
+    settle();
+    const std::optional<QRectF> button =
+        page->canvas()->rectOfKey(flow_canvas::segmentCardDeleteKey(idOf(u'B')));
+    QVERIFY(button);
+    QTest::mouseClick(page->canvas()->surface(), Qt::LeftButton, {}, button->center().toPoint());
+    QVERIFY(waitFor([&] { return w.window.findChild<QWidget*>(QStringLiteral("step-delete-dialog")); }));
+    const QStringList lines = bodyLines(w.window.findChild<QWidget*>(QStringLiteral("step-delete-dialog")));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QStringLiteral("删除后将自动重连 1 个上游与 1 个下游。"));
+    w.button(QStringLiteral("step-delete-confirm"))->click();
+    QVERIFY(waitFor([&] { return page->model()->flow().segments.size() == 2; }));
+    QCOMPARE(edgesText(page->model()->flow().edges), QStringLiteral("A>C"));
   }
 
   void refusalsToastAndAskNothing_data() {
@@ -268,6 +295,52 @@ class TestFlowStructurePage : public QObject {
       return page->model()->flow().segments.size() == 4 && !page->model()->isReplaying();
     }));
     QCOMPARE(w.drafts.changed.back().segments.size(), size_t(4));
+  }
+
+  // Text typed while an undo replays, and a leave right after it, before the replay's frames: back saves
+  // the typed text with the undone structure; a discard restores the entry and no queued undo runs after.
+  void aLeaveDuringAReplayTakesWhatWasTyped_data() {
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("back") << false;
+    QTest::newRow("discard") << true;
+  }
+  void aLeaveDuringAReplayTakesWhatWasTyped() {
+    QFETCH(bool, discard);
+    PageWindow w;
+    SolutionFlowEditorPage* page = w.open(lineFlow());
+    QVERIFY(page);
+    QVERIFY(insertNextFromTheHeader(page, idOf(u'A'), 0));
+    page->select(idOf(u'A'));
+    QVERIFY(waitFor([&] {
+      settle();
+      return w.claim().canUndo && page->fieldOf(idOf(u'A'));
+    }));
+    w.claim().undo();
+    QVERIFY(page->model()->isReplaying());
+    w.claim().undo();
+    page->fieldOf(idOf(u'A'))->controller()->replaceText(0, 0, QStringLiteral("受力分析"));
+    size_t reports = w.drafts.changed.size();
+    if (discard) {
+      w.button(QStringLiteral("flow-editor-discard"))->click();
+      QVERIFY(waitFor([&] { return w.button(QStringLiteral("flow-discard-confirm")) != nullptr; }));
+      reports = w.drafts.changed.size();
+      w.button(QStringLiteral("flow-discard-confirm"))->click();
+    } else {
+      w.button(QStringLiteral("flow-editor-back"))->click();
+    }
+    QVERIFY(w.gone());
+    QCOMPARE(*w.result, (SolutionFlowEditorResult{true, discard}));
+    settle();
+    QCOMPARE(w.drafts.changed.size(), reports);
+    if (discard) {
+      QVERIFY(w.drafts.saved.empty());
+      return;
+    }
+    QCOMPARE(w.drafts.saved.size(), size_t(1));
+    const SolutionFlow& saved = w.drafts.saved.back();
+    QCOMPARE(saved.segments.size(), size_t(3));
+    QVERIFY(richtext::deltaPlainTextWithPlaceholders(*saved.segments[0].derivationDelta)
+                .startsWith(QStringLiteral("受力分析")));
   }
 
   void historyButtonsScreenshotDark() {

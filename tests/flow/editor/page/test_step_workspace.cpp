@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QtTest>
 
 #include "flow/editor/views/flow_font_substitutions.h"
+#include "flow/model/views/segment_card_frames.h"
 #include "flow_page_fixture.h"
 #include "frame/state/state_error.h"
 
@@ -244,6 +246,36 @@ class TestStepWorkspace : public QObject {
     QVERIFY(pane->fieldByKey(key(u'A', StepFieldName::derivation))->hasFocus());
     QVERIFY(!pane->pendingFocusPath());
     QVERIFY(waitFor([&] { return !pane->focusFieldName(); }, 3000));
+  }
+
+  // A located field's highlight frame and a flashed step's shell change over 180 ms, eased out, and back
+  // once the 2-second highlight ends.
+  void theFramesChangeOverTheirTransition() {
+    PageWindow w;
+    QVERIFY(w.exposed);
+    SolutionFlowEditorLaunch launch = w.launch(questionFlow());
+    launch.locate.target =
+        values::SolutionFlowLocateFocus{idOf(u'A'), std::nullopt, QStringLiteral("solutionFlow")};
+    QVERIFY(w.open(std::move(launch)));
+    auto* shell =
+        w.page->findChild<flow_views::SegmentCardShell*>(u"segment-"_qs + idOf(u'A').text() + u"-panel"_qs);
+    QVERIFY(shell && shell->isSelected());
+    const QVariantAnimation* change = shell->transition().animation();
+    QCOMPARE(change->duration(), 180);
+    QVERIFY(change->easingCurve().valueForProgress(0.5) > 0.6);
+    QVERIFY(waitFor([&] { return shell->transition().value() == 1.0; }));
+    QVERIFY(waitFor([&] { return !shell->isSelected() && shell->transition().value() == 0.0; }, 4000));
+
+    StepWorkspace* pane = w.page->workspace();
+    pane->focusLocation(idOf(u'A'), std::nullopt, QStringLiteral("derivationDelta"));
+    settle();
+    auto* frame = w.page->findChild<flow_views::HighlightFrame*>(u"segment-"_qs + idOf(u'A').text() +
+                                                                 u"-derivation"_qs);
+    QVERIFY(frame && frame->active());
+    QCOMPARE(frame->transition().animation()->duration(), 180);
+    const auto padding = [&] { return frame->layout()->contentsMargins().left(); };
+    QVERIFY(waitFor([&] { return padding() == 8; }));
+    QVERIFY(waitFor([&] { return !frame->active() && padding() == 0; }, 4000));
   }
 
   void openingAtAPlace() {
