@@ -3,6 +3,8 @@
 # read. Usage: test_build_resources.sh SOURCE_DIR
 set -uo pipefail
 root=${1:?source folder}
+# The run's own count must not stand in for the machine's.
+unset VORLEN_JOBS
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -12,7 +14,7 @@ gb_kb() { echo $(($1 * 1024 * 1024)); }
 
 # kind, cores, available GB, expected count, a word the reason names
 while read -r kind cores avail expected word; do
-  out=$(env -u VORLEN_JOBS VORLEN_CORES="$cores" VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" \
+  out=$(VORLEN_CORES="$cores" VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" \
     "$root/scripts/build-jobs" "$kind" 2>&1)
   status=$?
   [ "$status" -eq 0 ] || fail "$kind, $cores cores, $avail GB: status $status ($out)"
@@ -36,7 +38,7 @@ for kind in plain sanitize; do
     sed -E 's/.*about ([0-9]+) MB.*/\1/')
   [[ "$per_job_mb" =~ ^[0-9]+$ ]] || fail "$kind: no per-job figure in the reason"
   for avail in $(seq 4 40); do
-    count=$(env -u VORLEN_JOBS VORLEN_CORES=64 VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" \
+    count=$(VORLEN_CORES=64 VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" \
       "$root/scripts/build-jobs" "$kind" | cut -d' ' -f1)
     budget_mb=$((avail * 1024 * 60 / 100))
     if [ $((count * per_job_mb)) -gt "$budget_mb" ] || [ $(((count + 1) * per_job_mb)) -le "$budget_mb" ]; then
@@ -46,13 +48,13 @@ for kind in plain sanitize; do
 done
 
 # Too little memory for one job: no build starts, and the message names memory.
-out=$(env -u VORLEN_JOBS VORLEN_CORES=4 VORLEN_MEM_AVAILABLE_KB="$(gb_kb 2)" "$root/scripts/build-jobs" sanitize 2>&1)
+out=$(VORLEN_CORES=4 VORLEN_MEM_AVAILABLE_KB="$(gb_kb 2)" "$root/scripts/build-jobs" sanitize 2>&1)
 status=$?
 [ "$status" -eq 1 ] || fail "2 GB: status $status, expected 1"
 [[ "$out" == *"not enough memory"* ]] || fail "2 GB: '$out' does not name memory"
 
 # scripts/test stops on its first line, before it installs or builds anything.
-out=$(env -u VORLEN_JOBS VORLEN_MEM_AVAILABLE_KB="$(gb_kb 1)" VORLEN_SANITIZE=1 "$root/scripts/test" 2>&1)
+out=$(VORLEN_MEM_AVAILABLE_KB="$(gb_kb 1)" VORLEN_SANITIZE=1 "$root/scripts/test" 2>&1)
 status=$?
 [ "$status" -ne 0 ] || fail "scripts/test with 1 GB went on"
 [[ "$(head -1 <<<"$out")" == *"not enough memory for a sanitize build"* ]] ||
