@@ -135,6 +135,9 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
     return shared;
   };
   co_await access.requireClient().endpoints().spectrum.touchEditSpectrumLock(spectrumId, route.sessionId);
+  // The server copy, once asked for.
+  std::optional<EditSpectrum> answer;
+  bool answered = false;
   if (!skipLocalCache) {
     MindmapLocalCacheRead cached;
     try {
@@ -169,6 +172,19 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
         const std::optional<QString> problem =
             trustCachedCopy ? std::nullopt : diagnoseEditTopology(copy.editSpectrum);
         if (!problem) co_return finish(std::move(copy));
+        if (unsynced) {
+          answer = co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(
+              spectrumId, route.sessionId);
+          answered = true;
+          // A server copy that fails the same check is no sounder than the author's edits: they stay.
+          if (answer && diagnoseEditTopology(*answer)) {
+            appLog(QStringLiteral("[mindmap-lifecycle] cached and cloud copy both fail: ") + *problem);
+            tellAuthor(core,
+                       QStringLiteral("本地草稿的结构检查未通过（%1），云端版本同样未通过，已保留本地草稿")
+                           .arg(*problem));
+            co_return finish(std::move(copy));
+          }
+        }
         appLog(QStringLiteral("[mindmap-lifecycle] cached copy dropped: ") + *problem);
         if (unsynced) {
           // The server copy replaces the file next: the author's edits stay in a backup.
@@ -184,8 +200,10 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
       }
     }
   }
-  std::optional<EditSpectrum> answer =
-      co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(spectrumId, route.sessionId);
+  if (!answered) {
+    answer = co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(spectrumId,
+                                                                                        route.sessionId);
+  }
   if (!answer) {
     throw StateError(QStringLiteral("findEditSpectrumNodes returned null for spectrumId=%1").arg(spectrumId));
   }
