@@ -19,8 +19,6 @@ namespace vorlen::spectrum {
 
 using state::StateError;
 
-constexpr int kHeartbeatMs = 60 * 1000;
-
 // What outlives a build and its loads: the notifier may go while a load or a tick still runs, so they
 // reach everything through this and check `disposed` after each wait.
 struct EditSessionCore {
@@ -280,7 +278,7 @@ QCoro::Task<WorkingCopyPtr> EditMindmapInit::build(state::Ref ref) {
     auto* resources = new SessionResources;
     QPointer<ApiClient> client = access.client;
     const qint64 id = *spectrumId;
-    resources->heartbeat.setInterval(kHeartbeatMs);
+    resources->heartbeat.setInterval(ref.read(mindmapLockHeartbeatTimingProvider).intervalMs);
     QObject::connect(&resources->heartbeat, &QTimer::timeout, resources,
                      [core, client, id, sessionId] { heartbeatTick(core, client, id, sessionId); });
     resources->heartbeat.start();
