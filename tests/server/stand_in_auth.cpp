@@ -56,13 +56,28 @@ AuthSuccess Auth::refresh(const QString& refreshToken) {
   if (!refreshToken.startsWith(QLatin1String("rt-")) && !refreshToken.startsWith(QLatin1String("dev-"))) {
     throw Failure::record(400, RefreshTokenMalformedException{});
   }
+  const Timestamp now = Timestamp::now();
   const auto it = refresh_.find(refreshToken);
-  if (it == refresh_.end()) throw Failure::record(400, RefreshTokenNotFoundException{});
-  if (it->expiresAt <= Timestamp::now()) throw Failure::record(400, RefreshTokenExpiredException{});
+  if (it == refresh_.end()) {
+    // The same pair again, while the token that replaced this one has not been spent itself.
+    const auto replaced = replaced_.constFind(refreshToken);
+    if (replaced != replaced_.constEnd() && now < replaced->until && replaced->pair.refreshToken &&
+        refresh_.contains(*replaced->pair.refreshToken)) {
+      ++graceAnswers_;
+      return replaced->pair;
+    }
+    throw Failure::record(400, RefreshTokenNotFoundException{});
+  }
+  if (it->expiresAt <= now) throw Failure::record(400, RefreshTokenExpiredException{});
   const Uuid user = it->user;
   refresh_.erase(it);
   ++refreshCount_;
-  return issueSession(user);
+  for (auto old = replaced_.begin(); old != replaced_.end();) {
+    old = old->until <= now ? replaced_.erase(old) : std::next(old);
+  }
+  AuthSuccess pair = issueSession(user);
+  replaced_.insert(refreshToken, Replaced{pair, now + refreshGrace});
+  return pair;
 }
 
 void Auth::revokeAccessTokens() {
@@ -72,6 +87,7 @@ void Auth::revokeAccessTokens() {
 void Auth::expireRefreshToken(const QString& refreshToken) {
   const auto it = refresh_.find(refreshToken);
   if (it != refresh_.end()) it->expiresAt = Timestamp::fromMicroseconds(0);
+  replaced_.remove(refreshToken);
 }
 
 }  // namespace vorlen::standin

@@ -15,6 +15,9 @@ class Auth {
   // How long new access tokens live; under the client's 30-second margin every token is due at once.
   Duration accessLifetime = Duration::fromSeconds(60);
   Duration refreshLifetime = Duration::fromSeconds(3600);
+  // A refresh token just replaced still answers for this long, with the pair that replaced it: its
+  // caller may never have heard the answer that carried that pair (a stall, a lost connection).
+  Duration refreshGrace = Duration::fromSeconds(30);
 
   void addUser(const Uuid& authUserId, QStringList scopeNames);
   // A new session for a known or new user.
@@ -26,6 +29,8 @@ class Auth {
   std::optional<Uuid> userOfAuthorization(const QByteArray& header) const;
   // Rotates the refresh token. Throws the refresh-token exception records (as standin::Failure).
   AuthSuccess refresh(const QString& refreshToken);
+  // Replacements of one refresh token answered again within the grace, not rotated anew.
+  int graceAnswers() const { return graceAnswers_; }
 
   bool hasScope(const Uuid& authUserId, const QString& scope) const {
     return scopes_.value(authUserId.text()).contains(scope);
@@ -43,7 +48,13 @@ class Auth {
   QHash<QString, QStringList> scopes_;
   QHash<QString, Token> access_;
   QHash<QString, Token> refresh_;
+  struct Replaced {
+    AuthSuccess pair;
+    Timestamp until;
+  };
+  QHash<QString, Replaced> replaced_;
   int refreshCount_ = 0;
+  int graceAnswers_ = 0;
 };
 
 }  // namespace vorlen::standin

@@ -94,8 +94,9 @@ QString stepDelta(const Json& step, const std::map<QString, Uuid>& clues) {
   return QString::fromUtf8(dumpJson(out));
 }
 
-// One step per text in a chain; "emptyMergeAfter" puts an empty merge segment after that step;
-// "clues" are the ledger, each linked to the step it names.
+// One step per text in a chain, the first the stem step that heads every question's flow;
+// "emptyMergeAfter" puts an empty merge segment after that step; "clues" are the ledger, each linked to
+// the step it names.
 SolutionFlow flowOf(const QString& scopeRef, const Json& question, qint64 spectrumId, const QString& key) {
   SolutionFlow flow{.id = keyedId(spectrumId, key + QStringLiteral("/flow")),
                     .scopeKind = SolutionFlowScopeKind::problem,
@@ -124,6 +125,13 @@ SolutionFlow flowOf(const QString& scopeRef, const Json& question, qint64 spectr
                             .role = SolutionSegmentRole::main,
                             .type = SolutionSegmentType::narrative,
                             .narrativeDelta = stepDelta(step, clueIds)};
+    if (i == 0) {
+      segment.type = SolutionSegmentType::logical;
+      segment.derivationDelta = segment.narrativeDelta;
+      segment.narrativeDelta.reset();
+      segment.stepKey =
+          QStringLiteral("stem-analysis:") + keyedId(spectrumId, key + QStringLiteral("/stem")).text();
+    }
     flow.segments.push_back(segment);
     link(segment.id);
     if (mergeAfter && *mergeAfter == i) {

@@ -23,6 +23,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -80,8 +81,15 @@ Server::Server(QObject* parent)
       responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
       return;
     }
-    dispatch(request.url().path(), request.body(), request.value("authorization"),
-             request.value("content-type"), std::move(responder));
+    Request taken{request.url().path(), request.body(), request.value("authorization"),
+                  request.value("content-type")};
+    QPointer<QTcpSocket> socket(responder.socket());
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    if (holding_) {
+      held_.push_back({std::move(taken), std::move(held), socket});
+      return;
+    }
+    dispatch(taken, std::move(held), socket);
   });
   // The published copy of the app's configuration, when one is set.
   http_->route(QStringLiteral("/app/assets/assets/config.json"), [this](const QHttpServerRequest& request,
@@ -213,27 +221,58 @@ void DeferredAnswer::bind(std::function<void(Response)> sink) {
   if (early_) sink_(std::move(*early_));
 }
 
-void Server::dispatch(const QString& path, const QByteArray& body, const QByteArray& authorization,
-                      const QByteArray& contentType, QHttpServerResponder&& responder) {
+void Server::resumeAnswers() {
+  holding_ = false;
+  std::vector<HeldRequest> held;
+  held.swap(held_);
+  for (HeldRequest& h : held) dispatch(h.request, std::move(h.responder), h.socket);
+}
+
+QStringList Server::heldCalls() const {
+  QStringList names;
+  for (const HeldRequest& h : held_) {
+    const QString endpoint =
+        h.request.path.startsWith(basePath_) ? h.request.path.mid(basePath_.size()) : h.request.path;
+    QString method;
+    try {
+      const Json body = parseJson(h.request.body);
+      if (body.is_object() && body.contains("method") && body["method"].is_string())
+        method = toQString(body["method"].get<std::string>());
+    } catch (const std::exception&) {
+    }
+    names << endpoint + u'.' + method;
+  }
+  return names;
+}
+
+int Server::waitingHeldCallers() const {
+  return int(std::count_if(held_.begin(), held_.end(), [](const HeldRequest& h) {
+    return h.socket && h.socket->state() == QAbstractSocket::ConnectedState;
+  }));
+}
+
+void Server::dispatch(const Request& request, std::shared_ptr<QHttpServerResponder> held,
+                      QPointer<QTcpSocket> socket) {
   QElapsedTimer timer;
   timer.start();
   Call call;
-  call.endpoint = path.startsWith(basePath_) ? path.mid(basePath_.size()) : QString();
-  call.rawBody = body;
-  call.authorization = authorization;
-  call.contentType = contentType;
+  call.endpoint = request.path.startsWith(basePath_) ? request.path.mid(basePath_.size()) : QString();
+  call.rawBody = request.body;
+  call.authorization = request.authorization;
+  call.contentType = request.contentType;
   const Response response = run(call);
-  auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+  // A caller that gave up took its connection along: its answer goes nowhere.
   if (response.deferred) {
     QPointer<Server> self(this);
-    response.deferred->bind([self, held, call, timer](Response later) {
+    response.deferred->bind([self, held, socket, call, timer](Response later) {
       if (!self) return;
       self->record(call, later.status, timer.elapsed());
-      held->write(later.body, later.contentType, statusCode(later.status));
+      if (socket) held->write(later.body, later.contentType, statusCode(later.status));
     });
     return;
   }
   record(call, response.status, timer.elapsed());
+  if (!socket) return;
 
   if (response.stallAfterHeaders) {
     held->writeStatusLine(statusCode(response.status));
@@ -245,8 +284,8 @@ void Server::dispatch(const QString& path, const QByteArray& body, const QByteAr
     stalled_.push_back(held);
     return;
   }
-  auto send = [held, response] {
-    held->write(response.body, response.contentType, statusCode(response.status));
+  auto send = [held, socket, response] {
+    if (socket) held->write(response.body, response.contentType, statusCode(response.status));
   };
   if (response.delayMs > 0) {
     QTimer::singleShot(response.delayMs, this, send);

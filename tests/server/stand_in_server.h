@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@
 class QHttpServer;
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QTcpSocket;
 
 namespace vorlen {
 class StandInStreamServer;
@@ -150,6 +153,15 @@ class Server : public QObject {
   void setBasePath(const QString& basePath) { basePath_ = basePath; }
   // Whether each call is logged on the console.
   void setLogging(bool on) { logging_ = on; }
+  // A server that stops answering, as a stopped process does: from now on every call is taken in but
+  // neither handled nor answered. `resumeAnswers` handles the held calls in the order they came and
+  // answers those whose callers still wait (the others gave up meanwhile).
+  void holdAnswers() { holding_ = true; }
+  void resumeAnswers();
+  // "endpoint.method" of each call held now, in arrival order.
+  QStringList heldCalls() const;
+  // How many of them still have their caller waiting on the connection.
+  int waitingHeldCallers() const;
   // What GET /app/assets/assets/config.json answers: this object, or 404 when none is set.
   void setPublishedConfig(std::optional<Json> config) { publishedConfig_ = std::move(config); }
   int publishedConfigFetches() const { return publishedConfigFetches_; }
@@ -162,8 +174,14 @@ class Server : public QObject {
     RawHandler handler;
     Access access;
   };
-  void dispatch(const QString& path, const QByteArray& body, const QByteArray& authorization,
-                const QByteArray& contentType, QHttpServerResponder&& responder);
+  struct Request {
+    QString path;
+    QByteArray body;
+    QByteArray authorization;
+    QByteArray contentType;
+  };
+  void dispatch(const Request& request, std::shared_ptr<QHttpServerResponder> responder,
+                QPointer<QTcpSocket> socket);
   Response run(Call& call);
   void registerBuiltIns();
   void registerTelemetry();
@@ -180,6 +198,13 @@ class Server : public QObject {
   std::vector<std::pair<QString, PathHandler>> pathHandlers_;
   std::vector<LoggedCall> calls_;
   std::vector<std::shared_ptr<QHttpServerResponder>> stalled_;
+  struct HeldRequest {
+    Request request;
+    std::shared_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+  };
+  std::vector<HeldRequest> held_;
+  bool holding_ = false;
   bool logging_ = true;
   QString basePath_ = QStringLiteral("/");
   std::optional<Json> publishedConfig_;

@@ -52,8 +52,9 @@ struct AuthorApp {
   std::unique_ptr<state::StateContainer> container;
   std::unique_ptr<QObject> owner;
 
-  AuthorApp(standin::Server& s, QString folder) : server(s), cacheFolder(std::move(folder)) {
-    client = std::make_unique<ApiClient>(server.url());
+  AuthorApp(standin::Server& s, QString folder, ApiClientLimits limits = {})
+      : server(s), cacheFolder(std::move(folder)) {
+    client = std::make_unique<ApiClient>(server.url(), limits);
     signCallsWith(session, *client);
     streamAuth = std::make_unique<SessionStreamAuth>(&session);
     streams = std::make_unique<MethodStreamClient>(server.url(), streamAuth.get());

@@ -489,7 +489,7 @@ class TestWorkspaceNodePanel : public QObject {
     QVERIFY(desk.w->clickNode(id, Qt::LeftButton, true));
     node_edit::NodeEditPage* page = desk.w->editPage();
     QVERIFY(page);
-    // The page opened from the document: clean, while the pane still holds its change.
+    // The page opened on what the pane holds: clean itself, while the pane still holds its change.
     QCOMPARE(page->body()->confirmDecision().press,
              node_sessions::NodeEditorConfirmPressSemantics::zeroWritePop);
     QVERIFY(desk.paneDirty(entry));

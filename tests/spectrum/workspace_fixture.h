@@ -28,6 +28,16 @@
 
 namespace vorlen::test {
 
+// Runs the events until the condition holds; false once the bound passed.
+inline bool eventually(const std::function<bool()>& condition, int ms = 10000) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
 // A tree wider and taller than a small window: 24 roots, each a chain of five lectures over a question.
 inline Json largeTreeRoots() {
   Json roots = Json::array();

@@ -351,9 +351,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                                  .onLocateHandled = handled,
                                                  .draftScope = scope_,
                                                  .onFlowChanged = [self] {
-                                                   if (!self) return;
-                                                   self->dirty_->onQuestionsChanged();
-                                                   self->refreshConfirm();
+                                                   if (self) self->onFieldChanged(nullptr, true);
                                                  }});
     body_ = body;
     bodyFocus_ = body.focus;
@@ -366,9 +364,7 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
                                             .draftScope = scope_,
                                             .onQuestionsChanged =
                                                 [self] {
-                                                  if (!self) return;
-                                                  self->dirty_->onQuestionsChanged();
-                                                  self->refreshConfirm();
+                                                  if (self) self->onFieldChanged(nullptr, true);
                                                 },
                                             .onLocateHandled =
                                                 [self](qint64 serial) {
@@ -394,19 +390,17 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   confirm_ = nullptr;
   shownDecision_.reset();
   fields_ = column;
+  builtAt_ = node_sessions::nextEditorTick();
   show(column);
 
   // Every change of either document: the title observable first, then the dirty tracking.
   RichTextController* titleController = editors_->titleController.get();
   connect(titleController, &RichTextController::changed, column, [this] {
     titleDelta_->set(editors_->titleDeltaJson());
-    dirty_->onContentChanged(titleFocus_);
-    refreshConfirm();
+    onFieldChanged(titleFocus_, false);
   });
-  connect(editors_->bodyController.get(), &RichTextController::changed, column, [this] {
-    dirty_->onContentChanged(bodyFocus_);
-    refreshConfirm();
-  });
+  connect(editors_->bodyController.get(), &RichTextController::changed, column,
+          [this] { onFieldChanged(bodyFocus_, false); });
   dirtySubscription_ = outer_->watch(node_sessions::nodeEditorSessionDirtyProvider(content.node.id), column);
   connect(dirtySubscription_, &state::Subscription::changed, this, [this] { refreshConfirm(); });
 
@@ -420,6 +414,28 @@ void NodeEditorBody::buildFields(const NodeContentState& content) {
   schedulePush();
   if (newNode) scheduleGuide();
   emit fieldsBuilt();
+}
+
+void NodeEditorBody::onFieldChanged(QWidget* focus, bool questions) {
+  changedAt_ = node_sessions::nextEditorTick();
+  if (questions) {
+    dirty_->onQuestionsChanged();
+  } else {
+    dirty_->onContentChanged(focus);
+  }
+  refreshConfirm();
+}
+
+bool NodeEditorBody::yieldsTo(const node_sessions::NodeEditorCommit& commit) const {
+  if (commit.editorScopeId == editorScopeId_ || nodeId() != commit.nodeId || !fields_ || saving_)
+    return false;
+  if (scope_ && scope_->hasPending()) return false;
+  if (changedAt_ <= commit.builtAt) return true;
+  if (!outer_ || outer_->isDisposed()) return false;
+  const auto* dirty = outer_->peek(node_sessions::nodeEditorSessionDirtyProvider(commit.nodeId));
+  return !dirty || !outer_->notifier(node_sessions::nodeEditorSessionDirtyProvider(commit.nodeId))
+                        .stateOf(editorScopeId_)
+                        .dirty;
 }
 
 void NodeEditorBody::refreshConfirm() {
@@ -470,6 +486,12 @@ void NodeEditorBody::confirm() {
   in.closeAfterConfirm = inputs_.closeAfterConfirm;
   in.onSave = inputs_.onSave;
   QPointer<NodeEditorBody> self(this);
+  in.onCommitted = [outer = outer_, node = editors_->content.node.id, scopeId = editorScopeId_,
+                    builtAt = builtAt_] {
+    if (!outer || outer->isDisposed()) return;
+    outer->notifier(node_sessions::nodeEditorCommitsProvider)
+        .announce({.nodeId = node, .editorScopeId = scopeId, .builtAt = builtAt});
+  };
   in.setBusy = [self](bool busy) {
     if (self) self->setSaving(busy);
   };

@@ -15,6 +15,7 @@
 #include "node/edit_page/node_save_flow.h"
 #include "node/fields/issue_locate.h"
 #include "node/sessions/draft_scope.h"
+#include "node/sessions/editor_commits.h"
 #include "node/sessions/node_editor_dirty_controller.h"
 #include "node/sessions/node_embed_context.h"
 #include "node/sessions/node_session_editors.h"
@@ -87,6 +88,10 @@ class NodeEditorBody : public QWidget {
   // locate events and takes the caret.
   void setActive(bool active);
   bool active() const { return inputs_.active; }
+  // Whether this body should be built anew from the working copy after another body committed its
+  // node: it holds no flow drafts, and no unsaved change of its own or none made since the committing
+  // body was built (which then started from what this one held).
+  bool yieldsTo(const node_sessions::NodeEditorCommit& commit) const;
 
  signals:
   void fieldsBuilt();
@@ -106,6 +111,8 @@ class NodeEditorBody : public QWidget {
   QWidget* skeleton(const node_sessions::NodeEmbedContext& context);
   void buildFields(const node_sessions::NodeContentState& content);
   void refreshConfirm();
+  // A change in one of the fields: stamped, tracked, and the confirm button follows.
+  void onFieldChanged(QWidget* focus, bool questions);
   void schedulePush();
   // Pushes the session again when the working copy holds the node once more but the stack lost its
   // entry (an undo removed the node, a redo brought it back).
@@ -141,6 +148,9 @@ class NodeEditorBody : public QWidget {
   std::optional<node_sessions::NodeEditorConfirmDecision> shownDecision_;
   std::optional<Uuid> guidedNodeId_;
   bool saving_ = false;
+  // Stamps of `node_sessions::nextEditorTick`: the last build of the fields, the last change in them.
+  quint64 builtAt_ = 0;
+  quint64 changedAt_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -213,6 +213,7 @@ QCoro::Task<void> confirmNodeEditorSave(NodeSaveFlowInputs in) {
           ServerNode saved = node_sessions::buildNodeFromSessionEditors(in.editors());
           const node_sessions::NodeSaveRequest savedPayload = in.payload();
           co_await in.onSave(std::move(saved), in.scope);
+          if (in.onCommitted) in.onCommitted();
           if (in.view) in.captureBaseline(savedPayload);
           if (in.closeAfterConfirm && in.view) in.close();
         }

@@ -34,6 +34,8 @@ struct NodeSaveFlowInputs {
   node_sessions::NodeEditorConfirmPressSemantics press = node_sessions::NodeEditorConfirmPressSemantics::none;
   bool closeAfterConfirm = true;
   NodeSaveCallback onSave;
+  // The save callback took the node.
+  std::function<void()> onCommitted;
   std::function<void(bool)> setBusy;
   // The payload built together with the saved node becomes the baseline.
   std::function<void(node_sessions::NodeSaveRequest)> captureBaseline;

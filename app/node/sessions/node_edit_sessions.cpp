@@ -2,6 +2,7 @@
 
 #include "delta_json.h"
 #include "frame/phase/frame_phase.h"
+#include "node/sessions/node_save_payload.h"
 
 namespace vorlen::node_sessions {
 
@@ -280,6 +281,20 @@ void removeSessionsQuietly(state::StateContainer* container, const Uuid& nodeId)
   try {
     container->notifier(nodeEditSessionStackProvider).removeSessionsForNode(nodeId);
   } catch (...) {
+  }
+}
+
+std::optional<ServerNode> unsavedEditorNode(state::StateContainer& container, const Uuid& nodeId) {
+  if (container.isDisposed()) return std::nullopt;
+  const NodeEditorSessionDirtyState* dirty = container.peek(nodeEditorSessionDirtyProvider(nodeId));
+  const NodeEditSessions* stack = container.peek(nodeEditSessionStackProvider);
+  const NodeEditSession* session = stack ? stack->sessionFor(nodeId) : nullptr;
+  if (!dirty || !dirty->dirty || !session || !session->buildCurrentNode) return std::nullopt;
+  try {
+    return session->buildCurrentNode();
+  } catch (...) {
+    // The node as stored opens instead.
+    return std::nullopt;
   }
 }
 

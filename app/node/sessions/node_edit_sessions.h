@@ -154,6 +154,10 @@ void pushSessionQuietly(state::StateContainer* container, NodeEditSession sessio
 // Removes the node's entries; failures are swallowed, the caller goes on closing.
 void removeSessionsQuietly(state::StateContainer* container, const Uuid& nodeId);
 
+// The node as its open editor holds it now, when an editor of it holds unsaved changes; none otherwise
+// or when the editor cannot rebuild it. Another editor opened on the node starts from this.
+std::optional<ServerNode> unsavedEditorNode(state::StateContainer& container, const Uuid& nodeId);
+
 // The pending child-node drafts of every entry's scope and its ancestors, in stack order.
 std::vector<PendingChildLink> collectSessionDrafts(const std::vector<SessionPtr>& sessions);
 

@@ -78,4 +78,8 @@ QString textOf(MindmapLockHeartbeatState state) {
 const state::NotifierHolder<MindmapLockHeartbeat> mindmapLockHeartbeatProvider(
     QStringLiteral("mindmapLockHeartbeatProvider"));
 
+const state::Holder<MindmapLockHeartbeatTiming> mindmapLockHeartbeatTimingProvider(
+    QStringLiteral("mindmapLockHeartbeatTimingProvider"),
+    [](state::Ref) { return MindmapLockHeartbeatTiming{}; }, state::Life::keepAlive);
+
 }  // namespace vorlen::spectrum

@@ -41,4 +41,10 @@ class MindmapLockHeartbeat : public state::Notifier<MindmapLockHeartbeatState> {
 };
 extern const state::NotifierHolder<MindmapLockHeartbeat> mindmapLockHeartbeatProvider;
 
+// How often an edit session touches its lock; tests shorten it.
+struct MindmapLockHeartbeatTiming {
+  int intervalMs = 60 * 1000;
+};
+extern const state::Holder<MindmapLockHeartbeatTiming> mindmapLockHeartbeatTimingProvider;
+
 }  // namespace vorlen::spectrum

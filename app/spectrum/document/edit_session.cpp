@@ -19,8 +19,6 @@ namespace vorlen::spectrum {
 
 using state::StateError;
 
-constexpr int kHeartbeatMs = 60 * 1000;
-
 // What outlives a build and its loads: the notifier may go while a load or a tick still runs, so they
 // reach everything through this and check `disposed` after each wait.
 struct EditSessionCore {
@@ -135,6 +133,9 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
     return shared;
   };
   co_await access.requireClient().endpoints().spectrum.touchEditSpectrumLock(spectrumId, route.sessionId);
+  // The server copy, once asked for.
+  std::optional<EditSpectrum> answer;
+  bool answered = false;
   if (!skipLocalCache) {
     MindmapLocalCacheRead cached;
     try {
@@ -169,6 +170,19 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
         const std::optional<QString> problem =
             trustCachedCopy ? std::nullopt : diagnoseEditTopology(copy.editSpectrum);
         if (!problem) co_return finish(std::move(copy));
+        if (unsynced) {
+          answer = co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(
+              spectrumId, route.sessionId);
+          answered = true;
+          // A server copy that fails the same check is no sounder than the author's edits: they stay.
+          if (answer && diagnoseEditTopology(*answer)) {
+            appLog(QStringLiteral("[mindmap-lifecycle] cached and cloud copy both fail: ") + *problem);
+            tellAuthor(core,
+                       QStringLiteral("本地草稿的结构检查未通过（%1），云端版本同样未通过，已保留本地草稿")
+                           .arg(*problem));
+            co_return finish(std::move(copy));
+          }
+        }
         appLog(QStringLiteral("[mindmap-lifecycle] cached copy dropped: ") + *problem);
         if (unsynced) {
           // The server copy replaces the file next: the author's edits stay in a backup.
@@ -184,8 +198,10 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
       }
     }
   }
-  std::optional<EditSpectrum> answer =
-      co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(spectrumId, route.sessionId);
+  if (!answered) {
+    answer = co_await access.requireClient().endpoints().spectrum.findEditSpectrumNodes(spectrumId,
+                                                                                        route.sessionId);
+  }
   if (!answer) {
     throw StateError(QStringLiteral("findEditSpectrumNodes returned null for spectrumId=%1").arg(spectrumId));
   }
@@ -262,7 +278,7 @@ QCoro::Task<WorkingCopyPtr> EditMindmapInit::build(state::Ref ref) {
     auto* resources = new SessionResources;
     QPointer<ApiClient> client = access.client;
     const qint64 id = *spectrumId;
-    resources->heartbeat.setInterval(kHeartbeatMs);
+    resources->heartbeat.setInterval(ref.read(mindmapLockHeartbeatTimingProvider).intervalMs);
     QObject::connect(&resources->heartbeat, &QTimer::timeout, resources,
                      [core, client, id, sessionId] { heartbeatTick(core, client, id, sessionId); });
     resources->heartbeat.start();

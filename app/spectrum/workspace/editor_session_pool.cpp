@@ -53,6 +53,17 @@ EditorSessionPool::Touched EditorSessionPool::touchOrCreate(const node_sessions:
   return {&entries_.back(), true};
 }
 
+EditorSessionPoolEntry* EditorSessionPool::renew(const Uuid& nodeId,
+                                                 const node_sessions::NodeEmbedContext& embed) {
+  EditorSessionPoolEntry* entry = find(nodeId);
+  if (!entry) return nullptr;
+  dispose(entry->view, false);
+  entry->view = nullptr;
+  entry->embed = embed;
+  entry->lastUse = ++clock_;
+  return entry;
+}
+
 void EditorSessionPool::touch(const Uuid& nodeId) {
   if (EditorSessionPoolEntry* entry = find(nodeId)) entry->lastUse = ++clock_;
 }

@@ -49,6 +49,9 @@ class EditorSessionPool {
   Touched touchOrCreate(const node_sessions::NodeEmbedContext& embed, const Uuid& nodeId,
                         std::optional<Uuid> parentId, qint64 generation, bool localChanges);
   void touch(const Uuid& nodeId);
+  // The node's entry (in its generation) starts over from the context: its view goes after the current
+  // event and a new one is to be made. Null when the node has no entry.
+  EditorSessionPoolEntry* renew(const Uuid& nodeId, const node_sessions::NodeEmbedContext& embed);
   // Every entry goes; the views are deleted now or after the current event.
   void clear(bool immediate);
 

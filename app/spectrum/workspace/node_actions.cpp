@@ -2,6 +2,7 @@
 
 #include "delta_json.h"
 #include "frame/helpers/app_log.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/editor_route.h"
 #include "spectrum/document/mindmap_toasts.h"
@@ -142,6 +143,10 @@ QCoro::Task<void> NodeActions::createThenEdit(ServerNode node) {
 QCoro::Task<void> NodeActions::openEditor(ServerNode node) {
   auto self = shared_from_this();
   if (!container_ || !context_) co_return;
+  // The pane may hold unsaved work on the node: the page starts from what the author sees there, so
+  // that its confirm carries that work along.
+  if (std::optional<ServerNode> live = node_sessions::unsavedEditorNode(*container_, node.id))
+    node = std::move(*live);
   // A named task (GCC 12, docs/architecture.md).
   auto opening = hostOpenNodeEditor(*container_, context_, workingCopyNodeContext(*container_, node));
   co_await std::move(opening);

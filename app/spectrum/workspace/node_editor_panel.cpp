@@ -109,6 +109,13 @@ NodeEditorWorkspacePanel::NodeEditorWorkspacePanel(state::StateContainer& contai
                     container.watch(spectrum::problemIdMappingProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refresh(); });
   }
+  auto* commits = container.watch(node_sessions::nodeEditorCommitsProvider, this);
+  connect(commits, &state::Subscription::changed, this, [this] {
+    if (!container_ || container_->isDisposed()) return;
+    if (const std::optional<node_sessions::NodeEditorCommit> commit =
+            container_->read(node_sessions::nodeEditorCommitsProvider))
+      takeCommit(*commit);
+  });
   // The target an issue list left: carried out once the document is there, after the current event.
   const auto locatePending = [this] {
     frame::scheduleMicrotask([self = QPointer<NodeEditorWorkspacePanel>(this)] {
@@ -274,6 +281,22 @@ void NodeEditorWorkspacePanel::showData(const spectrum::EditMindmapState& state)
   }
   layers_->setEnabled(docNode != nullptr);
   showPage(content_);
+}
+
+void NodeEditorWorkspacePanel::takeCommit(const node_sessions::NodeEditorCommit& commit) {
+  PanelEntryView* view = entryFor(commit.nodeId);
+  if (!view || !view->body()->yieldsTo(commit)) return;
+  const std::optional<spectrum::EditMindmapState> state = lastData();
+  const ServerNode* node = state ? state->nodeById(commit.nodeId) : nullptr;
+  // An editor opened on the committed node already (a new version built it anew) shows it.
+  if (!node || view->embed().node == *node) return;
+  EditorSessionPoolEntry* entry = pool_.renew(commit.nodeId, workingCopyNodeContext(*container_, *node));
+  const auto* selection = container_->peek(spectrum::workspaceSelectedNodeProvider);
+  const bool selected = selection && *selection && (*selection)->nodeId == commit.nodeId;
+  PanelEntryView* renewed = makeEntry(*entry, selected);
+  entry->view = renewed;
+  layerStack_->addWidget(renewed);
+  refresh();
 }
 
 PanelEntryView* NodeEditorWorkspacePanel::makeEntry(const EditorSessionPoolEntry& entry, bool selected) {

@@ -18,6 +18,7 @@
 #include "frame/values/moderation_locate.h"
 #include "node/fields/issue_locate.h"
 #include "node/sessions/draft_scope.h"
+#include "node/sessions/editor_commits.h"
 #include "spectrum/workspace/editor_session_pool.h"
 
 class QStackedLayout;
@@ -64,6 +65,9 @@ class NodeEditorWorkspacePanel : public QWidget {
   void showData(const spectrum::EditMindmapState& state);
   void switchVersion(const std::optional<qint64>& version, bool draftsPending);
   PanelEntryView* makeEntry(const EditorSessionPoolEntry& entry, bool selected);
+  // Another editor of the node committed it: the node's editor here, unless it holds work the commit
+  // lacks, is built again from the working copy.
+  void takeCommit(const node_sessions::NodeEditorCommit& commit);
   void handleLocateTarget(const values::ModerationIssueLocateTarget& target, bool fromPending);
   void onLocateHandled(const Uuid& nodeId, qint64 serial);
   std::optional<values::ModerationIssueLocateTarget> targetOf(const flow::SolutionFlowIssue& issue) const;

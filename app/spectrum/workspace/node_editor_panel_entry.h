@@ -54,6 +54,8 @@ class PanelEntryView : public QWidget {
   ~PanelEntryView() override;
 
   const Uuid& nodeId() const { return nodeId_; }
+  // The context the entry's editor was opened with.
+  const node_sessions::NodeEmbedContext& embed() const { return inputs_.embed; }
   node_edit::NodeEditorBody* body() const { return body_; }
   NodeEditorHeader* header() const { return header_; }
   NodeOrderSelect* orderSelect() const { return order_; }
