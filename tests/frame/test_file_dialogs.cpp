@@ -2,6 +2,7 @@
 // the window manager's close, its window gone), and it takes the look of the place it opens from: the
 // theme's colours, the icon fonts' glyphs on its tool buttons, buttons and files, columns as wide as their
 // texts and a side bar as wide as its entries, in both looks, in a large and a small window.
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImage>
@@ -193,6 +194,28 @@ class TestFileDialogs : public QObject {
                            .arg(dark ? "dark" : "light")
                            .arg(window.width())
                            .arg(window.height()));
+    QVERIFY(clickFileDialogCancel(dialog));
+    QVERIFY(waitDone(*choosing, kBound));
+  }
+
+  // A save dialog that suggests a bare name opens in the folder it last showed: "look in" names that folder
+  // with the glyph too.
+  void theFolderItLooksInDrawsAGlyph() {
+    ThemedColumn place(true);
+    auto* anchor = new QWidget;
+    place.column->addWidget(anchor);
+    place.show({800, 600});
+    const theme::AppTheme& theme = theme::ThemeScope::themeOf(anchor);
+    auto choosing = start(views::chooseFile(anchor, {.objectName = QStringLiteral("probe-dialog"),
+                                                     .acceptMode = QFileDialog::AcceptSave,
+                                                     .fileMode = QFileDialog::AnyFile,
+                                                     .selectedFile = QStringLiteral("账单.csv")}));
+    QFileDialog* dialog = waitForFileDialog(QStringLiteral("probe-dialog"));
+    QVERIFY(dialog);
+    auto* lookIn = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    QVERIFY(lookIn && lookIn->count() > 0);
+    QVERIFY(drawnIn(lookIn->itemIcon(lookIn->currentIndex()),
+                    {theme.colors.foreground, theme.colors.mutedForeground}));
     QVERIFY(clickFileDialogCancel(dialog));
     QVERIFY(waitDone(*choosing, kBound));
   }

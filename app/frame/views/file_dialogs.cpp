@@ -128,6 +128,8 @@ void setGlyphs(QFileDialog* dialog, const theme::AppTheme& theme) {
     }
   }
   dialog->setIconProvider(fileIconsFor(theme));
+  // The folders listed in "look in" keep the pictures they were listed with: they are listed anew.
+  dialog->setHistory(dialog->history());
 }
 
 // The size, kind and date columns as wide as their widest text; the names take the rest.
