@@ -1,14 +1,12 @@
 #include "admin/json_save_dialog.h"
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
-#include <QFileDialog>
-#include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent>
 
 #include "admin/admin_error_text.h"
 #include "admin/spectrum_export_files.h"
+#include "frame/views/file_dialogs.h"
 
 namespace vorlen::admin {
 
@@ -17,23 +15,14 @@ namespace {
 class PlatformSaveDialog : public JsonSaveDialog {
  public:
   QCoro::Task<QString> pickPath(QWidget* context, QString title, QString suggestedName) override {
-    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("json-save-dialog"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setWindowTitle(title);
-    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
-    dialog->selectFile(suggestedName);
-    // The choice is kept as it is made, before the dialog closes.
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [chosen](const QString& file) { *chosen = file; });
-    QPointer<QFileDialog> guard(dialog);
-    dialog->open();
-    const int code = co_await qCoro(dialog, &QDialog::finished);
-    if (guard) guard->deleteLater();
-    if (code != QDialog::Accepted) co_return QString();
-    co_return *chosen;
+    auto choosing = views::chooseFile(context, {.objectName = QStringLiteral("json-save-dialog"),
+                                                .title = title,
+                                                .acceptMode = QFileDialog::AcceptSave,
+                                                .fileMode = QFileDialog::AnyFile,
+                                                .nameFilters = {QStringLiteral("JSON (*.json)")},
+                                                .selectedFile = suggestedName});
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    co_return chosen.value_or(QString());
   }
 };
 

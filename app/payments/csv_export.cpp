@@ -1,12 +1,11 @@
 #include "payments/csv_export.h"
 
-#include <qcoro/qcorosignal.h>
-#include <QFileDialog>
 #include <QSaveFile>
 
 #include "frame/errors/error_views.h"
 #include "frame/helpers/app_log.h"
 #include "frame/state/state_scope.h"
+#include "frame/views/file_dialogs.h"
 
 namespace vorlen::payments {
 
@@ -14,16 +13,13 @@ namespace {
 
 QCoro::Task<std::optional<QString>> platformSaveDialog(QPointer<QWidget> context, QString title,
                                                        QString suggested, QString extension) {
-  QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr, title, suggested,
-                                                 QStringLiteral("CSV (*.%1)").arg(extension));
-  dialog->setObjectName(QStringLiteral("csv-save-dialog"));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-  if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
-  co_return dialog->selectedFiles().constFirst();
+  auto choosing = views::chooseFile(context, {.objectName = QStringLiteral("csv-save-dialog"),
+                                              .title = title,
+                                              .acceptMode = QFileDialog::AcceptSave,
+                                              .fileMode = QFileDialog::AnyFile,
+                                              .nameFilters = {QStringLiteral("CSV (*.%1)").arg(extension)},
+                                              .selectedFile = suggested});
+  co_return co_await std::move(choosing);
 }
 
 }  // namespace

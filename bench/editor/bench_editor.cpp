@@ -1,7 +1,9 @@
 // Types 200 characters into the middle of a document of 10,000 operations holding formulas, tables,
 // images and to-dos, once in the rich-text editor with the app's own embed builders (those of a
 // question's content field) and once in a plain QTextEdit holding the same text, and prints the mean
-// time per character of each and their ratio (typing_ratio; the editor should stay within 2).
+// time per character of each and their ratio (typing_ratio; the editor should stay within 2). Then it leaves
+// the editor alone and counts its paints in the 2 s after it settled (idle_paints; an editor at rest paints
+// nothing), and opens a file picker over it and times the picker's first paint (picker_paint_ms).
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QTextStream>
 
 #include "embed_forms.h"
+#include "frame/views/file_dialogs.h"
 #include "media/network_image_loader.h"
 #include "media/views/media_installation.h"
 #include "richtext/builders/embed_builder_lists.h"
@@ -132,6 +135,54 @@ double typingCost(QTextEdit& edit) {
   return double(timer.nsecsElapsed()) / kTyped;
 }
 
+// Every paint of a widget in the window while it lives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintCounter() override { qApp->removeEventFilter(this); }
+  int paints = 0;
+  QElapsedTimer sinceFirst;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+      if (paints++ == 0) sinceFirst.start();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+void runFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The paints of the editor's window in the 2 s after a second with no input.
+int paintsAtRest(QWidget& editor) {
+  runFor(1000);
+  PaintCounter counter(editor.window());
+  runFor(2000);
+  return counter.paints;
+}
+
+// Milliseconds from opening a file picker over the resting editor to its first paint (-1: none in 10 s).
+qint64 pickerFirstPaintMs(QWidget& editor) {
+  QFileDialog* picker = views::makeFileDialog(&editor, {.objectName = QStringLiteral("bench-picker")});
+  PaintCounter counter(picker);
+  QElapsedTimer timer;
+  timer.start();
+  picker->open();
+  while (counter.paints == 0 && timer.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const qint64 ms = counter.paints > 0 ? timer.elapsed() : -1;
+  picker->reject();
+  delete picker;
+  return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,10 +226,16 @@ int main(int argc, char** argv) {
     if (only != "plain") ours = std::min(ours, typingCost(editor));
   }
   const bool consistent = controller.length() == doc.length() + 3 * kTyped;
+  // A blinking caret is not what an editor at rest costs.
+  QApplication::setCursorFlashTime(0);
+  const int idlePaints = paintsAtRest(editor);
+  const qint64 pickerMs = pickerFirstPaintMs(editor);
   QTextStream out(stdout);
   out << "operations=" << doc.ops().size() << " typed=" << kTyped << " builders=" << options.builders.size()
       << Qt::endl;
   out << "plain_ns_per_char=" << qint64(baseline) << " editor_ns_per_char=" << qint64(ours) << Qt::endl;
   out << "typing_ratio=" << QString::number(ours / baseline, 'f', 2) << Qt::endl;
+  out << "idle_paints=" << idlePaints << Qt::endl;
+  out << "picker_paint_ms=" << pickerMs << Qt::endl;
   return consistent ? 0 : 1;
 }

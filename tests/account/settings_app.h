@@ -26,6 +26,7 @@
 #include "stand_in_account.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
+#include "typing.h"
 
 namespace vorlen::test {
 
@@ -141,16 +142,6 @@ struct SettingsApp {
     widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 };
-
-// Types the text key by key, also characters that have no key of their own (QTest::keyClicks takes ASCII).
-inline void typeText(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
 
 // Clicks the named button of the next dialog once it is open.
 inline void clickInNextModalDialog(const QString& buttonName) {

@@ -12,6 +12,7 @@
 #include "admin/node_lookup_dialog.h"
 #include "admin_app.h"
 #include "endpoints.h"
+#include "file_dialogs.h"
 #include "stand_in_spectrum.h"
 
 using namespace vorlen;
@@ -104,6 +105,39 @@ class TestExportLockConsole : public QObject {
     app_->type(QStringLiteral("admin.singleSpectrumIdField"), QStringLiteral("404"));
     app_->click(QStringLiteral("admin.exportSingleButton"));
     QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("题谱 404 不存在"), kBound);
+  }
+
+  // The save dialog itself: "取消" and the window manager's close end the export as a cancel with the
+  // buttons free again; a path typed with Return receives the export.
+  void aSingleExportGoesThroughTheSaveDialog() {
+    admin::setJsonSaveDialog(nullptr);
+    openConsole();
+    app_->type(QStringLiteral("admin.singleSpectrumIdField"), QStringLiteral("2"));
+    QAbstractButton* exportSingle = app_->button(QStringLiteral("admin.exportSingleButton"));
+    for (const bool byWindowManager : {false, true}) {
+      app_->click(QStringLiteral("admin.exportSingleButton"));
+      QFileDialog* dialog = waitForFileDialog(QStringLiteral("json-save-dialog"));
+      QVERIFY(dialog);
+      QVERIFY(fileNameField(dialog)->text().endsWith(u".json"));
+      QVERIFY(!exportSingle->isEnabled());
+      if (byWindowManager) {
+        closeByWindowManager(dialog);
+      } else {
+        QVERIFY(clickFileDialogCancel(dialog));
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(exportSingle->isEnabled(), kBound);
+      QCOMPARE(message(), QStringLiteral("已取消导出"));
+    }
+    app_->click(QStringLiteral("admin.exportSingleButton"));
+    QFileDialog* dialog = waitForFileDialog(QStringLiteral("json-save-dialog"));
+    QVERIFY(dialog);
+    const QString path = out_.filePath(QStringLiteral("chosen.json"));
+    QVERIFY(typeFileNameAndReturn(dialog, path));
+    QTRY_COMPARE_WITH_TIMEOUT(message(), QStringLiteral("导出成功: ") + path, kBound);
+    QVERIFY(exportSingle->isEnabled());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(parseJson(file.readAll()).at("spectrum").at("id").get<qint64>(), 2);
   }
 
   void aBatchExportGathersTheSpectra_data() {

@@ -1,18 +1,24 @@
 // Recharging in the whole app against the stand-in, which plays the payment provider: the me panel's
 // recharge, the contract, the QR dialog, a payment made by requesting the order's pay address, the one
 // success notice and the balance; an order left unpaid and settled after a restart; the dialog's checks and
-// the payment app's channel with a scripted app; the sync's offer.
+// the payment app's channel with a scripted app; the sync's offer, and the offer when the media a sync
+// made ready are refused for want of points.
 #include "account/pages/me_panel.h"
 #include "frame/errors/error_views.h"
 #include "frame/state/state_scope.h"
+#include "frame/views/kit_button.h"
+#include "media/pending_media.h"
 #include "payments/payment_holders.h"
 #include "payments/qr_recharge_dialog.h"
 #include "payments/recharge_dialog.h"
 #include "payments/recharge_notices.h"
 #include "payments/recharge_offer.h"
 #include "payments_app.h"
+#include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/workspace/workspace_bars.h"
 #include "spectrum/workspace/workspace_page.h"
+#include "stand_in_media.h"
 #include "stand_in_spectrum.h"
 #include "teacher/recharge_opener.h"
 
@@ -40,6 +46,25 @@ QStringList successToasts(const QStringList& toasts) {
   return toasts.filter(QStringLiteral("支付成功"));
 }
 
+// Every toast shown while it lives, also those gone by the time the test looks.
+class ToastRecorder : public QObject {
+ public:
+  ToastRecorder() { qApp->installEventFilter(this); }
+  ~ToastRecorder() override { qApp->removeEventFilter(this); }
+  QStringList shown;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* toast = qobject_cast<errors::ErrorToast*>(watched)) shown << toast->text();
+    return false;
+  }
+};
+
+QString labelsOf(QWidget* root) {
+  QStringList texts;
+  for (QLabel* label : root->findChildren<QLabel*>()) texts << label->text();
+  return texts.join(u'\n');
+}
+
 }  // namespace
 
 class TestRechargeFlow : public QObject {
@@ -65,6 +90,22 @@ class TestRechargeFlow : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(d->payButton()->isEnabled(), kBound);
   }
   const standin::PaymentsData::Order& lastOrder() { return app_->payments().orders.back(); }
+  // The author's spectrum of the tree, opened in the workspace. The local cache outlives the app of one test:
+  // a test that leaves a spectrum there gives it an id of its own.
+  workspace::WorkspacePage* openSpectrum(const char* tree, qint64 id = 1) {
+    Json seed = parseJson(R"({"spectra": [{"spectrumName": "函数", "description": ""}]})");
+    seed["spectra"][0]["id"] = id;
+    seed["spectra"][0]["tree"] = parseJson(tree);
+    seed["spectra"][0]["owner"] = app_->authorId.text().toStdString();
+    app_->server.seed(seed);
+    app_->startShown(QStringLiteral("/mindmap/%1").arg(id));
+    workspace::WorkspacePage* page = nullptr;
+    [&] {
+      QTRY_VERIFY_WITH_TIMEOUT(
+          (page = app_->host->findChild<workspace::WorkspacePage*>()) && page->isVisible(), kBound);
+    }();
+    return page;
+  }
 
  private slots:
   void init() {
@@ -238,14 +279,8 @@ class TestRechargeFlow : public QObject {
 
   void aSyncShortOfBalanceOffersTheRecharge() {
     app_->signInAuthor();
-    Json seed = parseJson(R"({"spectra": [{"id": 1, "spectrumName": "函数", "description": "",
-        "tree": [{"title": "函数", "kind": "directory"}]}]})");
-    seed["spectra"][0]["owner"] = app_->authorId.text().toStdString();
-    app_->server.seed(seed);
-    app_->startShown(QStringLiteral("/mindmap/1"));
-    workspace::WorkspacePage* page = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((page = app_->host->findChild<workspace::WorkspacePage*>()) && page->isVisible(),
-                             kBound);
+    workspace::WorkspacePage* page = openSpectrum(R"([{"title": "函数", "kind": "directory"}])");
+    QVERIFY(page);
     auto& documents = standin::spectrumDocumentsOf(app_->server);
     documents.nextSyncError = SyncErrorCode::insufficientBalance;
     documents.nextRequiredPoints = 500;
@@ -258,6 +293,98 @@ class TestRechargeFlow : public QObject {
     QVERIFY(waitDone(*syncing, kBound));
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("余额不足（需 5.00 积分），同步已中断")),
                              kBound);
+  }
+
+  // A sync that made a picture ready whose upload the server refuses for want of points: after "同步成功"
+  // the points confirmation for the media, then by its answer another upload, "支付确认中…" or the short
+  // balance with the points it needs; never a failed sync.
+  void mediaShortOfPointsAfterASyncOffersTheRecharge_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<qint64>("spectrum");
+    QTest::newRow("closed") << "closed"
+                            << "媒体上传余额不足（需 0.20 积分）" << qint64(21);
+    QTest::newRow("payment being confirmed") << "unconfirmed"
+                                             << "支付确认中，到账后请重试媒体上传" << qint64(22);
+    QTest::newRow("paid") << "paid"
+                          << "" << qint64(23);
+  }
+  void mediaShortOfPointsAfterASyncOffersTheRecharge() {
+    QFETCH(QString, answer);
+    QFETCH(QString, toast);
+    QFETCH(qint64, spectrum);
+    app_->signInAuthor();
+    workspace::WorkspacePage* page = openSpectrum(R"([{"title": "函数", "kind": "directory", "children": [
+        {"title": "单调", "kind": "section", "body": "增函数的图像上升。"}]}])",
+                                                  spectrum);
+    QVERIFY(page);
+    state::StateContainer* scope = state::StateScope::containerOf(page);
+    auto& mindmap = scope->notifier(spectrum::editMindmapProvider);
+    std::optional<ServerNode> lecture;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          const std::optional<spectrum::EditMindmapState> loaded = mindmap.current();
+          if (!loaded) return false;
+          for (const auto& node : loaded->document->nodes)
+            if (node->title.contains(u"单调")) lecture = *node;
+          return lecture.has_value();
+        }(),
+        kBound);
+    ServerNode edited = *lecture;
+    // A picture of 2 MB costs 0.20 points to upload; the author holds 0.10.
+    standin::socialDataOf(app_->server).balance->balance = 10;
+    media::PendingMediaUpload upload;
+    upload.embedUuid = Uuid::generate().text();
+    upload.node = edited.id;
+    upload.spectrumId = spectrum;
+    upload.deltaType = DeltaType::introBody;
+    upload.contentType = QStringLiteral("image/png");
+    upload.fileName = QStringLiteral("函数图像.png");
+    upload.bytes = QByteArray(2 * 1024 * 1024, 'p');
+    scope->notifier(media::pendingMediaProvider).registerUpload(upload);
+    edited.title = QStringLiteral("[{\"insert\":\"单调性\\n\"}]");
+    QVERIFY(waitDone(
+        *start(scope->read(spectrum::mindmapSaveServiceProvider)->commitNodeEdit(edited, {}, page)), kBound));
+
+    ToastRecorder toasts;
+    QTRY_VERIFY_WITH_TIMEOUT(page->saveBar()->syncButton()->isEnabled(), kBound);
+    QTest::mouseClick(page->saveBar()->syncButton(), Qt::LeftButton);
+    app_->waitForDialog(QStringLiteral("recharge-dialog"));
+    QVERIFY(toasts.shown.contains(QStringLiteral("同步成功")));
+    QVERIFY(labelsOf(openDialogNamed(QStringLiteral("recharge-dialog"))).contains(u"媒体上传需要消耗积分"));
+    QCOMPARE(app_->textOf(QStringLiteral("recharge_balance_amounts")),
+             QStringLiteral("当前余额：0.10\n本次操作需要：0.20"));
+    media::PendingMedia& pending = scope->notifier(media::pendingMediaProvider);
+    QCOMPARE(pending.entry(upload.embedUuid)->status, media::PendingMediaStatus::readyToUpload);
+    if (answer == u"closed") {
+      app_->click(QStringLiteral("recharge_back_button"));
+    } else {
+      readContractAndPick(dialog(), 10);
+      app_->click(QStringLiteral("recharge_confirm_payment_button"));
+      app_->waitForDialog(QStringLiteral("qr-recharge-dialog"));
+      if (answer == u"paid") {
+        QCOMPARE(app_->requestPayAddress(*lastOrder().info.qrCode), 200);
+      } else {
+        app_->click(QStringLiteral("qr_recharge_close"));
+        QTRY_VERIFY_WITH_TIMEOUT(!openDialogNamed(QStringLiteral("qr-recharge-dialog")), kBound);
+        app_->click(QStringLiteral("recharge_back_button"));
+      }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!openDialogNamed(QStringLiteral("recharge-dialog")), kBound);
+    if (answer == u"paid") {
+      // Uploaded again, now paid for.
+      QTRY_VERIFY_WITH_TIMEOUT(!pending.entry(upload.embedUuid), kBound);
+      const auto& store = standin::objectStoreOf(app_->server);
+      QVERIFY(store.objects.contains(standin::ObjectStore::objectId(spectrum, upload.embedUuid)));
+      QVERIFY(store.confirmations.back().success);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(toasts.shown.contains(toast), kBound);
+      QCOMPARE(pending.entry(upload.embedUuid)->status, media::PendingMediaStatus::readyToUpload);
+    }
+    QVERIFY(dialogsSettled());
+    for (const QString& shown : toasts.shown) QVERIFY2(!shown.startsWith(u"同步失败"), qPrintable(shown));
+    // The workspace goes on with the synced document.
+    QVERIFY(mindmap.current() && mindmap.current()->syncedToCloud);
   }
 
   void readerHearsThatPaymentIsForAuthors() {

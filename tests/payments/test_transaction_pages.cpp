@@ -1,11 +1,16 @@
 // The transaction pages in the whole app against the stand-in: paging as the list is scrolled, the rows,
-// selecting and exporting a selection, the full export page, and the outcomes of a save.
+// selecting and exporting a selection, the full export page, and the outcomes of a save through the real
+// save dialog: the file written byte for byte, a cancel, a close by the window manager and a folder the
+// app may not write into; after each the export button is ready again.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+
+#include "file_dialogs.h"
+#include "payments/payment_widgets.h"
 
 #include "payments/balance_transaction_export_page.h"
 #include "payments/balance_transaction_page.h"
-#include "payments/csv_export.h"
 #include "payments_app.h"
 
 using namespace vorlen;
@@ -24,13 +29,21 @@ BalanceTransaction booked(qint64 amount, int minutesAgo) {
   return t;
 }
 
-// What the save dialog answers: a path, a cancel, or a failure.
-struct SaveAnswers {
-  std::optional<QString> path;
-  bool fail = false;
-  int asked = 0;
-  QString suggested;
-};
+// A transaction at a fixed time, so that its line in the file is known.
+BalanceTransaction bookedAt(qint64 amount, const char* utc, std::optional<QString> note = std::nullopt) {
+  BalanceTransaction t = booked(amount, 0);
+  t.timestamp = Timestamp::parseIso(QString::fromLatin1(utc));
+  t.note = std::move(note);
+  return t;
+}
+
+const QByteArray kCsvHeader =
+    QByteArray("\xEF\xBB\xBF") + "交易类型,金额,交易后余额,额度变动,积分变动,时间,备注,题谱ID,题谱名称\n";
+
+QByteArray contentOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 }  // namespace
 
@@ -38,7 +51,6 @@ class TestTransactionPages : public QObject {
   Q_OBJECT
 
   std::unique_ptr<PaymentsApp> app_;
-  std::shared_ptr<SaveAnswers> save_;
   QTemporaryDir files_;
 
   void seed(int count) {
@@ -54,21 +66,31 @@ class TestTransactionPages : public QObject {
   int rows() {
     return int(app_->host->findChildren<QAbstractButton*>(QStringLiteral("balance-tx-row")).size());
   }
+  // The save dialog the export opened, with the name it suggests.
+  QFileDialog* saveDialog(const QString& suggestedPrefix) {
+    QFileDialog* dialog = waitForFileDialog(QStringLiteral("csv-save-dialog"));
+    if (!dialog) return nullptr;
+    const QString suggested = fileNameField(dialog)->text();
+    if (!suggested.startsWith(suggestedPrefix) || !suggested.endsWith(u".csv")) return nullptr;
+    return dialog;
+  }
+  // The export button is shown, enabled and not spinning.
+  bool ready(const QString& button) {
+    return QTest::qWaitFor([&] {
+      auto* shown = app_->shown<payments::BusyButton>(button);
+      return shown && shown->isEnabled() && !shown->isBusy();
+    });
+  }
 
  private slots:
   void init() {
     app_ = std::make_unique<PaymentsApp>();
-    save_ = std::make_shared<SaveAnswers>();
-    auto answers = save_;
-    app_->overrides.push_back(payments::csvSavePathPickerProvider.overrideWithValue(
-        payments::CsvSavePathPicker([answers](QPointer<QWidget>, QString, QString suggested,
-                                              QString) -> QCoro::Task<std::optional<QString>> {
-          ++answers->asked;
-          answers->suggested = suggested;
-          if (answers->fail) throw std::runtime_error("磁盘已满");
-          co_return answers->path;
-        })));
     app_->signInAuthor();
+    QVERIFY(files_.isValid());
+    // Anyone may look inside; only the folders the tests lock refuse writing.
+    QFile::setPermissions(files_.path(), QFile::permissions(files_.path()) | QFileDevice::ExeOther |
+                                             QFileDevice::ReadOther | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadGroup);
   }
   void cleanup() { app_.reset(); }
 
@@ -137,8 +159,8 @@ class TestTransactionPages : public QObject {
   void selectionExport() {
     QFETCH(QString, theme);
     app_->theme = theme;
-    BalanceTransaction noId = booked(100, 1);
-    BalanceTransaction noId2 = booked(200, 2);
+    BalanceTransaction noId = bookedAt(100, "2025-03-07T08:00:00Z");
+    BalanceTransaction noId2 = bookedAt(200, "2025-03-06T23:30:00Z");
     app_->payments().addTransaction(app_->authorId, noId2);
     app_->payments().addTransaction(app_->authorId, noId);
     // Rows without an id are told apart by their place.
@@ -176,24 +198,26 @@ class TestTransactionPages : public QObject {
     QVERIFY(boxes.at(1)->isChecked());
     app_->check(QStringLiteral("balance-transactions-selected"));
 
-    // A cancelled save keeps the selection.
+    // A cancelled save keeps the selection, and the button is ready again.
     app_->click(QStringLiteral("selection-bar-export"));
+    QFileDialog* dialog = saveDialog(QStringLiteral("交易记录_"));
+    QVERIFY(dialog);
+    QVERIFY(clickFileDialogCancel(dialog));
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已取消导出")), kBound);
     QVERIFY(page->selectionMode());
     QCOMPARE(page->selectedKeys(), (QSet<qint64>{-2}));
-    QVERIFY(save_->suggested.startsWith(QStringLiteral("交易记录_")));
+    QVERIFY(ready(QStringLiteral("selection-bar-export")));
 
-    save_->path = files_.filePath(QStringLiteral("账单"));
+    // A name without extension typed and Return: the file gets ".csv", holds the one selected row.
     app_->click(QStringLiteral("selection-bar-export"));
+    dialog = saveDialog(QStringLiteral("交易记录_"));
+    QVERIFY(dialog);
+    QVERIFY(typeFileNameAndReturn(dialog, files_.filePath(QStringLiteral("账单"))));
+    const QString path = files_.filePath(QStringLiteral("账单.csv"));
     QTRY_VERIFY_WITH_TIMEOUT(!page->selectionMode(), kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        app_->toasts().contains(QStringLiteral("CSV 已导出\n") + files_.filePath(QStringLiteral("账单.csv"))),
-        kBound);
-    QFile written(files_.filePath(QStringLiteral("账单.csv")));
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = written.readAll().split('\n');
-    QCOMPARE(lines.size(), 3);  // header, the one row, and the end of the last line
-    QVERIFY(lines.at(1).startsWith("充值,2.00,100.00,"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("CSV 已导出\n") + path), kBound);
+    QCOMPARE(contentOf(path), kCsvHeader + "充值,2.00,100.00,,,2025-03-06 23:30,,,\n");
+    QVERIFY(!QFile::exists(files_.filePath(QStringLiteral("账单"))));
     QCOMPARE(app_->textOf(QStringLiteral("balance-tx-title-bar")), QStringLiteral("交易记录"));
   }
 
@@ -201,23 +225,56 @@ class TestTransactionPages : public QObject {
   void fullExportPage() {
     QFETCH(QString, theme);
     app_->theme = theme;
-    seed(3);
+    app_->payments().addTransaction(
+        app_->authorId, bookedAt(-20, "2025-03-06T23:30:00Z", QStringLiteral("同步制作费, 含\"图片\"")));
+    app_->payments().addTransaction(app_->authorId, bookedAt(1500, "2025-03-07T09:05:00Z"));
     app_->startShown(QStringLiteral("/balance-transactions"));
     listPage();
     clickInNextDialog(QStringLiteral("export-choice-full"));
     app_->click(QStringLiteral("balance-tx-export"));
     QTRY_COMPARE_WITH_TIMEOUT(app_->location(), QStringLiteral("/balance-transaction-export"), kBound);
     QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("balance-tx-export-count")),
-                              QStringLiteral("已加载 3 条记录"), kBound);
+                              QStringLiteral("已加载 2 条记录"), kBound);
     app_->check(QStringLiteral("balance-transaction-export"));
-    save_->fail = true;
-    app_->click(QStringLiteral("balance-tx-export-all"));
-    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("导出失败\n磁盘已满")), kBound);
-    save_->fail = false;
-    save_->path = files_.filePath(QStringLiteral("all.csv"));
-    app_->click(QStringLiteral("balance-tx-export-all"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(files_.filePath(QStringLiteral("all.csv"))), kBound);
-    QVERIFY(save_->suggested.startsWith(QStringLiteral("交易记录_全量_")));
+    const QString exportAll = QStringLiteral("balance-tx-export-all");
+
+    // A folder the app may not write into: "导出失败" with the reason, nothing written, the button ready.
+    const QString locked = files_.filePath(QStringLiteral("只读-") + theme);
+    QVERIFY(QDir().mkpath(locked));
+    app_->click(exportAll);
+    QFileDialog* dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+    QVERIFY(dialog);
+    screenshot(dialog, QStringLiteral("csv-save-dialog-") + theme);
+    {
+      FolderWithoutWriteRights readOnly(locked);
+      QVERIFY(typeFileNameAndReturn(dialog, locked + QStringLiteral("/all.csv")));
+      QTRY_VERIFY_WITH_TIMEOUT(!app_->toasts().filter(QStringLiteral("导出失败\n")).isEmpty(), kBound);
+    }
+    const QString failure = app_->toasts().filter(QStringLiteral("导出失败\n")).constFirst();
+    QVERIFY2(failure.size() > QStringLiteral("导出失败\n").size(), qPrintable(failure));
+    QVERIFY(QDir(locked).isEmpty());
+    QVERIFY(ready(exportAll));
+
+    // Closed by the window manager: a cancel.
+    app_->click(exportAll);
+    dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+    QVERIFY(dialog);
+    closeByWindowManager(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已取消导出")), kBound);
+    QVERIFY(ready(exportAll));
+
+    // Saved: every row, the note with its comma and quotes escaped.
+    app_->click(exportAll);
+    dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+    QVERIFY(dialog);
+    const QString path = files_.filePath(QStringLiteral("all-%1.csv").arg(theme));
+    QVERIFY(typeFileNameAndReturn(dialog, path));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("CSV 已导出\n") + path), kBound);
+    QCOMPARE(contentOf(path), kCsvHeader +
+                                  "充值,15.00,100.00,,,2025-03-07 09:05,,,\n"
+                                  "制作费（最终价）,-0.20,100.00,,,2025-03-06 23:30,"
+                                  "\"同步制作费, 含\"\"图片\"\"\",,\n");
+    QVERIFY(ready(exportAll));
   }
 
   void fullExportFailureAndNothingToExport() {
@@ -234,7 +291,7 @@ class TestTransactionPages : public QObject {
     auto done = start(page->exportAllTransactions());
     QVERIFY(waitDone(*done, kBound));
     QCOMPARE(app_->toasts(), QStringList{QStringLiteral("暂无可导出的记录")});
-    QCOMPARE(save_->asked, 0);
+    QVERIFY(!shownFileDialog(QStringLiteral("csv-save-dialog")));
   }
 };
 

@@ -6,6 +6,8 @@
 #include "frame/views/kit_button.h"
 #include "frame/views/modal_overlay.h"
 #include "node/sessions/rollback_state.h"
+#include "richtext/editor/rich_text_editor.h"
+#include "richtext/editors/views/inline_delta_text.h"
 #include "spectrum/document/paste_board.h"
 #include "spectrum/workspace/rollback_actions.h"
 #include "spectrum/workspace/rollback_switches.h"
@@ -31,6 +33,46 @@ QString delta(const QString& text) {
   return QStringLiteral("[{\"insert\":\"%1\\n\"}]").arg(text);
 }
 
+// A question's text with a formula in it.
+const QString kFormulaContent = QStringLiteral(
+    "[{\"insert\":\"新题干 \"},{\"insert\":{\"custom\":\"{\\\"math\\\":\\\"x^2+1\\\"}\"}},"
+    "{\"insert\":\"\\n\"}]");
+
+// The read-only editors a tab draws its contents in, once they are there (content and answer of each
+// question, or the lecture body), top to bottom.
+QList<richtext::editor::RichTextEditor*> shownEditors(QWidget* layer) {
+  QList<richtext::editor::RichTextEditor*> editors;
+  (void)QTest::qWaitFor([&] {
+    editors.clear();
+    for (auto* editor : layer->findChildren<richtext::editor::RichTextEditor*>()) {
+      const QString name = editor->objectName();
+      if (name == u"problem-preview-content" || name == u"problem-preview-answer" ||
+          name == u"lecture-preview-body")
+        editors << editor;
+    }
+    return !editors.isEmpty();
+  });
+  std::sort(editors.begin(), editors.end(), [layer](QWidget* a, QWidget* b) {
+    return a->mapTo(layer, QPoint()).y() < b->mapTo(layer, QPoint()).y();
+  });
+  return editors;
+}
+
+// Every formula of the editor is laid out as a box of its own, not as text.
+bool formulasDrawn(richtext::editor::RichTextEditor* editor) {
+  const richtext::editor::DocumentModel& model = editor->controller()->model();
+  int formulas = 0;
+  for (qint64 at = 0; at < model.length(); ++at) {
+    const auto hit = model.leafAt(at);
+    if (!hit || !hit.leaf->isEmbed() || !QString::fromStdString(hit.leaf->embed().dump()).contains(u"math"))
+      continue;
+    ++formulas;
+    const auto box = editor->embedBoxOf(hit.leaf);
+    if (!box || box->width() < 4) return false;
+  }
+  return formulas > 0;
+}
+
 ServerNode* storedNode(test::StandInHost& host, const QString& title) {
   for (ServerNode& node : host.stored(1).nodes) {
     if (node.title.contains(title)) return &node;
@@ -53,14 +95,16 @@ struct RollbackDesk {
       return ProblemContent{.id = id, .content = delta(text), .answer = delta(u"答案"_s)};
     };
     contents.owned[oldContent] = {.spectrumId = 1, .content = content(oldContent, u"旧题干"_s)};
-    contents.owned[newContent] = {.spectrumId = 1, .content = content(newContent, u"新题干"_s)};
+    ProblemContent withFormula = content(newContent, u"新题干"_s);
+    withFormula.content = kFormulaContent;
+    contents.owned[newContent] = {.spectrumId = 1, .content = withFormula};
     ServerNode* motion = storedNode(host, u"运动"_s);
-    motion->problems = {Problem{.content = content(newContent, u"新题干"_s),
-                                .contentId = newContent,
-                                .previousContentId = oldContent}};
+    motion->problems = {
+        Problem{.content = withFormula, .contentId = newContent, .previousContentId = oldContent}};
     standin::StoredSpectrum& doc = host.stored(1);
     std::vector<ServerNode> previous = doc.nodes;
     ServerNode removed = test::blankNode(u"旧节点"_s);
+    removed.introBody = delta(u"旧讲义"_s);
     removedId = removed.id;
     for (ServerNode& node : previous) {
       if (node.title.contains(u"函数"_s)) node.childrenIds.push_back(removed.id);
@@ -86,6 +130,18 @@ workspace::SnapshotComparePage* comparePage(test::WorkspaceWindow& w, bool withD
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   }
   return nullptr;
+}
+
+// Turns rollback mode on with the save bar's "回溯" and taps the node on the map: its compare page once it
+// shows its contents; null when a step did not come.
+workspace::SnapshotComparePage* openCompare(test::WorkspaceWindow& w, const Uuid& node) {
+  workspace::WorkspacePage* page = w.page();
+  if (!page) return nullptr;
+  if (!QTest::qWaitFor([&] { return page->saveBar()->rollbackButton()->isVisible(); }, 3000)) return nullptr;
+  QTest::mouseClick(page->saveBar()->rollbackButton(), Qt::LeftButton);
+  if (!QTest::qWaitFor([&] { return page->tree()->layout().cardOf(node) != nullptr; }, 3000)) return nullptr;
+  if (!w.clickNode(node)) return nullptr;
+  return comparePage(w);
 }
 
 bool compareGone(test::WorkspaceWindow& w) {
@@ -225,18 +281,25 @@ class TestRollbackMode : public QObject {
     workspace::SnapshotComparePage* compare = comparePage(w);
     QVERIFY(compare);
     QCOMPARE(desk.host.server.callCount("problem", "getOwnedProblemContents"), callsBefore + 1);
-    QCOMPARE(compare->findChild<QLabel*>(u"snapshotTitle"_s)->text(), u"运动"_s);
+    QCOMPARE(compare->findChild<editor_views::InlineDeltaText*>(u"snapshotTitle"_s)->shownText(), u"运动"_s);
     QVERIFY(!compare->restoreButton());
+    // Each tab shows the question as its version holds it: text and answer read only, the formula typeset.
     const QStringList tabTexts{u"旧题干"_s, u"新题干"_s, u"新题干"_s};
     for (int tab = 0; tab < 3; ++tab) {
-      compare->selectTab(tab);
+      QTest::mouseClick(compare->findChild<QPushButton*>(u"snapshotTab%1"_s.arg(tab)), Qt::LeftButton);
+      QCOMPARE(compare->selectedTab(), tab);
       QWidget* layer = compare->findChild<QWidget*>(u"snapshotLayer%1"_s.arg(tab));
-      QVERIFY(labelsOf(layer).contains(tabTexts[tab]));
+      const QList<richtext::editor::RichTextEditor*> editors = shownEditors(layer);
+      QCOMPARE(editors.size(), 2);
+      QVERIFY2(editors[0]->toPlainText().contains(tabTexts[tab]), qPrintable(editors[0]->toPlainText()));
+      QVERIFY(editors[1]->toPlainText().contains(u"答案"_s));
+      for (auto* editor : editors) QVERIFY(editor->isReadOnlyView());
+      if (tab > 0) QTRY_VERIFY(formulasDrawn(editors[0]));
       VORLEN_CHECK_VIEW(&w.window, shotName(u"rollback-compare-tab%1"_s.arg(tab), dark));
     }
+    compare->selectTab(0);
 
     // A dismissed confirmation is "取消": nothing changes, the page stays.
-    compare->selectTab(0);
     QTest::mouseClick(compare->inheritButton(), Qt::LeftButton);
     QVERIFY(w.waitForOverlay());
     QVERIFY(labelsOf(w.overlay()).contains(u"此操作不可撤销"_s));
@@ -278,7 +341,15 @@ class TestRollbackMode : public QObject {
     QVERIFY(w.clickNode(desk.removedId));
     workspace::SnapshotComparePage* compare = comparePage(w);
     QVERIFY(compare && compare->restoreButton());
-    // A lecture node without questions: its body on every tab, no call.
+    // A lecture node without questions: its body on every tab, read only.
+    for (int tab = 0; tab < 3; ++tab) {
+      compare->selectTab(tab);
+      const auto editors = shownEditors(compare->findChild<QWidget*>(u"snapshotLayer%1"_s.arg(tab)));
+      QCOMPARE(editors.size(), 1);
+      QCOMPARE(editors[0]->objectName(), u"lecture-preview-body"_s);
+      QVERIFY(editors[0]->toPlainText().contains(u"旧讲义"_s));
+      QVERIFY(editors[0]->isReadOnlyView());
+    }
     QTest::mouseClick(compare->inheritButton(), Qt::LeftButton);
     QVERIFY(answerDialog(w, u"snapshotConfirmOk"_s));
     QTRY_VERIFY_WITH_TIMEOUT(desk.app->toasts->shown.contains(u"已删除节点暂不支持继承快照"_s), 3000);
@@ -308,6 +379,21 @@ class TestRollbackMode : public QObject {
     QCOMPARE(desk.app->state().historyLength, steps);
   }
 
+  // A question node that holds no question says so on every tab.
+  void aQuestionNodeWithoutQuestionsSaysSo() {
+    RollbackDesk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    QVERIFY(w.page());
+    workspace::SnapshotComparePage* compare = openCompare(w, desk.idOf(u"最值"_s));
+    QVERIFY(compare);
+    for (int tab = 0; tab < 3; ++tab) {
+      compare->selectTab(tab);
+      QWidget* layer = compare->findChild<QWidget*>(u"snapshotLayer%1"_s.arg(tab));
+      QCOMPARE(labelsOf(layer), u"暂无题目"_s);
+      QVERIFY(layer->findChildren<richtext::editor::RichTextEditor*>().isEmpty());
+    }
+  }
+
   void aRestoredBranchLeavesTheStagingLibrary() {
     RollbackDesk desk;
     // The removed node sits in the staging library of the working copy (and of the cloud).
@@ -331,14 +417,8 @@ class TestRollbackMode : public QObject {
     RollbackDesk desk;
     standin::problemDataOf(desk.host.server).omittedFromAnswers.insert(desk.oldContent);
     test::WorkspaceWindow w(*desk.app, false, 1400);
-    workspace::WorkspacePage* page = w.page();
-    QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(page->saveBar()->rollbackButton()->isVisible(), 3000);
-    QTest::mouseClick(page->saveBar()->rollbackButton(), Qt::LeftButton);
-    const Uuid motion = desk.idOf(u"运动"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(page->tree()->layout().cardOf(motion), 3000);
-    QVERIFY(w.clickNode(motion));
-    workspace::SnapshotComparePage* compare = comparePage(w);
+    QVERIFY(w.page());
+    workspace::SnapshotComparePage* compare = openCompare(w, desk.idOf(u"运动"_s));
     QVERIFY(compare);
     QCOMPARE(compare->body()->objectName(), u"snapshotError"_s);
     QVERIFY(labelsOf(compare->body())

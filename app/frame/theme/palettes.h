@@ -19,6 +19,7 @@ struct ThemeColors {
   QColor destructiveForeground;
   QColor border;
   QColor ring;
+  bool operator==(const ThemeColors&) const = default;
 };
 
 ThemeColors paletteColors(AppThemePalette palette, bool dark);

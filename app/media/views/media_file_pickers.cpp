@@ -2,14 +2,10 @@
 
 #include <qcoro/qcorofuture.h>
 #include <QFile>
-#include <QFileDialog>
-#include <QPointer>
 #include <QtConcurrent>
-#include <coroutine>
-#include <memory>
 
 #include "frame/helpers/app_log.h"
-#include "frame/views/popup_menu_theme.h"
+#include "frame/views/file_dialogs.h"
 
 namespace vorlen::media {
 
@@ -17,33 +13,6 @@ namespace {
 
 const QString kMediaPickerLog = QStringLiteral("⚠️ FilePicker error: ");
 const QString kImagePickerLog = QStringLiteral("⚠️ ImagePicker error: ");
-
-// Waits for the file dialog to finish, also when it is deleted with its parent (then as rejected), and
-// gives the chosen files.
-struct DialogFinished {
-  QPointer<QFileDialog> dialog;
-  std::shared_ptr<QStringList> result = std::make_shared<QStringList>();
-
-  bool await_ready() const { return !dialog; }
-  void await_suspend(std::coroutine_handle<> waiting) {
-    auto slot = result;
-    auto resumed = std::make_shared<bool>(false);
-    auto resume = [waiting, resumed] {
-      if (*resumed) return;
-      *resumed = true;
-      QMetaObject::invokeMethod(
-          qApp, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
-    };
-    QFileDialog* source = dialog.data();
-    QObject::connect(source, &QDialog::finished, source, [source, slot, resume](int code) {
-      if (code == QDialog::Accepted) *slot = source->selectedFiles();
-      source->deleteLater();
-      resume();
-    });
-    QObject::connect(dialog, &QObject::destroyed, qApp, resume);
-  }
-  QStringList await_resume() const { return *result; }
-};
 
 QCoro::Task<PickedMediaResult> pickWith(QWidget* parent, bool isVideo, QString logPrefix) {
   auto picking =
@@ -62,20 +31,12 @@ QCoro::Task<PickedMediaResult> pickWith(QWidget* parent, bool isVideo, QString l
 
 QCoro::Task<std::optional<QString>> pickExistingFilePath(QWidget* parent, QString title,
                                                          QStringList nameFilters, QString objectName) {
-  auto* dialog = new QFileDialog(parent);
-  dialog->setObjectName(objectName);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setNameFilters(nameFilters);
-  dialog->setWindowTitle(title);
-  views::applyWindowTheme(dialog, parent);
-  QPointer<QFileDialog> guard(dialog);
-  dialog->open();
-  // Named: GCC 12 destroys a braced awaiter inside the co_await twice (docs/architecture.md).
-  DialogFinished finished{guard};
-  const QStringList files = co_await finished;
-  if (files.isEmpty()) co_return std::nullopt;
-  co_return files.first();
+  auto choosing = views::chooseFile(parent, {.objectName = objectName,
+                                             .title = title,
+                                             .acceptMode = QFileDialog::AcceptOpen,
+                                             .fileMode = QFileDialog::ExistingFile,
+                                             .nameFilters = nameFilters});
+  co_return co_await std::move(choosing);
 }
 
 QStringList mediaFileNameFilters(bool isVideo) {

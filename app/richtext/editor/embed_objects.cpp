@@ -15,7 +15,15 @@
 
 namespace vorlen::richtext::editor {
 
-EmbedObjectHost::EmbedObjectHost(RichTextEditor* editor) : QObject(editor), editor_(editor) {}
+EmbedObjectHost::EmbedObjectHost(RichTextEditor* editor) : QObject(editor), editor_(editor) {
+  QAbstractTextDocumentLayout* layout = editor->document()->documentLayout();
+  connect(layout, &QAbstractTextDocumentLayout::update, this, &EmbedObjectHost::schedulePlacement);
+  connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &EmbedObjectHost::schedulePlacement);
+  connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, &EmbedObjectHost::schedulePlacement);
+  connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          &EmbedObjectHost::schedulePlacement);
+}
 
 EmbedObjectHost::~EmbedObjectHost() {
   clear();
@@ -49,6 +57,7 @@ QTextCharFormat EmbedObjectHost::objectFormat(const LeafRef& leaf, QTextCharForm
     dropWidget(slot.widget);
     slot.view.reset();
     slot.size = {};
+    slot.sizedFor.reset();
     slot.leaf = leaf;
     positionRef(slot) = -1;
   }
@@ -79,6 +88,7 @@ void EmbedObjectHost::rebuildViews() {
   for (auto& [id, slot] : slots_) {
     dropWidget(slot.widget);
     slot.view.reset();
+    slot.sizedFor.reset();
   }
   unplaced_.clear();
   shownInView_.clear();
@@ -110,6 +120,7 @@ void EmbedObjectHost::ensureView(quint64 id, Slot& slot) {
     slot.widget = widget;
     widget->hide();
     unplaced_.push_back(id);
+    schedulePlacement();
   }
 }
 
@@ -127,13 +138,16 @@ EmbedStyle EmbedObjectHost::styleOf(const QTextFormat& format) const {
 QSizeF EmbedObjectHost::intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) {
   Slot* slot = slotAt(format, position);
   if (!slot) return {0, 0};
-  const qreal width = lineWidthAt(doc, position);
-  try {
-    slot->size = slot->view->size(styleOf(format), width);
-    slot->below = std::clamp<qreal>(slot->view->below(), 0, slot->size.height());
-  } catch (...) {
-    slot->size = {0, 0};
-    slot->below = 0;
+  SizedFor sizing{styleOf(format), lineWidthAt(doc, position)};
+  if (slot->sizedFor != sizing) {
+    try {
+      slot->size = slot->view->size(sizing.style, sizing.width);
+      slot->below = std::clamp<qreal>(slot->view->below(), 0, slot->size.height());
+    } catch (...) {
+      slot->size = {0, 0};
+      slot->below = 0;
+    }
+    slot->sizedFor = std::move(sizing);
   }
   // The layout stands the object on the baseline: what hangs below it is painted past its box.
   return {slot->size.width(), slot->size.height() - slot->below};
@@ -285,6 +299,18 @@ void EmbedObjectHost::placeWidgets() {
   }
 }
 
+void EmbedObjectHost::schedulePlacement() {
+  if (placementDue_) return;
+  placementDue_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        placementDue_ = false;
+        placeWidgets();
+      },
+      Qt::QueuedConnection);
+}
+
 void EmbedObjectHost::shiftPositions(int position, int removed, int added) {
   for (Place& place : places_) {
     if (place.position >= position + removed) {
@@ -309,6 +335,7 @@ void EmbedObjectHost::onViewUpdate(quint64 id, bool relayout) {
     editor_->viewport()->update();
     return;
   }
+  it->second.sizedFor.reset();
   const int position = positionOf(id, it->second);
   if (position >= 0) editor_->relayoutAt(position);
 }

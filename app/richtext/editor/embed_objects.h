@@ -48,8 +48,12 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   void rebuildViews();
   // Moves the widgets of interactive views over their boxes; hides those whose box is not laid out.
   void placeWidgets();
-  // Keeps the embeds' known places in step with an edit of the document: every paint places the
-  // widgets, and each place gone stale was looked up in the whole document again.
+  // Places the widgets once the current work is done (many asks make one placing): after the layout, the
+  // scrolling or the view changed, or a widget was made. Never from a paint: moving a widget asks for the
+  // next paint, and an editor at rest would paint without end.
+  void schedulePlacement();
+  // Keeps the embeds' known places in step with an edit of the document: the next placing looks each
+  // place gone stale up in the whole document again.
   void shiftPositions(int position, int removed, int added);
 
   EmbedView* viewOf(quint64 leafId);
@@ -57,6 +61,16 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   std::optional<QRectF> boxOf(quint64 leafId);
 
  private:
+  // What a view was sized for: Qt asks for an embed's size again whenever it draws the line (it shapes
+  // lines anew while painting), and sizing a view may touch its widget, which asks for the next paint.
+  struct SizedFor {
+    EmbedStyle style;
+    qreal width = 0;
+    bool operator==(const SizedFor& o) const {
+      return width == o.width && style.font == o.style.font && style.color == o.style.color &&
+             style.colors == o.style.colors;
+    }
+  };
   struct Slot {
     LeafRef leaf;
     std::unique_ptr<EmbedView> view;
@@ -66,6 +80,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
     QSizeF size;
     // The part of its height under the baseline (the view's below()).
     qreal below = 0;
+    // None until sized, and again once the view asks to be laid out anew.
+    std::optional<SizedFor> sizedFor;
   };
   // Where each embed was last seen in the document (-1 once an edit removed the text around it), side
   // by side: every edit moves those after it.
@@ -93,6 +109,7 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   std::vector<quint64> shownInView_;
   QPoint placedAt_{-1, -1};
   QSize placedIn_;
+  bool placementDue_ = false;
 };
 
 }  // namespace vorlen::richtext::editor

@@ -537,9 +537,14 @@ void RichTextEditor::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(event->globalPos());
 }
 
-void RichTextEditor::paintEvent(QPaintEvent* event) {
-  host_->placeWidgets();
-  QTextEdit::paintEvent(event);
+void RichTextEditor::resizeEvent(QResizeEvent* event) {
+  QTextEdit::resizeEvent(event);
+  host_->schedulePlacement();
+}
+
+void RichTextEditor::showEvent(QShowEvent* event) {
+  QTextEdit::showEvent(event);
+  host_->schedulePlacement();
 }
 
 void RichTextEditor::changeEvent(QEvent* event) {

@@ -1,15 +1,12 @@
 #include "richtext/media_embeds/media_image_bridge.h"
 
-#include <qcoro/qcorosignal.h>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <stdexcept>
 
-#include "frame/views/popup_menu_theme.h"
+#include "frame/views/file_dialogs.h"
 #include "richtext/editors/views/embed_image_source.h"
 
 namespace vorlen::richtext::media_embeds {
@@ -32,17 +29,16 @@ class SystemMediaImageBridge : public MediaImageBridge {
   QCoro::Task<bool> saveImage(QWidget* context, QByteArray bytes, QString baseName,
                               QString extension) override {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(context ? context->window() : nullptr, QString(),
-                        folder + QLatin1Char('/') + baseName + QLatin1Char('.') + extension);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    views::applyWindowTheme(dialog, context);
-    dialog->open();
-    const auto result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return false;
-    const QString path = dialog->selectedFiles().constFirst();
+    // With the window: the tapped image's view is drawn anew when its address is renewed.
+    auto choosing = views::chooseFile(
+        context, {.objectName = QStringLiteral("image-save-dialog"),
+                  .acceptMode = QFileDialog::AcceptSave,
+                  .fileMode = QFileDialog::AnyFile,
+                  .selectedFile = folder + QLatin1Char('/') + baseName + QLatin1Char('.') + extension,
+                  .withWindow = true});
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!chosen) co_return false;
+    const QString path = *chosen;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
       throw std::runtime_error(file.errorString().toStdString());

@@ -382,6 +382,7 @@ QCoro::Task<void> MindmapSaveService::sync(QPointer<QWidget> context, bool force
   state->isSyncing = true;
   mindmap->replaceState(*state);
   std::optional<qint64> balanceRequired;
+  bool succeeded = false;
   try {
     const bool solid = co_await solidifyPendingDrafts(context);
     if (!solid) {
@@ -435,7 +436,7 @@ QCoro::Task<void> MindmapSaveService::sync(QPointer<QWidget> context, bool force
     // The server's copy is read again: it carries the version the sync replaced for the rollback compare.
     co_await container_->notifier(editMindmapInitProvider).load(true);
     toast(context, QStringLiteral("同步成功"));
-    co_await media->flushPending();
+    succeeded = true;
   } catch (const SpectrumIntegrityException& e) {
     clearSyncingFlag();
     toast(context, e.issues().empty() ? QStringLiteral("题谱存在结构或引用异常，请修复后重试同步")
@@ -458,6 +459,22 @@ QCoro::Task<void> MindmapSaveService::sync(QPointer<QWidget> context, bool force
     throw;
   }
   if (balanceRequired) co_await syncBalancePath(context, *balanceRequired);
+  if (succeeded) co_await uploadPendingMedia(context, std::move(media));
+}
+
+QCoro::Task<void> MindmapSaveService::uploadPendingMedia(QPointer<QWidget> context,
+                                                         std::shared_ptr<PendingMediaPort> media) {
+  auto self = shared_from_this();
+  std::optional<qint64> required;
+  try {
+    co_await media->flushPending();
+  } catch (const errors::InsufficientBalanceAppError& e) {
+    required = e.requiredPoints();
+  } catch (...) {
+    toast(context, QStringLiteral("同步失败: ") + failureTextForm(std::current_exception()));
+    throw;
+  }
+  if (required) co_await mediaBalancePath(context, *required);
 }
 
 QCoro::Task<std::optional<qint64>> MindmapSaveService::loadAuthorBalance() {
@@ -488,16 +505,11 @@ QCoro::Task<void> MindmapSaveService::syncBalancePath(QPointer<QWidget> context,
     toast(context, interrupted);
     co_return;
   }
-  std::optional<bool> answer;
-  if (userHasAuthorId(*container_)) {
-    std::shared_ptr<RechargeOffer> offer = container_->read(rechargeOfferProvider);
-    answer = co_await offer->offer(
-        context, required, balance, false,
-        QStringLiteral("同步需要消耗制作费。每月制作额度 100.00，只用于制作与上传；AI 建谱费不占用该额度。"
-                       "体验额度与每月 Agent 额度不能买订阅或名额。超出部分按定价从余额扣除。"));
-  } else if (!userStillLoading(*container_)) {
-    co_await showReaderPaymentNotice(context);
-  }
+  const std::optional<bool> answer = co_await confirmPointsConsumption(
+      context, balance,
+      QStringLiteral("同步需要消耗制作费。每月制作额度 100.00，只用于制作与上传；AI 建谱费不占用该额度。"
+                     "体验额度与每月 Agent 额度不能买订阅或名额。超出部分按定价从余额扣除。"),
+      required);
   if (answer && *answer) {
     if (!context) {
       toast(context, interrupted);
@@ -509,6 +521,44 @@ QCoro::Task<void> MindmapSaveService::syncBalancePath(QPointer<QWidget> context,
   } else {
     toast(context, syncBalanceInterruptedMessage(required));
   }
+}
+
+QCoro::Task<void> MindmapSaveService::mediaBalancePath(QPointer<QWidget> context, qint64 required) {
+  auto self = shared_from_this();
+  const QString shortOfBalance = QStringLiteral("媒体上传余额不足，请充值后重试");
+  if (!context || !container_) {
+    toast(context, shortOfBalance);
+    co_return;
+  }
+  const std::optional<qint64> balance = co_await loadAuthorBalance();
+  if (!context || !container_) {
+    toast(context, shortOfBalance);
+    co_return;
+  }
+  const std::optional<bool> answer =
+      co_await confirmPointsConsumption(context, balance, QStringLiteral("媒体上传需要消耗积分"), required);
+  if (answer && *answer) {
+    if (!container_) co_return;
+    co_await uploadPendingMedia(context, container_->read(pendingMediaPortProvider));
+  } else if (answer) {
+    toast(context, QStringLiteral("支付确认中，到账后请重试媒体上传"));
+  } else {
+    toast(context, mediaBalanceInsufficientMessage(required));
+  }
+}
+
+QCoro::Task<std::optional<bool>> MindmapSaveService::confirmPointsConsumption(QPointer<QWidget> context,
+                                                                              std::optional<qint64> balance,
+                                                                              QString message,
+                                                                              qint64 required) {
+  auto self = shared_from_this();
+  if (!container_) co_return std::nullopt;
+  if (userHasAuthorId(*container_)) {
+    std::shared_ptr<RechargeOffer> offer = container_->read(rechargeOfferProvider);
+    co_return co_await offer->offer(context, required, balance, false, message);
+  }
+  if (!userStillLoading(*container_)) co_await showReaderPaymentNotice(context);
+  co_return std::nullopt;
 }
 
 const state::Holder<std::shared_ptr<MindmapSaveService>> mindmapSaveServiceProvider(

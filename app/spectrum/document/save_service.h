@@ -15,6 +15,7 @@
 namespace vorlen::spectrum {
 
 class EditMindmap;
+class PendingMediaPort;
 
 struct SessionDraftCommitSummary {
   IdList committedNodeIds;
@@ -78,6 +79,14 @@ class MindmapSaveService : public std::enable_shared_from_this<MindmapSaveServic
   void toast(const QPointer<QWidget>& context, const QString& title, const QString& description = {}) const;
   void clearSyncingFlag();
   QCoro::Task<void> syncBalancePath(QPointer<QWidget> context, qint64 requiredPoints);
+  QCoro::Task<void> mediaBalancePath(QPointer<QWidget> context, qint64 requiredPoints);
+  // The uploads of the pending media; a refusal for want of points goes to the media balance path.
+  QCoro::Task<void> uploadPendingMedia(QPointer<QWidget> context, std::shared_ptr<PendingMediaPort> media);
+  // The points confirmation: the recharge offer to an author, the notice to anyone else. True to go on,
+  // false while a payment is being confirmed, none when it was closed.
+  QCoro::Task<std::optional<bool>> confirmPointsConsumption(QPointer<QWidget> context,
+                                                            std::optional<qint64> balance, QString message,
+                                                            qint64 requiredPoints);
   QCoro::Task<std::optional<qint64>> loadAuthorBalance();
   void scheduleSaveRetry();
 

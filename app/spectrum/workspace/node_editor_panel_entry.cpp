@@ -1,13 +1,13 @@
 #include "spectrum/workspace/node_editor_panel_entry.h"
 
 #include <QFrame>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "frame/phase/frame_phase.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/divider_line.h"
 #include "node/checks/node_checks.h"
 #include "node/fields/toolbar_geometry_reporter.h"
 #include "node/sessions/node_session_editors.h"
@@ -25,22 +25,9 @@ namespace st = node_panel_style;
 
 namespace {
 
-// The 1-pixel line under the header, in the theme's border colour.
-class Divider : public QWidget {
- public:
-  Divider() {
-    setObjectName(QStringLiteral("node-editor-divider"));
-    setFixedHeight(1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), theme::ThemeScope::themeOf(this).colors.border);
-  }
-};
-
+// The line under the header.
 QWidget* divider() {
-  return new Divider;
+  return new views::DividerLine(QStringLiteral("node-editor-divider"));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <qcoro/qcorosignal.h>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -16,8 +15,9 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
-#include "plain_text.h"
+#include "richtext/editors/views/inline_delta_text.h"
 #include "spectrum/workspace/snapshot_compare_style.h"
+#include "spectrum/workspace/snapshot_layer_view.h"
 #include "spectrum/workspace/workspace_style.h"
 
 namespace vorlen::workspace {
@@ -33,57 +33,6 @@ QLabel* textLabel(const QString& text, TextRole role, TextSize size, const QStri
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (!name.isEmpty()) label->setObjectName(name);
   return label;
-}
-
-QString plainOf(const std::optional<QString>& stored) {
-  return stored ? richtext::deltaPlainTextWithPlaceholders(*stored) : QString();
-}
-
-// The layer's node as read-only text: a body for lecture and guide nodes, else each question's content
-// and answer.
-QWidget* layerView(const ServerNode& node, SnapshotLayer layer) {
-  auto* column = new QWidget;
-  column->setObjectName(QStringLiteral("snapshotLayer%1").arg(int(layer)));
-  auto* rows = new QVBoxLayout(column);
-  const int pad = snapshot_style::kLayerPadding;
-  rows->setContentsMargins(pad, pad, pad, pad);
-  rows->setSpacing(snapshot_style::kProblemSpacing);
-  if (node.kind == ServerNodeKind::section || node.kind == ServerNodeKind::directory) {
-    rows->addWidget(textLabel(plainOf(node.introBody), TextRole::foreground, TextSize::body14,
-                              QStringLiteral("snapshotIntroBody")));
-  } else if (node.problems.empty()) {
-    rows->addWidget(textLabel(QStringLiteral("暂无题目"), TextRole::mutedForeground, TextSize::body14,
-                              QStringLiteral("snapshotNoProblems")));
-  } else {
-    for (size_t i = 0; i < node.problems.size(); ++i) {
-      const Problem& problem = node.problems[i];
-      const QString name = problem.name && !problem.name->trimmed().isEmpty()
-                               ? problem.name->trimmed()
-                               : QStringLiteral("题目 %1").arg(i + 1);
-      auto* heading = textLabel(name, TextRole::foreground, TextSize::body14);
-      heading->setObjectName(QStringLiteral("snapshotProblemName"));
-      static_cast<views::ThemedLabel*>(heading)->setWeight(600);
-      rows->addWidget(heading);
-      if (!problem.content) {
-        rows->addWidget(textLabel(QStringLiteral("该题无可用快照内容"), TextRole::mutedForeground,
-                                  TextSize::body14, QStringLiteral("snapshotNoContent")));
-        continue;
-      }
-      rows->addWidget(textLabel(richtext::deltaPlainTextWithPlaceholders(problem.content->content),
-                                TextRole::foreground, TextSize::body14, QStringLiteral("snapshotContent")));
-      const QString answer = richtext::deltaPlainTextWithPlaceholders(problem.content->answer);
-      if (!answer.trimmed().isEmpty()) {
-        rows->addWidget(textLabel(QStringLiteral("答案：") + answer, TextRole::mutedForeground,
-                                  TextSize::body14, QStringLiteral("snapshotAnswer")));
-      }
-    }
-  }
-  rows->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(column);
-  return scroll;
 }
 
 QCoro::Task<bool> confirm(QWidget* context, QString title, views::DialogBuilder body, QString name) {
@@ -121,16 +70,13 @@ SnapshotComparePage::SnapshotComparePage(state::StateContainer& container, Snaps
     if (self) self->close();
     co_return;
   }));
-  auto* title = new views::ThemedLabel(QString(), TextRole::foreground, TextSize::large16);
+  auto* title = new editor_views::InlineDeltaText(inputs_.node.title, snapshot_style::kTitleLines);
   title->setObjectName(QStringLiteral("snapshotTitle"));
-  title->setWeight(600);
-  title->setWordWrap(true);
-  title->setMaximumHeight(title->fontMetrics().lineSpacing() * snapshot_style::kTitleLines);
-  // Until the inline title view exists the title shows as plain text.
-  const QString plainTitle = richtext::deltaPlainTextWithPlaceholders(inputs_.node.title).simplified();
-  title->setText(plainTitle);
-  title->setToolTip(plainTitle);
-  headerRow->addWidget(title, 1);
+  QFont titleFont = title->font();
+  titleFont.setPixelSize(snapshot_style::kTitleTextSize);
+  titleFont.setWeight(QFont::DemiBold);
+  title->setFont(titleFont);
+  headerRow->addWidget(title, 1, Qt::AlignVCenter);
   column->addWidget(header);
 
   auto* bodyHost = new QWidget;
@@ -197,7 +143,9 @@ void SnapshotComparePage::buildData(const SnapshotContent& content) {
     connect(tab, &QPushButton::clicked, this, [this, index] { selectTab(index); });
     tabs_.push_back(tab);
     tabRow->addWidget(tab);
-    layers_->addWidget(layerView(content.layer(layer), layer));
+    const ServerNode& shown = content.layer(layer);
+    layers_->addWidget(new SnapshotLayerView(*container_, shown, layer, inputs_.spectrumId,
+                                             flowsOfNode(snapshotLayerFlows(*container_, layer), shown)));
   }
   tabRow->addStretch(1);
   column->addLayout(tabRow);

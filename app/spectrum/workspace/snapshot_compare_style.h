@@ -12,6 +12,7 @@ inline constexpr int kButtonRowGap = 12;
 inline constexpr int kButtonSpacing = 12;
 inline constexpr int kProblemSpacing = 8;
 inline constexpr int kTitleLines = 2;
+inline constexpr int kTitleTextSize = 16;
 inline constexpr int kConfirmTextGap = 8;
 
 }  // namespace vorlen::workspace::snapshot_style

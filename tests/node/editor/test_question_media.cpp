@@ -1,6 +1,7 @@
 // Images and pending media in the question editor against the stand-in: a seeded image loads through the
 // signed address the editor asks for, a tap offers its options, resizing, removing and undo change the
-// document, pending uploads show their preview, card and badge; the looks light and dark.
+// document, "保存图片" writes the image where the save dialog is told, pending uploads show their
+// preview, card and badge; the looks light and dark.
 #include <QDateTime>
 #include <QSlider>
 #include <QUrlQuery>
@@ -8,7 +9,9 @@
 
 #include "../../richtext/editor/fake_clipboard.h"
 #include "../../richtext/media_embeds/media_embed_fixtures.h"
+#include "dialogs.h"
 #include "embed_forms.h"
+#include "file_dialogs.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/modal_overlay.h"
 #include "media/network_image_loader.h"
@@ -283,6 +286,38 @@ class QuestionMediaTest : public QObject {
     tap(s.find("media-delete-cancel"));
     QTRY_VERIFY(!s.find("media-delete-dialog"));
     QCOMPARE(s.content->controller()->document(), before);
+  }
+
+  // "保存图片" asks where, through the save dialog: "取消" writes nothing and says nothing; a path typed
+  // with Return receives the image's bytes as they were stored.
+  void savingAnImageWritesItWhereChosen() {
+    Shown s;
+    QVERIFY(s.ready);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("保存的图片.png"));
+    for (const bool accept : {false, true}) {
+      tap(imagesOf(s.content)[0]);
+      QTRY_VERIFY(s.find("media-option-save"));
+      tap(s.find("media-option-save"));
+      QFileDialog* dialog = test::waitForFileDialog(QStringLiteral("image-save-dialog"));
+      QVERIFY(dialog);
+      if (accept) {
+        QVERIFY(test::typeFileNameAndReturn(dialog, path));
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("已保存图片"), 5000);
+      } else {
+        QVERIFY(test::clickFileDialogCancel(dialog));
+        QTRY_VERIFY(!test::shownFileDialog(QStringLiteral("image-save-dialog")));
+        QVERIFY(test::dialogsSettled());
+        QCOMPARE(s.message(), QString());
+        QVERIFY(!QFile::exists(path));
+      }
+    }
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    const auto& objects = standin::objectStoreOf(s.world.server).objects;
+    QVERIFY(std::any_of(objects.begin(), objects.end(),
+                        [&](const auto& object) { return object.body == bytes; }));
   }
 
   // Pending uploads of the question show their preview or card, with the badge while the store holds
