@@ -3,7 +3,6 @@
 // revealed by keys and by the bar, every node keeps what was shown while the page is open, and leaving
 // asks first. Every page state and the dialog are checked by eye in light and dark.
 #include <QAbstractButton>
-#include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QLabel>
@@ -15,116 +14,29 @@
 
 #include "client/api_client.h"
 #include "client/endpoints.h"
-#include "dialogs.h"
 #include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
-#include "frame/theme/theme_settings_store.h"
 #include "frame/views/kit_button.h"
 #include "presentation/blackboard/blackboard_tool_panel.h"
-#include "presentation/mode/presentation.h"
 #include "presentation/mode/presentation_intro_scene.h"
-#include "presentation/mode/presentation_mindmap_panel.h"
-#include "presentation/mode/presentation_page.h"
-#include "presentation/mode/presentation_problem_view.h"
-#include "presentation/mode/presentation_reveal_bar.h"
 #include "presentation/mode/presentation_split_view.h"
+#include "presentation_app_fixture.h"
 #include "run_task.h"
-#include "settings_app.h"
-#include "spectrum/workspace/mindmap_tree_view.h"
-#include "stand_in_presentation.h"
 #include "stand_in_problems.h"
 #include "stand_in_spectrum.h"
-#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
 using presentation::PresentationPage;
 using presentation::PresentationState;
 
-namespace {
-
-const QString kAuthorPhone = QStringLiteral("13800004141");
-
-QString plain(const QString& delta) {
-  const Json ops = parseJson(delta.toUtf8());
-  QString out;
-  for (const Json& op : ops)
-    if (op.at("insert").is_string()) out += QString::fromStdString(op.at("insert").get<std::string>());
-  return out.trimmed();
-}
-
-}  // namespace
-
-class TestPresentationApp : public QObject {
+class TestPresentationApp : public QObject, public PresentationAppFixture {
   Q_OBJECT
 
-  std::unique_ptr<SettingsApp> app_;
-  QString theme_ = QStringLiteral("light");
-  Uuid author_;
-
-  void seed() {
-    QFile file(QStringLiteral(VORLEN_PRESENTATION_SEED));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    Json seed = parseJson(file.readAll());
-    seed["presentationSpectra"][0]["owner"] = toStdString(author_.text());
-    app_->server.seed(seed);
-  }
-  void open(const QString& location, int width = 1280, int height = 800) {
-    author_ = app_->signIn(kAuthorPhone, true, false).authUserId;
-    seed();
-    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
-    app_->start(QStringLiteral("/"), true);
-    // A new author first meets the welcome on the home page.
-    QAbstractButton* welcome = nullptr;
-    if (QTest::qWaitFor([&] { return (welcome = buttonInOpenDialog(QStringLiteral("manifesto-start"))); },
-                        kBound))
-      QTest::mouseClick(welcome, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!buttonInOpenDialog(QStringLiteral("manifesto-start")), kBound);
-    app_->host->resize(width, height);
-    app_->host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
-    app_->router()->go(location);
-    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), location, kBound);
-  }
-  PresentationPage* page() const { return app_->host->findChild<PresentationPage*>(); }
-  const PresentationState* state() const { return page() ? page()->presentationState() : nullptr; }
-  presentation::Presentation& holder() const { return *page()->holder(); }
-  void waitLoaded() {
-    QTRY_VERIFY_WITH_TIMEOUT(state() && !state()->isLoading, kBound);
-    QCoreApplication::processEvents();
-  }
-  const ServerNode& node(const QString& title) const {
-    for (const ServerNode& n : state()->nodes)
-      if (plain(n.title) == title) return n;
-    qFatal("no node %s", qPrintable(title));
-  }
-  void tapOnMap(const QString& title) {
-    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
-    std::optional<QPoint> at;
-    QTRY_VERIFY_WITH_TIMEOUT((at = tree->viewportCentreOf(node(title).id)).has_value(), kBound);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, *at);
-  }
-  void waitCurrent(const QString& title) {
-    QTRY_VERIFY_WITH_TIMEOUT(state()->currentNode && plain(state()->currentNode->title) == title, kBound);
-    QCoreApplication::processEvents();
-  }
-  void key(int k, bool repeat = false) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), repeat);
-    QCoreApplication::sendEvent(page(), &press);
-  }
-  QString revealText() const {
-    auto* bar = page()->contentView()->revealBar();
-    return bar ? bar->countText() : QString();
-  }
-  void check(const QString& name) {
-    QCoreApplication::processEvents();
-    VORLEN_CHECK_VIEW(app_->host.get(), name + u'-' + theme_);
-  }
-  standin::PresentationData& data() { return standin::presentationDataOf(app_->server); }
   std::optional<Uuid> storedBookmark() {
     const auto found = data().bookmarks.find({author_, 41});
     if (found == data().bookmarks.end()) return std::nullopt;
@@ -134,37 +46,6 @@ class TestPresentationApp : public QObject {
     for (const auto& card : page()->mindmapPanel()->tree()->layout().cards)
       if (card.nodeId == id) return card.badges.bookmark;
     return false;
-  }
-
-  // A short mouse stroke through the window, as the platform delivers it, starting at a point of `over`.
-  void mouseStroke(QWidget* over, QPointF start) {
-    QWidget* window = over->window();
-    auto send = [&](QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
-      const QPointF at = over->mapTo(window, local);
-      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-      QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier,
-                        QPointingDevice::primaryPointingDevice());
-      QCoreApplication::sendEvent(window->windowHandle(), &event);
-    };
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    send(QEvent::MouseMove, start + QPointF(5, 1), Qt::LeftButton);
-    send(QEvent::MouseMove, start + QPointF(10, 2), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, start + QPointF(10, 2), Qt::NoButton);
-  }
-  // Whether the layer paints ink within two pixels of a point.
-  static bool inkNear(QWidget* layer, QPointF at) {
-    QImage image(layer->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    layer->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    for (int dx = -2; dx <= 2; ++dx)
-      for (int dy = -2; dy <= 2; ++dy) {
-        const QPoint p = at.toPoint() + QPoint(dx, dy);
-        if (image.rect().contains(p) && qAlpha(image.pixel(p)) > 0) return true;
-      }
-    return false;
-  }
-  static bool near(QPointF a, QPointF b, double within = 1.5) {
-    return std::abs(a.x() - b.x()) <= within && std::abs(a.y() - b.y()) <= within;
   }
 
  private slots:
@@ -260,7 +141,7 @@ class TestPresentationApp : public QObject {
     QCOMPARE(state()->currentProblemIndex, 0);
     QCOMPARE(state()->revealedSegmentCount, 1);
     key(Qt::Key_Backspace);  // one node on the stack: nothing
-    QCOMPARE(plain(state()->currentNode->title), QStringLiteral("刹车问题"));
+    QCOMPARE(plainText(state()->currentNode->title), QStringLiteral("刹车问题"));
 
     // Full screen by the button: the map goes, the title names the node.
     QTest::mouseClick(page()->fullScreenButton(), Qt::LeftButton);
@@ -560,7 +441,9 @@ class TestPresentationApp : public QObject {
                                  !canvas->viewport().isAnimating(),
                              kBound);
     QCoreApplication::processEvents();
-    const Matrix4d zoomed = canvas->viewport().transform();
+    const double zoomed = canvas->viewport().transform().scale();
+    const QString second = QStringLiteral("segment-card-") + canvas->inputs().segments->back().id.text();
+    const QRectF placed = *canvas->rectOfKey(second);
     QScrollBar* scroll = view->problemArea()->verticalScrollBar();
     QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 10, kBound);
     scroll->setValue(scroll->maximum());
@@ -582,7 +465,11 @@ class TestPresentationApp : public QObject {
     QCOMPARE(state()->revealedSegmentCount, 2);
     canvas = settledCanvas();
     QVERIFY(canvas);
-    QTRY_VERIFY_WITH_TIMEOUT(canvas->viewport().transform().approximately(zoomed, 0.5), kBound);
+    // The cards are where they were on screen, at the same zoom.
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - zoomed) < 0.001 &&
+                                 canvas->rectOfKey(second) &&
+                                 near(canvas->rectOfKey(second)->topLeft(), placed.topLeft(), 0.5),
+                             kBound);
     QTRY_COMPARE_WITH_TIMEOUT(view->problemArea()->verticalScrollBar()->value(), scrolled, kBound);
   }
 
@@ -710,7 +597,7 @@ class TestPresentationApp : public QObject {
     late.body = "[]";
     pending->resolve(late);
     QTest::qWait(50);
-    QCOMPARE(plain(state()->currentNode->title), QStringLiteral("速度与加速度"));
+    QCOMPARE(plainText(state()->currentNode->title), QStringLiteral("速度与加速度"));
   }
 
   // A root order naming no parentless node: the map still shows every root after a selection.

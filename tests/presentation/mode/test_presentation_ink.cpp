@@ -1,0 +1,334 @@
+// Ink on the presented content in the real app: strokes drawn over a flow's card, the lecture's paper and
+// the map stay on what they were drawn over while the teacher zooms, pans, reveals, leaves and comes back.
+#include <QTabBar>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "flow/canvas/canvas_zoom_controls.h"
+#include "flow/canvas/solution_flow_canvas.h"
+#include "frame/views/kit_button.h"
+#include "presentation_app_fixture.h"
+
+using namespace vorlen;
+using namespace vorlen::test;
+using blackboard::BlackboardLayerKind;
+
+namespace {
+
+// Where a stroke's first point was drawn: on which card, and where on it at scale 1.
+struct Mark {
+  size_t stroke;
+  QString card;
+  QPointF onCard;
+};
+
+}  // namespace
+
+class TestPresentationInk : public QObject, public PresentationAppFixture {
+  Q_OBJECT
+
+  presentation::PresentationProblemView* view() const { return page()->contentView(); }
+  blackboard::BlackboardController& board() const { return *page()->blackboard(); }
+  const blackboard::BlackboardStroke& stroke(size_t i) const {
+    return board().strokesOf(BlackboardLayerKind::inner)[i];
+  }
+
+  // The canvas once laid out, with nothing moving and no zoom waiting for its pass.
+  flow_canvas::SolutionFlowCanvas* settledCanvas() {
+    flow_canvas::SolutionFlowCanvas* canvas = nullptr;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+          QCoreApplication::processEvents();
+          return (canvas = view()->canvas()) && canvas->layoutPasses() > 0 &&
+                 !canvas->viewport().isAnimating() && !canvas->viewState().frozenTransform &&
+                 !canvas->viewState().waitingRestore && view()->innerBoard() &&
+                 view()->innerBoard()->listenerInput();
+        },
+        kBound);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return settled ? canvas : nullptr;
+  }
+  // The card of a revealed step, in the order they are revealed.
+  QString cardKey(int step) const {
+    return QStringLiteral("segment-card-") + view()->canvas()->inputs().segments->at(size_t(step)).id.text();
+  }
+  double scale() const { return view()->canvas()->viewport().transform().scale(); }
+
+  // Draws a short stroke at a place of a card, through the window.
+  Mark drawOnCard(int step, QPointF fraction) {
+    flow_canvas::SolutionFlowCanvas* canvas = view()->canvas();
+    const QRectF card = *canvas->rectOfKey(cardKey(step));
+    const QPointF at(card.left() + card.width() * fraction.x(), card.top() + card.height() * fraction.y());
+    const size_t before = board().strokesOf(BlackboardLayerKind::inner).size();
+    mouseStroke(canvas->surface(), at);
+    [&] { QCOMPARE(board().strokesOf(BlackboardLayerKind::inner).size(), before + 1); }();
+    return {before, cardKey(step), (at - card.topLeft()) / scale()};
+  }
+  // Each mark's stroke is painted on its card at its place: within a pixel at scale 1, scaled otherwise.
+  bool marksOnTheirCards(const std::vector<Mark>& marks, const QString& when) {
+    flow_canvas::SolutionFlowCanvas* canvas = view()->canvas();
+    const QTransform shown = view()->innerBoard()->config().contentTransform;
+    for (const Mark& mark : marks) {
+      const std::optional<QRectF> card = canvas->rectOfKey(mark.card);
+      if (!card) return fail(when, QStringLiteral("no card %1").arg(mark.card));
+      const QPointF expected = card->topLeft() + mark.onCard * scale();
+      const QPointF painted = shown.map(stroke(mark.stroke).points().front().position);
+      if (!near(painted, expected, scale()))
+        return fail(when, QStringLiteral("stroke %1 at (%2, %3), its place on the card at (%4, %5)")
+                              .arg(mark.stroke)
+                              .arg(painted.x())
+                              .arg(painted.y())
+                              .arg(expected.x())
+                              .arg(expected.y()));
+      const QRectF surface = QRectF(canvas->surface()->rect()).adjusted(3, 3, -3, -3);
+      if (surface.contains(expected) && !inkNear(view()->innerBoard(), expected))
+        return fail(when, QStringLiteral("no ink painted at stroke %1's place").arg(mark.stroke));
+    }
+    return true;
+  }
+  static bool fail(const QString& when, const QString& what) {
+    qWarning().noquote() << when << ":" << what;
+    return false;
+  }
+  // How much of the flow area, on each side, the canvas leaves unpainted.
+  QMarginsF uncovered() const {
+    flow_canvas::SolutionFlowCanvas* canvas = view()->canvas();
+    const QRectF shown = canvas->viewport().transform().mapRect(canvas->layout().canvasRect);
+    const QRectF area(canvas->surface()->rect());
+    return {std::max(0.0, shown.left() - area.left()), std::max(0.0, shown.top() - area.top()),
+            std::max(0.0, area.right() - shown.right()), std::max(0.0, area.bottom() - shown.bottom())};
+  }
+  static bool within(const QMarginsF& a, const QMarginsF& b) {
+    return a.left() <= b.left() + 0.5 && a.top() <= b.top() + 0.5 && a.right() <= b.right() + 0.5 &&
+           a.bottom() <= b.bottom() + 0.5;
+  }
+
+  // A wheel event through the window.
+  static void sendWheel(QWidget* over, QPointF at, QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+    QWidget* window = over->window();
+    const QPointF p = over->mapTo(window, at);
+    QWheelEvent event(p, window->mapToGlobal(p), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+  }
+  // A mouse wheel over the flow, notches away from the reader zooming out.
+  static void wheel(QWidget* over, QPointF at, int notches) {
+    sendWheel(over, at, {}, {0, 120 * notches}, Qt::NoScrollPhase);
+  }
+  // A two-finger trackpad scroll over the flow: it pans.
+  static void trackpadPan(QWidget* over, QPointF at, QPoint pixels) {
+    sendWheel(over, at, pixels, pixels, Qt::ScrollUpdate);
+  }
+  // Two fingers on the flow moving apart by the factor.
+  void pinch(QWidget* over, double factor) {
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    QWidget* window = over->window();
+    const QPointF c = QRectF(over->rect()).center();
+    auto at = [&](double dx) { return over->mapTo(window, c + QPointF(dx, 0)).toPoint(); };
+    QTest::touchEvent(window, screen).press(0, at(-60)).press(1, at(60));
+    QTest::touchEvent(window, screen).move(0, at(-60 * (1 + factor) / 2)).move(1, at(60 * (1 + factor) / 2));
+    QTest::touchEvent(window, screen).move(0, at(-60 * factor)).move(1, at(60 * factor));
+    QTest::touchEvent(window, screen).release(0, at(-60 * factor)).release(1, at(60 * factor));
+  }
+  flow_canvas::CanvasZoomControls* zoomControls() const {
+    return view()->zoomControlsSlot()->findChild<flow_canvas::CanvasZoomControls*>();
+  }
+  void clickZoom(const QString& label) {
+    for (QAbstractButton* button : zoomControls()->buttons())
+      if (button->toolTip() == label) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+      }
+    QFAIL(qPrintable(label));
+  }
+  void openBraking() {
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    key(Qt::Key_B);
+    key(Qt::Key_B);
+    QVERIFY(state()->blackboardMode == blackboard::BlackboardMode::drawing);
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+  }
+
+ private slots:
+  void init() { app_ = std::make_unique<SettingsApp>(); }
+  void cleanup() { app_.reset(); }
+
+  // Drawn at any zoom, a stroke stays on its card through wheel, pinch, the zoom actions, reveals and pans.
+  void inkFollowsEveryZoomOfTheFlow() {
+    openBraking();
+    key(Qt::Key_Right);
+    QVERIFY(settledCanvas());
+    std::vector<Mark> marks{drawOnCard(0, {0.5, 0.5})};
+    auto step = [&](const QString& what) {
+      QVERIFY(settledCanvas());
+      QVERIFY2(marksOnTheirCards(marks, what), qPrintable(what));
+    };
+    key(Qt::Key_Right);
+    step(QStringLiteral("a second step revealed"));
+    key(Qt::Key_Right);
+    step(QStringLiteral("the third step revealed"));
+    QWidget* surface = view()->canvas()->surface();
+    const QPointF middle = QRectF(surface->rect()).center();
+    clickZoom(QStringLiteral("缩小"));
+    step(QStringLiteral("zoomed out by the button"));
+    wheel(surface, middle, -1);
+    step(QStringLiteral("a wheel notch out"));
+    // Below the fit the canvas is laid out again with room around the cards.
+    QVERIFY(scale() < 0.99);
+    QVERIFY(within(uncovered(), {}));
+    marks.push_back(drawOnCard(0, {0.2, 0.3}));
+    step(QStringLiteral("drawn below the fit"));
+    clickZoom(QStringLiteral("放大"));
+    step(QStringLiteral("zoomed in by the button"));
+    clickZoom(QStringLiteral("放大"));
+    clickZoom(QStringLiteral("放大"));
+    step(QStringLiteral("zoomed in above 1"));
+    QVERIFY(scale() > 1.1);
+    trackpadPan(surface, middle, QPoint(0, -60));
+    step(QStringLiteral("panned"));
+    wheel(surface, middle, -3);
+    step(QStringLiteral("three wheel notches out"));
+    key(Qt::Key_Left);
+    step(QStringLiteral("a step taken back"));
+    clickZoom(QStringLiteral("适应内容"));
+    step(QStringLiteral("fitted"));
+    // Browsing, fingers reach the cards: a pinch.
+    key(Qt::Key_B);
+    pinch(surface, 1.5);
+    step(QStringLiteral("pinched open"));
+    pinch(surface, 0.5);
+    step(QStringLiteral("pinched shut"));
+    check(QStringLiteral("presentation-ink-after-zooms"));
+  }
+
+  // Leaving a question and coming back, each stroke lies on its card at its place, and the view comes
+  // back as it was left: at its zoom, filling the flow area, the cards where they were.
+  void inkComesBackOnItsCard_data() {
+    // zoom: "1", "in" (one step) or "below" (two steps out with three steps shown); leave by
+    // another "tab" or another "node" on the map.
+    QTest::addColumn<QString>("zoom");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("resized");
+    QTest::newRow("another tab at scale 1") << "1"
+                                            << "tab" << false;
+    QTest::newRow("another node, zoomed in") << "in"
+                                             << "node" << false;
+    QTest::newRow("another tab below the fit") << "below"
+                                               << "tab" << false;
+    QTest::newRow("another node below the fit") << "below"
+                                                << "node" << false;
+    QTest::newRow("resized while away, below the fit") << "below"
+                                                       << "node" << true;
+    QTest::newRow("resized while away, zoomed in") << "in"
+                                                   << "tab" << true;
+  }
+  void inkComesBackOnItsCard() {
+    QFETCH(QString, zoom);
+    QFETCH(QString, leave);
+    QFETCH(bool, resized);
+    openBraking();
+    key(Qt::Key_Right);
+    QVERIFY(settledCanvas());
+    std::vector<Mark> marks{drawOnCard(0, {0.5, 0.5})};
+    key(Qt::Key_Right);
+    QVERIFY(settledCanvas());
+    marks.push_back(drawOnCard(1, {0.3, 0.6}));
+    QWidget* surface = view()->canvas()->surface();
+    if (zoom == u"in") clickZoom(QStringLiteral("放大"));
+    if (zoom == u"below") {
+      key(Qt::Key_Right);
+      QVERIFY(settledCanvas());
+      clickZoom(QStringLiteral("缩小"));
+      clickZoom(QStringLiteral("缩小"));
+    }
+    QVERIFY(settledCanvas());
+    if (zoom == u"below") QVERIFY(scale() < 0.99);
+    QVERIFY(marksOnTheirCards(marks, QStringLiteral("before leaving")));
+    const double leftAt = scale();
+    const QMarginsF unpainted = uncovered();
+    if (zoom == u"below") QVERIFY(within(unpainted, {}));
+    const QRectF firstCard = *view()->canvas()->rectOfKey(marks.front().card);
+
+    auto away = [&](bool there) {
+      if (leave == u"tab") {
+        QTabBar* tabs = view()->problemTabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(there ? 1 : 0).center());
+        QTRY_COMPARE_WITH_TIMEOUT(state()->currentProblemIndex, there ? 1 : 0, kBound);
+      } else {
+        tapOnMap(there ? QStringLiteral("速度与加速度") : QStringLiteral("刹车问题"));
+        waitCurrent(there ? QStringLiteral("速度与加速度") : QStringLiteral("刹车问题"));
+      }
+    };
+    away(true);
+    QTRY_VERIFY_WITH_TIMEOUT(board().strokesOf(BlackboardLayerKind::inner).empty(), kBound);
+    if (resized) app_->host->resize(1100, 720);
+    away(false);
+    QTRY_COMPARE_WITH_TIMEOUT(board().strokesOf(BlackboardLayerKind::inner).size(), marks.size(), kBound);
+    QVERIFY(settledCanvas());
+    QVERIFY(std::abs(scale() - leftAt) < 0.001);
+    QVERIFY(within(uncovered(), unpainted));
+    if (!resized)
+      QVERIFY(near(view()->canvas()->rectOfKey(marks.front().card)->topLeft(), firstCard.topLeft(), 1));
+    QVERIFY(marksOnTheirCards(marks, QStringLiteral("back")));
+
+    // The flow goes on where it was left.
+    if (zoom != u"below") {
+      key(Qt::Key_Right);
+      QVERIFY(settledCanvas());
+      QVERIFY(marksOnTheirCards(marks, QStringLiteral("a step revealed after coming back")));
+    }
+    clickZoom(QStringLiteral("缩小"));
+    QVERIFY(settledCanvas());
+    QVERIFY(marksOnTheirCards(marks, QStringLiteral("zoomed after coming back")));
+  }
+
+  // A stroke being drawn while the wheel and the zoom buttons zoom: every point stays where it was drawn
+  // on the card under it, and the stroke ends as one.
+  void zoomsWhileDrawingKeepTheStrokeOnItsCard() {
+    openBraking();
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    flow_canvas::SolutionFlowCanvas* canvas = settledCanvas();
+    QVERIFY(canvas);
+    clickZoom(QStringLiteral("适应内容"));
+    canvas = settledCanvas();
+    QWidget* surface = canvas->surface();
+    const QString card = cardKey(1);
+    std::vector<QPointF> onCard;
+    auto cardRect = [&] { return *canvas->rectOfKey(card); };
+    auto drawTo = [&](QEvent::Type type, QPointF fraction) {
+      const QRectF rect = cardRect();
+      const QPointF at(rect.left() + rect.width() * fraction.x(), rect.top() + rect.height() * fraction.y());
+      sendMouse(surface, type, at, Qt::LeftButton);
+      onCard.push_back((at - rect.topLeft()) / scale());
+    };
+    drawTo(QEvent::MouseButtonPress, {0.1, 0.5});
+    drawTo(QEvent::MouseMove, {0.2, 0.5});
+    const double fitted = scale();
+    wheel(surface, cardRect().center(), -1);
+    canvas = settledCanvas();
+    QVERIFY(scale() < fitted - 0.05);
+    drawTo(QEvent::MouseMove, {0.3, 0.5});
+    zoomControls()->buttons().front()->click();
+    canvas = settledCanvas();
+    drawTo(QEvent::MouseMove, {0.4, 0.5});
+    wheel(surface, cardRect().center(), -2);
+    canvas = settledCanvas();
+    drawTo(QEvent::MouseMove, {0.5, 0.5});
+    sendMouse(surface, QEvent::MouseButtonRelease, cardRect().center(), Qt::NoButton);
+    QCOMPARE(board().strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
+    QVERIFY(!board().activeStrokeLayer());
+    const auto& points = stroke(0).points();
+    QCOMPARE(points.size(), onCard.size());
+    canvas = settledCanvas();
+    const QTransform shown = view()->innerBoard()->config().contentTransform;
+    for (size_t i = 0; i < points.size(); ++i)
+      QVERIFY2(near(shown.map(points[i].position), cardRect().topLeft() + onCard[i] * scale(), scale()),
+               qPrintable(QString::number(i)));
+  }
+};
+
+QTEST_MAIN(TestPresentationInk)
+#include "test_presentation_ink.moc"
