@@ -234,7 +234,6 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
     key(Qt::Key_Right);
     QVERIFY(settledCanvas());
     marks.push_back(drawOnCard(1, {0.3, 0.6}));
-    QWidget* surface = view()->canvas()->surface();
     if (zoom == u"in") clickZoom(QStringLiteral("放大"));
     if (zoom == u"below") {
       key(Qt::Key_Right);
