@@ -211,8 +211,9 @@ void PresentationIntroScene::applyTransform() {
   const QTransform onStage(transform_.scale, 0, 0, transform_.scale, transform_.tx + left * transform_.scale,
                            transform_.ty);
   proxy_->setTransform(onStage);
-  // Ink lies on the paper: it pans and zooms with it.
-  board_->setContentTransform(onStage);
+  // Ink lies on the paper: it pans and zooms with it. Its origin is the top of the paper's centre line,
+  // where the centred card stays when the paper widens with the window.
+  board_->setContentTransform(QTransform::fromTranslate(size.width() / 2, 0) * onStage);
 }
 
 void PresentationIntroScene::setStageTransform(const StageTransform& transform) {

@@ -3,8 +3,6 @@
 // revealed by keys and by the bar, every node keeps what was shown while the page is open, and leaving
 // asks first. Every page state and the dialog are checked by eye in light and dark.
 #include <QAbstractButton>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -314,100 +312,6 @@ class TestPresentationApp : public QObject, public PresentationAppFixture {
     const std::optional<LectureBookmark> kept = runTask(client.endpoints().lectureBookmark.getBookmark(41));
     QVERIFY(kept);
     QCOMPARE(kept->nodeId, second);
-  }
-
-  // Ink stays on the card, the map and the paper it was drawn over while they zoom and pan.
-  void inkStaysOnWhatItWasDrawnOver_data() {
-    QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << "light";
-    QTest::newRow("dark") << "dark";
-  }
-  void inkStaysOnWhatItWasDrawnOver() {
-    QFETCH(QString, theme);
-    theme_ = theme;
-    using blackboard::BlackboardLayerKind;
-    open(QStringLiteral("/presentation/41"));
-    waitLoaded();
-    key(Qt::Key_B);
-    key(Qt::Key_B);
-    QVERIFY(state()->blackboardMode == blackboard::BlackboardMode::drawing);
-    blackboard::BlackboardController* board = page()->blackboard();
-
-    // The mind map: drawn on a card, then the map zooms out and scrolls.
-    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
-    const Uuid braking = node(QStringLiteral("刹车问题")).id;
-    std::optional<QPoint> centre;
-    QTRY_VERIFY_WITH_TIMEOUT((centre = tree->viewportCentreOf(braking)).has_value(), kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(page()->mindmapPanel()->board()->listenerInput(), kBound);
-    mouseStroke(tree->viewport(), *centre);
-    QCOMPARE(board->strokesOf(BlackboardLayerKind::mindmap).size(), size_t(1));
-    const QPointF onMap = board->strokesOf(BlackboardLayerKind::mindmap).front().points().front().position;
-    tree->setScale(tree->scale() * 0.6, QPointF(0, 0));
-    tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
-    QCoreApplication::processEvents();
-    centre = tree->viewportCentreOf(braking);
-    QVERIFY(near(tree->contentTransform().map(onMap), *centre));
-    QVERIFY(inkNear(page()->mindmapPanel()->board(), *centre));
-
-    // The presented canvas: drawn on the first revealed card, then zoomed in.
-    tapOnMap(QStringLiteral("刹车问题"));
-    waitCurrent(QStringLiteral("刹车问题"));
-    key(Qt::Key_Right);
-    presentation::PresentationProblemView* view = page()->contentView();
-    flow_canvas::SolutionFlowCanvas* canvas = nullptr;
-    const QString card = QStringLiteral("segment-card-") + state()->currentFlow->segments.front().id.text();
-    QTRY_VERIFY_WITH_TIMEOUT((canvas = view->canvas()) && canvas->rectOfKey(card), kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(view->innerBoard()->listenerInput() &&
-                                 view->innerBoard()->config().contentRect &&
-                                 !view->innerBoard()->config().contentRect->isEmpty(),
-                             kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(!canvas->viewport().isAnimating(), kBound);
-    const QRectF before = *canvas->rectOfKey(card);
-    mouseStroke(canvas->surface(), before.center());
-    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
-    const QPointF onCard = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
-    auto placeOnCard = [&] {
-      const QRectF rect = *canvas->rectOfKey(card);
-      const Matrix4d& m = canvas->viewport().transform();
-      const QPointF at = m.map(onCard);
-      return QPointF((at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height());
-    };
-    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
-    const double scale = canvas->currentCanvasScale();
-    QVERIFY(canvas->zoomPresentationTo(scale * 1.5, before.center() + QPointF(0, 60)));
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - scale * 1.5) < 0.01 &&
-                                 !canvas->viewport().isAnimating(),
-                             kBound);
-    QCoreApplication::processEvents();
-    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
-    QVERIFY(inkNear(view->innerBoard(), canvas->viewport().transform().map(onCard)));
-    check(QStringLiteral("presentation-ink-on-zoomed-flow"));
-
-    // The paper of a lecture: drawn on the card, then zoomed and panned.
-    holder().selectNode(node(QStringLiteral("加速度的定义")), true);
-    waitCurrent(QStringLiteral("加速度的定义"));
-    presentation::PresentationIntroScene* intro = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (intro = view->introScene()) && intro->paperCard() && intro->board()->listenerInput(), kBound);
-    QCoreApplication::processEvents();
-    auto cardCentreOnStage = [&] {
-      QGraphicsView* viewer = intro->viewer();
-      QGraphicsProxyWidget* proxy = intro->paperCard()->window()->graphicsProxyWidget();
-      const QPointF onPaper = QRectF(intro->paperCard()->geometry()).center();
-      return QPointF(viewer->mapFromScene(proxy->mapToScene(onPaper)));
-    };
-    mouseStroke(intro->viewer()->viewport(), cardCentreOnStage());
-    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
-    const QPointF onPaper = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
-    intro->zoomIn();
-    intro->zoomIn();
-    intro->setStageTransform(
-        {intro->stageTransform().scale, intro->stageTransform().tx - 40, intro->stageTransform().ty + 200});
-    QCoreApplication::processEvents();
-    QVERIFY(intro->board()->rect().contains(cardCentreOnStage().toPoint()));
-    QVERIFY(near(intro->board()->config().contentTransform.map(onPaper), cardCentreOnStage(), 2));
-    QVERIFY(inkNear(intro->board(), cardCentreOnStage()));
-    check(QStringLiteral("presentation-ink-on-zoomed-paper"));
   }
 
   // The canvas's zoom and place and the question's scroll position come back with their question.

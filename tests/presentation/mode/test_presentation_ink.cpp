@@ -1,5 +1,8 @@
 // Ink on the presented content in the real app: strokes drawn over a flow's card, the lecture's paper and
 // the map stay on what they were drawn over while the teacher zooms, pans, reveals, leaves and comes back.
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QWheelEvent>
 #include <QtTest>
@@ -7,6 +10,7 @@
 #include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/views/kit_button.h"
+#include "presentation/mode/presentation_intro_scene.h"
 #include "presentation_app_fixture.h"
 
 using namespace vorlen;
@@ -140,6 +144,29 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
       }
     QFAIL(qPrintable(label));
   }
+  // The paper card's rectangle in the stage's viewer, as painted.
+  static QRectF paperCardOnStage(presentation::PresentationIntroScene* intro) {
+    QGraphicsProxyWidget* proxy = intro->paperCard()->window()->graphicsProxyWidget();
+    const QRectF card(intro->paperCard()->geometry());
+    return QRectF(intro->viewer()->mapFromScene(proxy->mapToScene(card.topLeft())),
+                  intro->viewer()->mapFromScene(proxy->mapToScene(card.bottomRight())));
+  }
+  // A stroke of a layer lies at a place of a rectangle drawn at `scale`: its first point is painted
+  // within a pixel (scaled) of that place, and ink shows there.
+  static bool strokeAt(blackboard::BlackboardLayer* layer, const blackboard::BlackboardStroke& stroke,
+                       const QRectF& rect, QPointF onRect, double scale, const QString& when) {
+    const QPointF expected = rect.topLeft() + onRect * scale;
+    const QPointF painted = layer->config().contentTransform.map(stroke.points().front().position);
+    if (!near(painted, expected, std::max(scale, 0.5)))
+      return fail(when, QStringLiteral("painted at (%1, %2), its place at (%3, %4)")
+                            .arg(painted.x())
+                            .arg(painted.y())
+                            .arg(expected.x())
+                            .arg(expected.y()));
+    if (QRectF(layer->rect()).adjusted(3, 3, -3, -3).contains(expected) && !inkNear(layer, expected))
+      return fail(when, QStringLiteral("no ink at its place"));
+    return true;
+  }
   void openBraking() {
     open(QStringLiteral("/presentation/41"));
     waitLoaded();
@@ -153,6 +180,100 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
  private slots:
   void init() { app_ = std::make_unique<SettingsApp>(); }
   void cleanup() { app_.reset(); }
+
+  // Ink stays on the card, the map and the paper it was drawn over while they zoom and pan.
+  void inkStaysOnWhatItWasDrawnOver_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+  }
+  void inkStaysOnWhatItWasDrawnOver() {
+    QFETCH(QString, theme);
+    theme_ = theme;
+    using blackboard::BlackboardLayerKind;
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    key(Qt::Key_B);
+    key(Qt::Key_B);
+    QVERIFY(state()->blackboardMode == blackboard::BlackboardMode::drawing);
+    blackboard::BlackboardController* board = page()->blackboard();
+
+    // The mind map: drawn on a card, then the map zooms out and scrolls.
+    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
+    const Uuid braking = node(QStringLiteral("刹车问题")).id;
+    std::optional<QPoint> centre;
+    QTRY_VERIFY_WITH_TIMEOUT((centre = tree->viewportCentreOf(braking)).has_value(), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(page()->mindmapPanel()->board()->listenerInput(), kBound);
+    mouseStroke(tree->viewport(), *centre);
+    QCOMPARE(board->strokesOf(BlackboardLayerKind::mindmap).size(), size_t(1));
+    const QPointF onMap = board->strokesOf(BlackboardLayerKind::mindmap).front().points().front().position;
+    tree->setScale(tree->scale() * 0.6, QPointF(0, 0));
+    tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    centre = tree->viewportCentreOf(braking);
+    QVERIFY(near(tree->contentTransform().map(onMap), *centre));
+    QVERIFY(inkNear(page()->mindmapPanel()->board(), *centre));
+
+    // The presented canvas: drawn on the first revealed card, then zoomed in.
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    key(Qt::Key_Right);
+    presentation::PresentationProblemView* view = page()->contentView();
+    flow_canvas::SolutionFlowCanvas* canvas = nullptr;
+    const QString card = QStringLiteral("segment-card-") + state()->currentFlow->segments.front().id.text();
+    QTRY_VERIFY_WITH_TIMEOUT((canvas = view->canvas()) && canvas->rectOfKey(card), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(view->innerBoard()->listenerInput() &&
+                                 view->innerBoard()->config().contentRect &&
+                                 !view->innerBoard()->config().contentRect->isEmpty(),
+                             kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->viewport().isAnimating(), kBound);
+    const QRectF before = *canvas->rectOfKey(card);
+    mouseStroke(canvas->surface(), before.center());
+    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
+    const QPointF onCard = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
+    auto placeOnCard = [&] {
+      const QRectF rect = *canvas->rectOfKey(card);
+      const Matrix4d& m = canvas->viewport().transform();
+      const QPointF at = m.map(onCard);
+      return QPointF((at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height());
+    };
+    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
+    const double scale = canvas->currentCanvasScale();
+    QVERIFY(canvas->zoomPresentationTo(scale * 1.5, before.center() + QPointF(0, 60)));
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - scale * 1.5) < 0.01 &&
+                                 !canvas->viewport().isAnimating(),
+                             kBound);
+    QCoreApplication::processEvents();
+    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
+    QVERIFY(inkNear(view->innerBoard(), canvas->viewport().transform().map(onCard)));
+    check(QStringLiteral("presentation-ink-on-zoomed-flow"));
+
+    // The paper of a lecture: drawn on the card, then zoomed and panned.
+    holder().selectNode(node(QStringLiteral("加速度的定义")), true);
+    waitCurrent(QStringLiteral("加速度的定义"));
+    presentation::PresentationIntroScene* intro = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (intro = view->introScene()) && intro->paperCard() && intro->board()->listenerInput(), kBound);
+    QCoreApplication::processEvents();
+    auto cardCentreOnStage = [&] {
+      QGraphicsView* viewer = intro->viewer();
+      QGraphicsProxyWidget* proxy = intro->paperCard()->window()->graphicsProxyWidget();
+      const QPointF onPaper = QRectF(intro->paperCard()->geometry()).center();
+      return QPointF(viewer->mapFromScene(proxy->mapToScene(onPaper)));
+    };
+    mouseStroke(intro->viewer()->viewport(), cardCentreOnStage());
+    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
+    const QPointF onPaper = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
+    intro->zoomIn();
+    intro->zoomIn();
+    intro->setStageTransform(
+        {intro->stageTransform().scale, intro->stageTransform().tx - 40, intro->stageTransform().ty + 200});
+    QCoreApplication::processEvents();
+    QVERIFY(intro->board()->rect().contains(cardCentreOnStage().toPoint()));
+    QVERIFY(near(intro->board()->config().contentTransform.map(onPaper), cardCentreOnStage(), 2));
+    QVERIFY(inkNear(intro->board(), cardCentreOnStage()));
+    check(QStringLiteral("presentation-ink-on-zoomed-paper"));
+  }
 
   // Drawn at any zoom, a stroke stays on its card through wheel, pinch, the zoom actions, reveals and pans.
   void inkFollowsEveryZoomOfTheFlow() {
@@ -280,6 +401,111 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
     clickZoom(QStringLiteral("缩小"));
     QVERIFY(settledCanvas());
     QVERIFY(marksOnTheirCards(marks, QStringLiteral("zoomed after coming back")));
+  }
+
+  // Ink on a lecture's paper stays on the card through the zoom buttons, a drag, a window resized while
+  // there and while away, and a return to the lecture (which starts unzoomed).
+  void inkStaysOnThePaper() {
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    key(Qt::Key_B);
+    key(Qt::Key_B);
+    tapOnMap(QStringLiteral("速度与加速度"));
+    waitCurrent(QStringLiteral("速度与加速度"));
+    presentation::PresentationIntroScene* intro = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (intro = view()->introScene()) && intro->paperCard() && intro->board()->listenerInput(), kBound);
+    QCoreApplication::processEvents();
+    QWidget* stage = intro->viewer()->viewport();
+    const QRectF card = paperCardOnStage(intro);
+    const QPointF at = card.topLeft() + QPointF(card.width() * 0.7, card.height() * 0.4);
+    mouseStroke(stage, at);
+    QCOMPARE(board().strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
+    const QPointF onCard = at - card.topLeft();
+    auto onItsCard = [&](const QString& when) {
+      QCoreApplication::processEvents();
+      intro = view()->introScene();
+      return intro && strokeAt(intro->board(), stroke(0), paperCardOnStage(intro), onCard,
+                               intro->stageTransform().scale, when);
+    };
+    auto zoomButton = [&](const QString& label) {
+      for (QAbstractButton* button : intro->zoomControlsSlot()->findChildren<QAbstractButton*>())
+        if (button->toolTip() == label) return button;
+      return static_cast<QAbstractButton*>(nullptr);
+    };
+    QTest::mouseClick(zoomButton(QStringLiteral("放大")), Qt::LeftButton);
+    QTest::mouseClick(zoomButton(QStringLiteral("放大")), Qt::LeftButton);
+    QVERIFY(onItsCard(QStringLiteral("zoomed in")));
+    QTest::mouseClick(zoomButton(QStringLiteral("缩小")), Qt::LeftButton);
+    QTest::mouseClick(zoomButton(QStringLiteral("缩小")), Qt::LeftButton);
+    QTest::mouseClick(zoomButton(QStringLiteral("缩小")), Qt::LeftButton);
+    QVERIFY(intro->stageTransform().scale < 0.9);
+    QVERIFY(onItsCard(QStringLiteral("zoomed out")));
+    // Browsing, the mouse drags the paper.
+    key(Qt::Key_B);
+    const QPointF from = QRectF(stage->rect()).center();
+    sendMouse(stage, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendMouse(stage, QEvent::MouseMove, from + QPointF(30, 50), Qt::LeftButton);
+    sendMouse(stage, QEvent::MouseButtonRelease, from + QPointF(30, 50), Qt::NoButton);
+    QVERIFY(onItsCard(QStringLiteral("dragged")));
+    app_->host->resize(1500, 820);
+    QTRY_VERIFY_WITH_TIMEOUT(onItsCard(QStringLiteral("the window resized")), kBound);
+    tapOnMap(QStringLiteral("刹车问题"));
+    waitCurrent(QStringLiteral("刹车问题"));
+    app_->host->resize(1180, 780);
+    tapOnMap(QStringLiteral("速度与加速度"));
+    waitCurrent(QStringLiteral("速度与加速度"));
+    QTRY_VERIFY_WITH_TIMEOUT(view()->introScene() && view()->introScene()->paperCard() &&
+                                 board().strokesOf(BlackboardLayerKind::inner).size() == 1,
+                             kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(onItsCard(QStringLiteral("back, resized while away")), kBound);
+  }
+
+  // Ink on the map stays on its card while the map zooms and scrolls and while nodes are presented and
+  // left, which marks them on the map.
+  void inkStaysOnTheMap() {
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    key(Qt::Key_B);
+    key(Qt::Key_B);
+    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
+    const Uuid braking = node(QStringLiteral("刹车问题")).id;
+    const Uuid lecture = node(QStringLiteral("速度与加速度")).id;
+    auto cardOf = [&](const Uuid& id) {
+      for (const auto& card : tree->layout().cards)
+        if (card.nodeId == id) return QRectF(tree->viewportRectOf(card.rect));
+      return QRectF();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!cardOf(braking).isEmpty() && page()->mindmapPanel()->board()->listenerInput(),
+                             kBound);
+    std::vector<std::pair<Uuid, QPointF>> marks;
+    for (const Uuid& id : {braking, lecture}) {
+      const QRectF card = cardOf(id);
+      mouseStroke(tree->viewport(), card.center());
+      marks.emplace_back(id, (card.center() - card.topLeft()) / tree->scale());
+    }
+    QCOMPARE(board().strokesOf(BlackboardLayerKind::mindmap).size(), size_t(2));
+    auto onTheirCards = [&](const QString& when) {
+      QCoreApplication::processEvents();
+      for (size_t i = 0; i < marks.size(); ++i)
+        if (!strokeAt(page()->mindmapPanel()->board(), board().strokesOf(BlackboardLayerKind::mindmap)[i],
+                      cardOf(marks[i].first), marks[i].second, tree->scale(), when))
+          return false;
+      return true;
+    };
+    tree->setScale(tree->scale() * 0.7);
+    QVERIFY(onTheirCards(QStringLiteral("zoomed out")));
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    QVERIFY(onTheirCards(QStringLiteral("scrolled")));
+    // Presented, each node is marked on the map, beside the node being shown.
+    for (const QString& title : {QStringLiteral("速度与加速度"), QStringLiteral("刹车问题")}) {
+      tapOnMap(title);
+      waitCurrent(title);
+      QTRY_VERIFY_WITH_TIMEOUT(onTheirCards(title), kBound);
+    }
+    key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!state()->currentNode, kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(onTheirCards(QStringLiteral("back on the overview")), kBound);
   }
 
   // A stroke being drawn while the wheel and the zoom buttons zoom: every point stays where it was drawn
