@@ -3,6 +3,8 @@
 // revealed by keys and by the bar, every node keeps what was shown while the page is open, and leaving
 // asks first. Every page state and the dialog are checked by eye in light and dark.
 #include <QAbstractButton>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include "frame/app_state/app_sources.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/theme/theme_settings_controller.h"
 #include "frame/views/kit_button.h"
 #include "presentation/blackboard/blackboard_tool_panel.h"
 #include "presentation/mode/presentation_intro_scene.h"
@@ -312,6 +315,49 @@ class TestPresentationApp : public QObject, public PresentationAppFixture {
     const std::optional<LectureBookmark> kept = runTask(client.endpoints().lectureBookmark.getBookmark(41));
     QVERIFY(kept);
     QCOMPARE(kept->nodeId, second);
+  }
+
+  // A lecture's paper takes the page's theme, also after the theme is switched while it is shown.
+  void theLecturePaperTakesThePagesTheme_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("switchedTo");
+    QTest::newRow("light") << "light"
+                           << "dark";
+    QTest::newRow("dark") << "dark"
+                          << "light";
+  }
+  void theLecturePaperTakesThePagesTheme() {
+    QFETCH(QString, theme);
+    QFETCH(QString, switchedTo);
+    theme_ = theme;
+    open(QStringLiteral("/presentation/41"));
+    waitLoaded();
+    tapOnMap(QStringLiteral("速度与加速度"));
+    waitCurrent(QStringLiteral("速度与加速度"));
+    presentation::PresentationIntroScene* intro = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((intro = page()->contentView()->introScene()) && intro->paperCard(), kBound);
+    auto paintedInTheme = [&](bool dark) {
+      QCoreApplication::processEvents();
+      const theme::AppTheme& shown = theme::ThemeScope::themeOf(page());
+      if (shown.dark != dark) return false;
+      const QImage stage = intro->viewer()->viewport()->grab().toImage();
+      QGraphicsProxyWidget* proxy = intro->paperCard()->window()->graphicsProxyWidget();
+      const QRectF card(
+          intro->viewer()->mapFromScene(proxy->mapToScene(intro->paperCard()->geometry().topLeft())),
+          intro->viewer()->mapFromScene(proxy->mapToScene(intro->paperCard()->geometry().bottomRight())));
+      const QColor paper = stage.pixelColor(QPoint(int(card.center().x()), int(card.bottom()) + 80));
+      const QColor inCard = stage.pixelColor(QPoint(int(card.left()) + 3, int(card.center().y())));
+      auto* label = intro->paperCard()->findChild<QLabel*>();
+      return paper.rgba() == shown.colors.background.rgba() && inCard.rgba() == shown.colors.card.rgba() &&
+             label &&
+             label->palette().color(QPalette::WindowText).rgba() == shown.colors.mutedForeground.rgba();
+    };
+    QVERIFY(paintedInTheme(theme == u"dark"));
+    check(QStringLiteral("presentation-lecture-paper"));
+    state::StateScope::containerOf(page())
+        ->notifier(theme::themeSettingsProvider)
+        .setMode(switchedTo == u"dark" ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light);
+    QTRY_VERIFY_WITH_TIMEOUT(paintedInTheme(switchedTo == u"dark"), kBound);
   }
 
   // The canvas's zoom and place and the question's scroll position come back with their question.
