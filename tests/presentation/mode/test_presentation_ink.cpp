@@ -498,7 +498,8 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
     QVERIFY(onTheirCards(QStringLiteral("scrolled")));
     // Presented, each node is marked on the map, beside the node being shown.
-    for (const QString& title : {QStringLiteral("速度与加速度"), QStringLiteral("刹车问题")}) {
+    for (const QString& title :
+         {QStringLiteral("运动学导学"), QStringLiteral("速度与加速度"), QStringLiteral("刹车问题")}) {
       tapOnMap(title);
       waitCurrent(title);
       QTRY_VERIFY_WITH_TIMEOUT(onTheirCards(title), kBound);
