@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include "board_fixture.h"
 #include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/views/kit_button.h"
@@ -46,7 +47,7 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
           return (canvas = view()->canvas()) && canvas->layoutPasses() > 0 &&
                  !canvas->viewport().isAnimating() && !canvas->viewState().frozenTransform &&
                  !canvas->viewState().waitingRestore && view()->innerBoard() &&
-                 view()->innerBoard()->listenerInput();
+                 (view()->innerBoard()->listenerInput() || view()->innerBoard()->passthroughInput());
         },
         kBound);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -509,41 +510,67 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
     QTRY_VERIFY_WITH_TIMEOUT(onTheirCards(QStringLiteral("back on the overview")), kBound);
   }
 
-  // A stroke being drawn while the wheel and the zoom buttons zoom: every point stays where it was drawn
-  // on the card under it, and the stroke ends as one.
+  // A stroke being drawn while the view zooms: with the mouse on the desktop (the wheel and the zoom
+  // buttons), with the stylus on a touch-first layout where fingers reach the cards (a pinch too). Every
+  // point stays where it was drawn on the card under it, and the stroke ends as one.
+  void zoomsWhileDrawingKeepTheStrokeOnItsCard_data() {
+    QTest::addColumn<bool>("stylus");
+    QTest::addColumn<QStringList>("zooms");
+    // Out ("-") below the fit and in ("+").
+    QTest::newRow("mouse") << false << QStringList{"wheel-", "button+", "wheel-"};
+    QTest::newRow("stylus") << true << QStringList{"pinch+", "wheel-", "button+", "pinch-"};
+  }
   void zoomsWhileDrawingKeepTheStrokeOnItsCard() {
+    QFETCH(bool, stylus);
+    QFETCH(QStringList, zooms);
     openBraking();
+    if (stylus) page()->setPlatformProbe({[] { return true; }});
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     key(Qt::Key_Right);
+    QVERIFY(settledCanvas());
+    clickZoom(QStringLiteral("适应内容"));
     flow_canvas::SolutionFlowCanvas* canvas = settledCanvas();
     QVERIFY(canvas);
-    clickZoom(QStringLiteral("适应内容"));
-    canvas = settledCanvas();
+    QVERIFY(view()->innerBoard()->usesPassthrough() == stylus);
     QWidget* surface = canvas->surface();
+    QWidget* window = surface->window();
     const QString card = cardKey(1);
-    std::vector<QPointF> onCard;
     auto cardRect = [&] { return *canvas->rectOfKey(card); };
-    auto drawTo = [&](QEvent::Type type, QPointF fraction) {
+    std::vector<QPointF> onCard;
+    auto drawTo = [&](QEvent::Type type, double along) {
       const QRectF rect = cardRect();
-      const QPointF at(rect.left() + rect.width() * fraction.x(), rect.top() + rect.height() * fraction.y());
-      sendMouse(surface, type, at, Qt::LeftButton);
-      onCard.push_back((at - rect.topLeft()) / scale());
+      const QPointF at(rect.left() + rect.width() * along, rect.center().y());
+      if (stylus) {
+        const QPointF p = surface->mapTo(window, at);
+        QTabletEvent event(type, blackboard::test::stylusDevice(), p, window->mapToGlobal(p), 0.6, 0, 0, 0, 0,
+                           0, Qt::NoModifier, type == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
+                           type == QEvent::TabletRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+      } else {
+        sendMouse(surface, type, at,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton));
+      }
+      if (type != QEvent::MouseButtonRelease && type != QEvent::TabletRelease)
+        onCard.push_back((at - rect.topLeft()) / scale());
     };
-    drawTo(QEvent::MouseButtonPress, {0.1, 0.5});
-    drawTo(QEvent::MouseMove, {0.2, 0.5});
-    const double fitted = scale();
-    wheel(surface, cardRect().center(), -1);
-    canvas = settledCanvas();
-    QVERIFY(scale() < fitted - 0.05);
-    drawTo(QEvent::MouseMove, {0.3, 0.5});
-    zoomControls()->buttons().front()->click();
-    canvas = settledCanvas();
-    drawTo(QEvent::MouseMove, {0.4, 0.5});
-    wheel(surface, cardRect().center(), -2);
-    canvas = settledCanvas();
-    drawTo(QEvent::MouseMove, {0.5, 0.5});
-    sendMouse(surface, QEvent::MouseButtonRelease, cardRect().center(), Qt::NoButton);
+    drawTo(stylus ? QEvent::TabletPress : QEvent::MouseButtonPress, 0.1);
+    // A stylus is given to one board after the task that saw it go down.
+    QTRY_VERIFY_WITH_TIMEOUT(board().drawingLayer() == BlackboardLayerKind::inner, kBound);
+    drawTo(stylus ? QEvent::TabletMove : QEvent::MouseMove, 0.15);
+    double along = 0.2;
+    for (const QString& zoom : zooms) {
+      const double before = scale();
+      const bool in = zoom.endsWith(u'+');
+      if (zoom.startsWith(u"wheel")) wheel(surface, cardRect().center(), in ? 1 : -1);
+      if (zoom.startsWith(u"button")) clickZoom(in ? QStringLiteral("放大") : QStringLiteral("缩小"));
+      if (zoom.startsWith(u"pinch")) pinch(surface, in ? 1.4 : 0.6);
+      canvas = settledCanvas();
+      QVERIFY2(std::abs(scale() - before) > 0.05, qPrintable(zoom));
+      drawTo(stylus ? QEvent::TabletMove : QEvent::MouseMove, along);
+      along += 0.1;
+    }
+    drawTo(stylus ? QEvent::TabletRelease : QEvent::MouseButtonRelease, along);
     QCOMPARE(board().strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
     QVERIFY(!board().activeStrokeLayer());
     const auto& points = stroke(0).points();
