@@ -12,6 +12,7 @@
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/views/kit_button.h"
 #include "presentation/mode/presentation_intro_scene.h"
+#include "presentation/mode/presentation_split_view.h"
 #include "presentation_app_fixture.h"
 
 using namespace vorlen;
@@ -313,6 +314,17 @@ class TestPresentationInk : public QObject, public PresentationAppFixture {
     step(QStringLiteral("three wheel notches out"));
     key(Qt::Key_Left);
     step(QStringLiteral("a step taken back"));
+    // The lecture narrows while the map's divider is dragged, and settles.
+    QWidget* divider = page()->splitView()->divider();
+    const QPoint grip = divider->rect().center();
+    QTest::mousePress(divider, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(divider, grip + QPoint(60, 0));
+    step(QStringLiteral("the map's divider dragged"));
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, grip + QPoint(60, 0));
+    step(QStringLiteral("the divider let go"));
+    app_->host->resize(1180, 760);
+    QTRY_VERIFY_WITH_TIMEOUT(surface->width() < 900, kBound);
+    step(QStringLiteral("the window resized"));
     clickZoom(QStringLiteral("适应内容"));
     step(QStringLiteral("fitted"));
     // Browsing, fingers reach the cards: a pinch.
