@@ -56,23 +56,42 @@ Area availableArea(const QSizeF& viewport, const QMarginsF& insets) {
 void TransformNotifier::setValue(const Matrix4d& value) {
   if (value == value_) return;
   value_ = value;
+  tell(true);
+}
+
+void TransformNotifier::overwrite(const Matrix4d& value) {
+  if (value == value_) return;
+  value_ = value;
+  tell(false);
+}
+
+void TransformNotifier::tell(bool listenersToo) {
   // A listener may add or remove listeners, or set the value again; each one still present is told.
   const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) {
+  for (const Entry& entry : listeners) {
+    if (!listenersToo && !entry.watcher) continue;
     const bool present = std::any_of(listeners_.begin(), listeners_.end(),
-                                     [&](const auto& entry) { return entry.first == id; });
-    if (present) (*listener)();
+                                     [&](const Entry& other) { return other.id == entry.id; });
+    if (present) (*entry.call)();
   }
 }
 
-TransformNotifier::ListenerId TransformNotifier::addListener(std::function<void()> listener) {
+TransformNotifier::ListenerId TransformNotifier::add(std::function<void()> call, bool watcher) {
   const ListenerId id = nextId_++;
-  listeners_.emplace_back(id, std::make_shared<std::function<void()>>(std::move(listener)));
+  listeners_.push_back({id, watcher, std::make_shared<std::function<void()>>(std::move(call))});
   return id;
 }
 
+TransformNotifier::ListenerId TransformNotifier::addListener(std::function<void()> listener) {
+  return add(std::move(listener), false);
+}
+
+TransformNotifier::ListenerId TransformNotifier::addWatcher(std::function<void()> watcher) {
+  return add(std::move(watcher), true);
+}
+
 void TransformNotifier::removeListener(ListenerId id) {
-  std::erase_if(listeners_, [&](const auto& entry) { return entry.first == id; });
+  std::erase_if(listeners_, [&](const Entry& entry) { return entry.id == id; });
 }
 
 CanvasViewportController::CanvasViewportController(FlowViewportProfile profile,

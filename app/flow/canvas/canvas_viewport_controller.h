@@ -22,21 +22,31 @@ namespace vorlen::flow_canvas {
 
 enum class PointerDeviceKind { mouse, trackpad, touch, unknown };
 
-// A value that tells its listeners of every change; listeners read the value when told.
+// A value that tells its listeners of every change; listeners read the value when told. Watchers only
+// follow what is shown (ink over the cards): they are told of overwrites as well.
 class TransformNotifier {
  public:
   using ListenerId = int;
   const Matrix4d& value() const { return value_; }
-  // Tells the listeners unless the value is the same.
+  // Tells listeners and watchers unless the value is the same.
   void setValue(const Matrix4d& value);
-  // Overwrites the value without telling anyone.
-  void overwrite(const Matrix4d& value) { value_ = value; }
+  // Overwrites the value without telling the listeners; the watchers are told.
+  void overwrite(const Matrix4d& value);
   ListenerId addListener(std::function<void()> listener);
+  ListenerId addWatcher(std::function<void()> watcher);
   void removeListener(ListenerId id);
 
  private:
+  struct Entry {
+    ListenerId id;
+    bool watcher;
+    std::shared_ptr<std::function<void()>> call;
+  };
+  void tell(bool listenersToo);
+  ListenerId add(std::function<void()> call, bool watcher);
+
   Matrix4d value_;
-  std::vector<std::pair<ListenerId, std::shared_ptr<std::function<void()>>>> listeners_;
+  std::vector<Entry> listeners_;
   ListenerId nextId_ = 1;
 };
 

@@ -106,7 +106,36 @@ void SolutionFlowCanvas::runPass(const QSizeF& V) {
   const std::optional<Matrix4d> restore = !presenting && widthSettled ? std::nullopt : restoreCandidate;
   const bool waitForFirstFit = inputs_.trustLayoutSizes && !restore && !state_.initialFitDone;
   bool restoreApplied = false;
-  if (restore && !viewport_->isAnimating()) {
+  // A restore for another content origin (a view coming back to a flow it showed before) waits until
+  // every card has its size, then keeps the cards where they were under it.
+  if (resetKeyChanged || count == 0) state_.waitingRestore.reset();
+  if (resetKeyChanged && restore && presenting && inputs_.initialOrigin)
+    state_.waitingRestore = WaitingRestore{flow::viewportMatrixForProfile(*restore, inputs_.viewportProfile),
+                                           *inputs_.initialOrigin};
+  if (state_.waitingRestore && count > 0) {
+    const bool measured =
+        std::all_of(L.placements().begin(), L.placements().end(),
+                    [this](const auto& entry) { return state_.measuredSizes.contains(entry.first); });
+    if (measured && !viewport_->isAnimating()) {
+      const WaitingRestore waiting = *state_.waitingRestore;
+      state_.waitingRestore.reset();
+      state_.lastRestoredTransform = waiting.transform;
+      state_.initialFitDone = true;
+      state_.viewportTouched = true;
+      state_.restoreHoldsFocus = inputs_.focusSegmentKey && !inputs_.focusRequestKey;
+      // The origin is this pass's: no compensation of an older pass may follow.
+      state_.anchorOrigin = L.origin;
+      state_.panCompensationPending = false;
+      ++state_.panCompensationGeneration;
+      const Matrix4d T = panCompensatedTransform(L.origin - waiting.origin, waiting.transform);
+      inMicrotask([this, T, V, C] {
+        viewport_->applyTransform(T, V, C);
+        // The framing lays the canvas out again for the restored scale.
+        requestPass();
+      });
+    }
+    restoreApplied = true;
+  } else if (restore && !viewport_->isAnimating()) {
     const Matrix4d T = flow::viewportMatrixForProfile(*restore, inputs_.viewportProfile);
     const bool changed = !state_.lastRestoredTransform || !state_.lastRestoredTransform->approximately(T);
     const bool movedAway = state_.viewportTouched && state_.lastRestoredTransform &&

@@ -14,6 +14,12 @@
 
 namespace vorlen::flow_canvas {
 
+// A restored transform and the content origin it was made for.
+struct WaitingRestore {
+  Matrix4d transform;
+  QPointF origin;
+};
+
 struct FlowCanvasViewState {
   MeasuredSizes measuredSizes;
   QString geometrySignature;
@@ -24,6 +30,8 @@ struct FlowCanvasViewState {
   bool flowEmptied = false;
   std::optional<QString> lastResetKey;
   std::optional<Matrix4d> lastRestoredTransform;
+  // A restore that waits for the cards' sizes; a user move drops it.
+  std::optional<WaitingRestore> waitingRestore;
   bool restoreHoldsFocus = false;
   bool initialFitDone = false;
   // Every user pan, wheel or zoom, and a restore.

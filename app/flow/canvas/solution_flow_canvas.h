@@ -93,7 +93,10 @@ class SolutionFlowCanvas : public QWidget {
   bool handleScrollEvent(const QWheelEvent& event, const QPointF& at);
 
   // The gesture handlers call these whenever the user moves the view.
-  void markViewportTouched() { state_.viewportTouched = true; }
+  void markViewportTouched() {
+    state_.viewportTouched = true;
+    state_.waitingRestore.reset();
+  }
   void clearPinnedOffset() { viewport_->interaction().pinnedVerticalOffset.reset(); }
 
   // The cards' painter and what it is told of a placed segment's card (none when not placed).

@@ -69,6 +69,9 @@ struct SolutionFlowCanvasInputs {
   std::function<void()> onRevealHandled;
   // Restored on the first layout.
   std::optional<Matrix4d> initialMatrix;
+  // Presentation: the content origin the initial matrix was made for. With a new reset key the restore
+  // then waits for the cards' sizes and keeps the cards where they were under it.
+  std::optional<QPointF> initialOrigin;
   // Every new transform, as the profile keeps it.
   std::function<void(const Matrix4d&)> onViewportChanged;
   // The canvas width changed by more than 0.5 since the last layout.

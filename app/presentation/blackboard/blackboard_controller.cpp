@@ -215,12 +215,21 @@ void BlackboardController::restorePage(const BlackboardPageSnapshot& snapshot) {
 
 void BlackboardController::translateInnerStrokes(QPointF offset) {
   if (offset.x() == 0 && offset.y() == 0) return;
-  for (BlackboardStroke& stroke : layer(BlackboardLayerKind::inner)) {
-    BlackboardPoints moved = stroke.points();
-    for (BlackboardPoint& point : moved) point.position += offset;
-    stroke = stroke.withPoints(std::move(moved));
+  translateStrokes(BlackboardLayerKind::inner, [offset](const BlackboardStroke&) { return offset; });
+}
+
+void BlackboardController::translateStrokes(BlackboardLayerKind kind,
+                                            const std::function<QPointF(const BlackboardStroke&)>& offsetOf) {
+  bool moved = false;
+  for (BlackboardStroke& stroke : layer(kind)) {
+    const QPointF offset = offsetOf(stroke);
+    if (offset.x() == 0 && offset.y() == 0) continue;
+    BlackboardPoints points = stroke.points();
+    for (BlackboardPoint& point : points) point.position += offset;
+    stroke = stroke.withPoints(std::move(points));
+    moved = true;
   }
-  QMetaObject::invokeMethod(this, &BlackboardController::changed, Qt::QueuedConnection);
+  if (moved) QMetaObject::invokeMethod(this, &BlackboardController::changed, Qt::QueuedConnection);
 }
 
 int BlackboardController::addStylusDownListener(StylusDownListener listener) {

@@ -64,6 +64,10 @@ class BlackboardController : public QObject {
   void restorePage(const BlackboardPageSnapshot& snapshot);
   // Moves the inner strokes with a panning canvas; tells the layers after the current task.
   void translateInnerStrokes(QPointF offset);
+  // Moves each stroke of a layer by its own offset (the content it was drawn over moved); tells the
+  // layers after the current task when one moved.
+  void translateStrokes(BlackboardLayerKind kind,
+                        const std::function<QPointF(const BlackboardStroke&)>& offsetOf);
 
   using StylusDownListener = std::function<void()>;
   int addStylusDownListener(StylusDownListener listener);

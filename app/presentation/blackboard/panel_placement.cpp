@@ -37,8 +37,10 @@ PanelPlacement placePanel(const PanelPlacementInput& input) {
   const double width = input.expanded ? expandedWidth : input.collapsed.width();
   double height = input.collapsed.height();
   if (input.expanded) {
+    // The sheet's measured height, however short (the laser has no settings below it); the estimate
+    // only until it is measured.
     const double recorded = input.expandedSize ? input.expandedSize->height() : 0;
-    height = recorded >= estimate / 2 ? recorded : estimate;
+    height = recorded > 0 ? recorded : estimate;
   }
   const double bottom = h - kPanelMargin - dy;
   const QRectF box(kPanelMargin + dx, bottom - height, width, height);

@@ -1,5 +1,6 @@
 #include "presentation/mode/presentation_intro_scene.h"
 
+#include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -173,6 +174,7 @@ void PresentationIntroScene::rebuildPaper() {
   paper_ = paper;
   card_ = card;
   proxy_ = scene_->addWidget(paper);
+  followTheme();
 }
 
 QSizeF PresentationIntroScene::paper() const {
@@ -211,8 +213,9 @@ void PresentationIntroScene::applyTransform() {
   const QTransform onStage(transform_.scale, 0, 0, transform_.scale, transform_.tx + left * transform_.scale,
                            transform_.ty);
   proxy_->setTransform(onStage);
-  // Ink lies on the paper: it pans and zooms with it.
-  board_->setContentTransform(onStage);
+  // Ink lies on the paper: it pans and zooms with it. Its origin is the top of the paper's centre line,
+  // where the centred card stays when the paper widens with the window.
+  board_->setContentTransform(QTransform::fromTranslate(size.width() / 2, 0) * onStage);
 }
 
 void PresentationIntroScene::setStageTransform(const StageTransform& transform) {
@@ -236,6 +239,24 @@ void PresentationIntroScene::zoomToActualSize() {
 
 void PresentationIntroScene::fitContent() {
   setStageTransform({});
+}
+
+void PresentationIntroScene::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) followTheme();
+}
+
+// The paper's widgets have no parent to inherit from: they take the stage's palette and font, and look
+// their theme up through the viewer once they are in the scene. Qt's propagation does not follow that
+// way: they are told.
+void PresentationIntroScene::followTheme() {
+  scene_->setPalette(palette());
+  scene_->setFont(font());
+  if (!paper_) return;
+  paper_->setPalette(palette());
+  paper_->setFont(font());
+  QEvent changed(QEvent::PaletteChange);
+  for (QWidget* widget : paper_->findChildren<QWidget*>()) QCoreApplication::sendEvent(widget, &changed);
 }
 
 void PresentationIntroScene::resizeEvent(QResizeEvent*) {

@@ -66,12 +66,14 @@ class PresentationIntroScene : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rebuildPaper();
   void relayout();
   void applyTransform();
+  void followTheme();
 
   blackboard::BlackboardController* controller_;
   std::optional<IntroSceneInputs> inputs_;

@@ -63,6 +63,32 @@ void PresentationMindmapPanel::followMap() {
   if (board_) board_->setContentTransform(tree_->contentTransform());
 }
 
+// A card that grows or moves (the presented node's look, the bookmark's badge) moves the cards after it:
+// each stroke goes with the card it was drawn over, or the nearest one.
+void PresentationMindmapPanel::followCards(const std::vector<workspace::CardItem>& before) {
+  if (before.empty() || controller_->strokesOf(BlackboardLayerKind::mindmap).empty()) return;
+  const std::vector<workspace::CardItem>& after = tree_->layout().cards;
+  controller_->translateStrokes(
+      BlackboardLayerKind::mindmap, [&](const blackboard::BlackboardStroke& stroke) {
+        const QPointF at = stroke.points().front().position;
+        const workspace::CardItem* under = nullptr;
+        double nearest = 0;
+        for (const workspace::CardItem& card : before) {
+          const double dx = std::max({card.rect.left() - at.x(), 0.0, at.x() - card.rect.right()});
+          const double dy = std::max({card.rect.top() - at.y(), 0.0, at.y() - card.rect.bottom()});
+          const double distance = dx * dx + dy * dy;
+          if (!under || distance < nearest) {
+            under = &card;
+            nearest = distance;
+          }
+        }
+        for (const workspace::CardItem& card : after)
+          if (card.nodeId == under->nodeId && card.parentId == under->parentId)
+            return card.rect.topLeft() - under->rect.topLeft();
+        return QPointF();
+      });
+}
+
 void PresentationMindmapPanel::setState(const PresentationState& state,
                                         blackboard::BlackboardPointerProfile profile, bool accepting) {
   const std::optional<Uuid> current =
@@ -81,7 +107,9 @@ void PresentationMindmapPanel::setState(const PresentationState& state,
     };
     const std::optional<Uuid> last = lastLecture_;
     options.lastLecturedOf = [last](const ServerNode& node) { return last && node.id == *last; };
+    const std::vector<workspace::CardItem> before = tree_->layout().cards;
     tree_->setIndex(shownIndex_, std::move(options));
+    followCards(before);
   }
   blackboard::BlackboardLayerConfig config;
   config.interactive = accepting;

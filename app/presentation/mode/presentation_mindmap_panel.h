@@ -7,6 +7,7 @@
 
 #include "presentation/blackboard/blackboard_layer.h"
 #include "presentation/mode/presentation_state.h"
+#include "spectrum/workspace/mindmap_tree_layout.h"
 
 namespace vorlen::workspace {
 class MindmapTreeView;
@@ -33,6 +34,7 @@ class PresentationMindmapPanel : public QWidget {
 
  private:
   void followMap();
+  void followCards(const std::vector<workspace::CardItem>& before);
 
   blackboard::BlackboardController* controller_;
   QWidget* empty_;

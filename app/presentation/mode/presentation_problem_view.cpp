@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
@@ -210,7 +211,14 @@ void PresentationProblemView::setInputs(ProblemViewInputs inputs) {
   const bool branchChanged = old && (old->state.nodeStack.size() > 1) != (s.nodeStack.size() > 1);
   // The target is set before the new problem area exists: what it reports while it fills is no position.
   const bool boardChanged = !old || old->boardKey != inputs_->boardKey;
-  if (boardChanged) setRestoreTarget();
+  if (boardChanged) {
+    setRestoreTarget();
+    // The board's inner strokes follow the cards through every canvas that shows them.
+    if (old && old->boardKey && inkOrigin_) inkOriginByBoard_.insert(*old->boardKey, *inkOrigin_);
+    inkOrigin_.reset();
+    if (inputs_->boardKey && inkOriginByBoard_.contains(*inputs_->boardKey))
+      inkOrigin_ = inkOriginByBoard_.value(*inputs_->boardKey);
+  }
   if (flowChanged) {
     // Told after this update: the host rebuilds on the trace's notification.
     applyingInputs_ = true;
@@ -221,7 +229,6 @@ void PresentationProblemView::setInputs(ProblemViewInputs inputs) {
     reveal_.reset();
   }
   if (nodeChanged || questionChanged || flowChanged) {
-    lastCanvasOrigin_.reset();
     lastContentRect_.reset();
     suppressSavedTransform_ = false;
   }
@@ -513,19 +520,33 @@ void PresentationProblemView::refreshCanvas(int revealed) {
   };
   in.readOnly = true;
   in.extraInset = 80;
-  if (n > 0 && !suppressSavedTransform_) in.initialMatrix = inputs_->savedCanvasTransform;
-  in.onViewportChanged = [this](const Matrix4d& m) {
-    if (callbacks_.onCanvasTransformChanged) callbacks_.onCanvasTransformChanged(m);
+  const QString key = QStringLiteral("presentation-inner-flow-%1:%2:%3")
+                          .arg(node.id.text())
+                          .arg(s.currentProblemIndex)
+                          .arg(s.currentFlow->id.text());
+  const bool fresh = !canvas_ || key != canvasKey_;
+  const int serial = fresh ? canvasSerial_ + 1 : canvasSerial_;
+  if (n > 0 && !suppressSavedTransform_) {
+    in.initialMatrix = inputs_->savedCanvasTransform;
+    // The saved view was made for the cards where the ink last saw them.
+    in.initialOrigin = inkOrigin_;
+  }
+  // A canvas that is going (another node or question) tells nothing any more.
+  in.onViewportChanged = [this, serial](const Matrix4d& m) {
+    if (serial == canvasSerial_ && callbacks_.onCanvasTransformChanged)
+      callbacks_.onCanvasTransformChanged(m);
   };
-  in.onContentOriginChanged = [this](const QPointF& origin) {
+  in.onContentOriginChanged = [this, serial](const QPointF& origin) {
+    if (serial != canvasSerial_) return;
     // Inner ink stays on the cards it was drawn over.
-    if (lastCanvasOrigin_) {
-      const QPointF d = origin - *lastCanvasOrigin_;
+    if (inkOrigin_) {
+      const QPointF d = origin - *inkOrigin_;
       if (d.x() * d.x() + d.y() * d.y() > 0.25) controller_->translateInnerStrokes(d);
     }
-    lastCanvasOrigin_ = origin;
+    inkOrigin_ = origin;
   };
-  in.onLayoutMetrics = [this](const QRectF&, const QRectF&, const QSizeF& canvasSize) {
+  in.onLayoutMetrics = [this, serial](const QRectF&, const QRectF&, const QSizeF& canvasSize) {
+    if (serial != canvasSerial_) return;
     const QRectF rect(QPointF(0, 0), canvasSize);
     if (lastContentRect_ == rect) return;
     lastContentRect_ = rect;
@@ -537,13 +558,10 @@ void PresentationProblemView::refreshCanvas(int revealed) {
   in.presentationBounds = innerStrokeBounds(*controller_);
   in.lectureLive = inputs_->sidePanelShown && inputs_->sidePanelResizing;
   in.viewportResetKey = inputs_->canvasScopeKey;
-  const QString key = QStringLiteral("presentation-inner-flow-%1:%2:%3")
-                          .arg(node.id.text())
-                          .arg(s.currentProblemIndex)
-                          .arg(s.currentFlow->id.text());
-  if (!canvas_ || key != canvasKey_) {
+  if (fresh) {
     if (canvas_) canvas_->deleteLater();
     canvasKey_ = key;
+    canvasSerial_ = serial;
     canvas_ = new flow_canvas::SolutionFlowCanvas(std::move(in));
     canvas_->setParent(flowArea_);
     canvas_->setObjectName(key);
@@ -551,8 +569,10 @@ void PresentationProblemView::refreshCanvas(int revealed) {
     canvas_->setGeometry(flowArea_->rect());
     canvas_->show();
     innerBoard_ = new BlackboardLayer(controller_, BlackboardLayerKind::inner, canvas_->surface());
-    canvas_->viewport().notifier().addListener([canvas = QPointer<flow_canvas::SolutionFlowCanvas>(canvas_),
-                                                board = QPointer<BlackboardLayer>(innerBoard_)] {
+    // Every transform the cards are painted under, also those the framing sets without telling the
+    // canvas's own listeners.
+    canvas_->viewport().notifier().addWatcher([canvas = QPointer<flow_canvas::SolutionFlowCanvas>(canvas_),
+                                               board = QPointer<BlackboardLayer>(innerBoard_)] {
       if (canvas && board) board->setContentTransform(canvasContentTransform(*canvas));
     });
     if (zoomSlot_) zoomSlot_->raise();
@@ -570,6 +590,11 @@ void PresentationProblemView::refreshCanvas(int revealed) {
   config.requireContentRect = true;
   config.profile = inputs_->profile;
   config.onStylusDetected = callbacks_.onStylusDetected;
+  // A wheel over the board zooms the cards under it.
+  config.onPointerSignal = [canvas = QPointer<flow_canvas::SolutionFlowCanvas>(canvas_)](QWheelEvent& event) {
+    return canvas &&
+           canvas->handleScrollEvent(event, canvas->surface()->mapFromGlobal(event.globalPosition()));
+  };
   innerBoard_->setConfig(std::move(config));
 }
 

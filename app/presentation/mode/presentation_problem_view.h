@@ -115,7 +115,9 @@ class PresentationProblemView : public QWidget {
   bool applyingInputs_ = false;
   bool expanded_ = true;
   bool suppressSavedTransform_ = false;
-  std::optional<QPointF> lastCanvasOrigin_;
+  // The canvas origin the current board's inner strokes are in step with, and that of each board left.
+  std::optional<QPointF> inkOrigin_;
+  QHash<QString, QPointF> inkOriginByBoard_;
   std::optional<QRectF> lastContentRect_;
   std::optional<double> restoreTarget_;
   int restoreAttempts_ = 0;
@@ -131,6 +133,8 @@ class PresentationProblemView : public QWidget {
   QPointer<PresentationRevealBar> revealBar_;
   QPointer<flow_canvas::SolutionFlowCanvas> canvas_;
   QString canvasKey_;
+  // Counts the canvases made: a going one's late reports are dropped.
+  int canvasSerial_ = 0;
   QPointer<blackboard::BlackboardLayer> innerBoard_;
   QPointer<QWidget> zoomSlot_;
   QPointer<flow_canvas::CanvasZoomControls> zoomControls_;

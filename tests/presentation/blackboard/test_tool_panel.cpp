@@ -285,6 +285,32 @@ class TestToolPanel : public QObject {
     QVERIFY(page.panel->isExpanded());
   }
 
+  // The expanded panel ends below its last button whatever the tool shows: the pen's colours, the
+  // eraser's radius, or nothing (laser, browsing).
+  void theExpandedPanelFitsItsTool_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("pen") << QStringLiteral("书写");
+    QTest::newRow("laser") << QStringLiteral("激光笔");
+    QTest::newRow("eraser") << QStringLiteral("橡皮擦");
+    QTest::newRow("browsing") << QStringLiteral("浏览");
+  }
+  void theExpandedPanelFitsItsTool() {
+    QFETCH(QString, tool);
+    MemoryPreferences prefs;
+    PanelPage page(prefs, false, {800, 900});
+    page.panel->setExpanded(true);
+    page.settle();
+    page.click(tool);
+    KitButton* last = page.button(QStringLiteral("隐藏板书"), true);
+    QVERIFY(last);
+    const int contentBottom = last->mapTo(page.panel, QPoint(0, last->height())).y();
+    QVERIFY2(
+        std::abs(page.box().height() - (contentBottom + kPanelPadding)) <= 1,
+        qPrintable(
+            QStringLiteral("%1 high, its content ends at %2").arg(page.box().height()).arg(contentBottom)));
+    QCOMPARE(page.box().bottom() + 1, 900 - 12);
+  }
+
   void aBoardHiddenFromTheStartComesBackBrowsing() {
     MemoryPreferences prefs;
     PanelPage page(prefs);
@@ -374,6 +400,8 @@ class TestToolPanel : public QObject {
     page.settle();
     page.click(QStringLiteral("橡皮擦"));
     vorlen::test::screenshot(&page.scope, QStringLiteral("blackboard_panel_eraser") + suffix);
+    page.click(QStringLiteral("激光笔"));
+    vorlen::test::screenshot(&page.scope, QStringLiteral("blackboard_panel_laser") + suffix);
     page.click(QStringLiteral("隐藏板书"));
     vorlen::test::screenshot(&page.scope, QStringLiteral("blackboard_panel_hidden") + suffix);
 

@@ -3,7 +3,6 @@
 // revealed by keys and by the bar, every node keeps what was shown while the page is open, and leaving
 // asks first. Every page state and the dialog are checked by eye in light and dark.
 #include <QAbstractButton>
-#include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QLabel>
@@ -15,116 +14,30 @@
 
 #include "client/api_client.h"
 #include "client/endpoints.h"
-#include "dialogs.h"
 #include "flow/canvas/canvas_zoom_controls.h"
 #include "flow/canvas/clues/proposition_highlight_overlay.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
-#include "frame/theme/theme_settings_store.h"
+#include "frame/theme/theme_settings_controller.h"
 #include "frame/views/kit_button.h"
 #include "presentation/blackboard/blackboard_tool_panel.h"
-#include "presentation/mode/presentation.h"
 #include "presentation/mode/presentation_intro_scene.h"
-#include "presentation/mode/presentation_mindmap_panel.h"
-#include "presentation/mode/presentation_page.h"
-#include "presentation/mode/presentation_problem_view.h"
-#include "presentation/mode/presentation_reveal_bar.h"
 #include "presentation/mode/presentation_split_view.h"
+#include "presentation_app_fixture.h"
 #include "run_task.h"
-#include "settings_app.h"
-#include "spectrum/workspace/mindmap_tree_view.h"
-#include "stand_in_presentation.h"
 #include "stand_in_problems.h"
 #include "stand_in_spectrum.h"
-#include "view_checks.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
 using presentation::PresentationPage;
 using presentation::PresentationState;
 
-namespace {
-
-const QString kAuthorPhone = QStringLiteral("13800004141");
-
-QString plain(const QString& delta) {
-  const Json ops = parseJson(delta.toUtf8());
-  QString out;
-  for (const Json& op : ops)
-    if (op.at("insert").is_string()) out += QString::fromStdString(op.at("insert").get<std::string>());
-  return out.trimmed();
-}
-
-}  // namespace
-
-class TestPresentationApp : public QObject {
+class TestPresentationApp : public QObject, public PresentationAppFixture {
   Q_OBJECT
 
-  std::unique_ptr<SettingsApp> app_;
-  QString theme_ = QStringLiteral("light");
-  Uuid author_;
-
-  void seed() {
-    QFile file(QStringLiteral(VORLEN_PRESENTATION_SEED));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    Json seed = parseJson(file.readAll());
-    seed["presentationSpectra"][0]["owner"] = toStdString(author_.text());
-    app_->server.seed(seed);
-  }
-  void open(const QString& location, int width = 1280, int height = 800) {
-    author_ = app_->signIn(kAuthorPhone, true, false).authUserId;
-    seed();
-    app_->preferences->setValue(QString::fromLatin1(theme::kThemeModeKey), theme_);
-    app_->start(QStringLiteral("/"), true);
-    // A new author first meets the welcome on the home page.
-    QAbstractButton* welcome = nullptr;
-    if (QTest::qWaitFor([&] { return (welcome = buttonInOpenDialog(QStringLiteral("manifesto-start"))); },
-                        kBound))
-      QTest::mouseClick(welcome, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!buttonInOpenDialog(QStringLiteral("manifesto-start")), kBound);
-    app_->host->resize(width, height);
-    app_->host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(app_->host.get()));
-    app_->router()->go(location);
-    QTRY_COMPARE_WITH_TIMEOUT(app_->location(), location, kBound);
-  }
-  PresentationPage* page() const { return app_->host->findChild<PresentationPage*>(); }
-  const PresentationState* state() const { return page() ? page()->presentationState() : nullptr; }
-  presentation::Presentation& holder() const { return *page()->holder(); }
-  void waitLoaded() {
-    QTRY_VERIFY_WITH_TIMEOUT(state() && !state()->isLoading, kBound);
-    QCoreApplication::processEvents();
-  }
-  const ServerNode& node(const QString& title) const {
-    for (const ServerNode& n : state()->nodes)
-      if (plain(n.title) == title) return n;
-    qFatal("no node %s", qPrintable(title));
-  }
-  void tapOnMap(const QString& title) {
-    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
-    std::optional<QPoint> at;
-    QTRY_VERIFY_WITH_TIMEOUT((at = tree->viewportCentreOf(node(title).id)).has_value(), kBound);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, *at);
-  }
-  void waitCurrent(const QString& title) {
-    QTRY_VERIFY_WITH_TIMEOUT(state()->currentNode && plain(state()->currentNode->title) == title, kBound);
-    QCoreApplication::processEvents();
-  }
-  void key(int k, bool repeat = false) {
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), repeat);
-    QCoreApplication::sendEvent(page(), &press);
-  }
-  QString revealText() const {
-    auto* bar = page()->contentView()->revealBar();
-    return bar ? bar->countText() : QString();
-  }
-  void check(const QString& name) {
-    QCoreApplication::processEvents();
-    VORLEN_CHECK_VIEW(app_->host.get(), name + u'-' + theme_);
-  }
-  standin::PresentationData& data() { return standin::presentationDataOf(app_->server); }
   std::optional<Uuid> storedBookmark() {
     const auto found = data().bookmarks.find({author_, 41});
     if (found == data().bookmarks.end()) return std::nullopt;
@@ -134,37 +47,6 @@ class TestPresentationApp : public QObject {
     for (const auto& card : page()->mindmapPanel()->tree()->layout().cards)
       if (card.nodeId == id) return card.badges.bookmark;
     return false;
-  }
-
-  // A short mouse stroke through the window, as the platform delivers it, starting at a point of `over`.
-  void mouseStroke(QWidget* over, QPointF start) {
-    QWidget* window = over->window();
-    auto send = [&](QEvent::Type type, QPointF local, Qt::MouseButtons buttons) {
-      const QPointF at = over->mapTo(window, local);
-      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-      QMouseEvent event(type, at, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier,
-                        QPointingDevice::primaryPointingDevice());
-      QCoreApplication::sendEvent(window->windowHandle(), &event);
-    };
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    send(QEvent::MouseMove, start + QPointF(5, 1), Qt::LeftButton);
-    send(QEvent::MouseMove, start + QPointF(10, 2), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, start + QPointF(10, 2), Qt::NoButton);
-  }
-  // Whether the layer paints ink within two pixels of a point.
-  static bool inkNear(QWidget* layer, QPointF at) {
-    QImage image(layer->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    layer->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    for (int dx = -2; dx <= 2; ++dx)
-      for (int dy = -2; dy <= 2; ++dy) {
-        const QPoint p = at.toPoint() + QPoint(dx, dy);
-        if (image.rect().contains(p) && qAlpha(image.pixel(p)) > 0) return true;
-      }
-    return false;
-  }
-  static bool near(QPointF a, QPointF b, double within = 1.5) {
-    return std::abs(a.x() - b.x()) <= within && std::abs(a.y() - b.y()) <= within;
   }
 
  private slots:
@@ -260,7 +142,7 @@ class TestPresentationApp : public QObject {
     QCOMPARE(state()->currentProblemIndex, 0);
     QCOMPARE(state()->revealedSegmentCount, 1);
     key(Qt::Key_Backspace);  // one node on the stack: nothing
-    QCOMPARE(plain(state()->currentNode->title), QStringLiteral("刹车问题"));
+    QCOMPARE(plainText(state()->currentNode->title), QStringLiteral("刹车问题"));
 
     // Full screen by the button: the map goes, the title names the node.
     QTest::mouseClick(page()->fullScreenButton(), Qt::LeftButton);
@@ -435,98 +317,47 @@ class TestPresentationApp : public QObject {
     QCOMPARE(kept->nodeId, second);
   }
 
-  // Ink stays on the card, the map and the paper it was drawn over while they zoom and pan.
-  void inkStaysOnWhatItWasDrawnOver_data() {
+  // A lecture's paper takes the page's theme, also after the theme is switched while it is shown.
+  void theLecturePaperTakesThePagesTheme_data() {
     QTest::addColumn<QString>("theme");
-    QTest::newRow("light") << "light";
-    QTest::newRow("dark") << "dark";
+    QTest::addColumn<QString>("switchedTo");
+    QTest::newRow("light") << "light"
+                           << "dark";
+    QTest::newRow("dark") << "dark"
+                          << "light";
   }
-  void inkStaysOnWhatItWasDrawnOver() {
+  void theLecturePaperTakesThePagesTheme() {
     QFETCH(QString, theme);
+    QFETCH(QString, switchedTo);
     theme_ = theme;
-    using blackboard::BlackboardLayerKind;
     open(QStringLiteral("/presentation/41"));
     waitLoaded();
-    key(Qt::Key_B);
-    key(Qt::Key_B);
-    QVERIFY(state()->blackboardMode == blackboard::BlackboardMode::drawing);
-    blackboard::BlackboardController* board = page()->blackboard();
-
-    // The mind map: drawn on a card, then the map zooms out and scrolls.
-    workspace::MindmapTreeView* tree = page()->mindmapPanel()->tree();
-    const Uuid braking = node(QStringLiteral("刹车问题")).id;
-    std::optional<QPoint> centre;
-    QTRY_VERIFY_WITH_TIMEOUT((centre = tree->viewportCentreOf(braking)).has_value(), kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(page()->mindmapPanel()->board()->listenerInput(), kBound);
-    mouseStroke(tree->viewport(), *centre);
-    QCOMPARE(board->strokesOf(BlackboardLayerKind::mindmap).size(), size_t(1));
-    const QPointF onMap = board->strokesOf(BlackboardLayerKind::mindmap).front().points().front().position;
-    tree->setScale(tree->scale() * 0.6, QPointF(0, 0));
-    tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum());
-    QCoreApplication::processEvents();
-    centre = tree->viewportCentreOf(braking);
-    QVERIFY(near(tree->contentTransform().map(onMap), *centre));
-    QVERIFY(inkNear(page()->mindmapPanel()->board(), *centre));
-
-    // The presented canvas: drawn on the first revealed card, then zoomed in.
-    tapOnMap(QStringLiteral("刹车问题"));
-    waitCurrent(QStringLiteral("刹车问题"));
-    key(Qt::Key_Right);
-    presentation::PresentationProblemView* view = page()->contentView();
-    flow_canvas::SolutionFlowCanvas* canvas = nullptr;
-    const QString card = QStringLiteral("segment-card-") + state()->currentFlow->segments.front().id.text();
-    QTRY_VERIFY_WITH_TIMEOUT((canvas = view->canvas()) && canvas->rectOfKey(card), kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(view->innerBoard()->listenerInput() &&
-                                 view->innerBoard()->config().contentRect &&
-                                 !view->innerBoard()->config().contentRect->isEmpty(),
-                             kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(!canvas->viewport().isAnimating(), kBound);
-    const QRectF before = *canvas->rectOfKey(card);
-    mouseStroke(canvas->surface(), before.center());
-    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
-    const QPointF onCard = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
-    auto placeOnCard = [&] {
-      const QRectF rect = *canvas->rectOfKey(card);
-      const Matrix4d& m = canvas->viewport().transform();
-      const QPointF at = m.map(onCard);
-      return QPointF((at.x() - rect.left()) / rect.width(), (at.y() - rect.top()) / rect.height());
-    };
-    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
-    const double scale = canvas->currentCanvasScale();
-    QVERIFY(canvas->zoomPresentationTo(scale * 1.5, before.center() + QPointF(0, 60)));
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - scale * 1.5) < 0.01 &&
-                                 !canvas->viewport().isAnimating(),
-                             kBound);
-    QCoreApplication::processEvents();
-    QVERIFY(near(placeOnCard(), QPointF(0.5, 0.5), 0.02));
-    QVERIFY(inkNear(view->innerBoard(), canvas->viewport().transform().map(onCard)));
-    check(QStringLiteral("presentation-ink-on-zoomed-flow"));
-
-    // The paper of a lecture: drawn on the card, then zoomed and panned.
-    holder().selectNode(node(QStringLiteral("加速度的定义")), true);
-    waitCurrent(QStringLiteral("加速度的定义"));
+    tapOnMap(QStringLiteral("速度与加速度"));
+    waitCurrent(QStringLiteral("速度与加速度"));
     presentation::PresentationIntroScene* intro = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (intro = view->introScene()) && intro->paperCard() && intro->board()->listenerInput(), kBound);
-    QCoreApplication::processEvents();
-    auto cardCentreOnStage = [&] {
-      QGraphicsView* viewer = intro->viewer();
+    QTRY_VERIFY_WITH_TIMEOUT((intro = page()->contentView()->introScene()) && intro->paperCard(), kBound);
+    auto paintedInTheme = [&](bool dark) {
+      QCoreApplication::processEvents();
+      const theme::AppTheme& shown = theme::ThemeScope::themeOf(page());
+      if (shown.dark != dark) return false;
+      const QImage stage = intro->viewer()->viewport()->grab().toImage();
       QGraphicsProxyWidget* proxy = intro->paperCard()->window()->graphicsProxyWidget();
-      const QPointF onPaper = QRectF(intro->paperCard()->geometry()).center();
-      return QPointF(viewer->mapFromScene(proxy->mapToScene(onPaper)));
+      const QRectF card(
+          intro->viewer()->mapFromScene(proxy->mapToScene(intro->paperCard()->geometry().topLeft())),
+          intro->viewer()->mapFromScene(proxy->mapToScene(intro->paperCard()->geometry().bottomRight())));
+      const QColor paper = stage.pixelColor(QPoint(int(card.center().x()), int(card.bottom()) + 80));
+      const QColor inCard = stage.pixelColor(QPoint(int(card.left()) + 3, int(card.center().y())));
+      auto* label = intro->paperCard()->findChild<QLabel*>();
+      return paper.rgba() == shown.colors.background.rgba() && inCard.rgba() == shown.colors.card.rgba() &&
+             label &&
+             label->palette().color(QPalette::WindowText).rgba() == shown.colors.mutedForeground.rgba();
     };
-    mouseStroke(intro->viewer()->viewport(), cardCentreOnStage());
-    QCOMPARE(board->strokesOf(BlackboardLayerKind::inner).size(), size_t(1));
-    const QPointF onPaper = board->strokesOf(BlackboardLayerKind::inner).front().points().front().position;
-    intro->zoomIn();
-    intro->zoomIn();
-    intro->setStageTransform(
-        {intro->stageTransform().scale, intro->stageTransform().tx - 40, intro->stageTransform().ty + 200});
-    QCoreApplication::processEvents();
-    QVERIFY(intro->board()->rect().contains(cardCentreOnStage().toPoint()));
-    QVERIFY(near(intro->board()->config().contentTransform.map(onPaper), cardCentreOnStage(), 2));
-    QVERIFY(inkNear(intro->board(), cardCentreOnStage()));
-    check(QStringLiteral("presentation-ink-on-zoomed-paper"));
+    QVERIFY(paintedInTheme(theme == u"dark"));
+    check(QStringLiteral("presentation-lecture-paper"));
+    state::StateScope::containerOf(page())
+        ->notifier(theme::themeSettingsProvider)
+        .setMode(switchedTo == u"dark" ? theme::AppThemeModeOption::dark : theme::AppThemeModeOption::light);
+    QTRY_VERIFY_WITH_TIMEOUT(paintedInTheme(switchedTo == u"dark"), kBound);
   }
 
   // The canvas's zoom and place and the question's scroll position come back with their question.
@@ -560,7 +391,9 @@ class TestPresentationApp : public QObject {
                                  !canvas->viewport().isAnimating(),
                              kBound);
     QCoreApplication::processEvents();
-    const Matrix4d zoomed = canvas->viewport().transform();
+    const double zoomed = canvas->viewport().transform().scale();
+    const QString second = QStringLiteral("segment-card-") + canvas->inputs().segments->back().id.text();
+    const QRectF placed = *canvas->rectOfKey(second);
     QScrollBar* scroll = view->problemArea()->verticalScrollBar();
     QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 10, kBound);
     scroll->setValue(scroll->maximum());
@@ -582,7 +415,11 @@ class TestPresentationApp : public QObject {
     QCOMPARE(state()->revealedSegmentCount, 2);
     canvas = settledCanvas();
     QVERIFY(canvas);
-    QTRY_VERIFY_WITH_TIMEOUT(canvas->viewport().transform().approximately(zoomed, 0.5), kBound);
+    // The cards are where they were on screen, at the same zoom.
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(canvas->viewport().transform().scale() - zoomed) < 0.001 &&
+                                 canvas->rectOfKey(second) &&
+                                 near(canvas->rectOfKey(second)->topLeft(), placed.topLeft(), 0.5),
+                             kBound);
     QTRY_COMPARE_WITH_TIMEOUT(view->problemArea()->verticalScrollBar()->value(), scrolled, kBound);
   }
 
@@ -710,7 +547,7 @@ class TestPresentationApp : public QObject {
     late.body = "[]";
     pending->resolve(late);
     QTest::qWait(50);
-    QCOMPARE(plain(state()->currentNode->title), QStringLiteral("速度与加速度"));
+    QCOMPARE(plainText(state()->currentNode->title), QStringLiteral("速度与加速度"));
   }
 
   // A root order naming no parentless node: the map still shows every root after a selection.
