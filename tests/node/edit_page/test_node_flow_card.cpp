@@ -99,7 +99,7 @@ class TestNodeFlowCard : public QObject {
       CardWorld world(dark);
       flow_editor::ScopedSolutionFlowView* card = world.cardOf(QStringLiteral("匀加速直线运动"));
       QVERIFY(card);
-      QCOMPARE(card->inputs().flow->segments.size(), size_t(3));
+      QCOMPARE(card->inputs().flow->segments.size(), size_t(4));
       QVERIFY(card->inputs().issues.empty());
       QVERIFY(!card->findChild<QAbstractButton*>(QStringLiteral("flow-preview-issues")));
       QTRY_VERIFY(card->inlineHeight() != richtext::kInitialInlineFlowHeight);
