@@ -404,6 +404,9 @@ class TestAppStart : public QObject {
     QTest::addColumn<QString>("shows");
     QTest::newRow("known author") << false << "/settings"
                                   << "设置中心";
+    // The seeded author of `scripts/run`, first time on this device, asking for their spectrum's editor.
+    QTest::newRow("seeded author, own spectrum") << false << "/mindmap/1"
+                                                 << "saveSyncBar";
     QTest::newRow("new author") << true << "/settings"
                                 << "设置中心";
     QTest::newRow("new author, admin page refused") << true << "/admin/growth"
@@ -413,8 +416,10 @@ class TestAppStart : public QObject {
     QFETCH(bool, newNumber);
     QFETCH(QString, open);
     QFETCH(QString, shows);
-    const QString phone = QStringLiteral("13800007777");
-    if (!newNumber) server_->sms().addPhoneUser(phone, /*author=*/true);
+    const bool seeded = open.startsWith(QStringLiteral("/mindmap/"));
+    const QString phone = seeded ? QStringLiteral("13800000000") : QStringLiteral("13800007777");
+    if (seeded) server_->seedFromFile(QStringLiteral(VORLEN_MAIN_SEED));
+    if (!newNumber && !seeded) server_->sms().addPhoneUser(phone, /*author=*/true);
     QWidget host;
     host.resize(1200, 800);
     auto app = runtime({}, open);
@@ -463,10 +468,12 @@ class TestAppStart : public QObject {
     QTest::mouseClick(begin, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!app_state::isFirstUseManifestoVisible(), kBound);
     QTRY_COMPARE_WITH_TIMEOUT(location(), open, kBound);
-    QTRY_VERIFY_WITH_TIMEOUT(std::ranges::any_of(host.findChildren<QLabel*>(),
-                                                 [&](const QLabel* label) {
-                                                   return label->isVisible() && label->text() == shows;
-                                                 }),
+    // The page shows a text, or the named widget.
+    QTRY_VERIFY_WITH_TIMEOUT(shown(shows) || std::ranges::any_of(host.findChildren<QLabel*>(),
+                                                                 [&](const QLabel* label) {
+                                                                   return label->isVisible() &&
+                                                                          label->text() == shows;
+                                                                 }),
                              kBound);
     QVERIFY(!test::anyDialogOpen());
     // Once is enough: the next start of the signed-in account goes straight there.
