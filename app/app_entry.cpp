@@ -472,6 +472,7 @@ RootViewCustomization featureCustomization(account::AccountContext* account) {
     QObject::connect(account->session, &SessionManager::signedInUserChanged, &router,
                      [c] { c->invalidate(app_state::adminStatusProvider); });
     account::refreshRouterOnAccountChanges(*account, &router, &container);
+    account::showFirstUseManifestoWhereSignInLands(account, &router);
     version_gate::onVersionGateDecisionChanges(container, &router, [r = &router] { r->refresh(); });
     // To-dos show to their author, in the author's types.
     todo::bindTodoViewer(container, &router);

@@ -6,15 +6,20 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "account/account_holders.h"
 #include "account/pages/account_style.h"
+#include "account/user_state.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/errors/app_error.h"
+#include "frame/router/route_guards.h"
+#include "frame/router/router.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/kit_dialog.h"
 #include "frame/views/scoped_dialogs.h"
+#include "session_manager.h"
 
 namespace vorlen::account {
 
@@ -64,6 +69,13 @@ QCoro::Task<void> runCheck(QPointer<QWidget> context, QString userId, Preference
   runningChecks().remove(userId);
 }
 
+// Where a signed-in user still waits: the sign-in pages, phone binding, the user type, the update page.
+bool isSignInStep(const QString& matchedLocation) {
+  return router::isAuthPage(matchedLocation) || matchedLocation == QLatin1String("/bind-phone") ||
+         matchedLocation == QLatin1String("/pick-user-type") ||
+         matchedLocation == QLatin1String("/update-required");
+}
+
 QLabel* paragraph(const QString& html) {
   auto* label = new QLabel(html);
   label->setTextFormat(Qt::RichText);
@@ -87,6 +99,30 @@ void showFirstUseManifestoOnce(QWidget* context, const User& user, Preferences* 
   if (runningChecks().contains(id)) return;
   runningChecks().insert(id);
   runCheck(context, id, preferences);
+}
+
+void showFirstUseManifestoWhereSignInLands(AccountContext* context, router::Router* router) {
+  // Armed by a sign-in from signed out, spent on the first page past the sign-in steps.
+  auto armed = std::make_shared<bool>(false);
+  auto signedIn = std::make_shared<bool>(context->session->signedInUser().has_value());
+  QPointer<router::Router> r(router);
+  const auto land = [context, r, armed] {
+    if (!*armed || !r || !r->currentPage() || isSignInStep(r->state().matchedLocation)) return;
+    const UserState& state = *context->user;
+    if (state.loading() || !state.user()) return;
+    *armed = false;
+    showFirstUseManifestoOnce(r->view(), *state.user(), context->preferences);
+  };
+  QObject::connect(context->session, &SessionManager::signedInUserChanged, router,
+                   [context, armed, signedIn, land] {
+                     const bool now = context->session->signedInUser().has_value();
+                     if (now && !*signedIn) *armed = true;
+                     if (!now) *armed = false;
+                     *signedIn = now;
+                     land();
+                   });
+  QObject::connect(router, &router::Router::locationChanged, router, land);
+  QObject::connect(context->user, &UserState::changed, router, land);
 }
 
 QWidget* createFirstUseManifestoDialog(QWidget* context) {

@@ -1,5 +1,6 @@
 #pragma once
-// The welcome an author sees once on this device, the first time the home page shows their account.
+// The welcome an author sees once on this device: the first time the home page shows their account, or
+// wherever a sign-in lands.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -7,7 +8,13 @@
 #include "frame/prefs/preferences.h"
 #include "records.h"
 
+namespace vorlen::router {
+class Router;
+}
+
 namespace vorlen::account {
+
+struct AccountContext;
 
 // "first_use_manifesto_shown_<user id>".
 QString firstUseManifestoShownKey(const Uuid& userId);
@@ -19,6 +26,10 @@ QString firstUseManifestoShownKey(const Uuid& userId);
 void showFirstUseManifestoOnce(QWidget* context, const User& user);
 // The same with the preferences given.
 void showFirstUseManifestoOnce(QWidget* context, const User& user, Preferences* preferences);
+
+// A sign-in of this run (from signed out) that lands past the sign-in steps, on the home page or on a
+// requested location alike, shows an author the welcome there, over the router's view; the page stays.
+void showFirstUseManifestoWhereSignInLands(AccountContext* context, router::Router* router);
 
 // The dialog's card: "欢迎使用 Vorlen", the two paragraphs and "开始创作", which closes it.
 QWidget* createFirstUseManifestoDialog(QWidget* context);

@@ -272,12 +272,26 @@ class TestPageAndPane : public QObject {
     QVERIFY2(eventually([&] { return desk.app.toasts->last().startsWith(u"检测到快照已过期"_qs); }),
              qPrintable(desk.app.toasts->shown.join(u'\n')));
     QVERIFY(storedText(*desk.documentNode(id), Field::lectureBody).contains(u"kept paragraph"_qs));
+    // The pane's own confirm on the node lands too, and "同步" is ready for another try.
+    QVERIFY(desk.w->clickNode(id));
+    PanelEntryView* entry = desk.w->paneEntry();
+    QVERIFY(entry && entry->nodeId() == id);
+    QVERIFY(typeInto(&desk.w->window, entry->body(), Field::lectureBody, u"pane paragraph"_qs));
+    QVERIFY(desk.w->confirmInPane(entry));
+    const QStringList both{u"kept paragraph"_qs, u"pane paragraph"_qs};
+    QVERIFY(
+        eventually([&] { return holdsAll(storedText(*desk.documentNode(id), Field::lectureBody), both); }));
+    QVERIFY(eventually([&] { return desk.app.state().savedLocally; }));
+    QPushButton* sync = desk.w->page()->saveBar()->syncButton();
+    QVERIFY(eventually([&] { return sync->isEnabled(); }));
     desk.w.reset();
     desk.app.restart();
     desk.open();
     QVERIFY(desk.w->page());
     QVERIFY(desk.documentNode(id));
-    QVERIFY(storedText(*desk.documentNode(id), Field::lectureBody).contains(u"kept paragraph"_qs));
+    QVERIFY2(holdsAll(storedText(*desk.documentNode(id), Field::lectureBody),
+                      {u"kept paragraph"_qs, u"pane paragraph"_qs}),
+             qPrintable(storedText(*desk.documentNode(id), Field::lectureBody)));
   }
 };
 

@@ -1,9 +1,11 @@
 // The whole start of the app against the in-process stand-in server: configuration from a file, as
 // `Vorlen --config` reads it, preferences and crash files in temporary folders, the key store in memory.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "app_entry.h"
 #include "await_task.h"
 #include "config_fakes.h"
+#include "dialogs.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
 #include "frame/crash/crash_reporter.h"
@@ -390,6 +393,93 @@ class TestAppStart : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(log.lines.contains(QStringLiteral("✅ Auth initialized successfully")), kBound);
     }
     QTRY_COMPARE_WITH_TIMEOUT(root->router()->currentLocation(), location, kBound);
+  }
+
+  // Signed out with a requested location: the sign-in through the real page (a new number also sets its
+  // password and picks the author role) and the first-use welcome come first, then the location, or the
+  // refusal shown there for an account that may not reach it.
+  void requestedLocationOutlastsTheSignInAndTheWelcome_data() {
+    QTest::addColumn<bool>("newNumber");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("known author") << false << "/settings"
+                                  << "设置中心";
+    // The seeded author of `scripts/run`, first time on this device, asking for their spectrum's editor.
+    QTest::newRow("seeded author, own spectrum") << false << "/mindmap/1"
+                                                 << "saveSyncBar";
+    QTest::newRow("new author") << true << "/settings"
+                                << "设置中心";
+    QTest::newRow("new author, admin page refused") << true << "/admin/growth"
+                                                    << "无管理员权限";
+  }
+  void requestedLocationOutlastsTheSignInAndTheWelcome() {
+    QFETCH(bool, newNumber);
+    QFETCH(QString, open);
+    QFETCH(QString, shows);
+    const bool seeded = open.startsWith(QStringLiteral("/mindmap/"));
+    const QString phone = seeded ? QStringLiteral("13800000000") : QStringLiteral("13800007777");
+    if (seeded) server_->seedFromFile(QStringLiteral(VORLEN_MAIN_SEED));
+    if (!newNumber && !seeded) server_->sms().addPhoneUser(phone, /*author=*/true);
+    QWidget host;
+    host.resize(1200, 800);
+    auto app = runtime({}, open);
+    start(*app, host);
+    auto* root = qobject_cast<RootViewHost*>(app->rootView());
+    QVERIFY(root);
+    const auto location = [root] { return root->router()->currentLocation(); };
+    const auto shown = [&host](const QString& name) {
+      auto* widget = host.findChild<QWidget*>(name);
+      return widget && widget->isVisible() ? widget : nullptr;
+    };
+    const auto click = [](QWidget* widget) {
+      QVERIFY(widget);
+      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->height() / 2, widget->height() / 2));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(location().startsWith(QStringLiteral("/phone-auth?step=sms&returnTo=")), kBound);
+    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("phone-field")), kBound);
+    // The accepted agreement ticks the consent box already.
+    auto* consent = qobject_cast<QCheckBox*>(shown(QStringLiteral("agreement-check")));
+    QVERIFY(consent);
+    if (!consent->isChecked()) click(consent);
+    QTest::keyClicks(shown(QStringLiteral("phone-field")), phone);
+    click(shown(QStringLiteral("send-code")));
+    QLineEdit* code = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((code = qobject_cast<QLineEdit*>(shown(QStringLiteral("code-field")))), kBound);
+    QTest::keyClicks(code, *server_->sms().lastCode(phone));
+    QTest::keyClick(code, Qt::Key_Return);
+    if (newNumber) {
+      QLineEdit* password = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((password = qobject_cast<QLineEdit*>(shown(QStringLiteral("password-field")))),
+                               kBound);
+      QTest::keyClicks(password, QStringLiteral("Abcdef1!"));
+      QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("password-submit"))->isEnabled(), kBound);
+      click(shown(QStringLiteral("password-submit")));
+      QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("author-card")), kBound);
+      click(shown(QStringLiteral("author-card")));
+      test::clickInNextDialog(QStringLiteral("birth-date-confirm"));
+      click(shown(QStringLiteral("birth-date-field")));
+      QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("submit-user-type"))->isEnabled(), kBound);
+      click(shown(QStringLiteral("submit-user-type")));
+    }
+    QAbstractButton* begin = nullptr;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (begin = test::buttonInOpenDialog(QStringLiteral("manifesto-start"))) && begin->isVisible(),
+        qPrintable(location()), kBound);
+    QTest::mouseClick(begin, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!app_state::isFirstUseManifestoVisible(), kBound);
+    QTRY_COMPARE_WITH_TIMEOUT(location(), open, kBound);
+    // The page shows a text, or the named widget.
+    QTRY_VERIFY_WITH_TIMEOUT(shown(shows) || std::ranges::any_of(host.findChildren<QLabel*>(),
+                                                                 [&](const QLabel* label) {
+                                                                   return label->isVisible() &&
+                                                                          label->text() == shows;
+                                                                 }),
+                             kBound);
+    QVERIFY(!test::anyDialogOpen());
+    // Once is enough: the next start of the signed-in account goes straight there.
+    QVERIFY(std::ranges::any_of(preferences_.keys(), [](const QString& key) {
+      return key.startsWith(QStringLiteral("first_use_manifesto_shown_"));
+    }));
   }
 
   void forgedServerCopyCannotMoveTheCallsElsewhere() {
