@@ -112,8 +112,12 @@ class TestServerStall : public QObject {
     const auto cached = test::run(desk.app.cache().read(1))->get();
     QVERIFY(cached && cached->hasUnsyncedChanges());
     QCOMPARE(desk.host.server.callCount(u"node"_qs, u"sync"_qs), 0);
-    // The refreshes of the stall went unanswered.
-    QVERIFY(desk.host.server.heldCalls().contains(u"jwtRefresh.refreshAccessToken"_qs));
+    // A refresh goes out during the stall and is answered to nobody: the sync's own call may have shared the
+    // one in flight when the stall began, but the lock's next touch renews first.
+    QVERIFY2(
+        eventually([&] { return desk.host.server.heldCalls().contains(u"jwtRefresh.refreshAccessToken"_qs); },
+                   8 * kLimitMs),
+        qPrintable(desk.host.server.heldCalls().join(u' ')));
 
     // The server answers again once every caller it held gave up: what it held is handled (a refresh
     // among them), and nobody hears it.
