@@ -52,7 +52,6 @@ inline constexpr int kWrapGap = 6;
 inline constexpr int kCheckBoxSize = 16;
 inline constexpr int kSpinnerSize = 16;
 inline constexpr int kProgressSize = 28;
-inline constexpr int kDividerHeight = 1;
 // The mark of a done thing (a linked issue), legible on both looks.
 inline const QColor kSuccessLight{0x15, 0x80, 0x3d};
 inline const QColor kSuccessDark{0x4a, 0xde, 0x80};

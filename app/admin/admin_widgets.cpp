@@ -12,6 +12,7 @@
 
 #include "admin/admin_style.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/divider_line.h"
 #include "frame/views/icon_view.h"
 #include "richtext/editors/views/flow_layout.h"
 
@@ -311,21 +312,8 @@ QWidget* wrappingRow(const QList<QWidget*>& items, int gap) {
   return row;
 }
 
-namespace {
-class Divider : public QWidget {
- public:
-  Divider() {
-    setObjectName(QStringLiteral("admin-divider"));
-    setFixedHeight(style::kDividerHeight);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colorsOf(this).border); }
-};
-}  // namespace
-
 QWidget* divider() {
-  return new Divider;
+  return new views::DividerLine(QStringLiteral("admin-divider"));
 }
 
 views::ThemedLabel* sectionTitle(const QString& text) {

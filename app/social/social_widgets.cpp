@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "frame/theme/theme_scope.h"
+#include "frame/views/divider_line.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
 #include "frame/views/user_avatar.h"
@@ -96,25 +97,8 @@ void Spinner::paintEvent(QPaintEvent*) {
   p.drawArc(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), -angle_ * 16, 270 * 16);
 }
 
-namespace {
-
-class Divider : public QWidget {
- public:
-  explicit Divider(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("divider"));
-    setFixedHeight(1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), theme::ThemeScope::themeOf(this).colors.border);
-  }
-};
-
-}  // namespace
-
 QWidget* divider(QWidget* parent) {
-  return new Divider(parent);
+  return new views::DividerLine(QStringLiteral("divider"), parent);
 }
 
 BusyButton::BusyButton(const QString& text, views::ButtonVariant variant, QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "account/account_holders.h"
@@ -19,6 +18,7 @@
 #include "frame/shell/guarded_action.h"
 #include "frame/state/root_container_holder.h"
 #include "frame/version_gate/version_gate_holders.h"
+#include "frame/views/divider_line.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
@@ -45,20 +45,8 @@ ActionTile* entry(const QString& name, views::AppIcon icon, const QString& title
   return tile;
 }
 
-// A one-pixel line in the theme's border colour.
-class Divider : public QWidget {
- public:
-  Divider() {
-    setObjectName(QStringLiteral("me-panel-divider"));
-    setFixedHeight(1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), st::colorsOf(this).border); }
-};
-
 QWidget* divider() {
-  return new Divider;
+  return new views::DividerLine(QStringLiteral("me-panel-divider"));
 }
 
 QWidget* countBadge(int count) {

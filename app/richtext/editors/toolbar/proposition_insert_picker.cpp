@@ -10,6 +10,7 @@
 #include "flow/editor/model/proposition_embed.h"
 #include "flow/model/clue_embed_controllers.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/divider_line.h"
 #include "frame/views/icons.h"
 #include "frame/views/themed_label.h"
 #include "normalisation.h"
@@ -62,17 +63,6 @@ class LinkLabel : public views::ThemedLabel {
 
  private:
   std::function<void()> onTap_;
-};
-
-// A one-unit line in the border colour.
-class DividerLine : public QWidget {
- public:
-  explicit DividerLine(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), theme::ThemeScope::themeOf(this).colors.border);
-  }
 };
 
 }  // namespace
@@ -218,7 +208,7 @@ PropositionInsertPicker::PropositionInsertPicker(RichTextController* fieldContro
     headerRow->addWidget(link);
   }
   column->addWidget(header);
-  column->addWidget(new DividerLine(this));
+  column->addWidget(new views::DividerLine(QString(), this));
   auto* list = new QWidget(this);
   chips_ = new QVBoxLayout(list);
   chips_->setContentsMargins(style::kChipListPadding, style::kChipListPadding, style::kChipListPadding,
