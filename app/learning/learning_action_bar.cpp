@@ -9,6 +9,7 @@
 
 #include "flow/model/flow_graph.h"
 #include "flow/model/revision.h"
+#include "frame/errors/toast_clearance.h"
 #include "frame/views/kit_button.h"
 #include "learning/learning_style.h"
 
@@ -136,6 +137,7 @@ std::optional<SolutionFlow> shownAnswerFlow(const LearningPageState& s) {
 LearningActionBar::LearningActionBar(std::vector<LearningActionButtonSpec> actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("learning-action-bar"));
+  errors::keepToastsClearOf(this);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(style::kActionGap);

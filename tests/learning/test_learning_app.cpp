@@ -343,6 +343,21 @@ class TestLearningApp : public LearningAppTest {
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().join(u'|').contains(QStringLiteral("重置成功")), kBound);
     QTRY_VERIFY_WITH_TIMEOUT(state() && state()->currentNode && !state()->isLoading, kBound);
     QCOMPARE(state()->currentNode->title, QStringLiteral("匀速直线运动"));
+    // The toast stands clear of the answer buttons that came after it.
+    const auto inWindow = [this](const QWidget* w) {
+      return QRect(w->mapTo(app_->host.get(), QPoint()), w->size());
+    };
+    const auto shownBars = [this] {
+      QList<QWidget*> bars;
+      for (auto* bar : app_->host->findChildren<QWidget*>(QStringLiteral("learning-action-bar")))
+        if (bar->isVisible()) bars << bar;
+      return bars;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!shownBars().isEmpty(), kBound);
+    QVERIFY(!app_->host->findChildren<errors::ErrorToast*>().isEmpty());
+    for (auto* toast : app_->host->findChildren<errors::ErrorToast*>())
+      for (QWidget* bar : shownBars())
+        QVERIFY2(!inWindow(toast).intersects(inWindow(bar)), qPrintable(toast->text()));
   }
 
   void failuresAndRefusalsShowTheirDialogs_data() { aReaderLearnsToTheEnd_data(); }

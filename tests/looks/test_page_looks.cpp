@@ -8,6 +8,7 @@
 
 #include "account/pages/me_panel.h"
 #include "frame/errors/app_error.h"
+#include "frame/errors/error_views.h"
 #include "frame/hub/signed_home_page.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
@@ -159,6 +160,18 @@ class TestPageLooks : public QObject {
       QTRY_COMPARE(hub->currentTab(), tab);
       check(QStringLiteral("home-tab-%1").arg(tab));
     }
+    // A toast stands clear of the tab bar in a laptop's window.
+    app_->host->resize(1280, 800);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* toast = errors::ErrorToast::show(hub, QStringLiteral("题谱不存在或暂无访问权限"));
+    const auto inWindow = [this](const QWidget* w) {
+      return QRect(w->mapTo(app_->host.get(), QPoint()), w->size());
+    };
+    QWidget* bar = app_->find<QWidget>(QStringLiteral("homeNavigationBar"));
+    QVERIFY(bar && bar->isVisible());
+    QTRY_VERIFY2(!inWindow(toast).intersects(inWindow(bar)), "the toast covers the tab bar");
+    check(QStringLiteral("home-toast"));
+    delete toast;
     errors::reportAppError(std::make_exception_ptr(std::runtime_error("boom")), std::nullopt,
                            QStringLiteral("Looks.dialog"), errors::ErrorDisplayMode::dialog, hub);
     check(QStringLiteral("error-dialog"));

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "frame/errors/error_view_style.h"
+#include "frame/errors/toast_clearance.h"
 #include "frame/theme/theme_scope.h"
 
 namespace vorlen::errors {
@@ -46,6 +47,34 @@ QList<QRect> openPanels(QWidget* window) {
   return panels;
 }
 
+// Room beside a line's measured width: the label's layout wraps a line that fills its box to the pixel.
+constexpr int kLineSlack = 6;
+
+// A line wider than `room` that holds a path: the path loses its middle, so the file name stays whole
+// at its end. Other lines wrap.
+QString fitPaths(const QString& text, const QFontMetrics& metrics, int room) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (metrics.horizontalAdvance(line) <= room) continue;
+    const qsizetype start = line.indexOf(QLatin1Char('/'));
+    if (start < 0) continue;
+    const QString head = line.left(start);
+    const int left = room - metrics.horizontalAdvance(head);
+    if (left <= 0) continue;
+    // The folders lose their middle while the file name fits whole; else the whole path does.
+    const QString path = line.mid(start);
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(cut);
+    const int forFolders = left - metrics.horizontalAdvance(name);
+    if (cut > 0 && forFolders > metrics.horizontalAdvance(QStringLiteral("/…"))) {
+      line = head + metrics.elidedText(path.left(cut), Qt::ElideMiddle, forFolders) + name;
+    } else {
+      line = head + metrics.elidedText(path, Qt::ElideMiddle, left);
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 ErrorToast* ErrorToast::show(QWidget* context, const QString& title) {
@@ -53,41 +82,55 @@ ErrorToast* ErrorToast::show(QWidget* context, const QString& title) {
   auto* toast = new ErrorToast(title, window);
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(context);
   toast->setFont(theme.font(theme.typography.body));
-  // As wide as its longest line, so a short text stays on one line; wrapped only beyond the widest pill.
   const QFontMetrics metrics(toast->font());
-  int longest = 0;
-  for (const QString& line : title.split(QLatin1Char('\n')))
-    longest = std::max(longest, metrics.horizontalAdvance(line));
   const int widest = std::max(1, std::min(style::kToastMaxWidth, window->width() - 2 * style::kToastMargin));
-  const int width = std::min(widest, longest + 2 * style::kToastPadding + 2);
+  toast->setText(fitPaths(title, metrics, widest - 2 * style::kToastPadding - kLineSlack));
+  // As wide as its longest line, so a short text stays on one line; wrapped only beyond the widest pill.
+  int longest = 0;
+  for (const QString& line : toast->text().split(QLatin1Char('\n')))
+    longest = std::max(longest, metrics.horizontalAdvance(line));
+  const int width = std::min(widest, longest + 2 * style::kToastPadding + kLineSlack);
   toast->setFixedWidth(width);
   toast->setFixedHeight(toast->heightForWidth(width));
-  // At the bottom, clear of the page's header; away from an open dialog or sheet: at the top over a sheet at
-  // the bottom, else above or below the panel that is in the way.
-  const int x = (window->width() - width) / 2;
-  const int h = toast->height();
-  const QList<QRect> panels = openPanels(window);
-  const auto freeAt = [&](int y) {
-    const QRect box(x, y, width, h);
-    return std::none_of(panels.begin(), panels.end(), [&box](const QRect& p) { return p.intersects(box); });
-  };
-  const int bottom = window->height() - style::kToastMargin - h;
-  QList<int> places{bottom, style::kToastMargin};
-  for (const QRect& panel : panels) {
-    places << panel.top() - style::kToastMargin - h << panel.bottom() + 1 + style::kToastMargin;
-  }
-  int y = bottom;
-  for (int place : places) {
-    if (place >= 0 && place + h <= window->height() && freeAt(place)) {
-      y = place;
-      break;
-    }
-  }
-  toast->move(x, y);
+  placeToast(toast);
   toast->raise();
   toast->QLabel::show();
   QTimer::singleShot(style::kToastDurationMs, toast, &QObject::deleteLater);
   return toast;
+}
+
+void placeToast(QWidget* toast) {
+  QWidget* window = toast->parentWidget();
+  const int width = toast->width();
+  const int x = (window->width() - width) / 2;
+  const int h = toast->height();
+  const QList<QRect> panels = openPanels(window);
+  const QList<QRect> clearances = toastClearances(window);
+  const auto freeAt = [&](int y) {
+    const QRect box(x, y, width, h);
+    const auto hits = [&box](const QRect& r) { return r.intersects(box); };
+    return std::none_of(panels.begin(), panels.end(), hits) &&
+           std::none_of(clearances.begin(), clearances.end(), hits);
+  };
+  const int bottom = window->height() - style::kToastMargin - h;
+  QList<int> places{bottom};
+  QList<QRect> lowestFirst = clearances;
+  std::sort(lowestFirst.begin(), lowestFirst.end(),
+            [](const QRect& a, const QRect& b) { return a.top() > b.top(); });
+  for (const QRect& bar : lowestFirst) places << bar.top() - style::kToastMargin - h;
+  places << style::kToastMargin;
+  for (const QRect& panel : panels) {
+    places << panel.top() - style::kToastMargin - h << panel.bottom() + 1 + style::kToastMargin;
+  }
+  for (const QRect& bar : lowestFirst) places << bar.bottom() + 1 + style::kToastMargin;
+  int y = bottom;
+  for (int candidate : places) {
+    if (candidate >= 0 && candidate + h <= window->height() && freeAt(candidate)) {
+      y = candidate;
+      break;
+    }
+  }
+  toast->move(x, y);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "frame/app_state/server_holders.h"
 #include "frame/app_state/social_holders.h"
 #include "frame/errors/app_error.h"
+#include "frame/errors/toast_clearance.h"
 #include "frame/hub/friend_request_notices.h"
 #include "frame/hub/home_location.h"
 #include "frame/hub/home_tab_icons.h"
@@ -176,6 +177,7 @@ SignedHomePage::SignedHomePage(state::StateContainer& container, HomeServices se
   tabsLayout->addWidget(pages_, 1);
   bar_ = new QWidget(tabs_);
   bar_->setObjectName(QStringLiteral("homeNavigationBar"));
+  errors::keepToastsClearOf(bar_);
   auto* barLayout = new QHBoxLayout(bar_);
   barLayout->setContentsMargins(0, style::kNavBarPadding, 0, style::kNavBarPadding);
   barLayout->setSpacing(0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/errors/toast_clearance.h"
 #include "frame/state/state.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/overlay_host.h"
@@ -44,6 +45,8 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement
   show();
   raise();
   panel_->show();
+  // A toast shown just before keeps off the panel.
+  errors::placeToastsAnew(window());
   setFocus();
   if (QWidget* first = panel_->nextInFocusChain(); first && panel_->isAncestorOf(first)) {
     first->setFocus(Qt::PopupFocusReason);
@@ -157,7 +160,10 @@ bool ModalOverlay::handleDrag(QEvent* event) {
 
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == panel_ && draggable_ && !closed_ && handleDrag(event)) return true;
-  if (watched == panel_ && event->type() == QEvent::LayoutRequest && !closed_) layoutPanel();
+  if (watched == panel_ && event->type() == QEvent::LayoutRequest && !closed_) {
+    layoutPanel();
+    errors::placeToastsAnew(window());
+  }
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
     layoutPanel();

@@ -8,6 +8,7 @@
 
 #include "frame/app_state/app_sources.h"
 #include "frame/errors/app_error.h"
+#include "frame/errors/toast_clearance.h"
 #include "frame/router/app_routes.h"
 #include "frame/router/route_error_page.h"
 #include "frame/router/router.h"
@@ -176,6 +177,7 @@ void PublishedSpectrumPreviewPage::rebuild() {
   const int pad = style::kCornerPadding;
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), canvas);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
+  errors::keepToastsClearOf(toggle);
   toggle->setChecked(options.showIndex);
   connect(toggle, &QCheckBox::toggled, this, [self](bool on) {
     if (!self || !self->container_) return;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "frame/errors/app_error.h"
+#include "frame/errors/toast_clearance.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icons.h"
 #include "frame/views/kit_button.h"
@@ -204,6 +205,7 @@ WorkspaceCanvas::WorkspaceCanvas(state::StateContainer& container, MindmapTreeVi
   connect(&replace_, &QTimer::timeout, this, &WorkspaceCanvas::place);
   auto* toggle = new SwitchCheckBox(QStringLiteral("显示排序"), this);
   toggle->setObjectName(QStringLiteral("showNodeIndexToggle"));
+  errors::keepToastsClearOf(toggle);
   indexToggle_ = toggle;
   rollbackSwitches_ = new RollbackSwitches(container, this);
   // The toolbar stands aside while a compare is shown.
