@@ -32,7 +32,8 @@ using views::ThemedLabel;
 
 namespace {
 
-// One mode of the selection group: a radio mark, the mode and its explanation.
+// One mode of the selection group: a radio mark (a dot in the ring once chosen), the mode and its
+// explanation.
 class ModeOption : public QAbstractButton {
  public:
   ModeOption(const QString& mode, const QString& explanation, bool selected) {
@@ -46,10 +47,10 @@ class ModeOption : public QAbstractButton {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto* mark = new views::IconView(selected ? views::AppIcon::check : views::AppIcon::circle, 16,
-                                     selected ? views::IconRole::primary : views::IconRole::mutedForeground);
-    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(mark, 0, Qt::AlignTop);
+    mark_ = new views::IconView(views::AppIcon::circle, st::kModeMarkSize,
+                                selected ? views::IconRole::primary : views::IconRole::mutedForeground);
+    mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(mark_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new ThemedLabel(mode, TextRole::foreground, TextSize::body14);
@@ -71,7 +72,16 @@ class ModeOption : public QAbstractButton {
     p.setBrush(underMouse() && isEnabled() ? c.muted : Qt::transparent);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::kFieldRadius,
                       style::kFieldRadius);
+    if (isChecked()) {
+      // The dot inside the ring drawn over it.
+      p.setPen(Qt::NoPen);
+      p.setBrush(c.primary);
+      p.drawEllipse(QRectF(mark_->geometry()).center(), st::kModeDotRadius, st::kModeDotRadius);
+    }
   }
+
+ private:
+  views::IconView* mark_;
 };
 
 QWidget* figure(const QString& label, const QString& value) {
@@ -210,6 +220,10 @@ AdminDrillCalibrationPage::AdminDrillCalibrationPage(state::StateContainer& cont
     auto* error = new ThemedLabel(parameter.whole ? st::kNotAWholeNumber : st::kNotADecimal,
                                   TextRole::destructive, TextSize::small12);
     error->setObjectName(field->objectName() + QStringLiteral("-error"));
+    // Its line is kept while hidden: a wrong entry shows it without moving the form below.
+    QSizePolicy keepsRoom = error->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    error->setSizePolicy(keepsRoom);
     error->hide();
     const bool whole = parameter.whole;
     connect(field, &QLineEdit::textChanged, error, [error, whole](const QString& text) {

@@ -30,6 +30,9 @@ struct ModeText {
   const char* mode;
   const char* explanation;
 };
+// The mark of a mode: a ring, with a dot inside in the chosen one.
+inline constexpr int kModeMarkSize = 16;
+inline constexpr double kModeDotRadius = 3.5;
 inline constexpr ModeText kModes[] = {
     {"enforce", "失败锁生效：暂停即刻消消乐，大题首错即下钻"},
     {"shadow", "写事件与分布，轨次忽略失败锁"},

@@ -191,7 +191,7 @@ void RechargeDialog::refreshContract() {
   parts.operatorName = config.makerLegalEntity;
   parts.body = config.rechargeContractBody;
   parts.user = signedInAppUser(*container_);
-  contract_->showContract(buildRechargeContractText(parts));
+  contract_->showContract(buildRechargeContractText(parts), s.contractRead);
 }
 
 void RechargeDialog::pickPreset(qint64 yuan) {

@@ -273,15 +273,22 @@ QSize ContractBox::sizeHint() const {
   return {QTextEdit::sizeHint().width(), st::kContractMaxHeight};
 }
 
-void ContractBox::showContract(const QString& text) {
+void ContractBox::showContract(const QString& text, bool keepPlace) {
   if (text == toPlainText()) return;
+  const int place = verticalScrollBar()->value();
   setPlainText(text);
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
   QTextBlockFormat format;
   format.setLineHeight(st::kContractLineHeight * 100, QTextBlockFormat::ProportionalHeight);
   cursor.mergeBlockFormat(format);
-  verticalScrollBar()->setValue(0);
+  if (!keepPlace) {
+    verticalScrollBar()->setValue(0);
+    return;
+  }
+  // The new text laid out now, so that the bar's range is its own before the place is put back.
+  (void)document()->size();
+  verticalScrollBar()->setValue(place);
 }
 
 void ContractBox::checkRead() {

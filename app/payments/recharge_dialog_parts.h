@@ -81,8 +81,9 @@ class ContractBox : public QTextEdit {
   Q_OBJECT
  public:
   explicit ContractBox(QWidget* parent = nullptr);
-  // Jumps to the top when the text differs.
-  void showContract(const QString& text);
+  // Shows the text when it differs: from the top, or, with `keepPlace` (a reader who has read it, whose
+  // order adds its number and time), where the reader is.
+  void showContract(const QString& text, bool keepPlace = false);
   QSize sizeHint() const override;
 
  signals:

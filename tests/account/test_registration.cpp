@@ -5,6 +5,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -258,6 +260,18 @@ class TestRegistration : public QObject {
     QCOMPARE(find<QWidget>("author-card")->geometry(), authorSlot);
     const QFrame* face = find<account::RoleCard>("reader-card")->face();
     QVERIFY(find<QWidget>("reader-card")->rect().contains(face->geometry()));
+    // Its texts grow with it: the title is drawn 1.2 times as large as the other card's, and still whole.
+    const auto titleOf = [this](const char* card) {
+      for (auto* label : find<QWidget>(card)->findChildren<QLabel*>())
+        if (label->text() == u"作者" || label->text() == u"读者") return label;
+      return static_cast<QLabel*>(nullptr);
+    };
+    QVERIFY(titleOf("reader-card") && titleOf("author-card"));
+    const double grown = QFontInfo(titleOf("reader-card")->font()).pixelSize();
+    const double plain = QFontInfo(titleOf("author-card")->font()).pixelSize();
+    QVERIFY2(std::abs(grown / plain - 1.2) < 0.1,
+             qPrintable(QStringLiteral("%1 / %2").arg(grown).arg(plain)));
+    QVERIFY(titleOf("reader-card")->width() >= titleOf("reader-card")->minimumSizeHint().width());
     saveScreenshot(QStringLiteral("reader"));
     click(submitButton());
 

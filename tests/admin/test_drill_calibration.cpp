@@ -6,6 +6,8 @@
 #include "admin/drill_calibration_form.h"
 #include "admin/drill_calibration_page.h"
 #include "admin_app.h"
+#include "frame/theme/theme_scope.h"
+#include "frame/views/icon_view.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -99,6 +101,20 @@ class TestDrillCalibration : public QObject {
                       Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(app_->widget(QStringLiteral("drill-cal-mode-shadow")), kBound);
     QVERIFY(badgeShown());
+    // One kind of mark for every mode: a ring, in the primary colour with a dot inside in the chosen one.
+    for (const char* mode : {"off", "shadow"}) {
+      auto* option =
+          app_->widget<QAbstractButton>(QStringLiteral("drill-cal-option-") + QString::fromLatin1(mode));
+      auto* mark = option->findChild<views::IconView*>();
+      QVERIFY(mark);
+      QCOMPARE(mark->icon(), views::AppIcon::circle);
+      QCOMPARE(mark->role(),
+               option->isChecked() ? views::IconRole::primary : views::IconRole::mutedForeground);
+      const QImage picture = option->grab().toImage();
+      const QPoint middle = mark->geometry().center() * picture.devicePixelRatio();
+      const QColor primary = theme::ThemeScope::themeOf(option).colors.primary;
+      QCOMPARE(QColor(picture.pixel(middle)) == primary, option->isChecked());
+    }
     app_->click(QStringLiteral("admin.drillCalibration.saveButton"));
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已保存，新复习坐席立即生效")), kBound);
     QTRY_VERIFY_WITH_TIMEOUT(!page()->busy(), kBound);
@@ -146,8 +162,16 @@ class TestDrillCalibration : public QObject {
     const double before = valueOf(stored);
     auto* error = app_->widget(QStringLiteral("drill-cal-") + key + QStringLiteral("-error"));
     QVERIFY(error && !error->isVisibleTo(page()));
+    QWidget* save = app_->button(QStringLiteral("admin.drillCalibration.saveButton"));
+    const auto placeOfSave = [&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      return save->mapTo(page(), QPoint());
+    };
+    const QPoint savedAt = placeOfSave();
     edit(key.toLatin1().constData(), text);
     QVERIFY(error->isVisibleTo(page()));
+    // The error line had its room: nothing below it moves.
+    QCOMPARE(placeOfSave(), savedAt);
     QVERIFY(!badgeShown());
     QVERIFY(!app_->button(QStringLiteral("admin.drillCalibration.saveButton"))->isEnabled());
     QTest::mouseClick(app_->widget<QAbstractButton>(QStringLiteral("drill-cal-option-off")), Qt::LeftButton);

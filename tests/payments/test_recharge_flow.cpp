@@ -3,6 +3,9 @@
 // success notice and the balance; an order left unpaid and settled after a restart; the dialog's checks and
 // the payment app's channel with a scripted app; the sync's offer, and the offer when the media a sync
 // made ready are refused for want of points.
+#include <QScrollBar>
+#include <QTextEdit>
+
 #include "account/pages/me_panel.h"
 #include "frame/errors/error_views.h"
 #include "frame/state/state_scope.h"
@@ -136,6 +139,9 @@ class TestRechargeFlow : public QObject {
     readContractAndPick(d, 10);
     QCOMPARE(d->findChild<QLabel*>(QStringLiteral("recharge_conversion"))->text(),
              QStringLiteral("可获得 100.00 额度"));
+    const QScrollBar* contractBar = d->findChild<QTextEdit*>()->verticalScrollBar();
+    const int readTo = contractBar->value();
+    QVERIFY(readTo > 0);
     app_->click(QStringLiteral("recharge_confirm_payment_button"));
     app_->waitForDialog(QStringLiteral("qr-recharge-dialog"));
     app_->check(QStringLiteral("qr-recharge-dialog"));
@@ -149,6 +155,8 @@ class TestRechargeFlow : public QObject {
     QCOMPARE(app_->pending().front().outTradeNo, order.info.outTradeNo);
     QVERIFY(d->findChild<QTextEdit*>()->toPlainText().contains(QStringLiteral("合同编号：") +
                                                                order.info.outTradeNo));
+    // The order's number came into the contract where the reader had read to; it did not jump to the top.
+    QCOMPARE(contractBar->value(), readTo);
     QCOMPARE(app_->host->findChild<QLabel*>(QStringLiteral("qr_recharge_amount"))->text(),
              QStringLiteral("金额：¥10.00（100.00 积分）"));
 

@@ -18,6 +18,7 @@
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/views/icons.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::account {
 
@@ -54,7 +55,27 @@ void RoleCard::setScale(qreal scale) {
   const QSize face(qRound(style::kRoleCardWidth * scale), qRound(style::kRoleCardHeight * scale));
   face_->setFixedSize(face);
   face_->move((width() - face.width()) / 2, (height() - face.height()) / 2);
+  applyFonts();
   drawPicture();
+}
+
+namespace {
+QFont scaledFont(QFont font, qreal scale) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(qRound(font.pixelSize() * scale));
+  } else {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  }
+  return font;
+}
+}  // namespace
+
+void RoleCard::applyFonts() {
+  // The texts grow and shrink with the card.
+  QFont title = style::bodyFont(this);
+  title.setBold(true);
+  title_->setFont(scaledFont(title, scale_));
+  subtitle_->setFont(scaledFont(style::smallFont(this), scale_));
 }
 
 void RoleCard::drawPicture() {
@@ -86,11 +107,8 @@ void RoleCard::applyTheme() {
   if (applying_) return;
   applying_ = true;
   const style::Colors colors = style::colorsOf(this);
-  subtitle_->setFont(style::smallFont(this));
+  applyFonts();
   subtitle_->setStyleSheet(style::colorRule(colors.mutedForeground));
-  QFont nf = style::bodyFont(this);
-  nf.setBold(true);
-  title_->setFont(nf);
   title_->setStyleSheet(style::colorRule(colors.foreground));
   face_->setStyleSheet(QStringLiteral("QFrame#role-card-face { background: %1; border: %2px solid %3; "
                                       "border-radius: %4px; }")
@@ -159,7 +177,8 @@ PickUserTypePage::PickUserTypePage(AccountContext* context, state::StateContaine
   content->setMaximumWidth(style::kPageMaxWidth);
   content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   centring->addStretch(0);
-  centring->addWidget(content, 1, Qt::AlignTop);
+  // Centred in the window both ways, as the sign-in pages stand.
+  centring->addWidget(content, 1, Qt::AlignVCenter);
   centring->addStretch(0);
   scroll->setWidget(holder);
 
@@ -209,7 +228,7 @@ PickUserTypePage::PickUserTypePage(AccountContext* context, state::StateContaine
   minorFields_ = new MinorProtectionFields(clock_, this);
   column->addWidget(minorFields_);
 
-  submit_ = new QPushButton(QStringLiteral("确定"));
+  submit_ = new views::KitButton(QStringLiteral("确定"), views::ButtonVariant::primary);
   submit_->setObjectName(QStringLiteral("submit-user-type"));
   submit_->setDefault(true);
   column->addWidget(submit_);

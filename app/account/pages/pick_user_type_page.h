@@ -45,6 +45,7 @@ class RoleCard : public QWidget {
 
  private:
   void drawPicture();
+  void applyFonts();
   QString icon_;
   QFrame* face_;
   QLabel* picture_;
