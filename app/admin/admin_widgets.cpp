@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include "admin/admin_style.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/divider_line.h"
 #include "frame/views/icon_view.h"
@@ -117,7 +118,7 @@ void CheckBox::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box(0.5, (height() - style::kCheckBoxSize) / 2.0 + 0.5, style::kCheckBoxSize - 1,
                    style::kCheckBoxSize - 1);
-  QColor edge = isChecked() ? c.primary : c.border;
+  QColor edge = isChecked() ? c.primary : theme::fieldOutline(c);
   if (!isEnabled()) edge.setAlphaF(0.5);
   p.setPen(QPen(hasFocus() ? c.ring : edge, 1));
   p.setBrush(isChecked() ? edge : Qt::transparent);
@@ -139,41 +140,8 @@ void CheckBox::paintEvent(QPaintEvent*) {
              Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
-Select::Select(QWidget* parent) : QComboBox(parent) {
-  setCursor(Qt::PointingHandCursor);
+Select::Select(QWidget* parent) : views::KitSelect(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QSize Select::sizeHint() const {
-  int widest = 0;
-  for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
-  return {widest + 2 * style::kFieldPaddingX + 24, style::kFieldHeight};
-}
-
-void Select::showPopup() {
-  // The list is a window of its own: it takes the theme's palette and font from the select.
-  view()->window()->setPalette(palette());
-  view()->setPalette(palette());
-  view()->window()->setFont(font());
-  QComboBox::showPopup();
-}
-
-void Select::paintEvent(QPaintEvent*) {
-  const auto& c = colorsOf(this);
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(c.background);
-  p.drawRoundedRect(QRectF(rect()), style::kFieldRadius, style::kFieldRadius);
-  views::paintFieldFrame(p, this, QRectF(rect()), hasFocus());
-  const int arrow = 12;
-  const QRect textBox = rect().adjusted(style::kFieldPaddingX, 0, -(style::kFieldPaddingX + arrow + 6), 0);
-  p.setPen(isEnabled() ? c.foreground : c.mutedForeground);
-  p.setFont(font());
-  p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-             fontMetrics().elidedText(currentText(), Qt::ElideRight, textBox.width()));
-  p.drawPixmap(width() - style::kFieldPaddingX - arrow, (height() - arrow) / 2,
-               views::iconPixmap(views::AppIcon::chevronDown, arrow, c.mutedForeground, devicePixelRatioF()));
 }
 
 Badge::Badge(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -228,7 +196,7 @@ void Chip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  p.setPen(QPen(hasFocus() ? c.ring : (isChecked() ? c.primary : c.border), 1));
+  p.setPen(QPen(hasFocus() ? c.ring : (isChecked() ? c.primary : theme::fieldOutline(c)), 1));
   p.setBrush(isChecked() ? c.primary : c.background);
   p.drawRoundedRect(box, height() / 2.0, height() / 2.0);
   const QColor ink = isChecked() ? c.primaryForeground : c.foreground;

@@ -15,6 +15,7 @@
 
 #include "frame/views/clamped_text.h"
 #include "frame/views/form_fields.h"
+#include "frame/views/kit_select.h"
 #include "frame/views/themed_label.h"
 
 namespace vorlen::admin {
@@ -64,15 +65,10 @@ class CheckBox : public QCheckBox {
 };
 
 // A select showing its current entry; its list takes the theme.
-class Select : public QComboBox {
+class Select : public views::KitSelect {
   Q_OBJECT
  public:
   explicit Select(QWidget* parent = nullptr);
-  QSize sizeHint() const override;
-  void showPopup() override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // A small rounded label on the muted colour.

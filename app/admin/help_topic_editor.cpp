@@ -102,10 +102,8 @@ HelpTopicEditor::HelpTopicEditor(const std::optional<HelpTopicAdminDetail>& topi
   auto* head = new QHBoxLayout;
   head->addWidget(sectionTitle(QStringLiteral("渠道链接")));
   head->addStretch();
-  add_ = new QToolButton;
+  add_ = new views::KitButton(QStringLiteral("添加渠道"), views::ButtonVariant::outline);
   add_->setObjectName(QStringLiteral("admin.helpTopicVideo.addChannelButton"));
-  add_->setText(QStringLiteral("添加渠道"));
-  add_->setPopupMode(QToolButton::InstantPopup);
   add_->setMenu(new QMenu(add_));
   head->addWidget(add_);
   column->addLayout(head);

@@ -10,9 +10,9 @@
 
 class QLabel;
 class QVBoxLayout;
-class QToolButton;
 
 namespace vorlen::views {
+class KitButton;
 class LineField;
 class TextArea;
 }  // namespace vorlen::views
@@ -43,7 +43,7 @@ class HelpTopicEditor : public QWidget {
   views::TextArea* description_;
   views::LineField* sortOrder_;
   CheckBox* enabled_;
-  QToolButton* add_;
+  views::KitButton* add_;
   QVBoxLayout* cards_;
 };
 

@@ -18,6 +18,7 @@
 
 #include "frame/router/router.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
 #include "frame/views/clamped_text.h"
@@ -290,7 +291,8 @@ void SelectChip::paintEvent(QPaintEvent*) {
   const auto& c = colorsOf(this);
   QPainter p(this);
   const QColor fill = chosen_ ? withAlpha(c.primary, feedback_style::kChipTintFill) : c.background;
-  const QColor border = chosen_ ? withAlpha(c.primary, feedback_style::kChipTintBorder) : c.border;
+  const QColor border =
+      chosen_ ? withAlpha(c.primary, feedback_style::kChipTintBorder) : theme::fieldOutline(c);
   paintRoundedBox(p, rect(), fill, border, height() / 2.0);
   if (hasFocus()) {
     p.setPen(QPen(c.ring, 1.5));

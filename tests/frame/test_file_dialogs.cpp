@@ -1,12 +1,17 @@
 // The app's file dialogs: waiting for one ends however it ends (a typed name and Return, "取消", Escape,
 // the window manager's close, its window gone), and it takes the look of the place it opens from: the
-// theme's colours, the icon fonts' glyphs on its tool buttons, buttons and files, columns as wide as their
-// texts and a side bar as wide as its entries, in both looks, in a large and a small window.
+// theme's colours, the icon fonts' glyphs on its tool buttons, buttons and files, the kit's buttons and
+// selects, kinds and dates in the app's words, columns as wide as their texts and a side bar as wide as its
+// entries, in both looks, in a large and a small window.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -190,10 +195,30 @@ class TestFileDialogs : public QObject {
       QVERIFY2(sideBar->sizeHintForIndex(entry).width() <= sideBar->viewport()->width(),
                qPrintable(entry.data().toString()));
     }
-    screenshot(dialog, QStringLiteral("file-dialog-%1-%2x%3")
-                           .arg(dark ? "dark" : "light")
-                           .arg(window.width())
-                           .arg(window.height()));
+    // The kinds and dates speak as the rest of the app.
+    const auto entry = [&](const QString& shown) {
+      for (int row = 0; row < 4; ++row) {
+        const QModelIndex name = files->index(row, 0, tree->rootIndex());
+        if (name.data().toString() == shown) return name;
+      }
+      return QModelIndex();
+    };
+    QCOMPARE(entry(QStringLiteral("资料")).siblingAtColumn(2).data().toString(), QStringLiteral("文件夹"));
+    QCOMPARE(entry(QStringLiteral("函数图像.png")).siblingAtColumn(2).data().toString(),
+             QStringLiteral("PNG 文件"));
+    static const QRegularExpression kAppDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$"));
+    QVERIFY2(kAppDate.match(video.siblingAtColumn(3).data().toString()).hasMatch(),
+             qPrintable(video.siblingAtColumn(3).data().toString()));
+    QCOMPARE(files->headerData(3, Qt::Horizontal).toString(), QStringLiteral("修改日期"));
+    // The name's completions open in the theme, not in the application's white.
+    QLineEdit* name = fileNameField(dialog);
+    QVERIFY(name && name->completer());
+    QCOMPARE(name->completer()->popup()->palette().color(QPalette::Base), theme.colors.card);
+    // As a person sees it: the kit's buttons and selects, fields with a visible outline, readable texts.
+    VORLEN_CHECK_VIEW(dialog, QStringLiteral("file-dialog-%1-%2x%3")
+                                  .arg(dark ? "dark" : "light")
+                                  .arg(window.width())
+                                  .arg(window.height()));
     QVERIFY(clickFileDialogCancel(dialog));
     QVERIFY(waitDone(*choosing, kBound));
   }

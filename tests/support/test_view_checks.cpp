@@ -2,10 +2,14 @@
 // or beside a button's text), a faint text (also one a painted view draws), a text cut off by its own box
 // and one cut off by its parent, content cut where its scroll area cannot scroll, a block laid into a
 // text shorter than its content, a floating control over a scroll bar, a tip over a text, a painted title or
-// a painted view's card, a scroll bar's handle that does not stand out from its groove; and what it leaves
-// alone.
+// a painted view's card, a scroll bar's handle that does not stand out from its groove, a text readable
+// only at 3:1, a field whose edge does not stand out, stock push buttons, selects and labelled tool
+// buttons; and what it leaves alone.
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,9 +19,12 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/form_fields.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/icons.h"
+#include "frame/views/kit_button.h"
 #include "frame/views/modal_overlay.h"
 #include "view_checks.h"
 
@@ -54,6 +61,7 @@ QStringList kinds(const ViewReport& report) {
   for (const ViewFault& f : report.faults) {
     const QString kind = f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("contrast ")
                          : f.kind == ViewFault::Kind::clipped   ? QStringLiteral("clipped ")
+                         : f.kind == ViewFault::Kind::stock     ? QStringLiteral("stock ")
                                                                 : QStringLiteral("overlap ");
     out << kind + f.widget.section(u' ', 0, 0);
   }
@@ -221,13 +229,12 @@ class TestViewChecks : public QObject {
   // The icon beside a button's text, made black where the palette was still the light one.
   void iconBesideAButtonsTextIsJudged() {
     DarkPage page;
-    auto* button = new QPushButton(views::iconOf(views::AppIcon::plus, 16, Qt::black), QStringLiteral("新建"),
-                                   &page.scope);
+    auto* button = new views::KitButton(QStringLiteral("新建"), views::ButtonVariant::ghost, &page.scope);
+    button->setIcon(views::iconOf(views::AppIcon::plus, 16, Qt::black));
     button->setObjectName(QStringLiteral("create"));
-    button->setFlat(true);
     button->adjustSize();
     button->move(10, 10);
-    QCOMPARE(kinds(page.check()), QStringList{"contrast QPushButton#create"});
+    QCOMPARE(kinds(page.check()), QStringList{"contrast vorlen::views::KitButton#create"});
     button->setIcon(views::iconOf(views::AppIcon::plus, 16, page.colors().foreground));
     QVERIFY(page.check().ok());
   }
@@ -285,7 +292,8 @@ class TestViewChecks : public QObject {
     list->setWidget(rows);
     auto* title = new QLabel(QStringLiteral("更改排序"), &page.scope);
     title->setGeometry(10, 10, 120, 24);
-    auto* toggle = new QPushButton(QStringLiteral("显示排序"), &page.scope);
+    auto* toggle =
+        new views::KitButton(QStringLiteral("显示排序"), views::ButtonVariant::outline, &page.scope);
     toggle->setObjectName(QStringLiteral("toggle"));
     toggle->adjustSize();
     toggle->move(320 - toggle->width() - 2, 240 - toggle->height() - 8);
@@ -294,7 +302,7 @@ class TestViewChecks : public QObject {
     tip->adjustSize();
     tip->move(20, 14);
     const ViewReport report = page.check();
-    QVERIFY2(kinds(report) == (QStringList{"overlap QPushButton#toggle", "overlap QLabel#tip"}),
+    QVERIFY2(kinds(report) == (QStringList{"overlap vorlen::views::KitButton#toggle", "overlap QLabel#tip"}),
              qPrintable(report.text()));
     QVERIFY(report.faults[0].detail.contains(QStringLiteral("scroll bar")));
     toggle->move(320 - toggle->width() - list->verticalScrollBar()->width() - 8, 240 - toggle->height() - 8);
@@ -375,6 +383,90 @@ class TestViewChecks : public QObject {
     auto* overlay = new views::ModalOverlay(faint, body, views::ModalOverlay::Placement::center, true);
     QVERIFY(page.check().ok());
     overlay->dismiss();
+  }
+
+  // A text a person can make out but not read with ease: 3.5:1 passes for an icon, not for a text; the
+  // same hue made readable for its ground passes. In both looks.
+  void textsNeedMoreContrastThanIcons_data() { faintScrollBarsAreFound_data(); }
+  void textsNeedMoreContrastThanIcons() {
+    QFETCH(bool, dark);
+    DarkPage page(dark);
+    const QColor ground = page.colors().background;
+    // The text colour moved towards the ground until it stands about 3.5:1 from it.
+    QColor ink = page.colors().foreground;
+    while (theme::contrastRatio(ink, ground) > 3.5)
+      ink = QColor::fromRgbF(float(ink.redF() + (ground.redF() - ink.redF()) * 0.02),
+                             float(ink.greenF() + (ground.greenF() - ink.greenF()) * 0.02),
+                             float(ink.blueF() + (ground.blueF() - ink.blueF()) * 0.02));
+    QVERIFY(theme::contrastRatio(ink, ground) > 3.0 && theme::contrastRatio(ink, ground) < 4.5);
+    QLabel* hint = label(QStringLiteral("仅支持英文半角字符"), &page.scope, {10, 10});
+    hint->setObjectName(QStringLiteral("hint"));
+    QPalette p = hint->palette();
+    p.setColor(QPalette::WindowText, ink);
+    hint->setPalette(p);
+    auto* icon = new views::IconButton(views::AppIcon::user, 24, views::IconRole::foreground, &page.scope);
+    icon->setIcon(views::iconOf(views::AppIcon::user, 24, ink));
+    icon->move(10, 60);
+    ViewReport report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"contrast QLabel#hint"}, qPrintable(report.text()));
+    QVERIFY(report.faults[0].detail.contains(QStringLiteral("needs 4.5:1")));
+    p.setColor(QPalette::WindowText, theme::readableOn(ink, ground));
+    hint->setPalette(p);
+    report = page.check();
+    QVERIFY2(report.ok(), qPrintable(report.text()));
+  }
+
+  // A field whose edge melts into the page (a frameless field, the light border at 1.2:1) is found; the
+  // kit's field with its outline reads in both looks.
+  void fieldsWhoseEdgeMeltsIntoThePageAreFound_data() { faintScrollBarsAreFound_data(); }
+  void fieldsWhoseEdgeMeltsIntoThePageAreFound() {
+    QFETCH(bool, dark);
+    DarkPage page(dark);
+    auto* bare = new QLineEdit(&page.scope);
+    bare->setObjectName(QStringLiteral("bare"));
+    bare->setFrame(false);
+    bare->setPlaceholderText(QStringLiteral("请输入手机号"));
+    bare->setGeometry(10, 10, 200, 36);
+    auto* kit = new views::LineField(QStringLiteral("请输入验证码"), &page.scope);
+    kit->setGeometry(10, 80, 200, kit->height());
+    const ViewReport report = page.check();
+    QVERIFY2(kinds(report) == QStringList{"contrast QLineEdit#bare"}, qPrintable(report.text()));
+    QVERIFY(report.faults[0].widget.endsWith(QStringLiteral("outline")));
+    bare->hide();
+    QVERIFY2(page.check().ok(), qPrintable(page.check().text()));
+  }
+
+  // Qt's own push button, select and labelled tool button are drawn by the stock style; the kit's button
+  // and icon button are not, nor is a flat button that only holds other widgets.
+  void stockControlsAreFound() {
+    DarkPage page(false);
+    page.scope.resize(400, 300);
+    auto* stockButton = new QPushButton(QStringLiteral("登录"), &page.scope);
+    stockButton->setObjectName(QStringLiteral("login"));
+    stockButton->setGeometry(10, 10, 120, 36);
+    auto* stockSelect = new QComboBox(&page.scope);
+    stockSelect->setObjectName(QStringLiteral("order"));
+    stockSelect->addItem(QStringLiteral("第 1 位"));
+    stockSelect->setGeometry(10, 60, 160, 36);
+    auto* stockTool = new QToolButton(&page.scope);
+    stockTool->setObjectName(QStringLiteral("eye"));
+    stockTool->setText(QStringLiteral("显示"));
+    stockTool->setGeometry(10, 110, 60, 36);
+    auto* kit =
+        new views::KitButton(QStringLiteral("发送验证码"), views::ButtonVariant::primary, &page.scope);
+    kit->setGeometry(200, 10, 120, 36);
+    auto* icon = new views::IconButton(views::AppIcon::user, 18, views::IconRole::foreground, &page.scope);
+    icon->move(200, 60);
+    auto* holder = new QPushButton(&page.scope);
+    holder->setFlat(true);
+    auto* inside = new QHBoxLayout(holder);
+    inside->addWidget(new QLabel(QStringLiteral("子节点")));
+    holder->setGeometry(200, 110, 120, 40);
+    const ViewReport report = page.check();
+    // The stock select's frame is faint besides.
+    QVERIFY2(kinds(report) == (QStringList{"stock QPushButton#login", "stock QComboBox#order",
+                                           "contrast QComboBox#order", "stock QToolButton#eye"}),
+             qPrintable(report.text()));
   }
 
   // A toast over the open dialog's text hides what the dialog asks.

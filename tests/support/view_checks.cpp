@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -190,6 +193,12 @@ std::optional<QString> clippedByParent(const QWidget* w, const QWidget* root) {
   return std::nullopt;
 }
 
+double strongestContrast(const QImage& image, const QRegion& area, const QColor& background) {
+  double best = 1.0;
+  for (const QRect& r : area) best = std::max(best, strongestContrast(image, r, background));
+  return best;
+}
+
 // The icon a labelled button shows beside its text, as the button draws it in its state.
 QImage buttonIcon(const QAbstractButton* button) {
   if (button->text().trimmed().isEmpty() || button->icon().isNull()) return {};
@@ -292,6 +301,41 @@ bool drawnAbove(const QWidget* above, const QWidget* below) {
   return false;
 }
 
+// A control the stock style draws, where the kit has its own: a push button or a select of Qt's own class
+// (a subclass paints itself), a tool button that shows a text. A flat button that holds a layout is a
+// container whose look its children give.
+std::optional<QString> stockLook(const QWidget* w) {
+  // A style sheet draws what it is given; a style set on the widget (the kit's for Qt's own dialogs) is
+  // the app's choice.
+  if (qstrcmp(w->style()->metaObject()->className(), "QStyleSheetStyle") == 0 ||
+      w->style() != QApplication::style())
+    return std::nullopt;
+  const QMetaObject* kind = w->metaObject();
+  if (kind == &QPushButton::staticMetaObject) {
+    const auto* button = static_cast<const QPushButton*>(w);
+    if (button->isFlat() && button->layout()) return std::nullopt;
+    return QStringLiteral("a stock push button: use the kit's button");
+  }
+  if (kind == &QComboBox::staticMetaObject) return QStringLiteral("a stock select: use the kit's select");
+  if (kind == &QToolButton::staticMetaObject) {
+    const auto* button = static_cast<const QToolButton*>(w);
+    // Without an icon it shows its text whatever its style.
+    if ((button->toolButtonStyle() != Qt::ToolButtonIconOnly || button->icon().isNull()) &&
+        !button->text().trimmed().isEmpty())
+      return QStringLiteral("a stock tool button with a text: use the kit's button or an icon button");
+  }
+  return std::nullopt;
+}
+
+// A field that shows its outline: a line field (not the one inside a select or a spin box) or a select.
+bool showsOutline(const QWidget* w) {
+  if (qobject_cast<const QComboBox*>(w)) return true;
+  const auto* edit = qobject_cast<const QLineEdit*>(w);
+  if (!edit || edit->isReadOnly()) return false;
+  const QWidget* parent = w->parentWidget();
+  return !(parent && (qobject_cast<const QComboBox*>(parent) || parent->inherits("QAbstractSpinBox")));
+}
+
 // The texts a painted view draws, as it tells them through its accessibility interface: their name and
 // rectangle in the root's coordinates.
 QList<std::pair<QString, QRect>> paintedTexts(QWidget* w, const QWidget* root) {
@@ -373,6 +417,7 @@ QString ViewReport::text() const {
   for (const ViewFault& f : faults) {
     const QString kind = f.kind == ViewFault::Kind::lowContrast ? QStringLiteral("low contrast: ")
                          : f.kind == ViewFault::Kind::clipped   ? QStringLiteral("clipped: ")
+                         : f.kind == ViewFault::Kind::stock     ? QStringLiteral("stock: ")
                                                                 : QStringLiteral("overlap: ");
     lines << kind + f.widget + QStringLiteral(" — ") + f.detail;
   }
@@ -419,7 +464,7 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
         const QRect box = toPixels(shown) & whole;
         const QColor background = dominantColour(report.picture, QRegion(box));
         const double ratio = strongestContrast(report.picture, box, background);
-        if (ratio + 1e-9 < options.minContrast)
+        if (ratio + 1e-9 < options.minTextContrast)
           report.faults.push_back(
               {ViewFault::Kind::lowContrast, describe(w) + QStringLiteral(" item \"") + name + u'"',
                QStringLiteral("%1:1 against %2").arg(ratio, 0, 'f', 2).arg(background.name())});
@@ -536,6 +581,27 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
                                        .arg(options.minContrast, 0, 'f', 1)});
       }
     }
+    if (auto stock = stockLook(w)) report.faults.push_back({ViewFault::Kind::stock, describe(w), *stock});
+    // A field's edge (its outline, or its fill where it has none) against what it stands on.
+    if (showsOutline(w) && w->isEnabled() && visible.size() == w->size()) {
+      const QRect box = toPixels(visible) & whole;
+      const int edge = std::max(1, qRound(2 * scale));
+      const int ring = qRound(kRingWidth * scale);
+      const QRegion inner = QRegion(box).subtracted(QRegion(box.adjusted(edge, edge, -edge, -edge)));
+      const QRegion outside =
+          QRegion(box.adjusted(-ring, -ring, ring, ring) & whole).subtracted(QRegion(box));
+      if (!outside.isEmpty()) {
+        ++report.iconsChecked;
+        const QColor ground = dominantColour(report.picture, outside);
+        const double ratio = strongestContrast(report.picture, inner, ground);
+        if (ratio + 1e-9 < options.minContrast)
+          report.faults.push_back({ViewFault::Kind::lowContrast, describe(w) + QStringLiteral(" outline"),
+                                   QStringLiteral("%1:1 against %2 (needs %3:1)")
+                                       .arg(ratio, 0, 'f', 2)
+                                       .arg(ground.name())
+                                       .arg(options.minContrast, 0, 'f', 1)});
+      }
+    }
     if (look == Look::none) continue;
 
     if (look == Look::text) {
@@ -568,12 +634,13 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
                                   : dominantColour(report.picture, band);
     }
     ratio = strongestContrast(report.picture, area, background);
-    if (ratio + 1e-9 < options.minContrast) {
+    const double needed = look == Look::text ? options.minTextContrast : options.minContrast;
+    if (ratio + 1e-9 < needed) {
       report.faults.push_back({ViewFault::Kind::lowContrast, describe(w),
                                QStringLiteral("%1:1 against %2 (needs %3:1)")
                                    .arg(ratio, 0, 'f', 2)
                                    .arg(background.name())
-                                   .arg(options.minContrast, 0, 'f', 1)});
+                                   .arg(needed, 0, 'f', 1)});
     }
   }
   return report;

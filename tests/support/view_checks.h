@@ -1,9 +1,11 @@
 #pragma once
-// Checks a shown page as a person sees it: every text and icon must stand out from what is behind it
-// (at least 3:1 contrast, measured on the drawn pixels), also the icon of a labelled button and the items
+// Checks a shown page as a person sees it: every text must stand out from what is behind it by at least
+// 4.5:1, every icon and the outline of every field by at least 3:1 (measured on the drawn pixels), also
+// the icon of a labelled button and the items
 // a painted view (the mind map) draws; no text may be cut off by its own box or by a parent, no content
 // cut where its scroll area cannot scroll; and no floating control or tip may cover a scroll bar or a
-// text under it. Page tests call it for each page in light and dark; with VORLEN_SCREENSHOT_DIR set it
+// text under it; no push button, select or labelled tool button may be drawn by the stock style instead
+// of the kit. Page tests call it for each page in light and dark; with VORLEN_SCREENSHOT_DIR set it
 // also saves the picture it judged.
 //
 //   VORLEN_CHECK_VIEW(window, "settings-dark");
@@ -23,14 +25,16 @@
 namespace vorlen::test {
 
 struct ViewFault {
-  enum class Kind { lowContrast, clipped, overlap };
+  enum class Kind { lowContrast, clipped, overlap, stock };
   Kind kind;
   QString widget;  // class, object name and visible text, for the report
   QString detail;
 };
 
 struct ViewCheckOptions {
+  // Icons, outlines and scroll bars; texts.
   double minContrast = 3.0;
+  double minTextContrast = 4.5;
   // Object names of widgets left out (with the reason at the call): a look the design fixes on purpose.
   QStringList exempt;
 };

@@ -22,7 +22,12 @@ inline constexpr int kRuleRowSpacing = 4;
 inline constexpr int kRuleAnimationMs = 300;
 // The chevrons of the saved-phone picker and the password rules' toggle.
 inline constexpr int kPickerIconSize = 16;
-inline constexpr int kPasswordHelperFontDelta = -2;
+// The eye at the end of a password field: the line icons' eye and eye-off.
+inline constexpr int kEyeIconSize = 18;
+inline constexpr int kEyeButtonWidth = 36;
+inline constexpr int kEyeHoverRadius = 6;
+inline constexpr char32_t kEyeGlyph = 0xE0BA;
+inline constexpr char32_t kEyeOffGlyph = 0xE0BB;
 
 // The consent box: a square with a visible outline on light and dark, filled with the primary colour
 // and a check in the colour on primary once ticked.

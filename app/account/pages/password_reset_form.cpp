@@ -57,13 +57,12 @@ PasswordResetForm::PasswordResetForm(AccountContext* context, state::StateContai
   code_->setInputMethodHints(Qt::ImhDigitsOnly);
   body->addWidget(code_);
   auto* buttons = new QHBoxLayout;
-  send_ = new QPushButton(QStringLiteral("发送验证码"));
+  send_ = new views::KitButton(QStringLiteral("发送验证码"), views::ButtonVariant::primary);
   send_->setObjectName(QStringLiteral("send-code"));
-  verify_ = new QPushButton(QStringLiteral("验证验证码"));
+  verify_ = new views::KitButton(QStringLiteral("验证验证码"), views::ButtonVariant::primary);
   verify_->setObjectName(QStringLiteral("verify-code"));
-  resend_ = new QPushButton(QStringLiteral("重新发送"));
+  resend_ = new views::KitButton(QStringLiteral("重新发送"), views::ButtonVariant::outline);
   resend_->setObjectName(QStringLiteral("resend-code"));
-  resend_->setFlat(true);
   buttons->addWidget(send_, 1);
   buttons->addWidget(verify_, 1);
   buttons->addWidget(resend_);

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QProxyStyle>
 #include <QTimer>
@@ -15,8 +16,11 @@
 #include "account/pages/sign_in_widgets.h"
 #include "frame/errors/app_error.h"
 #include "frame/feature_holders/phone_password_holders.h"
+#include "frame/theme/theme_scope.h"
 #include "frame/values/input_formatters.h"
 #include "frame/values/line_edit_formatting.h"
+#include "frame/views/icon_fonts.h"
+#include "frame/views/themed_label.h"
 
 namespace vorlen::account {
 
@@ -90,11 +94,39 @@ class CheckboxLabelRow : public QWidget {
   }
 };
 
+// The eye at the field's end: the line icons' eye while the text is hidden, the crossed-out eye while it
+// shows; drawn when painted, so it takes the theme of the moment.
+class EyeButton : public QToolButton {
+ public:
+  EyeButton() {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+  }
+  QSize sizeHint() const override { return {style::kEyeButtonWidth, style::kEyeButtonWidth}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& c = theme::ThemeScope::themeOf(this).colors;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown() || underMouse()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(c.muted);
+      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), style::kEyeHoverRadius,
+                        style::kEyeHoverRadius);
+    }
+    const int side = style::kEyeIconSize;
+    const QRect box((width() - side) / 2, (height() - side) / 2, side, side);
+    views::paintFontGlyph(p, box, views::lineGlyph(isChecked() ? style::kEyeOffGlyph : style::kEyeGlyph),
+                          c.mutedForeground);
+  }
+};
+
 }  // namespace
 
 PasswordInputField::PasswordInputField(state::StateContainer* container, const QString& label,
                                        const QString& hint, QWidget* parent)
-    : QWidget(parent), container_(container), field_(new FormField), eye_(new QToolButton) {
+    : QWidget(parent), container_(container), field_(new FormField), eye_(new EyeButton) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(new QLabel(label));
@@ -110,23 +142,21 @@ PasswordInputField::PasswordInputField(state::StateContainer* container, const Q
   values::installHalfWidthInput(field_);
   eye_->setObjectName(QStringLiteral("password-visibility"));
   eye_->setCheckable(true);
-  eye_->setText(QStringLiteral("显示"));
   eye_->setToolTip(QStringLiteral("显示密码"));
+  eye_->setAccessibleName(QStringLiteral("显示密码"));
   // As tall as the field beside it.
   eye_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   row->addWidget(field_, 1);
   row->addWidget(eye_);
   column->addLayout(row);
-  auto* helper = new QLabel(values::kHalfWidthInputHelperText);
-  QFont hf = helper->font();
-  hf.setPointSize(hf.pointSize() + style::kPasswordHelperFontDelta);
-  helper->setFont(hf);
-  helper->setForegroundRole(style::kMutedForeground);
+  // The size of every hint under a field.
+  auto* helper = new views::ThemedLabel(values::kHalfWidthInputHelperText, views::TextRole::mutedForeground,
+                                        views::TextSize::small12);
   column->addWidget(helper);
   connect(eye_, &QToolButton::toggled, this, [this](bool shown) {
     field_->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    eye_->setText(shown ? QStringLiteral("隐藏") : QStringLiteral("显示"));
     eye_->setToolTip(shown ? QStringLiteral("隐藏密码") : QStringLiteral("显示密码"));
+    eye_->setAccessibleName(eye_->toolTip());
   });
   // Connected after the formatter, so the rules see the kept text.
   connect(field_, &QLineEdit::textEdited, this, [this] { validate(); });
@@ -222,7 +252,7 @@ void PasswordRuleHint::toggle() {
 
 RuleGatedSubmitButton::RuleGatedSubmitButton(state::StateContainer* container, const QString& label,
                                              QWidget* parent)
-    : QPushButton(label, parent) {
+    : views::KitButton(label, views::ButtonVariant::primary, parent) {
   setObjectName(QStringLiteral("password-submit"));
   setDefault(true);
   const auto sync = [this, container] { setEnabled(values::meetsAllPasswordRules(currentRules(container))); };

@@ -62,7 +62,7 @@ class PasswordRuleHint : public QWidget {
 };
 
 // Enabled only while the typed password meets all six rules.
-class RuleGatedSubmitButton : public QPushButton {
+class RuleGatedSubmitButton : public views::KitButton {
   Q_OBJECT
  public:
   RuleGatedSubmitButton(state::StateContainer* container, const QString& label, QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "account/sign_in_flow.h"
 #include "account/user_state.h"
 #include "frame/router/router.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::account {
 
@@ -116,12 +117,12 @@ QWidget* PhoneAuthPage::buildStatus(bool busy, const QString& busyText, const QS
     column->addWidget(new QLabel(busyText), 0, Qt::AlignHCenter);
   } else {
     column->addWidget(new QLabel(idleText), 0, Qt::AlignHCenter);
-    auto* again = new QPushButton(QStringLiteral("重试"));
+    auto* again = new views::KitButton(QStringLiteral("重试"), views::ButtonVariant::primary);
     again->setObjectName(QStringLiteral("status-retry"));
     again->setDefault(true);
     connect(again, &QPushButton::clicked, this, std::move(retry));
     column->addWidget(again, 0, Qt::AlignHCenter);
-    auto* out = new QPushButton(QStringLiteral("退出登录"));
+    auto* out = new views::KitButton(QStringLiteral("退出登录"), views::ButtonVariant::outline);
     out->setObjectName(QStringLiteral("status-sign-out"));
     connect(out, &QPushButton::clicked, this, &PhoneAuthPage::signOut);
     column->addWidget(out, 0, Qt::AlignHCenter);

@@ -27,6 +27,34 @@ QPixmap errorIcon() {
   painter.drawPoint(QPointF(size / 2.0, size * 0.72));
   return pixmap;
 }
+
+// The kit's primary button, drawn from the palette's roles (the theme puts its primary colours in the
+// highlight's): the router stands below the shared views and cannot use their button.
+class HomeButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance(text()) + 2 * style::kHomeButtonPaddingX,
+            style::kHomeButtonHeight};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = palette().color(QPalette::Highlight);
+    if (isDown())
+      fill = fill.darker(style::kHomeButtonPressedDarker);
+    else if (underMouse())
+      fill = fill.lighter(110);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), style::kHomeButtonRadius,
+                            style::kHomeButtonRadius);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+  }
+};
 }  // namespace
 
 RouteErrorPage::RouteErrorPage(const QString& message, QWidget* parent) : QWidget(parent) {
@@ -50,7 +78,8 @@ RouteErrorPage::RouteErrorPage(const QString& message, QWidget* parent) : QWidge
   layout->addWidget(message_);
   layout->addSpacing(style::kErrorSpacing);
 
-  auto* home = new QPushButton(QStringLiteral("返回首页"), this);
+  auto* home = new HomeButton(QStringLiteral("返回首页"), this);
+  home->setCursor(Qt::PointingHandCursor);
   home->setObjectName(QStringLiteral("home"));
   connect(home, &QPushButton::clicked, this, [this] {
     if (Router* router = Router::of(this)) router->go(QStringLiteral("/"));

@@ -11,6 +11,7 @@
 #include "frame/errors/app_error.h"
 #include "frame/version_gate/version_gate_holders.h"
 #include "frame/version_gate/version_gate_style.h"
+#include "frame/views/kit_button.h"
 
 namespace vorlen::version_gate {
 
@@ -62,7 +63,7 @@ UpdateRequiredPage::UpdateRequiredPage(state::StateContainer& container, UpdateR
   version_ = new QLabel(column);
   layout->addWidget(version_);
   layout->addSpacing(style::kToButton);
-  button_ = new QPushButton(column);
+  button_ = new views::KitButton(QString(), views::ButtonVariant::primary, column);
   layout->addWidget(button_);
   layout->addSpacing(style::kButtonToError);
   error_ = new QLabel(column);
@@ -126,10 +127,10 @@ UpdateAvailablePrompt::UpdateAvailablePrompt(state::StateContainer& container, Q
                           style::kBannerPaddingV);
   auto* text = new QLabel(QStringLiteral("发现新版本，建议更新以获得最新功能与修复"), banner_);
   row->addWidget(text, 1);
-  update_ = new QPushButton(QStringLiteral("立即更新"), banner_);
+  update_ = new views::KitButton(QStringLiteral("立即更新"), views::ButtonVariant::primary, banner_);
   row->addWidget(update_);
   row->addSpacing(style::kBannerButtonGap);
-  auto* later = new QPushButton(QStringLiteral("稍后"), banner_);
+  auto* later = new views::KitButton(QStringLiteral("稍后"), views::ButtonVariant::outline, banner_);
   row->addWidget(later);
   layout->addWidget(banner_);
   if (child) layout->addWidget(child, 1);

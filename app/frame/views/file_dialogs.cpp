@@ -2,12 +2,15 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIconEngine>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
@@ -23,6 +26,8 @@
 
 #include "frame/theme/theme_scope.h"
 #include "frame/views/file_dialog_style.h"
+#include "frame/views/file_entry_texts.h"
+#include "frame/views/kit_control_style.h"
 #include "frame/views/popup_menu_theme.h"
 
 namespace vorlen::views {
@@ -132,6 +137,26 @@ void setGlyphs(QFileDialog* dialog, const theme::AppTheme& theme) {
   dialog->setHistory(dialog->history());
 }
 
+// The lists that open over the dialog (the name's completions, a select's entries) are windows of their
+// own: they take the theme's colours and font, not the application's.
+void themePopup(QWidget* popup, const theme::AppTheme& theme) {
+  popup->setPalette(theme.qtPalette());
+  popup->setFont(theme.font(theme.typography.body));
+}
+
+// The dialog's push buttons, selects and fields in the kit's look, and the lists they open in the theme.
+void dressControls(QFileDialog* dialog, QStyle* kit, const theme::AppTheme& theme) {
+  for (QWidget* control : dialog->findChildren<QWidget*>()) {
+    if (!qobject_cast<QPushButton*>(control) && !qobject_cast<QComboBox*>(control) &&
+        !qobject_cast<QLineEdit*>(control))
+      continue;
+    if (control->style() != kit) control->setStyle(kit);
+    if (auto* select = qobject_cast<QComboBox*>(control)) themePopup(select->view()->window(), theme);
+    if (auto* field = qobject_cast<QLineEdit*>(control); field && field->completer())
+      themePopup(field->completer()->popup(), theme);
+  }
+}
+
 // The size, kind and date columns as wide as their widest text; the names take the rest.
 void fitColumns(QFileDialog* dialog) {
   auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -175,7 +200,9 @@ void fitSideBar(QFileDialog* dialog) {
 class FileDialogDresser : public QObject {
  public:
   FileDialogDresser(QFileDialog* dialog, theme::AppTheme theme)
-      : QObject(dialog), dialog_(dialog), theme_(std::move(theme)) {
+      : QObject(dialog), dialog_(dialog), theme_(std::move(theme)), kit_(new KitControlStyle(theme_)) {
+    // Gone after the dialog's widgets: the dialog deletes them before it tells it is destroyed.
+    connect(dialog, &QObject::destroyed, kit_, &QObject::deleteLater);
     dialog->installEventFilter(this);
     dress();
   }
@@ -191,15 +218,18 @@ class FileDialogDresser : public QObject {
  private:
   void dress() {
     setGlyphs(dialog_, theme_);
+    dressControls(dialog_, kit_, theme_);
     if (watchedModel_) return;
     if (auto* model = dialog_->findChild<QFileSystemModel*>()) {
       watchedModel_ = model;
+      dialog_->setProxyModel(new FileEntryTexts(dialog_));
       connect(model, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(dialog_); });
     }
   }
 
   QFileDialog* dialog_;
   theme::AppTheme theme_;
+  KitControlStyle* kit_;
   QPointer<QFileSystemModel> watchedModel_;
 };
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/themed_label.h"
 #include "frame/views/views_style.h"
@@ -19,7 +20,7 @@ void paintFieldFrame(QPainter& p, const QWidget* field, const QRectF& box, bool 
   const auto& c = theme::ThemeScope::themeOf(field).colors;
   p.setRenderHint(QPainter::Antialiasing);
   const double inset = metrics.borderWidth / 2;
-  p.setPen(QPen(focused ? c.ring : c.border, metrics.borderWidth));
+  p.setPen(QPen(focused ? c.ring : theme::fieldOutline(c), metrics.borderWidth));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), metrics.radius, metrics.radius);
 }

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "frame/theme/theme_scope.h"
+#include "frame/views/kit_style.h"
 #include "frame/views/views_style.h"
 
 namespace vorlen::views {
@@ -83,7 +84,11 @@ void KitButton::paintEvent(QPaintEvent*) {
       fill = hovered ? c.muted.darker(108) : c.muted;
       break;
   }
-  if (hovered && (variant_ == ButtonVariant::primary || variant_ == ButtonVariant::destructive)) {
+  const bool filled = variant_ == ButtonVariant::primary || variant_ == ButtonVariant::destructive;
+  if (isDown() && isEnabled()) {
+    // Pressed: a step deeper than at rest, in both looks.
+    fill = (filled ? fill : c.muted).darker(kit_style::kButtonPressedDarker);
+  } else if (hovered && filled) {
     fill = fill.lighter(110);
   }
   painter.fillPath(shape, fill);

@@ -11,6 +11,13 @@ inline QColor withOpacity(QColor color, double opacity) {
   return color;
 }
 
+// The colour at an opacity laid over an opaque ground, as it is drawn there.
+inline QColor over(const QColor& ground, const QColor& color, double opacity) {
+  const auto at = [opacity](double g, double c) { return float(g + (c - g) * opacity); };
+  return QColor::fromRgbF(at(ground.redF(), color.redF()), at(ground.greenF(), color.greenF()),
+                          at(ground.blueF(), color.blueF()));
+}
+
 // Error texts in the destructive colour, lightened on a dark background where that colour is too deep to
 // read.
 inline QColor errorTextColor(const theme::ThemeColors& colors) {

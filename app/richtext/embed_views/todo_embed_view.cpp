@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "embed_forms.h"
+#include "frame/theme/contrast_roles.h"
 #include "richtext/editors/todo/todo_icons.h"
 #include "richtext/editors/views/editor_icons.h"
 #include "richtext/embed_views/colours.h"
@@ -50,9 +51,16 @@ EmbedFace todoFace(const TodoChipData& todo, const TodoViewer& viewer, const Emb
       [=](QPainter& painter, const QRectF& box) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = resolved ? colors.mutedForeground : color;
-        painter.setPen(QPen(resolved ? colors.border : withOpacity(color, embed_style::kTodoBorder), 1));
-        painter.setBrush(resolved ? colors.muted : withOpacity(color, embed_style::kTodoFill));
+        // The type's colour thinned over the page for the fill and the border; the text reads on the fill
+        // and the border stands out from the page, whatever the type's colour.
+        const QColor page = colors.background;
+        const QColor fill = resolved ? colors.muted : over(page, color, embed_style::kTodoFill);
+        const QColor edge = resolved ? theme::fieldOutline(colors)
+                                     : theme::readableOn(over(page, color, embed_style::kTodoBorder), page,
+                                                         theme::kOutlineContrast);
+        const QColor ink = theme::readableOn(resolved ? colors.mutedForeground : color, fill);
+        painter.setPen(QPen(edge, 1));
+        painter.setBrush(fill);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), embed_style::kTodoRadius,
                                 embed_style::kTodoRadius);
         qreal x = box.left() + embed_style::kTodoPaddingX;

@@ -5,6 +5,7 @@
 #include "frame/errors/app_error.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icons.h"
+#include "frame/views/kit_select.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/workspace/workspace_style.h"
@@ -21,7 +22,7 @@ NodeOrderSelect::NodeOrderSelect(state::StateContainer& container, QWidget* pare
       new views::ThemedLabel(QString(), views::TextRole::mutedForeground, views::TextSize::small12, this);
   label_->setObjectName(QStringLiteral("nodeOrderLabel"));
   column->addWidget(label_);
-  select_ = new QComboBox(this);
+  select_ = new views::KitSelect(this);
   select_->setObjectName(QStringLiteral("nodeOrderPositions"));
   select_->setFixedHeight(style::kSelectHeight);
   column->addWidget(select_);

@@ -9,6 +9,7 @@
 #include "delta_text_button.h"
 #include "frame/errors/app_error.h"
 #include "frame/theme/theme_scope.h"
+#include "frame/views/kit_select.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/document/edit_mindmap.h"
@@ -74,7 +75,7 @@ QWidget* buildNodeSheet(state::StateContainer& container, std::shared_ptr<NodeAc
       orderRow->setContentsMargins(s::kRowPadding, 0, s::kRowPadding, 0);
       orderRow->addWidget(new views::ThemedLabel(QStringLiteral("更改排序"), views::TextRole::foreground,
                                                  views::TextSize::body14, order));
-      auto* positions = new QComboBox(order);
+      auto* positions = new views::KitSelect(order);
       positions->setObjectName(QStringLiteral("nodeSheetOrder"));
       for (int p = 1; p <= position.count; ++p) positions->addItem(QString::number(p), p);
       positions->setCurrentIndex(position.index);

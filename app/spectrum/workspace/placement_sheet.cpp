@@ -11,6 +11,7 @@
 #include "frame/shell/help_popover_button.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icon_fonts.h"
+#include "frame/views/kit_select.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "spectrum/workspace/node_kind_badge.h"
@@ -117,7 +118,7 @@ NodePlacementSheet::NodePlacementSheet(int positionCount, bool showOrder, QWidge
                              style::kSheetPadding);
   layout->setSpacing(style::kSheetSpacing);
   if (showOrder) {
-    select_ = new QComboBox(this);
+    select_ = new views::KitSelect(this);
     select_->setObjectName(QStringLiteral("placementPosition"));
     select_->setFixedHeight(style::kSelectHeight);
     for (int p = 1; p <= position_; ++p) {
