@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/theme/app_theme.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_settings_controller.h"
 #include "frame/theme/theme_settings_store.h"
 
@@ -208,7 +209,7 @@ class TestTheme : public QObject {
             paletteColors(AppThemePalette::blue, false).primary);
   }
 
-  // Every palette in both looks: the colour pairs the views draw text and icons with read at 3:1 or more.
+  // Every palette in both looks: texts read at 4.5:1, outlines, icons and fills stand out at 3:1.
   void everyPaletteReads() {
     const auto ratio = [](const QColor& a, const QColor& b) {
       const auto lum = [](const QColor& c) {
@@ -223,11 +224,24 @@ class TestTheme : public QObject {
     for (AppThemePalette palette : kAllPalettes) {
       for (bool dark : {false, true}) {
         const ThemeColors c = paletteColors(palette, dark);
-        const std::pair<const char*, double> pairs[] = {
+        // Texts at 4.5:1, also the fill colours where they are text; outlines and fills at 3:1.
+        const std::pair<const char*, double> texts[] = {
             {"foreground on background", ratio(c.foreground, c.background)},
             {"muted text on background", ratio(c.mutedForeground, c.background)},
             {"muted text on card", ratio(c.mutedForeground, c.card)},
             {"muted text on muted", ratio(c.mutedForeground, c.muted)},
+            {"primary text", ratio(readableOn(c.primary, c.background), c.background)},
+            {"destructive text", ratio(readableOn(c.destructive, c.background), c.background)},
+        };
+        for (const auto& [what, value] : texts) {
+          QVERIFY2(value >= 4.5, qPrintable(QStringLiteral("%1 %2: %3 %4:1")
+                                                .arg(memberName(palette), dark ? "dark" : "light",
+                                                     QString::fromLatin1(what))
+                                                .arg(value, 0, 'f', 2)));
+        }
+        const std::pair<const char*, double> pairs[] = {
+            {"field outline on background", ratio(fieldOutline(c), c.background)},
+            {"field outline on card", ratio(fieldOutline(c), c.card)},
             {"primary on background", ratio(c.primary, c.background)},
             {"primary on card", ratio(c.primary, c.card)},
             {"label on primary", ratio(c.primaryForeground, c.primary)},

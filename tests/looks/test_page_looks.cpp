@@ -103,14 +103,17 @@ class TestPageLooks : public QObject {
     // The badge of the last sign-in is drawn faint on purpose, so that it never competes with the step.
     app_->preferences->setValue(QStringLiteral("last_login_method_v1"), QStringLiteral("sms"));
     startIn(QStringLiteral("/phone-auth?step=sms"), false);
-    check(QStringLiteral("sign-in-sms"));
+    const ViewCheckOptions badges{.exempt = {QStringLiteral("last-login-sms"),
+                                             QStringLiteral("last-login-password"),
+                                             QStringLiteral("last-login-wechat")}};
+    check(QStringLiteral("sign-in-sms"), badges);
     clickNamed(QStringLiteral("agreement-link"));
     waitForDialog(QStringLiteral("agreement-dialog"));
     check(QStringLiteral("agreement-dialog"));
     clickInDialog(QStringLiteral("agreement-close"));
     QVERIFY(dialogsSettled());
     go(QStringLiteral("/phone-auth?step=password"));
-    check(QStringLiteral("sign-in-password"));
+    check(QStringLiteral("sign-in-password"), badges);
     go(QStringLiteral("/phone-auth?step=reset"));
     check(QStringLiteral("sign-in-reset"));
     go(QStringLiteral("/guest/demo/linear-relation-demo"));

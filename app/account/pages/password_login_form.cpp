@@ -99,7 +99,9 @@ QWidget* PasswordLoginForm::buildForm() {
   auto* submitRow = new QHBoxLayout;
   auto* submit = new RuleGatedSubmitButton(container_, QStringLiteral("登录"));
   submitRow->addWidget(submit, 1);
-  submitRow->addWidget(new LastLoginBadge(last == LastLoginMethod::password));
+  auto* passwordBadge = new LastLoginBadge(last == LastLoginMethod::password);
+  passwordBadge->setObjectName(QStringLiteral("last-login-password"));
+  submitRow->addWidget(passwordBadge);
   column->addLayout(submitRow);
 
   consent_ = new AgreementConsentRow(context_->preferences, context_->config);
@@ -111,7 +113,9 @@ QWidget* PasswordLoginForm::buildForm() {
   links->addWidget(forgot);
   links->addStretch();
   links->addWidget(sms);
-  links->addWidget(new LastLoginBadge(last == LastLoginMethod::sms));
+  auto* smsBadge = new LastLoginBadge(last == LastLoginMethod::sms);
+  smsBadge->setObjectName(QStringLiteral("last-login-sms"));
+  links->addWidget(smsBadge);
   column->addLayout(links);
 
   connect(phone_, &QLineEdit::textChanged, this,

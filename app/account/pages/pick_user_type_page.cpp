@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include "account/pages/minor_protection_fields.h"
+#include "account/pages/sign_in_widgets.h"
 #include "account/pages/user_type_style.h"
 #include "account/registration.h"
 #include "account/sign_in_flow.h"
@@ -216,7 +217,7 @@ PickUserTypePage::PickUserTypePage(AccountContext* context, state::StateContaine
   inviteRow->addWidget(inviteCodeHelp());
   inviteRow->addStretch();
   column->addLayout(inviteRow);
-  inviteCode_ = new QLineEdit;
+  inviteCode_ = new FormField;
   inviteCode_->setObjectName(QStringLiteral("invite-code-field"));
   inviteCode_->setPlaceholderText(QStringLiteral("如有邀请码请输入"));
   column->addWidget(inviteCode_);
@@ -274,7 +275,6 @@ void PickUserTypePage::applyTheme() {
   title_->setStyleSheet(style::colorRule(colors.foreground));
   inviteNote_->setFont(style::smallFont(this));
   inviteNote_->setStyleSheet(style::colorRule(colors.mutedForeground));
-  inviteCode_->setStyleSheet(style::fieldRule(colors));
   author_->applyTheme();
   reader_->applyTheme();
   minorFields_->applyTheme();

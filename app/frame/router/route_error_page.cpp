@@ -31,6 +31,8 @@ QPixmap errorIcon() {
 // The kit's primary button, drawn from the palette's roles (the theme puts its primary colours in the
 // highlight's): the router stands below the shared views and cannot use their button.
 class HomeButton : public QPushButton {
+  Q_OBJECT
+
  public:
   using QPushButton::QPushButton;
   QSize sizeHint() const override {
@@ -93,3 +95,5 @@ QString RouteErrorPage::message() const {
 }
 
 }  // namespace vorlen::router
+
+#include "route_error_page.moc"

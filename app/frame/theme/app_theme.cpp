@@ -1,5 +1,7 @@
 #include "frame/theme/app_theme.h"
 
+#include "frame/theme/contrast_roles.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -82,7 +84,8 @@ QPalette AppTheme::qtPalette() const {
   p.setColor(QPalette::BrightText, c.destructive);
   p.setColor(QPalette::Light, c.muted);
   p.setColor(QPalette::Midlight, c.muted);
-  p.setColor(QPalette::Mid, c.border);
+  // Field outlines take the mid role: it stands out from the page.
+  p.setColor(QPalette::Mid, fieldOutline(c));
   p.setColor(QPalette::Dark, c.border);
   p.setColor(QPalette::Shadow, c.border);
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {

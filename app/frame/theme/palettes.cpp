@@ -1,5 +1,7 @@
 #include "frame/theme/palettes.h"
 
+#include "frame/theme/contrast_roles.h"
+
 namespace vorlen::theme {
 
 namespace {
@@ -102,10 +104,11 @@ ThemeColors paletteColors(AppThemePalette palette, bool dark) {
   colors.primary = a.primary;
   colors.primaryForeground = a.primaryForeground;
   colors.muted = n.muted;
-  colors.mutedForeground = n.mutedForeground;
-  // One red serves as text on the page and as the fill under light text: in dark it must be light enough
-  // for the first and dark enough for the second.
-  colors.destructive = dark ? hsl(0, 72.2, 50.6) : hsl(0, 84.2, 60.2);
+  // Muted texts read at 4.5:1 also on the muted fill (chips, badges, secondary buttons).
+  colors.mutedForeground = readableOn(n.mutedForeground, n.muted);
+  // One red serves as the fill under light text and as text on the light page; on the dark page a text
+  // takes it lightened (readableOn).
+  colors.destructive = hsl(0, 72.2, 50.6);
   colors.destructiveForeground = hsl(0, 0, 98);
   colors.border = n.border;
   colors.ring = a.primary;

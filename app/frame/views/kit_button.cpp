@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/kit_style.h"
 #include "frame/views/views_style.h"
@@ -30,7 +31,7 @@ void KitButton::setAppIcon(AppIcon icon, int size) {
 
 QColor KitButton::labelColor() const {
   const auto& c = theme::ThemeScope::themeOf(this).colors;
-  if (destructiveLabel_) return c.destructive;
+  if (destructiveLabel_) return theme::readableOn(c.destructive, c.background);
   switch (variant_) {
     case ButtonVariant::primary:
       return c.primaryForeground;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 
 namespace vorlen::views {
@@ -52,6 +53,9 @@ void ThemedLabel::applyTheme() {
       color = c.destructive;
       break;
   }
+  // A colour that also fills (the primary, the destructive red) is lightened or deepened where it would
+  // not read as text.
+  color = theme::readableOn(color, c.background);
   const theme::TextStyle* style = &t.body;
   switch (size_) {
     case TextSize::small12:
