@@ -424,8 +424,9 @@ class TestViewChecks : public QObject {
     DarkPage page(dark);
     auto* bare = new QLineEdit(&page.scope);
     bare->setObjectName(QStringLiteral("bare"));
-    bare->setFrame(false);
-    bare->setPlaceholderText(QStringLiteral("请输入手机号"));
+    // Drawn with no edge at all, on the page's own colour.
+    bare->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    bare->setText(QStringLiteral("13800002222"));
     bare->setGeometry(10, 10, 200, 36);
     auto* kit = new views::LineField(QStringLiteral("请输入验证码"), &page.scope);
     kit->setGeometry(10, 80, 200, kit->height());

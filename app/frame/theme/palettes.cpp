@@ -5,6 +5,9 @@
 namespace vorlen::theme {
 
 namespace {
+
+// How much deeper than the muted fill the tints are that muted texts stand on.
+constexpr int kMutedTintDarker = 106;
 // Hue in degrees, saturation and lightness in percent.
 QColor hsl(double h, double s, double l) {
   return QColor::fromHslF(static_cast<float>(h / 360.0), static_cast<float>(s / 100.0),
@@ -104,8 +107,9 @@ ThemeColors paletteColors(AppThemePalette palette, bool dark) {
   colors.primary = a.primary;
   colors.primaryForeground = a.primaryForeground;
   colors.muted = n.muted;
-  // Muted texts read at 4.5:1 also on the muted fill (chips, badges, secondary buttons).
-  colors.mutedForeground = readableOn(n.mutedForeground, n.muted);
+  // Muted texts read at 4.5:1 also on the muted fill (chips, badges, secondary buttons) and on the light
+  // tints a little deeper than it (a message bubble).
+  colors.mutedForeground = readableOn(n.mutedForeground, n.muted.darker(kMutedTintDarker));
   // One red serves as the fill under light text and as text on the light page; on the dark page a text
   // takes it lightened (readableOn).
   colors.destructive = hsl(0, 72.2, 50.6);

@@ -12,6 +12,8 @@ namespace {
 
 // Space between the handle and the bar's long edges.
 constexpr int kHandleInset = 2;
+// The corners of a line field's outline.
+constexpr double kFieldRadius = 6;
 
 }  // namespace
 
@@ -26,6 +28,27 @@ QColor scrollGrooveColour(const QPalette& palette) {
 
 QColor scrollHandleColour(const QPalette& palette, bool active) {
   return palette.color(active ? QPalette::WindowText : QPalette::PlaceholderText);
+}
+
+void ThemedStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const {
+  if (element != PE_PanelLineEdit && element != PE_FrameLineEdit) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return;
+  }
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (element == PE_PanelLineEdit) {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(option->palette.color(QPalette::Base));
+    painter->drawRoundedRect(box, kFieldRadius, kFieldRadius);
+  }
+  const bool focused = option->state & State_HasFocus;
+  painter->setPen(QPen(option->palette.color(focused ? QPalette::Highlight : QPalette::Mid), 1));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRoundedRect(box, kFieldRadius, kFieldRadius);
+  painter->restore();
 }
 
 QRect ThemedStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,

@@ -1,7 +1,9 @@
 #pragma once
 // The app's widget style: the platform's own, with scroll bars drawn in the theme's colours (a muted
 // groove and a handle in the muted text colour, the text colour while pressed or hovered). The stock
-// bars draw a white handle on a near-white groove in the light look.
+// bars draw a white handle on a near-white groove in the light look. A framed line field gets a rounded
+// outline in the palette's mid role (the theme's field outline), the highlight while focused: the stock
+// frame fades into the page.
 #include <QProxyStyle>
 
 namespace vorlen::theme {
@@ -11,6 +13,8 @@ class ThemedStyle : public QProxyStyle {
  public:
   ThemedStyle();
 
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget = nullptr) const override;
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,

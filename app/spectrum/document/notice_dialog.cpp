@@ -1,5 +1,6 @@
 #include "spectrum/document/notice_dialog.h"
 
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
@@ -28,7 +29,7 @@ class DialogTextField : public QLineEdit {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double inset = kFieldBorderWidth / 2;
-    p.setPen(QPen(hasFocus() ? c.ring : c.border, kFieldBorderWidth));
+    p.setPen(QPen(hasFocus() ? c.ring : theme::fieldOutline(c), kFieldBorderWidth));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kFieldRadius, kFieldRadius);
   }
