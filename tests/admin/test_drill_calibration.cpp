@@ -1,5 +1,6 @@
 // The drill calibration console in the whole app as the seed's admin: the stored gate shown, edits that
 // do and do not make it dirty, a saved edit with the new distribution, and the unseeded and failing cases.
+#include <QLayout>
 #include <QScrollArea>
 
 #include "admin/admin_widgets.h"
@@ -158,17 +159,19 @@ class TestDrillCalibration : public QObject {
     const double before = valueOf(stored);
     auto* error = app_->widget(QStringLiteral("drill-cal-") + key + QStringLiteral("-error"));
     QVERIFY(error && !error->isVisibleTo(page()));
-    QWidget* save = app_->button(QStringLiteral("admin.drillCalibration.saveButton"));
-    const auto placeOfSave = [&] {
+    // The line under the error (the field's explanation) stays where it was.
+    QLayout* box = error->parentWidget()->layout();
+    QWidget* below = box->itemAt(box->indexOf(error) + 1)->widget();
+    QVERIFY(below);
+    const auto placeBelow = [&] {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-      // In the scrolled column: typing may scroll the page itself.
-      return save->mapTo(app_->widget<QScrollArea>(QStringLiteral("admin-page-column"))->widget(), QPoint());
+      return below->mapTo(error->parentWidget(), QPoint());
     };
-    const QPoint savedAt = placeOfSave();
+    const QPoint belowAt = placeBelow();
     edit(key.toLatin1().constData(), text);
     QVERIFY(error->isVisibleTo(page()));
     // The error line had its room: nothing below it moves.
-    QCOMPARE(placeOfSave(), savedAt);
+    QCOMPARE(placeBelow(), belowAt);
     QVERIFY(!badgeShown());
     QVERIFY(!app_->button(QStringLiteral("admin.drillCalibration.saveButton"))->isEnabled());
     QTest::mouseClick(app_->widget<QAbstractButton>(QStringLiteral("drill-cal-option-off")), Qt::LeftButton);

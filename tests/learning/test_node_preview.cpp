@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "frame/views/kit_button.h"
+
 #include "frame/node_preview/overlay_notice.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/back_header.h"
@@ -71,7 +73,7 @@ class TestNodePreview : public QObject {
     node_sessions::NodeEmbedContext context{.node = problemNode(), .readOnly = true};
     bool pressed = false;
     node_preview::showOverlayNotice(context, w.page, [&pressed] {
-      auto* edit = new QPushButton(QStringLiteral("编辑"));
+      auto* edit = new views::KitButton(QStringLiteral("编辑"), views::ButtonVariant::outline);
       edit->setObjectName(QStringLiteral("preview-edit"));
       QObject::connect(edit, &QPushButton::clicked, [&pressed] { pressed = true; });
       return QList<QWidget*>{edit};

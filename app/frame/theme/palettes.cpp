@@ -7,7 +7,7 @@ namespace vorlen::theme {
 namespace {
 
 // How much deeper than the muted fill the tints are that muted texts stand on.
-constexpr int kMutedTintDarker = 106;
+constexpr int kMutedTintDarker = 110;
 // Hue in degrees, saturation and lightness in percent.
 QColor hsl(double h, double s, double l) {
   return QColor::fromHslF(static_cast<float>(h / 360.0), static_cast<float>(s / 100.0),

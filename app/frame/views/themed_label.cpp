@@ -7,6 +7,10 @@
 
 namespace vorlen::views {
 
+namespace {
+constexpr int kTintDarker = 110;
+}  // namespace
+
 ThemedLabel::ThemedLabel(const QString& text, TextRole role, TextSize size, QWidget* parent)
     : QLabel(text, parent), role_(role), size_(size) {
   applyTheme();
@@ -54,8 +58,8 @@ void ThemedLabel::applyTheme() {
       break;
   }
   // A colour that also fills (the primary, the destructive red) is lightened or deepened where it would
-  // not read as text.
-  color = theme::readableOn(color, c.background);
+  // not read as text: on the page, on the muted fill and on the light tints a little deeper than it.
+  color = theme::readableOn(theme::readableOn(color, c.background), c.muted.darker(kTintDarker));
   const theme::TextStyle* style = &t.body;
   switch (size_) {
     case TextSize::small12:
