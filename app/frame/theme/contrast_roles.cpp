@@ -38,9 +38,10 @@ QColor readableOn(const QColor& ink, const QColor& ground, double minimum) {
 }
 
 QColor fieldOutline(const ThemeColors& colors) {
+  // A little above the bound, so that it also holds on the grounds near the page's (a dialog's card).
+  constexpr double kAimed = kOutlineContrast + 0.3;
   const auto standsOut = [&colors](const QColor& c) {
-    return contrastRatio(c, colors.background) >= kOutlineContrast &&
-           contrastRatio(c, colors.card) >= kOutlineContrast;
+    return contrastRatio(c, colors.background) >= kAimed && contrastRatio(c, colors.card) >= kAimed;
   };
   constexpr int kSteps = 40;
   for (int step = 0; step <= kSteps; ++step) {
