@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 
 namespace vorlen::flow_editor {
@@ -101,8 +102,8 @@ QColor FlowPanelHeader::iconColor() const {
 
 QColor FlowPanelHeader::titleColor() const {
   const theme::ThemeColors& colors = theme::ThemeScope::themeOf(this).colors;
-  if (inputs_.hasError) return colors.destructive;
-  return inputs_.accentTitle ? colors.primary : colors.foreground;
+  if (inputs_.hasError) return theme::readableOn(colors.destructive, colors.background);
+  return inputs_.accentTitle ? theme::readableOn(colors.primary, colors.background) : colors.foreground;
 }
 
 void FlowPanelHeader::applyColors() {
