@@ -217,8 +217,8 @@ class TestWorkflowMarks : public QObject {
         Marks m;
         m.remarks(12).setRemark(kNode, u"复核"_qs);
         bool returned = false;
-        auto* trailing = new QToolButton;
-        trailing->setText(u"⋯"_qs);
+        auto* trailing = new views::IconButton(views::AppIcon::more, 16, views::IconRole::mutedForeground);
+        trailing->setAccessibleName(u"更多"_qs);
         auto* title = new QLabel(u"二次函数的最值"_qs);
         auto* bar = new NodeEditorTopBar(*m.container, {.spectrumId = 12,
                                                         .nodeId = kNode,

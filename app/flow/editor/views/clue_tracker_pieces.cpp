@@ -56,7 +56,9 @@ class CountBadge : public QWidget {
 };
 
 // A text button shrunk to its label: size 11, muted, no frame.
+// Its own class, so that it is told from a stock button: it paints itself.
 class CompactTextButton : public QPushButton {
+  Q_OBJECT
  public:
   explicit CompactTextButton(const QString& text) : QPushButton(text) {
     setCursor(Qt::PointingHandCursor);
@@ -258,3 +260,5 @@ void PropositionTraceBar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace vorlen::flow_editor
+
+#include "clue_tracker_pieces.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "frame/theme/theme_scope.h"
+#include "frame/views/kit_button.h"
 #include "richtext/editor/rich_text_controller.h"
 #include "richtext/editors/toolbar/insert_symbol_button.h"
 #include "richtext/editors/toolbar/symbol_picker.h"
@@ -51,7 +52,7 @@ struct Window {
     options.onBeforeAction = [this] { ++beforeActions; };
     button = new InsertSymbolButton(&controller, options);
     page->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
-    beneath = new QPushButton(QStringLiteral("beneath"));
+    beneath = new views::KitButton(QStringLiteral("beneath"), views::ButtonVariant::outline);
     beneath->setMinimumHeight(400);
     page->addWidget(beneath);
     window.show();
