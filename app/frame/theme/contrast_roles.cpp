@@ -37,6 +37,11 @@ QColor readableOn(const QColor& ink, const QColor& ground, double minimum) {
   return far;
 }
 
+QColor readableText(const ThemeColors& colors, const QColor& ink) {
+  constexpr int kTintDarker = 110;
+  return readableOn(readableOn(ink, colors.background), colors.muted.darker(kTintDarker));
+}
+
 QColor fieldOutline(const ThemeColors& colors) {
   // A little above the bound, so that it also holds on the grounds near the page's (a dialog's card).
   constexpr double kAimed = kOutlineContrast + 0.3;

@@ -17,6 +17,11 @@ double contrastRatio(const QColor& a, const QColor& b);
 // ground's lightness until it does.
 QColor readableOn(const QColor& ink, const QColor& ground, double minimum = kTextContrast);
 
+// A text in `ink` (a colour that also fills, as the primary or the destructive red), lightened or
+// deepened where it would not read: on the page, on the muted fill and on the light tints a little
+// deeper than it.
+QColor readableText(const ThemeColors& colors, const QColor& ink);
+
 // The outline of a field or a chip at rest: the border colour, deepened until it stands 3:1 from the
 // background and the card.
 QColor fieldOutline(const ThemeColors& colors);

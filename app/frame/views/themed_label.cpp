@@ -7,10 +7,6 @@
 
 namespace vorlen::views {
 
-namespace {
-constexpr int kTintDarker = 110;
-}  // namespace
-
 ThemedLabel::ThemedLabel(const QString& text, TextRole role, TextSize size, QWidget* parent)
     : QLabel(text, parent), role_(role), size_(size) {
   applyTheme();
@@ -57,9 +53,7 @@ void ThemedLabel::applyTheme() {
       color = c.destructive;
       break;
   }
-  // A colour that also fills (the primary, the destructive red) is lightened or deepened where it would
-  // not read as text: on the page, on the muted fill and on the light tints a little deeper than it.
-  color = theme::readableOn(theme::readableOn(color, c.background), c.muted.darker(kTintDarker));
+  color = theme::readableText(c, color);
   const theme::TextStyle* style = &t.body;
   switch (size_) {
     case TextSize::small12:

@@ -11,6 +11,7 @@
 #include "flow/editor/views/flow_editor_views_style.h"
 #include "flow/editor/views/flow_panel_frames.h"
 #include "frame/shell/guarded_action.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icon_button.h"
 #include "frame/views/kit_button.h"
@@ -26,7 +27,8 @@ namespace {
 
 using namespace style;
 
-// One issue line at 12 pixels in the destructive colour: underlined and tappable when it leads somewhere.
+// One issue line at 12 pixels in the destructive colour, as it reads where it stands: underlined and tappable
+// when it leads somewhere.
 class IssueLine : public QLabel {
  public:
   IssueLine(const QString& message, std::function<void()> onTap) : QLabel(message), onTap_(std::move(onTap)) {
@@ -38,7 +40,12 @@ class IssueLine : public QLabel {
  protected:
   void changeEvent(QEvent* event) override {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::ParentChange) applyTheme();
+    // Its red depends on the theme's grounds: follow the scope it lands in and the theme's changes.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::PaletteChange) applyTheme();
+  }
+  void showEvent(QShowEvent* event) override {
+    QLabel::showEvent(event);
+    applyTheme();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (onTap_ && event->button() == Qt::LeftButton) onTap_();
@@ -47,16 +54,20 @@ class IssueLine : public QLabel {
 
  private:
   void applyTheme() {
+    if (applying_) return;
+    applying_ = true;
     const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
     QFont font = theme.font(theme.typography.small);
     font.setPixelSize(kIssueTextSize);
     font.setUnderline(bool(onTap_));
     setFont(font);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, theme.colors.destructive);
+    palette.setColor(QPalette::WindowText, theme::readableText(theme.colors, theme.colors.destructive));
     setPalette(palette);
+    applying_ = false;
   }
   std::function<void()> onTap_;
+  bool applying_ = false;
 };
 
 }  // namespace

@@ -120,6 +120,10 @@ class TestFlowIssuesButton : public QObject {
   // theme's destructive colour, not the one of the theme where no scope is.
   void aMustFixBadgeTakesTheThemeItSitsIn() {
     Host host;
+    // Every palette shares one red: the host's theme gets a red of its own, so that it tells.
+    theme::AppTheme own = theme::ThemeScope::themeOf(host.scope);
+    own.colors.destructive = QColor(0xb9, 0x1c, 0x1c);
+    host.scope->setTheme(own);
     SolutionFlowIssuesButton* button = host.add({.strictIssues = {stray(QStringLiteral("s1"))}});
     const QColor shown = theme::ThemeScope::themeOf(host.scope).colors.destructive;
     QVERIFY(shown != theme::ThemeScope::themeOf(nullptr).colors.destructive);

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "doc_import_preview_panel.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
@@ -160,6 +161,8 @@ class DocImportPreviewPanelTest : public QObject {
     test::ThemedWindow w;
     auto* panel = new DocImportPreviewPanel(fullAnswer(), w.page);
     const auto& c = w.colors();
+    // The red as it is drawn for a text: readable where it stands.
+    const QColor red = theme::readableText(c, c.destructive);
     struct Expected {
       QString text;
       QColor colour;
@@ -167,16 +170,16 @@ class DocImportPreviewPanelTest : public QObject {
       int pixelSize;
     };
     const QList<Expected> expected{
-        {"文档转换已降级处理：Pandoc 超时。写入前请仔细核对预览内容。", c.destructive, 400, 14},
+        {"文档转换已降级处理：Pandoc 超时。写入前请仔细核对预览内容。", red, 400, 14},
         {"转换路径：Dart 抽取轨（降级）", c.mutedForeground, 400, 14},
         {"图片导入", c.foreground, 600, 14},
         {"• 已引用 1 张远程或已托管图片。", c.foreground, 400, 14},
         {kChartNote, c.mutedForeground, 400, 13},
-        {"转换告警", c.destructive, 600, 14},
+        {"转换告警", red, 600, 14},
         {kReviewLine, c.mutedForeground, 400, 14},
-        {"内容占位 / 可能缺失（1）", c.destructive, 600, 14},
-        {kBlockingHint, c.destructive, 400, 13},
-        {"• 表格暂不支持完整导入", c.destructive, 500, 14},
+        {"内容占位 / 可能缺失（1）", red, 600, 14},
+        {kBlockingHint, red, 400, 13},
+        {"• 表格暂不支持完整导入", red, 500, 14},
         {"需复核（1）", c.foreground, 600, 14},
         {"• 公式需补充 LaTeX：式 (3)", c.foreground, 400, 14},
         {"转换提示（2）", c.mutedForeground, 600, 14},
@@ -192,8 +195,8 @@ class DocImportPreviewPanelTest : public QObject {
     auto blocked = answer(DocImportPreviewStatus::unsupportedFormat);
     blocked.blockingIssues = std::vector{u"不是 docx"_qs};
     auto* second = new DocImportPreviewPanel(blocked, w.page);
-    QCOMPARE(test::textColour(lineWithText(*second, kBlockedLine)), c.destructive);
-    QCOMPARE(test::textColour(lineWithText(*second, u"阻塞原因"_qs)), c.destructive);
+    QCOMPARE(test::textColour(lineWithText(*second, kBlockedLine)), red);
+    QCOMPARE(test::textColour(lineWithText(*second, u"阻塞原因"_qs)), red);
     QCOMPARE(lineWithText(*second, u"阻塞原因"_qs)->font().weight(), QFont::Weight(600));
   }
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "editor_views_style.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/views/back_header.h"
 #include "resolved_embed_image.h"
 #include "themed_window.h"
@@ -166,7 +167,7 @@ class ResolvedEmbedImageTest : public QObject {
     QVERIFY(page);
     QCOMPARE(page->state(), State::noSource);
     QCOMPARE(page->failure()->text(), text);
-    QCOMPARE(test::textColour(page->failure()), w.colors().destructive);
+    QCOMPARE(test::textColour(page->failure()), theme::readableText(w.colors(), w.colors().destructive));
     QCOMPARE(page->failure()->font().pixelSize(), style::kImageFailureTextSize);
     QVERIFY(!page->loadingBox() && !page->imageView());
     QCOMPARE(page->findChildren<views::HeaderBackButton*>().size(), 1);
@@ -246,7 +247,7 @@ class ResolvedEmbedImageTest : public QObject {
     } else {
       QCOMPARE(page->failure()->text(), text);
     }
-    QCOMPARE(test::textColour(page->failure()), w.colors().destructive);
+    QCOMPARE(test::textColour(page->failure()), theme::readableText(w.colors(), w.colors().destructive));
   }
 
   void theInstalledFetchServesAndALatePageIsLeftAlone() {
