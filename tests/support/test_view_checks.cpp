@@ -385,6 +385,27 @@ class TestViewChecks : public QObject {
     overlay->dismiss();
   }
 
+  // A layer that dims part of the page while it lasts (the map's syncing layer): what it covers is
+  // left alone, what lies beside it is still judged.
+  void textUnderADimmingLayerIsLeftAlone() {
+    DarkPage page;
+    QPalette p = page.scope.palette();
+    p.setColor(QPalette::WindowText, page.colors().background.lighter(130));
+    QLabel* under = label(QStringLiteral("层下的文字"), &page.scope, {10, 10});
+    under->setObjectName(QStringLiteral("under"));
+    under->setPalette(p);
+    QLabel* beside = label(QStringLiteral("层外的文字"), &page.scope, {10, 120});
+    beside->setObjectName(QStringLiteral("beside"));
+    beside->setPalette(p);
+    auto* layer = new QWidget(&page.scope);
+    layer->setObjectName(QStringLiteral("mindmapSyncingLayer"));
+    layer->setGeometry(0, 0, 300, 80);
+    layer->show();
+    QCOMPARE(kinds(page.check()), QStringList{"contrast QLabel#beside"});
+    layer->hide();
+    QCOMPARE(kinds(page.check()), (QStringList{"contrast QLabel#under", "contrast QLabel#beside"}));
+  }
+
   // A text a person can make out but not read with ease: 3.5:1 passes for an icon, not for a text; the
   // same hue made readable for its ground passes. In both looks.
   void textsNeedMoreContrastThanIcons_data() { faintScrollBarsAreFound_data(); }

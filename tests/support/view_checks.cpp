@@ -399,10 +399,21 @@ const QWidget* activeLayer(QWidget* root) {
     if (!w->isVisibleTo(root)) continue;
     const auto* overlay = qobject_cast<const views::ModalOverlay*>(w);
     if ((overlay && !overlay->isClosed()) || w->objectName() == u"AppErrorDialog" ||
-        w->objectName() == u"OverlayPageLayer")
+        w->objectName() == u"OverlayPageLayer" || w->objectName() == u"commandPalette")
       top = w;
   }
   return top;
+}
+
+// A layer that dims what lies under it and takes its clicks while it lasts (the map's syncing layer):
+// what it covers is not there to read, as under a dialog.
+bool dimmedBeneath(const QWidget* w, const QRect& shown, const QList<QWidget*>& dimmers,
+                   const QWidget* root) {
+  for (const QWidget* d : dimmers) {
+    if (d == w || d->isAncestorOf(w)) continue;
+    if (drawnAbove(d, w) && shown.intersects(visibleRectIn(d, root))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -440,10 +451,14 @@ ViewReport checkView(QWidget* root, const ViewCheckOptions& options) {
   };
   const QRect whole = report.picture.rect();
   const QWidget* layer = activeLayer(root);
+  QList<QWidget*> dimmers;
+  for (QWidget* w : root->findChildren<QWidget*>(QStringLiteral("mindmapSyncingLayer")))
+    if (w->isVisibleTo(root) && (layer == root || layer->isAncestorOf(w))) dimmers << w;
   QList<QWidget*> judged;
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(root) || (layer != root && !layer->isAncestorOf(w))) continue;
     if (exempted(w, root, options.exempt)) continue;
+    if (dimmedBeneath(w, visibleRectIn(w, root), dimmers, root)) continue;
     judged << w;
   }
   // Painted views, scroll areas and the blocks laid into them, and controls floating over the page.
