@@ -143,6 +143,13 @@ function(vorlen_use_precompiled_headers top)
       set(producer vorlen_pch_common)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${producer})
+    if(type STREQUAL "EXECUTABLE")
+      # A program's moc file is nearly always empty (its classes are mocced into its own source): loading
+      # the header would be its only work.
+      get_target_property(bin ${target} BINARY_DIR)
+      set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
 endfunction()
 
