@@ -5,6 +5,8 @@ set -uo pipefail
 root=${1:?source folder}
 # The run's own count must not stand in for the machine's.
 unset VORLEN_JOBS
+# Nor the cache verdict of the run that started this test.
+unset VORLEN_CCACHE_CHECKED CCACHE_DISABLE
 failures=0
 fail() {
   echo "FAIL: $*"
