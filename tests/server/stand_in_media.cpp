@@ -96,6 +96,17 @@ ObjectStore::~ObjectStore() {
   }
 }
 
+void ObjectStore::failHeldPuts(int code) {
+  std::vector<Held> held = std::move(held_);
+  held_.clear();
+  for (Held& one : held) {
+    if (one.socket)
+      one.responder->write(QByteArray("transfer broken off"), "text/plain", status(code));
+    else
+      (void)one.responder.release();
+  }
+}
+
 QString ObjectStore::objectId(qint64 spectrumId, const QString& key) {
   return QString::number(spectrumId) + QLatin1Char('/') + key;
 }

@@ -14,6 +14,7 @@
 #include "flow/model/flow_issue.h"
 #include "frame/helpers/matrix4d.h"
 #include "frame/state/state.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 
 namespace vorlen::flow_editor {
@@ -31,6 +32,9 @@ struct ScopedFlowViewInputs {
       onOpenIssue;
   bool readOnly = false;
   bool allowEdit = true;
+  // Where the previewed node was loaded from: a failed load of its flows offers a retry in place of
+  // the empty notice.
+  std::optional<node_sessions::NodeEmbedContext> embedContext;
 };
 
 class ScopedSolutionFlowView : public QWidget {
@@ -55,6 +59,10 @@ class ScopedSolutionFlowView : public QWidget {
   void onFlowCanvasContentSize(const QRectF& bounds);
   // Shows the fullscreen view; completes when it has closed.
   QCoro::Task<void> openFlowFullscreen();
+
+ signals:
+  // A retry of the failed load has completed: the flows can be asked for again.
+  void flowsReloaded();
 
  private:
   void rebuild();
