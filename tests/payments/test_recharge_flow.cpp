@@ -332,7 +332,7 @@ class TestRechargeFlow : public QObject {
         kBound);
     ServerNode edited = *lecture;
     // A picture of 2 MB costs 0.20 points to upload; the author holds 0.10.
-    standin::socialDataOf(app_->server).balance->balance = 10;
+    standin::socialDataOf(app_->server).balanceOfPhone(kAuthorPhone)->balance = 10;
     media::PendingMediaUpload upload;
     upload.embedUuid = Uuid::generate().text();
     upload.node = edited.id;

@@ -286,13 +286,13 @@ void registerMediaEndpoints(Server& server) {
       const bool video = object->contentType.startsWith("video/");
       // A point is `scale` units; the fee's points cost 20 hundredths each.
       const qint64 fee = uploadFeePoints(fileSize, video) * 20 * scale / 100;
-      std::optional<AuthorBalance>& balance = socialDataOf(server).balance;
-      const qint64 available = balance ? balance->balance : 0;
+      AuthorBalance& balance = socialDataOf(server).balanceOfAccount(*call.authUserId);
+      const qint64 available = balance.balance;
       if (fee > available) {
         result.errorCode = SyncErrorCode::insufficientBalance;
         result.requiredPoints = fee;
       } else {
-        if (balance) balance->balance -= fee;
+        balance.balance -= fee;
         result.success = true;
         result.fee = fee;
         record.success = true;
