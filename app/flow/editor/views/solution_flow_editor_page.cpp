@@ -655,6 +655,14 @@ RichTextController* SolutionFlowEditorPage::openFieldController(const QString& f
 }
 
 void SolutionFlowEditorPage::refocusField(const QString& fieldKey, RichTextController* controller) {
+std::vector<RichTextController*> SolutionFlowEditorPage::openFieldControllers() {
+  std::vector<RichTextController*> out;
+  for (RichTextEditor* field : workspace_->fields()) {
+    if (field && field->controller()) out.push_back(field->controller());
+  }
+  return out;
+}
+
   RichTextEditor* field = workspace_->fieldByKey(fieldKey);
   if (!field || field->controller() != controller) return;
   field->setFocus(Qt::OtherFocusReason);

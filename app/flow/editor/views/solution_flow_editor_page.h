@@ -208,6 +208,7 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   void refocusField(const QString& fieldKey, richtext::editor::RichTextController* controller) override;
   void focusLocation(const std::optional<Uuid>& segmentId, const QString& fieldPath,
                      const std::optional<QString>& evidenceLocatorKey) override;
+  std::vector<richtext::editor::RichTextController*> openFieldControllers() override;
   void revealLedgerClue(const std::optional<Uuid>& hostClueId) override;
 
   // The page refuses a pop and goes back through its own leave.
