@@ -110,8 +110,8 @@ QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem
                                  std::function<void(const node_fields::SolutionFlowLocateFocus&)> onLocate) {
   const bool readOnly = context.readOnly;
   const std::optional<QString> stable = problemStableId(problem);
-  const bool saved = problem.contentId || (problem.content && problem.content->id);
-  if (!stable || stable->isEmpty() || !saved) {
+  // A question not synced yet is known by its content's temporary id: its flow is edited under it.
+  if (!stable || stable->isEmpty()) {
     auto* box = new views::OutlinedBox(style::kFlowNoticeRadius, views::OutlinedBox::Fill::background);
     box->setObjectName(QStringLiteral("problem-flow-unsaved"));
     auto* layout = new QVBoxLayout(box);
@@ -513,6 +513,9 @@ QCoro::Task<void> ProblemEditorView::openProblemSolutionFlowEditor(
   in->target = std::move(target);
   in->locator = std::move(locator);
   in->openReferencedNode = inputs_.openReferencedNode;
+  // The flow works on the question as its field holds it, typed but not yet confirmed.
+  if (in->content && content_ && content_->controller())
+    in->content->content = content_->controller()->document().toJsonText();
   in->onDraftChanged = [self] {
     if (!self) return;
     ++self->flowRevision_;
