@@ -320,6 +320,7 @@ void SolutionFlowEditorPage::refreshCanvas() {
   for (const auto& [id, degree] : graph.outDegree) inputs.outDegrees.insert(id, degree);
   inputs.readOnly = false;
   inputs.stemDocument = launch_.services.stemDocument;
+  inputs.stemMedia = launch_.services.stemMedia;
   inputs.selectedSegmentKey = model_->selectedSegmentId();
   inputs.isStemSelected = model_->selectedSegment() && headIsStemClueSegment(flow) &&
                           flow.segments.front().id == *model_->selectedSegmentId();
@@ -654,7 +655,6 @@ RichTextController* SolutionFlowEditorPage::openFieldController(const QString& f
   return field ? field->controller() : nullptr;
 }
 
-void SolutionFlowEditorPage::refocusField(const QString& fieldKey, RichTextController* controller) {
 std::vector<RichTextController*> SolutionFlowEditorPage::openFieldControllers() {
   std::vector<RichTextController*> out;
   for (RichTextEditor* field : workspace_->fields()) {
@@ -663,6 +663,7 @@ std::vector<RichTextController*> SolutionFlowEditorPage::openFieldControllers() 
   return out;
 }
 
+void SolutionFlowEditorPage::refocusField(const QString& fieldKey, RichTextController* controller) {
   RichTextEditor* field = workspace_->fieldByKey(fieldKey);
   if (!field || field->controller() != controller) return;
   field->setFocus(Qt::OtherFocusReason);
