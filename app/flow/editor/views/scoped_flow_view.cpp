@@ -92,6 +92,7 @@ bool ScopedSolutionFlowView::hasContent() const {
 QWidget* ScopedSolutionFlowView::buildCanvas(bool inlineView) {
   flow_canvas::SolutionFlowCanvasInputs inputs = flow_canvas::readOnlyFlowInputs(*inputs_.flow, trace_);
   inputs.stemDocument = inputs_.stemDocument;
+  inputs.stemMedia = inputs_.stemMedia;
   if (focus_) {
     inputs.focusSegmentKey = focus_->segmentId;
     inputs.focusRequestKey = focus_->key;

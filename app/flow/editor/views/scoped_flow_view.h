@@ -14,6 +14,7 @@
 #include "flow/model/flow_issue.h"
 #include "frame/helpers/matrix4d.h"
 #include "frame/state/state.h"
+#include "media_record.h"
 #include "node/sessions/node_embed_context.h"
 #include "records.h"
 
@@ -25,6 +26,8 @@ struct ScopedFlowViewInputs {
   std::optional<SolutionFlow> flow;
   // The question's stem (a Delta JSON text) that the stem step's card shows; none for a lecture.
   std::optional<QString> stemDocument;
+  // The question's media records: the stem's pictures are drawn through them.
+  std::vector<richtext::MediaRecord> stemMedia;
   // The flow's blocking issues with their messages.
   std::vector<flow::SolutionFlowIssue> issues;
   std::function<void(QWidget* context, const QString& scopeRefId)> onEdit;
