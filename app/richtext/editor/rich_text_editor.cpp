@@ -30,6 +30,16 @@ struct RichTextEditor::Guard {
 
 namespace {
 
+void markEmbedsDirty(QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().objectType() == EmbedObjectHost::kObjectType)
+        document.markContentsDirty(fragment.position(), fragment.length());
+    }
+  }
+}
+
 QCoro::Task<void> runReporting(QCoro::Task<void> task, QString label) {
   try {
     co_await task;
@@ -152,7 +162,11 @@ const EmbedBuilderPtr& RichTextEditor::fallbackBuilder() const {
 void RichTextEditor::setBuilders(EmbedBuilders builders) {
   options_.builders = std::move(builders);
   host_->rebuildViews();
-  relayoutAt(-1);
+  // Builders draw the embeds only: a long text around them is not laid out again.
+  Guard guard(this);
+  finishStepwiseLayout();
+  markEmbedsDirty(*document());
+  viewport()->update();
 }
 
 void RichTextEditor::setKeyBindings(RichTextKeyBindings bindings) {
@@ -398,7 +412,7 @@ void RichTextEditor::runIntent(const IntentEvent& event) {
       }
       return;
     case EditorIntent::paste:
-      startTask(pasteIntoSelection(controller_), "paste");
+      startTask(pasteIntoSelection(controller_, this), "paste");
       return;
     case EditorIntent::selectAll:
       selectAll();
