@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "frame/theme/theme_scope.h"
 #include "json_util.h"
@@ -30,14 +32,17 @@ struct RichTextEditor::Guard {
 
 namespace {
 
-void markEmbedsDirty(QTextDocument& document) {
+// Where the document holds embed objects, as (position, length).
+std::vector<std::pair<int, int>> embedFragments(const QTextDocument& document) {
+  std::vector<std::pair<int, int>> out;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (fragment.charFormat().objectType() == EmbedObjectHost::kObjectType)
-        document.markContentsDirty(fragment.position(), fragment.length());
+        out.emplace_back(fragment.position(), fragment.length());
     }
   }
+  return out;
 }
 
 QCoro::Task<void> runReporting(QCoro::Task<void> task, QString label) {
@@ -162,10 +167,12 @@ const EmbedBuilderPtr& RichTextEditor::fallbackBuilder() const {
 void RichTextEditor::setBuilders(EmbedBuilders builders) {
   options_.builders = std::move(builders);
   host_->rebuildViews();
-  // Builders draw the embeds only: a long text around them is not laid out again.
+  // Builders draw the embeds only: a long text around them is not laid out again, nor one without any.
+  const std::vector<std::pair<int, int>> embeds = embedFragments(*document());
+  if (embeds.empty()) return;
   Guard guard(this);
   finishStepwiseLayout();
-  markEmbedsDirty(*document());
+  for (const auto& [position, length] : embeds) document()->markContentsDirty(position, length);
   viewport()->update();
 }
 
