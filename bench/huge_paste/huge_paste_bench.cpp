@@ -66,11 +66,33 @@ QString lectureText(double megabytes) {
   return text;
 }
 
+// The files the cache keeps (not one it is writing now).
 qint64 cacheBytes(const QString& folder) {
   qint64 total = 0;
   QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-  while (files.hasNext()) total += QFileInfo(files.next()).size();
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (!path.endsWith(QLatin1String(".tmp"))) total += QFileInfo(path).size();
+  }
   return total;
+}
+
+// The cache's size once its writer has been quiet for a while (it writes on its own thread).
+qint64 settledCacheBytes(const QString& folder) {
+  QElapsedTimer quiet;
+  quiet.start();
+  qint64 last = cacheBytes(folder);
+  waitFor(
+      [&] {
+        const qint64 now = cacheBytes(folder);
+        if (now != last) {
+          last = now;
+          quiet.restart();
+        }
+        return quiet.elapsed() > 500;
+      },
+      10000);
+  return last;
 }
 
 QStringList toastTexts() {
@@ -140,15 +162,12 @@ Row run(double megabytes) {
   row.saveMs = measured(
       meter, [save] { save->click(); }, [&] { return world.app.state().savedLocally; });
   const qint64 bodyBytes = text.toUtf8().size();
-  // The cache is written by its own thread after the step.
-  waitFor([&] { return cacheBytes(world.app.cacheFolder) >= bodyBytes; }, 10000);
-  row.savedCacheOverBody = double(cacheBytes(world.app.cacheFolder)) / double(bodyBytes);
+  row.savedCacheOverBody = double(settledCacheBytes(world.app.cacheFolder)) / double(bodyBytes);
   const qint64 version = world.host.server.spectra()[1].version;
   row.syncMs = measured(
       meter, [sync] { sync->click(); },
       [&] { return world.host.server.spectra()[1].version == version + 1 && !world.app.state().isSyncing; });
-  waitFor([&] { return !world.app.state().isSyncing; }, 10000);
-  row.cacheOverBody = double(cacheBytes(world.app.cacheFolder)) / double(bodyBytes);
+  row.cacheOverBody = double(settledCacheBytes(world.app.cacheFolder)) / double(bodyBytes);
   return row;
 }
 
