@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "delta_json.h"
 #include "json_util.h"
@@ -16,7 +18,24 @@ namespace {
 // empty document, an "ops" object its list, any other text that is no operation list its plain text;
 // then the snapshot normaliser. Both sides of a comparison pass through it, so a field the author never
 // touched is no draft.
+std::optional<QString> normalizeStoredRichTextUncached(const std::optional<QString>& text);
+
+// The same few texts are compared again at every change of the working copy; a long body costs a decode
+// and an encode each time.
 std::optional<QString> normalizeStoredRichText(const std::optional<QString>& text) {
+  constexpr qsizetype kRememberedFrom = 64 * 1024;
+  if (!text || text->size() < kRememberedFrom) return normalizeStoredRichTextUncached(text);
+  thread_local std::vector<std::pair<QString, std::optional<QString>>> remembered;
+  for (const auto& [from, to] : remembered) {
+    if (from == *text) return to;
+  }
+  std::optional<QString> normalised = normalizeStoredRichTextUncached(text);
+  if (remembered.size() >= 4) remembered.erase(remembered.begin());
+  remembered.emplace_back(*text, normalised);
+  return normalised;
+}
+
+std::optional<QString> normalizeStoredRichTextUncached(const std::optional<QString>& text) {
   if (!text || text->isEmpty()) return richtext::emptyDeltaJson();
   std::optional<Json> decoded = richtext::decodeJson(*text);
   if (decoded && decoded->is_object()) {
@@ -63,6 +82,16 @@ ServerNode normalizeNodeForDraftCompare(const ServerNode& node) {
 }
 
 bool nodesEquivalentForDraft(const ServerNode& a, const ServerNode& b) {
+  // Normalising decodes every rich text: equal nodes, and equal bodies, need none of it.
+  if (a == b) return true;
+  if (a.introBody == b.introBody) {
+    ServerNode x = a;
+    ServerNode y = b;
+    x.introBody.reset();
+    y.introBody.reset();
+    return dumpJson(normalizeNodeForDraftCompare(x).toJson()) ==
+           dumpJson(normalizeNodeForDraftCompare(y).toJson());
+  }
   return dumpJson(normalizeNodeForDraftCompare(a).toJson()) ==
          dumpJson(normalizeNodeForDraftCompare(b).toJson());
 }

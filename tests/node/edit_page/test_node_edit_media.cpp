@@ -2,15 +2,67 @@
 // content wait as pending uploads across a restart and go up with the sync, then show from their signed
 // addresses; a Word document replaces a question's content with its images; a Word import into a body or
 // a question's content runs one at a time and shows its progress.
+#include "file_dialogs.h"
+#include "frame/errors/error_views.h"
 #include "node_edit_page_world.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
 using namespace vorlen::test::node_edit_page;
 
+namespace {
+
+QStringList shownToasts() {
+  QStringList texts;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (auto* toast : top->findChildren<errors::ErrorToast*>()) texts << toast->text();
+  return texts;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
 class TestNodeEditMedia : public QObject {
   Q_OBJECT
  private slots:
+  // The body's "插入图片" with the real file dialog, given files that are no pictures: each is refused at
+  // the pick with a message naming it and nothing waits to be uploaded; a picture after them goes in.
+  void theImagePickerRefusesWhatIsNoPicture() {
+    QTemporaryDir files;
+    const QByteArray png = test::pngBytes({64, 40}, QColor(40, 120, 200));
+    const QList<std::pair<QString, QByteArray>> refused{
+        {QStringLiteral("讲义.png"), "第一章 函数\n"},
+        {QStringLiteral("空.png"), QByteArray()},
+        {QStringLiteral("半张.png"), png.left(png.size() / 2)}};
+    for (const auto& [name, bytes] : refused) QVERIFY(writeFile(files.filePath(name), bytes));
+    QVERIFY(writeFile(files.filePath(QStringLiteral("斜面.png")), png));
+    MediaPageWorld world(pageSeed(), /*withRealPicker=*/true);
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    const auto pick = [&](const QString& name) {
+      QVERIFY(world.press(body, "node-rich-toolbar-image"));
+      QFileDialog* dialog = test::waitForFileDialog(QStringLiteral("media-file-dialog"));
+      QVERIFY(dialog);
+      QVERIFY(test::pickFileInDialog(dialog, files.filePath(name)));
+    };
+    for (const auto& [name, bytes] : refused) {
+      pick(name);
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          shownToasts().contains(QStringLiteral("媒体选择出错\n无法识别的图片文件：") + name),
+          qPrintable(shownToasts().join(u'|')), 5000);
+      QVERIFY(world.media().state().empty());
+      QVERIFY(page->body()->editors().mediaIndexes->empty());
+    }
+    pick(QStringLiteral("斜面.png"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    QCOMPARE(world.media().state().begin()->second.bytes.value_or(QByteArray()), png);
+  }
+
   // An image over the caret and a video over a backwards selection: pending uploads of the body with
   // entries without address and embeds the caret follows; "确定", a restart shows both from the local
   // files, and a sync sends each once, after which the body draws the image from its signed address.
