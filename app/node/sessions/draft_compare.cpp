@@ -8,12 +8,34 @@
 #include <vector>
 
 #include "delta_json.h"
+#include "embed_conversion.h"
 #include "json_util.h"
 #include "normalisation.h"
 
 namespace vorlen::node_sessions {
 
 namespace {
+// An image or video stored as cos://owner/key is the medium of that key, whichever owner the address
+// names: a sync moves a content's media under its server id while an open editor keeps the address it
+// was opened with, and that is no edit of the author's.
+QString withoutMediaOwners(const QString& deltaJson) {
+  if (!deltaJson.contains(u"cos://")) return deltaJson;
+  std::optional<Json> ops = richtext::decodeJson(deltaJson);
+  if (!ops || !ops->is_array()) return deltaJson;
+  for (Json& op : *ops) {
+    if (!op.is_object()) continue;
+    const auto insert = op.find("insert");
+    if (insert == op.end() || !insert->is_object()) continue;
+    for (const char* kind : {"image", "video"}) {
+      const auto source = insert->find(kind);
+      if (source == insert->end() || !source->is_string()) continue;
+      if (const auto parts = richtext::splitCosKey(QString::fromStdString(source->get<std::string>())))
+        *source = "cos://" + parts->second.toStdString();
+    }
+  }
+  return richtext::compactJsonText(*ops);
+}
+
 // A stored rich text as an editor opened on it shows it untouched: absent, empty or an empty list is the
 // empty document, an "ops" object its list, any other text that is no operation list its plain text;
 // then the snapshot normaliser. Both sides of a comparison pass through it, so a field the author never
@@ -48,7 +70,7 @@ std::optional<QString> normalizeStoredRichTextUncached(const std::optional<QStri
   } else {
     stored = richtext::documentFromStoredText(*text).toJsonText();
   }
-  return richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(stored);
+  return richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(withoutMediaOwners(stored));
 }
 }  // namespace
 

@@ -182,6 +182,18 @@ inline node_editor::ProblemEditorView* editorOf(NodeEditPage* page) {
   return editor && editor->contentEditor() ? editor : nullptr;
 }
 
+// The selected question's editor in the workspace pane's entry, once its fields are there; null after
+// the bound.
+inline node_editor::ProblemEditorView* paneQuestionOf(workspace::PanelEntryView* entry) {
+  node_editor::ProblemEditorView* editor = nullptr;
+  (void)waitFor([&] {
+    auto* tabs = entry ? entry->findChild<node_editor::QuestionTabsEditor*>() : nullptr;
+    editor = tabs ? tabs->selectedEditor() : nullptr;
+    return editor && editor->contentEditor();
+  });
+  return editor && editor->contentEditor() ? editor : nullptr;
+}
+
 // The shown widget of that type and name in any window.
 template <typename T>
 T* shownWidget(const QString& name) {
