@@ -233,7 +233,8 @@ EditSpectrum readSpectrumText(std::string_view text) {
 
 // Reads the file straight from its text; throws on whatever it cannot vouch for (a spectrum that does
 // not read or is not an object, text the fast reader gives up on), for the careful reading to decide.
-// Side by side, the working copy is read on the thread pool while this thread reads the rest.
+// Side by side, the working copy is read on the thread pool while this thread reads the rest, and a
+// baseline of the same text is not read twice.
 std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qint64 spectrumId,
                                                      bool sideBySide = false) {
   static constexpr std::string_view kSmall[] = {"schemaVersion", "spectrumId", "spectrumVersion", "savedAt",
@@ -247,6 +248,8 @@ std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qin
   FileMembers m;
   // The working copy read elsewhere, and whether that reading gave up.
   QFuture<std::optional<EditSpectrum>> working;
+  std::string_view workingText;
+  bool sameBaseline = false;
   // It reads this text: every way out waits for it.
   struct Join {
     QFuture<std::optional<EditSpectrum>>& future;
@@ -261,14 +264,23 @@ std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qin
       small[member] = readTextJson(in);
     } else if (key == "editSpectrum" && sideBySide) {
       if (in.peek() != JsonTextReader::Kind::object) textFallback();
+      // A working copy given again after a baseline that equalled the first: the careful reading decides.
+      if (sameBaseline) textFallback();
       if (working.isValid()) working.waitForFinished();
-      working = QtConcurrent::run([span = in.skipSpan()]() -> std::optional<EditSpectrum> {
+      workingText = in.skipSpan();
+      working = QtConcurrent::run([span = workingText]() -> std::optional<EditSpectrum> {
         try {
           return readSpectrumText(span);
         } catch (...) {
           return std::nullopt;
         }
       });
+    } else if (key == "remoteBaseline" && sideBySide) {
+      if (in.peek() != JsonTextReader::Kind::object) textFallback();
+      // A baseline the working copy equals (nothing unsynced) is that copy once more.
+      const std::string_view baselineText = in.skipSpan();
+      sameBaseline = baselineText == workingText;
+      if (!sameBaseline) m.baseline = readSpectrumText(baselineText);
     } else if (key == "editSpectrum" || key == "remoteBaseline") {
       std::optional<EditSpectrum>& slot = key == "editSpectrum" ? m.working : m.baseline;
       if (in.peek() != JsonTextReader::Kind::object) textFallback();
@@ -281,6 +293,7 @@ std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qin
   if (working.isValid()) {
     m.working = working.result();
     if (!m.working) textFallback();
+    if (sameBaseline) m.baseline = m.working;
   }
   const Json** members[] = {&m.schema, &m.id, &m.version, &m.savedAt, &m.pending};
   for (size_t i = 0; i < std::size(kSmall); ++i)
