@@ -214,6 +214,14 @@ void RichTextEditor::relayoutAt(int position) {
   viewport()->update();
 }
 
+void RichTextEditor::setBlockFormatAt(int position, const QTextBlockFormat& format) {
+  Guard guard(this);
+  finishStepwiseLayout();
+  QTextCursor cursor(document());
+  cursor.setPosition(position);
+  cursor.setBlockFormat(format);
+}
+
 FormatBase RichTextEditor::formatBase() const {
   const theme::AppTheme& theme = theme::ThemeScope::themeOf(this);
   FormatBase base;

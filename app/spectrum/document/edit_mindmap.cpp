@@ -91,9 +91,16 @@ QCoro::Task<EditMindmapState> EditMindmap::build(state::Ref ref) {
   document->removedProblemContentIds = loaded.removedProblemContentIds;
   document->detachedParents = std::move(detachedParents);
 
-  Spectrum stateSpectrum = loadedSpectrum.copyWith(
-      {.nodes = baselineSpectrum.nodes, .rootNodeOrder = baselineSpectrum.rootNodeOrder});
-  stateSpectrum = withProblemPaths(stateSpectrum, flowsOf(baselineSpectrum));
+  // The loaded spectrum with the baseline's nodes and flows, copied once: a baseline of the same content
+  // gives what the loaded copy holds already.
+  Spectrum stateSpectrum = differs
+                               ? loadedSpectrum.copyWith({.nodes = baselineSpectrum.nodes,
+                                                          .rootNodeOrder = baselineSpectrum.rootNodeOrder})
+                               : loadedSpectrum;
+  if (differs || !stateSpectrum.problemPaths || stateSpectrum.solutionFlows) {
+    stateSpectrum.problemPaths = flowsOf(baselineSpectrum);
+    stateSpectrum.solutionFlows.reset();
+  }
 
   EditMindmapState next;
   next.document = document;

@@ -418,8 +418,12 @@ void WorkspacePage::refreshTree() {
         return found == remarks->end() ? QString() : found->second;
       };
     }
-    options.issueTextOf = [snapshot,
-                           check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {
+    const NodeIssueCheck check = container_->read(nodeIssueCheckProvider);
+    auto issueTexts =
+        std::make_shared<const BlockingIssueTexts>(blockingIssueTexts(check, snapshot, displayed->nodes()));
+    options.issueTextOf = [snapshot, displayed, check, issueTexts](const ServerNode& node) {
+      const auto found = issueTexts->find(&node);
+      if (found != issueTexts->end()) return found->second;
       return check ? blockingIssueText(check(snapshot, node), node) : QString();
     };
     tree_->setIndex(displayed, options);
