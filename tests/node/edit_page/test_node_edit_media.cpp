@@ -2,7 +2,10 @@
 // content wait as pending uploads across a restart and go up with the sync, then show from their signed
 // addresses; a Word document replaces a question's content with its images; a Word import into a body or
 // a question's content runs one at a time and shows its progress.
+#include <QRandomGenerator>
+
 #include "node_edit_page_world.h"
+#include "stand_in_social.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
@@ -318,6 +321,48 @@ class TestNodeEditMedia : public QObject {
     picker->reject();
     QVERIFY(waitFor([&] { return !spinning(); }));
     QCOMPARE(imports.requests.size(), size_t(1));
+  }
+
+  // An upload the server refuses for want of balance: the sync sends the file once, the entry waits,
+  // ready, for the next try.
+  void aRefusedUploadIsSentOnce() {
+    MediaPageWorld world;
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    bodyOf(page)->updateSelection(richtext::editor::TextSelection::collapsed(4));
+    // Over a megabyte, so that it costs a point.
+    QImage noise(720, 720, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+      for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(noise.save(&buffer, "PNG"));
+    QVERIFY(png.size() > (1 << 20));
+    world.picks->push_back(picked(media::PendingMediaKind::image, png, "image/png", "照片.png"));
+    QVERIFY(world.press(body, "node-rich-toolbar-image"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    QVERIFY(waitFor(
+        [page] { return page->body()->confirmButton() && page->body()->confirmButton()->isEnabled(); }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+
+    standin::socialDataOf(world.host.server).balance.reset();
+    runTask(world.app.service().sync(nullptr));
+    const auto waitsReady = [&] {
+      const auto& entries = world.media().state();
+      return entries.size() == 1 &&
+             entries.begin()->second.status == media::PendingMediaStatus::readyToUpload;
+    };
+    QVERIFY(waitFor(waitsReady, 15000));
+    standin::ObjectStore& store = standin::objectStoreOf(world.host.server);
+    const auto puts = std::count_if(store.requests.begin(), store.requests.end(),
+                                    [](const standin::ObjectStore::Request& r) { return r.method == "PUT"; });
+    QCOMPARE(puts, 1);
+    QCOMPARE(world.host.server.callCount("cos", "putSectionContentSignedUrl"), 1);
+    QCOMPARE(store.confirmations.size(), size_t(1));
+    QVERIFY(!store.confirmations.front().success);
   }
 };
 
