@@ -20,8 +20,6 @@ class WindowCloseGuard : public QObject {
     window->installEventFilter(this);
   }
 
-  bool asking() const { return asking_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != window_ || event->type() != QEvent::Close) return false;
@@ -98,11 +96,6 @@ void guardWindowClose(QWidget* page) {
   if (!page) return;
   QWidget* window = page->window();
   if (!guardOf(window)) new WindowCloseGuard(window);
-}
-
-bool windowCloseAsking(const QWidget* window) {
-  const WindowCloseGuard* guard = guardOf(window ? window->window() : nullptr);
-  return guard && guard->asking();
 }
 
 }  // namespace vorlen::views

@@ -20,7 +20,4 @@ class CloseAware {
 // Routes the close of the page's window through its close-aware pages; once per window.
 void guardWindowClose(QWidget* page);
 
-// The guard's flow is asking (a close then waits for its answer).
-bool windowCloseAsking(const QWidget* window);
-
 }  // namespace vorlen::views
