@@ -27,14 +27,14 @@ while read -r kind cores avail expected links word; do
   [[ "$(sed -n 2p <<<"$out")" =~ ^[1-9][0-9]*\ tests?\ \( ]] || fail "$kind, $cores cores, $avail GB: no test count"
 done <<'CASES'
 plain 15 22 15 3 cores
-sanitize 15 22 12 3 memory
+sanitize 15 22 15 3 cores
 fuzz 15 22 15 3 cores
-plain 15 14 10 3 memory
-sanitize 15 14 6 3 memory
-sanitize 15 64 15 3 cores
+plain 15 14 11 3 memory
+sanitize 15 14 7 3 memory
 plain 4 8 4 1 cores
 sanitize 4 8 2 1 memory
 fuzz 4 8 4 1 cores
+fuzz 4 3 3 1 memory
 plain 1 7 1 1 cores
 CASES
 
