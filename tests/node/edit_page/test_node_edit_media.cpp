@@ -491,7 +491,7 @@ class TestNodeEditMedia : public QObject {
     page->body()->confirmButton()->click();
     QVERIFY(world.w->waitForEditPageGone());
 
-    standin::socialDataOf(world.host.server).balance.reset();
+    standin::socialDataOf(world.host.server).balances.clear();
     runTask(world.app.service().sync(nullptr));
     const auto waitsReady = [&] {
       const auto& entries = world.media().state();
