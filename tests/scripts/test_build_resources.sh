@@ -7,6 +7,8 @@ root=${1:?source folder}
 unset VORLEN_JOBS
 # Nor the cache verdict of the run that started this test.
 unset VORLEN_CCACHE_CHECKED CCACHE_DISABLE
+# Nor which suite that run is (the faked .ci/run phases below read it).
+unset VORLEN_SANITIZE CCACHE_STATSLOG
 failures=0
 fail() {
   echo "FAIL: $*"
