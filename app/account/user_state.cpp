@@ -83,6 +83,9 @@ QCoro::Task<std::optional<User>> UserState::addUser(bool isAuthor, NewUserOption
     loading_ = false;
     user_ = answer;
     emit changed();
+    // The creation's answer need not carry the profile the account pages show: the user is read again,
+    // with the answer kept visible meanwhile.
+    if (answer && !answer->userProfile) fetch();
   }
   co_return answer;
 }

@@ -20,7 +20,8 @@ class PlatformSaveDialog : public JsonSaveDialog {
                                                 .acceptMode = QFileDialog::AcceptSave,
                                                 .fileMode = QFileDialog::AnyFile,
                                                 .nameFilters = {QStringLiteral("JSON (*.json)")},
-                                                .selectedFile = suggestedName});
+                                                .selectedFile = suggestedName,
+                                                .startIn = views::SaveFolder::documents});
     const std::optional<QString> chosen = co_await std::move(choosing);
     co_return chosen.value_or(QString());
   }

@@ -10,6 +10,7 @@
 #include "connectivity_monitor.h"
 #include "endpoints.h"
 #include "loopback_host.h"
+#include "method_json_call.h"
 #include "session_manager.h"
 
 namespace vorlen {
@@ -198,6 +199,13 @@ EndpointAuthCoreStatus::EndpointAuthCoreStatus(ApiClient* client)
 EndpointAuthCoreUserProfileInfo::EndpointAuthCoreUserProfileInfo(ApiClient* client)
     : ServerEndpoint(client, modulePrefixText(ProtocolModule::authCore) + QStringLiteral("userProfileInfo"),
                      true) {}
+
+#define VORLEN_ENDPOINT_MADE_HERE(Class, wire, auth)                                        \
+  Endpoint##Class::Endpoint##Class(ApiClient* client)                                       \
+      : ServerEndpoint(client, endpoint_info::Class::kName, endpoint_info::Class::kAuth) {} \
+  Endpoint##Class::~Endpoint##Class() = default;
+VORLEN_ENDPOINT_LIST(VORLEN_ENDPOINT_MADE_HERE)
+#undef VORLEN_ENDPOINT_MADE_HERE
 
 Endpoints::Endpoints(ApiClient* client)
     :

@@ -57,12 +57,12 @@
   X(User, user, true)
 
 // Opens the class of an endpoint; the list above gives its wire name and whether it is authenticated.
-#define VORLEN_ENDPOINT_BEGIN(Class)                                    \
-  class Endpoint##Class : public ::vorlen::ServerEndpoint {             \
-   public:                                                              \
-    explicit Endpoint##Class(::vorlen::ApiClient* client)               \
-        : ServerEndpoint(client, ::vorlen::endpoint_info::Class::kName, \
-                         ::vorlen::endpoint_info::Class::kAuth) {}
+// Made and destroyed in api_client.cpp alone, so that only that file instantiates the methods' objects.
+#define VORLEN_ENDPOINT_BEGIN(Class)                        \
+  class Endpoint##Class : public ::vorlen::ServerEndpoint { \
+   public:                                                  \
+    explicit Endpoint##Class(::vorlen::ApiClient* client);  \
+    ~Endpoint##Class() override;
 #define VORLEN_ENDPOINT_END \
   }                         \
   ;

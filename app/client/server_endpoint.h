@@ -88,27 +88,12 @@ class Method<R(A...)> final : public MethodBase {
                                                      owner_->authenticated(), answerBytes_);
   }
 
-  QCoro::Task<Json> callWithJson(Json args) const override {
-    if (!args.is_object()) throw ArgumentError(QStringLiteral("The arguments must be a JSON object"));
-    auto values = readArgs(args, std::index_sequence_for<A...>());
-    if constexpr (std::is_void_v<R>) {
-      co_await std::apply(*this, std::move(values));
-      co_return Json();
-    } else {
-      co_return writeValue(co_await std::apply(*this, std::move(values)));
-    }
-  }
+  // Defined in method_json_call.h: only the files that build endpoint objects pay for it.
+  QCoro::Task<Json> callWithJson(Json args) const override;
 
  private:
   template <size_t... I>
-  std::tuple<A...> readArgs(const Json& args, std::index_sequence<I...>) const {
-    static const Json kNull;
-    [[maybe_unused]] auto member = [&](const char* key) -> const Json& {
-      const auto it = args.find(key);
-      return it == args.end() ? kNull : *it;
-    };
-    return std::tuple<A...>(Protocol::deserialize<std::remove_cvref_t<A>>(member(params_[I]))...);
-  }
+  std::tuple<A...> readArgs(const Json& args, std::index_sequence<I...>) const;
 
   std::array<const char*, sizeof...(A)> params_;
   std::optional<qint64> answerBytes_;

@@ -130,6 +130,13 @@ class LearningPageNotifier : public state::AsyncNotifier<LearningPageState> {
   // A failure of an operation begun at `origin` that comes after the reader drilled down from it: they
   // stay below and are told (drilledBelow). False when they are not below it.
   bool settleFailureBelow(const LearningPageState& origin, std::optional<QString> errorMessage);
+  // A node's grade answered after the reader drilled down from it: kept on the node left (a gate held
+  // again, or the move pending), the reader staying below. False when they are not below it.
+  bool keepReviewAnswerBelow(const LearningPageState& graded, const CompleteReviewResponse& answer);
+  // "Back to the parent" without a node named: the node drilled from, as it was left, and its pending
+  // move if its own grade came meanwhile.
+  QCoro::Task<void> returnToNodeDrilledFrom(ViewContext context, LearningPageState base,
+                                            LearningPageState next, int seq);
 
   // Ends with the notifier: a running operation finds it expired and touches nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -92,6 +92,7 @@ QCoro::Task<void> LearningPageNotifier::handleReviewUnderstand(ViewContext conte
     if (alive.expired()) co_return;
     if (reviewDrillDownOriginToken_ == nodeToken) reviewDrillDownOriginToken_.reset();
     const LearningPageState* after = current();
+    if (seq == reviewAnswerSeq_ && keepReviewAnswerBelow(d, r)) co_return;
     if (seq != reviewAnswerSeq_ || !after || after->learningSpectrumId != d.learningSpectrumId ||
         !after->currentNode || after->currentNode->nodeToken != nodeToken) {
       clearLoading();
@@ -234,6 +235,10 @@ QCoro::Task<void> LearningPageNotifier::applyReviewAdvance(ViewContext context, 
     set(initialLearningPageState(b.learningSpectrumId));
     co_return;
   }
+  if (!r.nextNodeToken && !b.snapshotStack.isEmpty()) {
+    co_await returnToNodeDrilledFrom(context, b, n, seq);
+    co_return;
+  }
   if (r.nextNodeToken) {
     const LearningApi learning = api();
     const ViewerLearningResponse v =
@@ -261,6 +266,69 @@ QCoro::Task<void> LearningPageNotifier::applyReviewAdvance(ViewContext context, 
     co_return;
   }
   set(n);
+}
+
+bool LearningPageNotifier::keepReviewAnswerBelow(const LearningPageState& d,
+                                                 const CompleteReviewResponse& r) {
+  // A walk belongs to the page the reader is on when it starts; it is asked for again at the next grade.
+  if (r.pendingReviewWalk == true && r.reviewWalkAnswerFlow) return false;
+  LearningPageState answered = d;
+  answered.isLoading = false;
+  answered.reviewWalkActive = false;
+  answered.reviewWalkAwaitReask = false;
+  answered.reviewWalkAnswerFlow.reset();
+  answered.errorMessage.reset();
+  answered.pendingDraftUnderstandType.reset();
+  answered.hasPendingCurrentProblemDraft = false;
+  if (r.stayForPracticeGate) {
+    answered.isShowAnswer = false;
+    answered.reviewPracticeGatePending = true;
+    answered.reviewPracticeGateAwaitLeave = false;
+    answered.reviewPracticeGatePassed.reset();
+    answered.pendingReviewJump.reset();
+  } else {
+    // Held as the node's pending move: the way back shows its granted flow or makes the move.
+    answered.isShowAnswer = r.wrongGrantAnswerFlow.has_value();
+    answered.pendingReviewJump = r;
+  }
+  std::optional<LearningPageState> below = drilledBelow(answered);
+  if (!below) return false;
+  set(std::move(*below));
+  return true;
+}
+
+QCoro::Task<void> LearningPageNotifier::returnToNodeDrilledFrom(ViewContext context, LearningPageState b,
+                                                                LearningPageState n, int seq) {
+  const Alive alive = alive_;
+  const qint64 position = b.snapshotStack.last().sourceStackDepth - 1;
+  if (position < 0 || position >= b.learningStack.size()) {
+    set(n);
+    co_return;
+  }
+  const LearningApi learning = api();
+  const ViewerLearningResponse v = co_await learning.getNodeByToken(
+      b.learningStack[position], b.learningSpectrumId, b.traversalMode, b.mode);
+  if (alive.expired()) co_return;
+  const LearningPageState* now = current();
+  if (seq != reviewAdvanceSeq_ || !now || now->learningSpectrumId != b.learningSpectrumId) {
+    clearLoading();
+    co_return;
+  }
+  set(n);
+  NodeAdvanceResponse back;
+  back.jumpType = NodeAdvanceJumpType::backToSource;
+  back.targetNode = v.currentNode;
+  back.totalCredits = v.credits;
+  back.degradeLevel = v.degradeLevel;
+  back.degradeMessage = v.degradeMessage;
+  co_await applyNodeAdvance(back);
+  if (alive.expired()) co_return;
+  // The node's own grade came while the reader was below it: its move is made now.
+  const LearningPageState* restored = current();
+  if (restored && restored->pendingReviewJump && !restored->pendingReviewJump->wrongGrantAnswerFlow &&
+      !restored->reviewPracticeGateAwaitLeave) {
+    co_await applyReviewAdvance(context, *restored, *restored->pendingReviewJump);
+  }
 }
 
 QCoro::Task<void> LearningPageNotifier::continueAfterReviewWrongGrant(ViewContext context) {

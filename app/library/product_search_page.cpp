@@ -19,6 +19,7 @@
 #include "frame/views/themed_label.h"
 #include "frame/views/views_style.h"
 #include "library/library_style.h"
+#include "richtext/editors/views/hover_highlight_box.h"
 #include "social/report_menu_button.h"
 
 namespace vorlen::library {
@@ -210,7 +211,8 @@ void ProductSearchPage::rebuild() {
     empty->setObjectName(QStringLiteral("product-search-empty"));
     results_->addWidget(empty);
   } else {
-    for (const SpectrumProductSearchResult& hit : *hits_) results_->addWidget(hitRow(hit));
+    for (const SpectrumProductSearchResult& hit : *hits_)
+      results_->addWidget(new editor_views::HoverHighlightBox(hitRow(hit)));
   }
   results_->addStretch(1);
 }

@@ -47,6 +47,17 @@ std::optional<QByteArray> readLocalFile(const QString& path) {
   return bytes;
 }
 
+bool refusedForBalance(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const MediaInsufficientBalanceError&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 // Stops an attempt quietly: a transfer cancelled, or the uploader gone.
 struct AttemptCancelled {};
 
@@ -114,7 +125,19 @@ QCoro::Task<void> DeferredMediaUploader::drive() {
       co_return;
     }
     current_ = std::exchange(next_, nullptr);
+    // Callers that joined a run the server refused for lack of balance hear that refusal: another run
+    // would send every file again only to be refused again (the balance path flushes once it is paid).
+    std::shared_ptr<Run> joined;
+    if (current_ && refusedForBalance(run->error)) {
+      joined = std::exchange(current_, nullptr);
+      joined->error = run->error;
+      joined->done = true;
+    }
     emit run->finished();
+    if (joined) {
+      emit joined->finished();
+      co_return;
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 // Moves pending media to the object store once their node or question exists on the server: a signed
 // PUT address, the bytes sent there, the signed GET address, then the confirmation that charges the fee.
 // A confirmation refused for lack of balance stops the run and reaches the caller; every other failure
-// stays with its entry. One run at a time: a call during a run waits for it and then runs once more.
+// stays with its entry. One run at a time: a call during a run waits for it and then runs once more,
+// unless the server refused that run for lack of balance: the call then ends with the same refusal.
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QObject>

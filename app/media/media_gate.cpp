@@ -61,6 +61,8 @@ QCoro::Task<MediaGateOutcome> gateMediaFileSize(bool isVideo, MediaPicker pick, 
       co_return MediaGateOutcome{MediaGateOutcome::Kind::unsupported, std::nullopt, {}};
     case PickedMediaResult::Kind::failed:
       co_return MediaGateOutcome{MediaGateOutcome::Kind::failed, std::nullopt, result.error};
+    case PickedMediaResult::Kind::tooLarge:
+      co_return co_await refuseTooLarge(dialogs, screen, result.size);
     case PickedMediaResult::Kind::picked:
       break;
   }

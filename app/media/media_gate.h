@@ -23,17 +23,20 @@ struct PickedMediaFile {
   QString path;
 };
 
-// What a platform pick gave: a file, nothing, no picker on this platform, or a failure.
+// What a platform pick gave: a file, nothing, no picker on this platform, a failure, or a file past the
+// upload limit (its size, left unread).
 struct PickedMediaResult {
-  enum class Kind { picked, cancelled, unsupported, failed };
+  enum class Kind { picked, cancelled, unsupported, failed, tooLarge };
   Kind kind = Kind::cancelled;
   std::optional<PickedMediaFile> file;
   QString error;
+  qint64 size = 0;
 
-  static PickedMediaResult picked(PickedMediaFile file) { return {Kind::picked, std::move(file), {}}; }
+  static PickedMediaResult picked(PickedMediaFile file) { return {Kind::picked, std::move(file), {}, 0}; }
   static PickedMediaResult cancelled() { return {}; }
-  static PickedMediaResult unsupported() { return {Kind::unsupported, std::nullopt, {}}; }
-  static PickedMediaResult failed(QString error) { return {Kind::failed, std::nullopt, std::move(error)}; }
+  static PickedMediaResult unsupported() { return {Kind::unsupported, std::nullopt, {}, 0}; }
+  static PickedMediaResult failed(QString error) { return {Kind::failed, std::nullopt, std::move(error), 0}; }
+  static PickedMediaResult tooLarge(qint64 size) { return {Kind::tooLarge, std::nullopt, {}, size}; }
 };
 
 struct AcceptedMedia {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
@@ -70,6 +71,43 @@ QSet<QString> listedDataFiles(const QString& path) {
   } catch (const std::exception&) {
   }
   return names;
+}
+
+// The JSON text value that starts right after a key's colon, unescaped; none when it was cut off.
+std::optional<QString> textValueAfter(const QString& text, const QString& key, qsizetype from, qsizetype to) {
+  static const QRegularExpression pattern(
+      QStringLiteral(R"re("(fileName|localPath)"\s*:\s*("(?:[^"\\]|\\.)*"))re"));
+  for (auto it = pattern.globalMatch(text.mid(from, to - from)); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    if (match.captured(1) != key) continue;
+    try {
+      const Json value = parseJson(match.captured(2).toUtf8());
+      if (value.is_string()) return toQString(value.get<std::string>());
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
+
+// The uploads a damaged text still names, each with what of its entry survived.
+std::vector<NamedPendingUpload> namedUploadsIn(const QByteArray& bytes) {
+  static const QRegularExpression key(QStringLiteral(R"re("embedUuid"\s*:\s*"([0-9A-Fa-f-]{36})")re"));
+  const QString text = QString::fromUtf8(bytes);
+  std::vector<NamedPendingUpload> named;
+  std::vector<qsizetype> starts;
+  for (auto it = key.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    const QString uuid = match.captured(1).toLower();
+    if (!Uuid::parse(uuid)) continue;
+    named.push_back({uuid, std::nullopt, std::nullopt});
+    starts.push_back(match.capturedEnd());
+  }
+  for (size_t i = 0; i < named.size(); ++i) {
+    const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    named[i].fileName = textValueAfter(text, QStringLiteral("fileName"), starts[i], end);
+    named[i].localPath = textValueAfter(text, QStringLiteral("localPath"), starts[i], end);
+  }
+  return named;
 }
 
 }  // namespace
@@ -225,6 +263,43 @@ std::optional<RestoredPendingMedia> PendingMediaCacheFile::read(qint64 spectrumI
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+std::optional<DamagedPendingList> PendingMediaCacheFile::readDamaged(qint64 spectrumId) {
+  const std::optional<QByteArray> bytes = readWholeFile(filePathOf(spectrumId), kMaxCacheFileBytes);
+  if (!bytes) return std::nullopt;
+  try {
+    const Json root = parseJson(*bytes);
+    if (root.is_object()) {
+      const auto version = root.find("schemaVersion");
+      const auto id = root.find("spectrumId");
+      // Another version's or another spectrum's file is not damaged, only not ours to read.
+      if (version != root.end() && version->is_number_integer() && *version != kPendingMediaSchemaVersion)
+        return std::nullopt;
+      if (id != root.end() && id->is_number_integer() && id->get<qint64>() != spectrumId) return std::nullopt;
+      const auto uploads = root.find("uploads");
+      if (version != root.end() && id != root.end() && uploads != root.end() && uploads->is_array()) {
+        for (const Json& object : *uploads)
+          if (object.is_object()) (void)pendingMediaUploadFromJson(object, directory_, spectrumId);
+        return std::nullopt;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return DamagedPendingList{namedUploadsIn(*bytes)};
+}
+
+QStringList PendingMediaCacheFile::dataFileKeys() const {
+  QStringList keys;
+  for (const QString& name : QDir(directory_).entryList({QStringLiteral("*.bin")}, QDir::Files)) {
+    if (isDataFileName(name)) keys << name.chopped(4).toLower();
+  }
+  return keys;
+}
+
+std::optional<QByteArray> PendingMediaCacheFile::dataFileBytes(const QString& embedUuid) const {
+  if (!Uuid::parse(embedUuid)) return std::nullopt;
+  return readWholeFile(QDir(directory_).filePath(dataFileNameOf(embedUuid)), kMediaUploadLimitBytes);
 }
 
 void PendingMediaCacheFile::remove(qint64 spectrumId) {

@@ -22,6 +22,20 @@ struct RestoredPendingMedia {
   ProblemIdMapping mapping;
 };
 
+// An upload a damaged cache file still names: its key, and the file name and local path it gave when
+// they survived.
+struct NamedPendingUpload {
+  QString embedUuid;
+  std::optional<QString> fileName;
+  std::optional<QString> localPath;
+};
+
+// A cache file that is there but reads as nothing (cut short, no JSON, the wrong shape or a value of the
+// wrong kind): the uploads its text still names.
+struct DamagedPendingList {
+  std::vector<NamedPendingUpload> named;
+};
+
 // The upload of a cache file's object; none when the entry is to be skipped (missing or unknown names, an
 // embedUuid that is no UUID, a data file name other than <embedUuid>.bin). Throws FormatError for a value of
 // the wrong kind, which makes the whole file restore nothing.
@@ -42,6 +56,12 @@ class PendingMediaCacheFile {
   // None for a missing, unreadable, foreign (other schema version or spectrum) or empty file. Interrupted
   // uploads come back recovered.
   std::optional<RestoredPendingMedia> read(qint64 spectrumId);
+  // None for a missing, sound or foreign file, or one without uploads.
+  std::optional<DamagedPendingList> readDamaged(qint64 spectrumId);
+  // The data files in the folder, by the embed key they hold.
+  QStringList dataFileKeys() const;
+  // The bytes of the embed's data file; none when it is missing or too big.
+  std::optional<QByteArray> dataFileBytes(const QString& embedUuid) const;
   // Deletes the spectrum's file and the data files it lists; never fails.
   void remove(qint64 spectrumId);
 

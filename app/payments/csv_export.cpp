@@ -18,7 +18,9 @@ QCoro::Task<std::optional<QString>> platformSaveDialog(QPointer<QWidget> context
                                               .acceptMode = QFileDialog::AcceptSave,
                                               .fileMode = QFileDialog::AnyFile,
                                               .nameFilters = {QStringLiteral("CSV (*.%1)").arg(extension)},
-                                              .selectedFile = suggested});
+                                              .selectedFile = suggested,
+                                              .startIn = views::SaveFolder::documents,
+                                              .defaultSuffix = extension});
   co_return co_await std::move(choosing);
 }
 

@@ -67,21 +67,60 @@ const state::Holder<RechargePlatform> rechargePlatformProvider(QStringLiteral("r
                                                                  return runningRechargePlatform();
                                                                });
 
-std::optional<qint64> parseRechargeYuan(const QString& text) {
-  const QString trimmed = text.trimmed();
+namespace {
+
+// Digits typed in an input method's full-width mode ("１２") are the same digits.
+QString withHalfWidthDigits(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) {
+    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
+  }
+  return out;
+}
+
+enum class AmountShape { empty, notWhole, notPositive, tooLarge, valid };
+
+AmountShape shapeOf(const QString& text, qint64* yuan) {
+  const QString trimmed = withHalfWidthDigits(text.trimmed());
+  if (trimmed.isEmpty()) return AmountShape::empty;
   // Digits only, with an optional sign: "12.5", "1e3" and "0x10" are not whole yuan.
   for (qsizetype i = 0; i < trimmed.size(); ++i) {
     const QChar c = trimmed[i];
     if (c.isDigit() && c.unicode() < 128) continue;
     if (i == 0 && (c == u'-' || c == u'+') && trimmed.size() > 1) continue;
-    return std::nullopt;
+    return AmountShape::notWhole;
   }
   bool ok = false;
-  const qint64 yuan = trimmed.toLongLong(&ok, 10);
-  if (!ok || yuan <= 0) return std::nullopt;
-  // The credits shown are yuan × 1000 hundredths; larger amounts would overflow.
-  if (yuan > std::numeric_limits<qint64>::max() / 1000) return std::nullopt;
+  const qint64 value = trimmed.toLongLong(&ok, 10);
+  if (!ok) return trimmed.startsWith(u'-') ? AmountShape::notPositive : AmountShape::tooLarge;
+  if (value <= 0) return AmountShape::notPositive;
+  if (value > kMaxRechargeYuan) return AmountShape::tooLarge;
+  *yuan = value;
+  return AmountShape::valid;
+}
+
+}  // namespace
+
+std::optional<qint64> parseRechargeYuan(const QString& text) {
+  qint64 yuan = 0;
+  if (shapeOf(text, &yuan) != AmountShape::valid) return std::nullopt;
   return yuan;
+}
+
+std::optional<QString> rechargeAmountProblem(const QString& text) {
+  qint64 yuan = 0;
+  switch (shapeOf(text, &yuan)) {
+    case AmountShape::empty:
+    case AmountShape::valid:
+      return std::nullopt;
+    case AmountShape::notWhole:
+      return QStringLiteral("请输入整数金额");
+    case AmountShape::notPositive:
+      return QStringLiteral("请输入有效充值金额");
+    case AmountShape::tooLarge:
+      return QStringLiteral("充值金额不能超过 %1 元").arg(kMaxRechargeYuan);
+  }
+  return std::nullopt;
 }
 
 QCoro::Task<bool> UnavailableAlipaySdk::isAppInstalled() {

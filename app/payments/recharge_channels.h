@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QHash>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -32,9 +33,15 @@ RechargePaymentChannelDecision decideRechargeChannel(const RechargePlatform& pla
 // Read at each press of the pay button; tests put in another platform.
 extern const state::Holder<RechargePlatform> rechargePlatformProvider;
 
-// The trimmed text as a base-10 whole number of yuan above 0, small enough that its cents and its
-// credits in hundredths (× 1000) fit in 64 bits; anything else gives none.
+// Larger amounts would overflow their credits in hundredths (yuan × 1000) in 64 bits.
+inline constexpr qint64 kMaxRechargeYuan = std::numeric_limits<qint64>::max() / 1000;
+
+// The trimmed text as a base-10 whole number of yuan above 0 and at most kMaxRechargeYuan (full-width
+// digits read as digits); anything else gives none.
 std::optional<qint64> parseRechargeYuan(const QString& text);
+// What the amount field says under a text that is no valid amount: "请输入整数金额" for a fraction or
+// other characters, "请输入有效充值金额" for 0 or less, the maximum past it; none for an empty or valid text.
+std::optional<QString> rechargeAmountProblem(const QString& text);
 
 enum class AlipayEnvironment { online, sandbox };
 

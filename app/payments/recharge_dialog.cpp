@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -20,6 +19,7 @@
 #include "payments/payment_widgets.h"
 #include "payments/payments_style.h"
 #include "payments/qr_recharge_dialog.h"
+#include "payments/recharge_channels.h"
 #include "payments/recharge_contract.h"
 #include "spectrum/document/notice_dialog.h"
 
@@ -82,9 +82,15 @@ RechargeDialog::RechargeDialog(state::StateContainer& container, RechargeRequest
   amount_ =
       spectrum::dialogTextField(QStringLiteral("请输入整数金额"), QStringLiteral("recharge_amount_field"));
   amount_->setInputMethodHints(Qt::ImhDigitsOnly);
-  amount_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), amount_));
+  // The field keeps what was typed and says what is wrong with it: dropping a refused "." would turn
+  // "12.5" into 125.
   column->addWidget(amount_);
+  auto* amountProblem = new ThemedLabel(QString(), TextRole::destructive, TextSize::small12);
+  amountProblem->setObjectName(QStringLiteral("recharge_amount_problem"));
+  amountProblem->setWordWrap(true);
+  amountProblem->hide();
+  amountProblem_ = amountProblem;
+  column->addWidget(amountProblem);
   connect(amount_, &QLineEdit::textChanged, this, [this] {
     if (!writingPreset_) controller_->clearPresetAmount();
     refresh();
@@ -175,6 +181,9 @@ void RechargeDialog::refresh() {
   const RechargeDialogState& s = controller_->state();
   presets_->setSelected(s.selectedPresetYuan);
   static_cast<ThemedLabel*>(conversion_)->setText(rechargeConversionText(amount_->text()));
+  const std::optional<QString> problem = rechargeAmountProblem(amount_->text());
+  static_cast<ThemedLabel*>(amountProblem_)->setText(problem.value_or(QString()));
+  amountProblem_->setVisible(problem.has_value());
   pay_->setBusy(s.busy);
   pay_->setEnabled(!s.busy && s.contractRead);
   if (back_) back_->setEnabled(!s.busy);

@@ -52,6 +52,8 @@ class RechargeDialog : public QWidget {
   QPointer<state::StateContainer> container_;
   RechargeDialogController* controller_;
   QLineEdit* amount_;
+  // Under the field while its text is no valid amount.
+  QWidget* amountProblem_;
   RechargeAmountOptions* presets_;
   QWidget* inviteHint_;
   QWidget* conversion_;

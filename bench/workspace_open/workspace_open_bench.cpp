@@ -3,7 +3,8 @@
 // workspace. The figure is a ratio to the sum, measured in the same run, of what the open cannot do
 // without: decoding the cache file's bytes, laying out the tree and painting it whole (bench_mindmap's
 // steps). Also the peak memory of the open beyond that of opening an empty spectrum, over the file's
-// size. Printed for 5,000 and 20,000 nodes: the open stays linear.
+// size. Printed for 5,000 and 20,000 nodes: the open stays linear. Under each size, the share of the open
+// each of its phases took.
 //
 //   bench_workspace_open [--rounds N] [--nodes M]   N opens per size (default 5; medians are printed), of
 //                                                   M nodes only (default 5,000 and 20,000)
@@ -20,6 +21,7 @@
 #include "frame/router/router.h"
 #include "frame/theme/theme_scope.h"
 #include "large_spectrum.h"
+#include "spectrum/document/edit_session.h"
 #include "spectrum/document/guarded_open.h"
 #include "spectrum/document/local_cache.h"
 #include "spectrum/workspace/mindmap_route_scope.h"
@@ -69,12 +71,17 @@ Json seed() {
 class FirstTreeFrame : public QObject {
  public:
   bool painted = false;
+  // When that frame's paint began, and before each event the application delivers meanwhile.
+  std::function<void()> onPaintBegins;
+  std::function<void()> onEvent;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (onEvent && !painted) onEvent();
     if (event->type() != QEvent::Paint || painted || !watched->parent()) return false;
     auto* tree = qobject_cast<workspace::MindmapTreeView*>(watched->parent());
     if (tree && watched == tree->viewport() && !tree->layout().cards.empty()) {
+      if (onPaintBegins) onPaintBegins();
       // The paint and its flush end before the next turn of the event loop.
       QTimer::singleShot(0, this, [this] { painted = true; });
     }
@@ -110,8 +117,9 @@ struct AppWindow {
 struct Open {
   double ms = -1;
   double peakMb = 0;
-  // When the editor route came, the working document was there, and the first frame painted.
-  double routeMs = -1, documentMs = -1;
+  // When the editor route came, the working copy was read, and the tree's first frame began to paint
+  // (the frame ends the open).
+  double routeMs = -1, copyMs = -1, paintMs = -1;
 };
 
 // One open in a fresh app (a new start of the program over the same cache folder).
@@ -131,14 +139,18 @@ Open openOnce(test::StandInHost& host, qint64 spectrumId) {
   spectrum::navigateToMindmapEditGuarded(&w.window, checker, spectrumId, options);
   QDeadlineTimer deadline(120000);
   Open out;
+  const auto now = [&] { return double(timer.nsecsElapsed()) / 1e6; };
+  frame.onPaintBegins = [&] { out.paintMs = now(); };
+  // Each mark at the first event that sees it reached.
+  frame.onEvent = [&] {
+    if (out.routeMs < 0 && w.router->depth() > 1) out.routeMs = now();
+    const auto* copy = app.container->peek(spectrum::editMindmapInitProvider);
+    if (out.copyMs < 0 && copy && copy->valueOrNull()) out.copyMs = now();
+  };
   while (!frame.painted && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double now = double(timer.nsecsElapsed()) / 1e6;
-    if (out.routeMs < 0 && w.router->depth() > 1) out.routeMs = now;
-    const auto* document = app.container->peek(spectrum::editMindmapProvider);
-    if (out.documentMs < 0 && document && document->valueOrNull()) out.documentMs = now;
   }
-  if (frame.painted) out.ms = double(timer.nsecsElapsed()) / 1e6;
+  if (frame.painted) out.ms = now();
   out.peakMb = double(statusKb("VmHWM:") - before) / 1024;
   qApp->removeEventFilter(&frame);
   return out;
@@ -227,7 +239,7 @@ int main(int argc, char** argv) {
     const QByteArray file = spectrum::MindmapLocalCache::encode(edit, edit, kLarge, version, {});
     test::runTask(cache.write(edit, edit, kLarge, version, {}));
 
-    std::vector<double> opens, floors, decodes, layouts, paints, peaks, emptyPeaks, routes, documents;
+    std::vector<double> opens, floors, decodes, layouts, paints, peaks, emptyPeaks, routes, copies, frames;
     for (int round = 0; round < rounds; ++round) {
       const Floor f = floorOf(file);
       floors.push_back(f.sum());
@@ -243,7 +255,8 @@ int main(int argc, char** argv) {
       opens.push_back(o.ms);
       peaks.push_back(o.peakMb);
       routes.push_back(o.routeMs);
-      documents.push_back(o.documentMs);
+      copies.push_back(o.copyMs);
+      frames.push_back(o.paintMs);
     }
     const double fileMb = double(file.size()) / (1024 * 1024);
     const double peak = median(peaks), emptyPeak = median(emptyPeaks);
@@ -252,8 +265,18 @@ int main(int argc, char** argv) {
         << QString::number(median(layouts), 'f', 1) << "  " << QString::number(median(paints), 'f', 1) << "  "
         << QString::number(median(opens) / median(floors), 'f', 2) << "  " << QString::number(peak, 'f', 1)
         << "  " << QString::number((peak - emptyPeak) / fileMb, 'f', 2) << Qt::endl;
-    out << "  (the editor route after " << QString::number(median(routes), 'f', 1)
-        << " ms, the working document after " << QString::number(median(documents), 'f', 1) << " ms)\n";
+    // Each phase's share of the open: where the next reader looks first.
+    const double open = median(opens);
+    const double marks[] = {0, median(routes), median(copies), median(frames), open};
+    const char* phases[] = {"editor route", "working copy (lock, cache file, checks)",
+                            "document and tree (state, fingerprints, card checks, layout)", "first frame"};
+    out << "  phases:";
+    for (size_t i = 0; i < std::size(phases); ++i) {
+      const double ms = std::max(0.0, marks[i + 1] - marks[i]);
+      out << (i ? ", " : " ") << phases[i] << " " << QString::number(ms, 'f', 0) << " ms ("
+          << QString::number(100 * ms / open, 'f', 0) << "%)";
+    }
+    out << Qt::endl;
   }
   return 0;
 }

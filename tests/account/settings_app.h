@@ -26,6 +26,7 @@
 #include "stand_in_account.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
+#include "stand_in_social.h"
 #include "typing.h"
 
 namespace vorlen::test {
@@ -73,8 +74,10 @@ struct SettingsApp {
   }
 
   // A phone user with the roles, whose session the next start restores.
+  // An author holds what the seeded author holds (123.45), so that the panels have a balance to show.
   standin::SmsSignIn::PhoneUser& signIn(const QString& phone, bool author, bool viewer) {
     auto& user = server.sms().addPhoneUser(phone, author, viewer);
+    if (user.authorId) standin::socialDataOf(server).balanceOf(*user.authorId).balance = 12345;
     keyStore.insert(QString::fromLatin1(SessionStore::kKey),
                     toQString(server.auth().issueSession(user.authUserId).toJson().dump()));
     return user;

@@ -197,7 +197,7 @@ class TestMePanel : public QObject {
     account::MePanelHooks hooks;
     hooks.recharge = [&](QWidget*) -> QCoro::Task<std::optional<bool>> {
       ++opened;
-      standin::socialDataOf(app_->server).balance->balance = 20000;
+      standin::socialDataOf(app_->server).balanceOfPhone(kPhone)->balance = 20000;
       co_return completed;
     };
     account::MePanel* panel = app_->openPanel(hooks);

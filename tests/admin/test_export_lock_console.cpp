@@ -111,6 +111,11 @@ class TestExportLockConsole : public QObject {
   // buttons free again; a path typed with Return receives the export.
   void aSingleExportGoesThroughTheSaveDialog() {
     admin::setJsonSaveDialog(nullptr);
+    // The dialog starts in the documents folder with the bare name it suggests.
+    QTemporaryDir home;
+    HomeFolder asHome(home.path());
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
     openConsole();
     app_->type(QStringLiteral("admin.singleSpectrumIdField"), QStringLiteral("2"));
     QAbstractButton* exportSingle = app_->button(QStringLiteral("admin.exportSingleButton"));
@@ -119,6 +124,8 @@ class TestExportLockConsole : public QObject {
       QFileDialog* dialog = waitForFileDialog(QStringLiteral("json-save-dialog"));
       QVERIFY(dialog);
       QVERIFY(fileNameField(dialog)->text().endsWith(u".json"));
+      QVERIFY(!fileNameField(dialog)->text().contains(u'/'));
+      QCOMPARE(dialog->directory().absolutePath(), documents);
       QVERIFY(!exportSingle->isEnabled());
       if (byWindowManager) {
         closeByWindowManager(dialog);

@@ -296,9 +296,11 @@ class TestServerCalls : public QObject {
     ApiClientLimits limits;
     limits.maxBodyBytes = 1000;
     ApiClient client(server_->url(), limits);
-    auto out = run(client.callEndpoint<QString>(
-        QStringLiteral("health"), QStringLiteral("answer"),
-        args({{"status", 200}, {"body", '"' + std::string(5000, 'a') + '"'}}), false));
+    // Built in place: GCC 12 takes '"' + std::string(...) for an overflow of the temporary.
+    std::string body(5002, 'a');
+    body.front() = body.back() = '"';
+    auto out = run(client.callEndpoint<QString>(QStringLiteral("health"), QStringLiteral("answer"),
+                                                args({{"status", 200}, {"body", body}}), false));
     QVERIFY(failureAs<ServerAnswerError>(*out));
   }
 

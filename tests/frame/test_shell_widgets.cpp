@@ -1,4 +1,4 @@
-// The shell widgets: the orientation guard, the controls over a video, the help button, the badge tone.
+// The shell widgets: the orientation guard, the controls over a video, the help button.
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 #include <QAccessible>
@@ -14,7 +14,6 @@
 
 #include "await_task.h"
 #include "frame/app_state/first_use_manifesto_flag.h"
-#include "frame/shell/badge_tone.h"
 #include "frame/shell/help_hint_bubble.h"
 #include "frame/shell/help_popover_button.h"
 #include "frame/shell/media_player.h"
@@ -35,8 +34,6 @@ using vorlen::Duration;
 using vorlen::app_state::FirstUseManifestoFlag;
 using vorlen::views::AppIcon;
 using vorlen::views::LandscapeRequiredGate;
-
-Q_DECLARE_METATYPE(vorlen::shell::BadgeTone)
 
 namespace {
 
@@ -751,20 +748,6 @@ class TestShellWidgets : public QObject {
     flushFrames();
     QCOMPARE(handled, 1);
     QCOMPARE(shown, 0);
-  }
-
-  // --- Badge tone ---
-
-  void badgeToneTextForm_data() {
-    QTest::addColumn<BadgeTone>("tone");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("warning") << BadgeTone::warning << QStringLiteral("_BadgeTone.warning");
-    QTest::newRow("error") << BadgeTone::error << QStringLiteral("_BadgeTone.error");
-  }
-  void badgeToneTextForm() {
-    QFETCH(BadgeTone, tone);
-    QFETCH(QString, text);
-    QCOMPARE(textForm(tone), text);
   }
 };
 

@@ -1,7 +1,7 @@
 // Drill-downs on the learning page in the real app against the stand-in: a review operation refused after
 // the reader tapped into a child leaves them below, told of it, with the node they left as the operation
-// found it; and a node reference on a step card of the study flow opens what it names, and back comes to
-// the same flow at the same scroll.
+// found it; a review ends however the reader went down and back; and a node reference on a step card of
+// the study flow opens what it names, and back comes to the same flow at the same scroll.
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -155,6 +155,71 @@ class TestLearningDrillDowns : public LearningAppTest {
     QCOMPARE(after.reviewWalkAwaitReask, origin.reviewWalkAwaitReask);
     QCOMPARE(after.reviewWalkAnswerFlow.has_value(), origin.reviewWalkAnswerFlow.has_value());
     QCOMPARE(data().argsOf(method).size(), size_t(1));
+  }
+
+  // Review ends however the reader goes down and back: the node's grade answered while they look into the
+  // child it refers to, or a practice gate entered again on the way back from it.
+  void theWayBackFromAChildEndsTheReview_data() {
+    QTest::addColumn<bool>("gate");
+    QTest::newRow("the grade answered below") << false;
+    QTest::newRow("the gate entered again") << true;
+  }
+  void theWayBackFromAChildEndsTheReview() {
+    QFETCH(bool, gate);
+    startReader(1);
+    openLearningPage();
+    standin::LearningModel& m = model();
+    m.due = {QStringLiteral("motion")};
+    if (gate) m.practiceGates = {QStringLiteral("motion")};
+    auto& referring = m.nodes.at(QStringLiteral("motion")).questions[gate ? 0 : 1];
+    referring.content = withReference(referring.content, QStringLiteral("speed"));
+    QTest::mouseClick(page()->chooserPage()->chooser()->reviewCard(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(title() == u"匀速直线运动" && state()->currentProblemContent, kBound);
+    waitIdle();
+    const QString grade = QStringLiteral("viewerReview.completeReview");
+
+    if (gate) {
+      QVERIFY(visibleButton(QStringLiteral("learning-action-过了")));
+      tapQuestionChip();
+    } else {
+      passTheFirstQuestion();
+      checkTheAnswer();
+      data().holdNext(grade);
+      click(QStringLiteral("learning-action-掌握了"));
+      QTRY_COMPARE_WITH_TIMEOUT(data().heldCount(), 1, kBound);
+      tapQuestionChip();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        title() == u"速度的定义" && state()->currentProblemContent && !state()->isLoading, kBound);
+    if (!gate) {
+      // The node's grade empties the stack while the reader is below it.
+      QVERIFY(data().releaseHeld());
+      QTRY_VERIFY_WITH_TIMEOUT(state()->snapshotStack.front().pendingReviewJump, kBound);
+      QCOMPARE(title(), QStringLiteral("速度的定义"));
+      QVERIFY(!anyDialogOpen());
+    }
+    waitIdle();
+    checkTheAnswer();
+    click(QStringLiteral("learning-action-掌握了"));
+    if (gate) {
+      // Back at the gate, entered afresh: its grade holds the reader at the gate again, which passes.
+      QTRY_VERIFY_WITH_TIMEOUT(title() == u"匀速直线运动" && state()->learningStack.size() == 1, kBound);
+      waitIdle();
+      passTheFirstQuestion();
+      checkTheAnswer();
+      click(QStringLiteral("learning-action-掌握了"));
+      QTRY_VERIFY_WITH_TIMEOUT(state()->reviewPracticeGatePending && !state()->isLoading, kBound);
+      QVERIFY(!state()->errorMessage && !anyDialogOpen());
+      click(QStringLiteral("learning-action-过了"));
+      QTRY_VERIFY_WITH_TIMEOUT(state()->reviewPracticeGateAwaitLeave && !state()->isLoading, kBound);
+      click(QStringLiteral("learning-action-下一题型"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(openDialogNamed(QStringLiteral("learning-complete-dialog")), kBound);
+    QCOMPARE(data().argsOf(grade).size(), size_t(2));
+    click(QStringLiteral("learning-complete-ok"));
+    QVERIFY(dialogsSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(page()->shown() == learning::LearningPageView::Shown::chooser, kBound);
+    QVERIFY(!state()->currentNode && model().due.empty());
   }
 
   // The study flow of the node's second question: its first step refers to the lecture, its second to the

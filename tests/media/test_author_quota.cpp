@@ -102,7 +102,7 @@ class AuthorQuotaTest : public QObject {
     world.server.auth().addUser(test::kMe, {QStringLiteral("author")});
     const ConsumptionOverview hundredths = test::runTask(analytics.getConsumptionStats(100));
     QCOMPARE(hundredths.monthlyFreePoolLimit, 10000);
-    QCOMPARE(hundredths.currentBalance, world.social().balance->balance);
+    QCOMPARE(hundredths.currentBalance, world.social().balanceOf(test::kMe).balance);
     const ConsumptionOverview points = test::runTask(analytics.getConsumptionStats(1));
     QCOMPARE(points.monthlyFreePoolUsed, 42);
     QCOMPARE(points.breakdownByType.size(), hundredths.breakdownByType.size());

@@ -59,7 +59,7 @@ class DeferredUploadTest : public QObject {
 
   void aRefusalForBalanceStopsTheRun() {
     UploadWorld w;
-    w.social().balance->balance = 30;
+    w.social().balanceOf(kMe).balance = 30;
     for (int i = 1; i <= 3; ++i) w.media().registerUpload(readyQuestion(uuidText(10 + i)));
     const auto outcome = run(w.uploader().flushPending());
     const auto* error = failureAs<MediaInsufficientBalanceError>(*outcome);
@@ -75,7 +75,7 @@ class DeferredUploadTest : public QObject {
     QCOMPARE(w.callsOf(QStringLiteral("confirmUpload")).size(), size_t(2));
 
     // After a recharge the rest goes up.
-    w.social().balance->balance = 100;
+    w.social().balanceOf(kMe).balance = 100;
     QVERIFY(run(w.uploader().flushPending())->done);
     QVERIFY(w.media().state().empty());
     QCOMPARE(MediaInsufficientBalanceError(0).userMessage(), u"媒体上传余额不足，请充值后重试"_qs);

@@ -4,6 +4,8 @@
 // at in light and dark.
 #include <sys/mman.h>
 
+#include <QDataStream>
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
@@ -13,6 +15,7 @@
 
 #include "await_task.h"
 #include "dialogs.h"
+#include "file_dialogs.h"
 #include "frame/helpers/app_log.h"
 #include "media/image_compression.h"
 #include "media/media_fees.h"
@@ -104,6 +107,35 @@ QByteArray overLimitBytes() {
     return static_cast<const char*>(mapped);
   }();
   return QByteArray::fromRawData(pages, kMediaUploadLimitBytes + 1);
+}
+
+quint32 crc32Of(const QByteArray& bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc ^= quint8(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A PNG whose header claims that size, with a few pixel rows of data: cheap to write, costly to decode.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+  const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+    const QByteArray body = type + data;
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream << quint32(data.size());
+    stream.writeRawData(body.constData(), int(body.size()));
+    stream << crc32Of(body);
+    return out;
+  };
+  QByteArray header;
+  QDataStream fields(&header, QIODevice::WriteOnly);
+  fields << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+  // qCompress puts the length before the zlib stream.
+  const QByteArray pixels = qCompress(QByteArray(int(width) * 3 * 4, '\0')).mid(4);
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels) +
+         chunk("IEND", {});
 }
 
 QCoro::Task<PickedMediaResult> pickedNow(PickedMediaResult result) {
@@ -434,6 +466,83 @@ class MediaGateDialogsTest : public QObject {
     const PickedMediaResult missing = readPickedFile(dir.filePath("gone.png"), false);
     QCOMPARE(missing.kind, PickedMediaResult::Kind::failed);
     QVERIFY(!missing.error.isEmpty());
+  }
+
+  // What the image picker hands on of files that are no pictures, cannot be read or could never be
+  // uploaded: a message naming the file, or the size of one past the limit, read no further.
+  void readingWhatIsNoPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("error");
+    const auto failed = int(PickedMediaResult::Kind::failed);
+    QTest::newRow("text named .png") << "讲义.png"
+                                     << "text" << failed << "无法识别的图片文件：讲义.png";
+    QTest::newRow("empty") << "空.png"
+                           << "empty" << failed << "无法识别的图片文件：空.png";
+    QTest::newRow("cut-short PNG") << "半张.png"
+                                   << "cut" << failed << "无法识别的图片文件：半张.png";
+    QTest::newRow("folder") << "插图.png"
+                            << "folder" << failed << "所选的是文件夹，不是文件：插图.png";
+    QTest::newRow("no read rights") << "私密.png"
+                                    << "locked" << failed << "无法读取文件：私密.png";
+    QTest::newRow("2 GB") << "巨图.png"
+                          << "huge" << int(PickedMediaResult::Kind::tooLarge) << "";
+    // A decompression bomb: its header claims 60000 × 60000 pixels, which nothing here decodes.
+    QTest::newRow("decompression bomb") << "炸弹.png"
+                                        << "bomb" << int(PickedMediaResult::Kind::picked) << "";
+    QTest::newRow("picture") << "斜面.png"
+                             << "png" << int(PickedMediaResult::Kind::picked) << "";
+  }
+  void readingWhatIsNoPicture() {
+    QFETCH(QString, name);
+    QFETCH(QString, made);
+    QFETCH(int, kind);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QByteArray png = encoded(photo(40, 30), "png");
+    const qint64 huge = qint64(2) << 30;
+    if (made == "folder") {
+      QVERIFY(QDir().mkpath(path));
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      if (made == "text") file.write("第一章 函数\n");
+      if (made == "cut" || made == "locked") file.write(png.left(png.size() / 2));
+      if (made == "png") file.write(png);
+      if (made == "bomb") file.write(pngClaiming(60000, 60000));
+      // Sparse: the 2 GB cost no disk and are never read.
+      if (made == "huge") QVERIFY(file.resize(huge));
+    }
+    std::optional<test::FolderWithoutWriteRights> locked;
+    if (made == "locked") {
+      QVERIFY(QFile::setPermissions(path, {}));
+      locked.emplace(dir.path());
+    }
+    const PickedMediaResult read = readPickedFile(path, false);
+    locked.reset();
+    QCOMPARE(int(read.kind), kind);
+    if (kind == int(PickedMediaResult::Kind::failed))
+      QVERIFY2(read.error.startsWith(error), qPrintable(read.error));
+    if (made == "huge") QCOMPARE(read.size, huge);
+    if (made == "png") QCOMPARE(read.file->bytes, png);
+  }
+
+  // The gate answers a file past the limit with its dialog, as for one that grew past it.
+  void aFilePastTheLimitIsRefusedUnread() {
+    DialogHost h;
+    AppMediaGateDialogs dialogs;
+    const MediaPicker pick = [](bool) -> QCoro::Task<PickedMediaResult> {
+      co_return PickedMediaResult::tooLarge(qint64(2) << 30);
+    };
+    auto gated = test::start(gateMediaFileSize(false, pick, dialogs, [&h] { return h.screen; }));
+    QWidget* shown = waitForDialog("file-too-large-dialog");
+    QVERIFY(shown);
+    QCOMPARE(textOf(shown, "too-large-size").isEmpty(), false);
+    click("too-large-done");
+    QVERIFY(test::waitDone(*gated, 5000));
+    QCOMPARE(gated->get().kind, MediaGateOutcome::Kind::cancelled);
   }
 
   // The file picker opens in the theme of the page it opens from, not the style's light one.

@@ -230,6 +230,53 @@ class PendingMediaFileTest : public QObject {
     QCOMPARE(result->uploads[0].fileName, u"media"_qs);
   }
 
+  // A file that is there but restores nothing for damage (not for being another version's or another
+  // spectrum's) is told apart, with the uploads its text still names.
+  void damageIsToldFromForeignAndSound_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("named");  // "key:fileName" of each named upload
+
+    const QString u1 = uuidText(21), u2 = uuidText(22);
+    const QByteArray two = "[" + uploadObject(u1) + "," + uploadObject(u2, R"({"fileName":"b.png"})") + "]";
+    const QByteArray whole = fileWith(two);
+    QTest::newRow("sound") << whole << false << QStringList{};
+    QTest::newRow("sound, entries skipped")
+        << fileWith("[" + uploadObject(u1, R"({"kind":"audio"})") + "]") << false << QStringList{};
+    QTest::newRow("other schema version")
+        << QByteArray(whole).replace(R"("schemaVersion":1)", R"("schemaVersion":2)") << false
+        << QStringList{};
+    QTest::newRow("another spectrum")
+        << QByteArray(whole).replace(R"("spectrumId":1,)", R"("spectrumId":2,)") << false << QStringList{};
+    QTest::newRow("empty") << QByteArray() << true << QStringList{};
+    QTest::newRow("cut short in the second entry")
+        << whole.left(whole.indexOf("b.png") + 7) << true << QStringList{u1 + ":a.png", u2 + ":b.png"};
+    QTest::newRow("cut before the second file name")
+        << whole.left(whole.lastIndexOf("\"fileName\"")) << true << QStringList{u1 + ":a.png", u2 + ":"};
+    QTest::newRow("wrong shape") << QByteArray("[1,2]") << true << QStringList{};
+    QTest::newRow("uploads not a list") << fileWith(R"({})") << true << QStringList{};
+    QTest::newRow("a number as kind")
+        << fileWith("[" + uploadObject(u1, R"({"kind":1})") + "]") << true << QStringList{u1 + ":a.png"};
+  }
+  void damageIsToldFromForeignAndSound() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, named);
+    PendingMediaCacheFile file(folder());
+    QVERIFY(QDir().mkpath(folder()));
+    QFile out(file.filePathOf(1));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(content);
+    out.close();
+    const std::optional<DamagedPendingList> found = file.readDamaged(1);
+    QCOMPARE(found.has_value(), damaged);
+    QStringList seen;
+    if (found)
+      for (const NamedPendingUpload& upload : found->named)
+        seen << upload.embedUuid + ":" + upload.fileName.value_or(QString());
+    QCOMPARE(seen, named);
+  }
+
   void dataFileIsWrittenOnlyWhenMissingOrChanged() {
     QTemporaryDir dir;
     PendingMediaCacheFile file(dir.path());

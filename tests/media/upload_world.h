@@ -40,7 +40,7 @@ struct UploadWorld : SignedInWorld {
   media::PendingMedia& media() { return container->notifier(media::pendingMediaProvider); }
   media::DeferredMediaUploader& uploader() { return *container->read(media::deferredMediaUploaderProvider); }
   standin::ObjectStore& objects() { return standin::objectStoreOf(server); }
-  qint64 balance() { return social().balance->balance; }
+  qint64 balance() { return social().balanceOf(kMe).balance; }
   std::optional<media::PendingMediaUpload> entry(const QString& key) { return media().entry(key); }
 
   // The bodies of the calls of one cos method, in order.

@@ -70,7 +70,9 @@ class TestPaymentValues : public QObject {
     QTest::newRow("empty") << "" << qint64(0);
     QTest::newRow("blanks") << "   " << qint64(0);
     QTest::newRow("letters") << "3O" << qint64(0);
+    QTest::newRow("exponent") << "1e3" << qint64(0);
     QTest::newRow("blanks around") << " 30 " << qint64(30);
+    QTest::newRow("full-width digits") << "１２" << qint64(12);
     QTest::newRow("largest whose credits fit") << "9223372036854775" << qint64(9223372036854775);
     // × 1000 would overflow 64 bits.
     QTest::newRow("credits overflow") << "9223372036854776" << qint64(0);

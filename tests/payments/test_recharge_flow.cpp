@@ -227,9 +227,58 @@ class TestRechargeFlow : public QObject {
     app_->click(QStringLiteral("recharge_preset_30"));
     QCOMPARE(d->presets()->markedPreset(), std::optional<qint64>(30));
     QCOMPARE(d->amountField()->text(), QStringLiteral("30"));
-    // Only digits can be typed.
-    QTest::keyClicks(d->amountField(), QStringLiteral(".5"));
-    QCOMPARE(d->amountField()->text(), QStringLiteral("305"));
+  }
+
+  // The field keeps the keys typed: an amount that is no whole number of yuan is said so under it and
+  // refused at the pay button, never read as another amount.
+  void typedAmountsMeanWhatWasTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");  // empty: none
+    QTest::addColumn<QString>("conversion");
+    QTest::addColumn<qint64>("cents");  // 0: no order
+    const QString rate = QStringLiteral("1 额度 = ¥0.1");
+    QTest::newRow("fraction") << "12.5"
+                              << "请输入整数金额" << rate << qint64(0);
+    QTest::newRow("exponent") << "1e3"
+                              << "请输入整数金额" << rate << qint64(0);
+    QTest::newRow("zero") << "0"
+                          << "请输入有效充值金额" << rate << qint64(0);
+    QTest::newRow("negative") << "-1"
+                              << "请输入有效充值金额" << rate << qint64(0);
+    QTest::newRow("past the maximum") << "9223372036854776"
+                                      << "充值金额不能超过 9223372036854775 元" << rate << qint64(0);
+    QTest::newRow("full-width digits") << "１２" << QString() << "可获得 120.00 额度" << qint64(1200);
+    QTest::newRow("whole yuan") << "30" << QString() << "可获得 300.00 额度" << qint64(3000);
+  }
+  void typedAmountsMeanWhatWasTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    QFETCH(QString, conversion);
+    QFETCH(qint64, cents);
+    app_->signInAuthor();
+    app_->startShown();
+    RechargeDialog* d = openFromMePanel();
+    QVERIFY(d);
+    scrollToEnd(d->contract());
+    QTRY_VERIFY_WITH_TIMEOUT(d->payButton()->isEnabled(), kBound);
+    d->amountField()->setFocus();
+    typeText(d->amountField(), typed);
+    QCOMPARE(d->amountField()->text(), typed);
+    auto* said = d->findChild<QLabel*>(QStringLiteral("recharge_amount_problem"));
+    QVERIFY(said);
+    QCOMPARE(said->isVisible(), !problem.isEmpty());
+    if (!problem.isEmpty()) QCOMPARE(said->text(), problem);
+    QCOMPARE(d->findChild<QLabel*>(QStringLiteral("recharge_conversion"))->text(), conversion);
+    app_->clearToasts();
+    app_->click(QStringLiteral("recharge_confirm_payment_button"));
+    if (cents == 0) {
+      QTRY_COMPARE_WITH_TIMEOUT(app_->toasts(), QStringList{QStringLiteral("请输入有效充值金额")}, kBound);
+      QVERIFY(app_->payments().orders.empty());
+      return;
+    }
+    app_->waitForDialog(QStringLiteral("qr-recharge-dialog"));
+    QCOMPARE(app_->payments().orders.size(), size_t(1));
+    QCOMPARE(lastOrder().info.amountCents, cents);
   }
 
   void warningShowsTheAmountsGiven_data() {
@@ -340,7 +389,7 @@ class TestRechargeFlow : public QObject {
         kBound);
     ServerNode edited = *lecture;
     // A picture of 2 MB costs 0.20 points to upload; the author holds 0.10.
-    standin::socialDataOf(app_->server).balance->balance = 10;
+    standin::socialDataOf(app_->server).balanceOfPhone(kAuthorPhone)->balance = 10;
     media::PendingMediaUpload upload;
     upload.embedUuid = Uuid::generate().text();
     upload.node = edited.id;

@@ -1,10 +1,13 @@
 // The transaction pages in the whole app against the stand-in: paging as the list is scrolled, the rows,
 // selecting and exporting a selection, the full export page, and the outcomes of a save through the real
 // save dialog: the file written byte for byte, a cancel, a close by the window manager and a folder the
-// app may not write into; after each the export button is ready again.
+// app may not write into; after each the export button is ready again. The dialog starts in the documents
+// folder, then where the author saved last, and never replaces a file unasked.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "file_dialogs.h"
 #include "payments/payment_widgets.h"
@@ -212,12 +215,13 @@ class TestTransactionPages : public QObject {
     app_->click(QStringLiteral("selection-bar-export"));
     dialog = saveDialog(QStringLiteral("交易记录_"));
     QVERIFY(dialog);
-    QVERIFY(typeFileNameAndReturn(dialog, files_.filePath(QStringLiteral("账单"))));
-    const QString path = files_.filePath(QStringLiteral("账单.csv"));
+    const QString typed = files_.filePath(QStringLiteral("账单-") + theme);
+    QVERIFY(typeFileNameAndReturn(dialog, typed));
+    const QString path = typed + QStringLiteral(".csv");
     QTRY_VERIFY_WITH_TIMEOUT(!page->selectionMode(), kBound);
     QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("CSV 已导出\n") + path), kBound);
     QCOMPARE(contentOf(path), kCsvHeader + "充值,2.00,100.00,,,2025-03-06 23:30,,,\n");
-    QVERIFY(!QFile::exists(files_.filePath(QStringLiteral("账单"))));
+    QVERIFY(!QFile::exists(typed));
     QCOMPARE(app_->textOf(QStringLiteral("balance-tx-title-bar")), QStringLiteral("交易记录"));
   }
 
@@ -275,6 +279,100 @@ class TestTransactionPages : public QObject {
                                   "制作费（最终价）,-0.20,100.00,,,2025-03-06 23:30,"
                                   "\"同步制作费, 含\"\"图片\"\"\",,\n");
     QVERIFY(ready(exportAll));
+  }
+
+  // The save dialog starts in the documents folder (in the home folder without one) with the bare name
+  // it suggests, so that a plain "保存" writes there; the folder chosen comes again next time, until it
+  // is deleted.
+  void theSaveDialogStartsWhereTheAuthorExpects_data() {
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("a documents folder") << true;
+    QTest::newRow("no documents folder") << false;
+  }
+  void theSaveDialogStartsWhereTheAuthorExpects() {
+    QFETCH(bool, documents);
+    QTemporaryDir home;
+    HomeFolder asHome(home.path());
+    const QString start = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+    if (documents) QVERIFY(QDir().mkpath(start));
+    const QString elsewhere = home.filePath(QStringLiteral("账本"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    app_->payments().addTransaction(app_->authorId, bookedAt(1500, "2025-03-07T09:05:00Z"));
+    app_->startShown(QStringLiteral("/balance-transaction-export"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("balance-tx-export-count")),
+                              QStringLiteral("已加载 1 条记录"), kBound);
+    const QString exportAll = QStringLiteral("balance-tx-export-all");
+    const QString line = QStringLiteral("充值,15.00,100.00,,,2025-03-07 09:05,,,\n");
+
+    // Saved elsewhere: the next dialog starts there.
+    app_->click(exportAll);
+    QFileDialog* dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+    QVERIFY(dialog);
+    const QString first = elsewhere + QStringLiteral("/first.csv");
+    QVERIFY(typeFileNameAndReturn(dialog, first));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("CSV 已导出\n") + first), kBound);
+    QVERIFY(ready(exportAll));
+    app_->click(exportAll);
+    dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), elsewhere);
+    QVERIFY(clickFileDialogCancel(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已取消导出")), kBound);
+    QVERIFY(ready(exportAll));
+
+    // That folder deleted: the documents folder (or home) again, and "保存" as the dialog opened.
+    QVERIFY(QDir(elsewhere).removeRecursively());
+    app_->click(exportAll);
+    dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), start);
+    const QString suggested = fileNameField(dialog)->text();
+    QVERIFY2(!suggested.contains(u'/'), qPrintable(suggested));
+    QPushButton* save = fileDialogButton(dialog, QDialogButtonBox::AcceptRole);
+    QVERIFY(save && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QString path = start + u'/' + suggested;
+    QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("CSV 已导出\n") + path), kBound);
+    QCOMPARE(contentOf(path), kCsvHeader + line.toUtf8());
+  }
+
+  // A name typed without ".csv" names the ".csv" file: when that exists the dialog asks first, as for a
+  // name typed whole; "否" keeps the file (the dialog stays for another name), "是" replaces it.
+  void anExistingFileIsReplacedOnlyWhenTheAuthorSaysSo() {
+    const QString path = files_.filePath(QStringLiteral("账单.csv"));
+    const QByteArray kept = "旧的账单\n";
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write(kept);
+    }
+    app_->payments().addTransaction(app_->authorId, bookedAt(1500, "2025-03-07T09:05:00Z"));
+    app_->startShown(QStringLiteral("/balance-transaction-export"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_->textOf(QStringLiteral("balance-tx-export-count")),
+                              QStringLiteral("已加载 1 条记录"), kBound);
+    const QString exportAll = QStringLiteral("balance-tx-export-all");
+    for (const bool replace : {false, true}) {
+      app_->click(exportAll);
+      QFileDialog* dialog = saveDialog(QStringLiteral("交易记录_全量_"));
+      QVERIFY(dialog);
+      auto asked = std::make_shared<QString>();
+      answerNextQuestion(replace ? QMessageBox::Yes : QMessageBox::No, asked);
+      QVERIFY(typeFileNameAndReturn(dialog, files_.filePath(QStringLiteral("账单"))));
+      QTRY_VERIFY_WITH_TIMEOUT(!asked->isEmpty(), kBound);
+      QVERIFY2(asked->contains(QStringLiteral("账单.csv")), qPrintable(*asked));
+      if (replace) {
+        QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("CSV 已导出\n") + path), kBound);
+        QCOMPARE(contentOf(path), kCsvHeader + "充值,15.00,100.00,,,2025-03-07 09:05,,,\n");
+      } else {
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(contentOf(path), kept);
+        QVERIFY(clickFileDialogCancel(dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(app_->toasts().contains(QStringLiteral("已取消导出")), kBound);
+        QCOMPARE(contentOf(path), kept);
+      }
+      QVERIFY(ready(exportAll));
+    }
+    QVERIFY(!QFile::exists(files_.filePath(QStringLiteral("账单"))));
   }
 
   void fullExportFailureAndNothingToExport() {

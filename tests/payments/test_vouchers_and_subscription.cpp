@@ -255,8 +255,8 @@ class TestVouchersAndSubscription : public QObject {
 
   void purchasesSendNewKeysAndAReusedOneIsRefused() {
     app_->signInAuthor();
-    standin::socialDataOf(app_->server).balance->commercialBalance = 500000;
-    standin::socialDataOf(app_->server).balance->balance = 500000;
+    standin::socialDataOf(app_->server).balanceOfPhone(kAuthorPhone)->commercialBalance = 500000;
+    standin::socialDataOf(app_->server).balanceOfPhone(kAuthorPhone)->balance = 500000;
     app_->startShown();
     for (int i = 0; i < 2; ++i) {
       auto result = activate();
@@ -272,7 +272,8 @@ class TestVouchersAndSubscription : public QObject {
       QVERIFY(key.startsWith(QStringLiteral("author-subscription:")));
       QVERIFY(Uuid::parse(key.mid(20)).has_value());
     }
-    QCOMPARE(standin::socialDataOf(app_->server).balance->commercialBalance, 500000 - 2 * 30000);
+    QCOMPARE(standin::socialDataOf(app_->server).balanceOfPhone(kAuthorPhone)->commercialBalance,
+             500000 - 2 * 30000);
     // The stand-in refuses a key it has seen, as the server does.
     auto again = run(app_->account().client->endpoints().spectrumAccess.purchaseAuthorSubscription(
                          AuthorSubscriptionPlan::monthly, AuthorServiceFeatureSet::authorTools, keys[0], 100),

@@ -165,8 +165,8 @@ class TestKill : public QObject {
       QSKIP("No D-Bus session: run through scripts/test, which starts the key store");
   }
 
-  // Killed in the quit save: before its rename the last saved copy stays whole, after it the new one is
-  // there; either way the saved title reaches the server with the next sync.
+  // Killed in the save that closing the window runs: before its rename the last saved copy stays whole,
+  // after it the new one is there; either way the saved title reaches the server with the next sync.
   void aKillInTheQuitSaveLosesNothingSaved_data() {
     QTest::addColumn<QString>("when");
     QTest::newRow("before the rename") << "before";
@@ -183,7 +183,9 @@ class TestKill : public QObject {
       // Moved down, not saved: the quit save writes it.
       QVERIFY(app->command(QStringLiteral("key Ctrl+Down")));
       QVERIFY(app->command(QStringLiteral("stop ") + when + QStringLiteral(" spectrum_1.json")));
+      // Closing asks first about what is not saved; confirmed, the save before the window goes writes it.
       QVERIFY(app->command(QStringLiteral("close")));
+      QVERIFY(app->command(QStringLiteral("click confirm")));
       QVERIFY2(app->waitForLine("driver: stopped"), app->log().constData());
       app->kill();
     }

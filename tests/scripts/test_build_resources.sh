@@ -5,6 +5,10 @@ set -uo pipefail
 root=${1:?source folder}
 # The run's own count must not stand in for the machine's.
 unset VORLEN_JOBS
+# Nor the cache verdict of the run that started this test.
+unset VORLEN_CCACHE_CHECKED CCACHE_DISABLE
+# Nor which suite that run is (the faked .ci/run phases below read it).
+unset VORLEN_SANITIZE CCACHE_STATSLOG
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -12,37 +16,52 @@ fail() {
 }
 gb_kb() { echo $(($1 * 1024 * 1024)); }
 
-# kind, cores, available GB, expected count, a word the reason names
-while read -r kind cores avail expected word; do
+# kind, cores, available GB, expected compiles and links, a word the reason names
+while read -r kind cores avail expected links word; do
   out=$(VORLEN_CORES="$cores" VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" \
     "$root/scripts/build-jobs" "$kind" 2>&1)
   status=$?
+  first=$(head -1 <<<"$out")
   [ "$status" -eq 0 ] || fail "$kind, $cores cores, $avail GB: status $status ($out)"
-  [ "${out%% *}" = "$expected" ] || fail "$kind, $cores cores, $avail GB: '$out', expected $expected jobs"
-  [[ "$out" == *"$word"* ]] || fail "$kind, $cores cores, $avail GB: '$out' does not say '$word'"
+  [[ "$first" =~ ^$expected\ jobs?,\ $links\ links?\  ]] ||
+    fail "$kind, $cores cores, $avail GB: '$first', expected $expected jobs and $links links"
+  [[ "$first" == *"$word"* ]] || fail "$kind, $cores cores, $avail GB: '$first' does not say '$word'"
+  [[ "$(sed -n 2p <<<"$out")" =~ ^[1-9][0-9]*\ tests?\ \( ]] || fail "$kind, $cores cores, $avail GB: no test count"
 done <<'CASES'
-sanitize 15 21 6 memory
-plain 15 21 9 memory
-plain 15 64 15 cores
-sanitize 15 64 15 cores
-sanitize 4 7 2 memory
-plain 4 7 3 memory
-fuzz 4 7 2 memory
-plain 1 7 1 cores
+plain 15 22 15 3 cores
+sanitize 15 22 15 3 cores
+fuzz 15 22 15 3 cores
+plain 15 14 11 3 memory
+sanitize 15 14 7 3 memory
+plain 4 8 4 1 cores
+sanitize 4 8 2 1 memory
+fuzz 4 8 4 1 cores
+fuzz 4 3 3 1 memory
+plain 1 7 1 1 cores
 CASES
 
-# Whatever the count, its jobs fit in 60 % of the memory, and one more would not: every available size
-# from 4 to 40 GB.
-for kind in plain sanitize; do
-  per_job_mb=$(VORLEN_CORES=1 VORLEN_MEM_AVAILABLE_KB="$(gb_kb 1000)" "$root/scripts/build-jobs" "$kind" |
-    sed -E 's/.*about ([0-9]+) MB.*/\1/')
-  [[ "$per_job_mb" =~ ^[0-9]+$ ]] || fail "$kind: no per-job figure in the reason"
-  for avail in $(seq 4 40); do
-    count=$(VORLEN_CORES=64 VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" \
-      "$root/scripts/build-jobs" "$kind" | cut -d' ' -f1)
+# Whatever the counts, the compiles beside the links and the app's link fit in 60 % of the memory, and
+# one compile more would not unless the cores bound them: every available size from 5 to 40 GB.
+for kind in plain sanitize fuzz; do
+  reason=$(VORLEN_CORES=1 VORLEN_MEM_AVAILABLE_KB="$(gb_kb 1000)" "$root/scripts/build-jobs" "$kind")
+  compile_mb=$(sed -nE 's/.*compile about ([0-9]+) MB.*/\1/p' <<<"$reason")
+  link_mb=$(sed -nE 's/.*a link ([0-9]+) MB.*/\1/p' <<<"$reason")
+  app_mb=$(sed -nE "s/.*the app's link ([0-9]+) MB.*/\\1/p" <<<"$reason")
+  app_mb=${app_mb:-0}
+  [[ "$compile_mb$link_mb" =~ ^[0-9]+$ ]] || fail "$kind: no figures in '$reason'"
+  for avail in $(seq 5 40); do
     budget_mb=$((avail * 1024 * 60 / 100))
-    if [ $((count * per_job_mb)) -gt "$budget_mb" ] || [ $(((count + 1) * per_job_mb)) -le "$budget_mb" ]; then
-      fail "$kind with $avail GB: $count jobs of $per_job_mb MB against 60 %"
+    if ! out=$(VORLEN_CORES=64 VORLEN_MEM_AVAILABLE_KB="$(gb_kb "$avail")" "$root/scripts/build-jobs" "$kind" \
+      2>/dev/null); then
+      [ $((compile_mb + link_mb + app_mb)) -gt "$budget_mb" ] || fail "$kind with $avail GB: refused"
+      continue
+    fi
+    first=$(head -1 <<<"$out")
+    count=${first%% *}
+    links=$(sed -E 's/^[0-9]+ jobs?, ([0-9]+) links?.*/\1/' <<<"$first")
+    used=$((count * compile_mb + links * link_mb + app_mb))
+    if [ "$used" -gt "$budget_mb" ] || { [ "$count" -lt 64 ] && [ $((used + compile_mb)) -le "$budget_mb" ]; }; then
+      fail "$kind with $avail GB: $count compiles and $links links ($used MB) against 60 % ($budget_mb MB)"
     fi
   done
 done
@@ -62,7 +81,7 @@ status=$?
 
 # VORLEN_JOBS wins over the machine, but must be a count.
 out=$(VORLEN_JOBS=3 VORLEN_MEM_AVAILABLE_KB="$(gb_kb 1)" "$root/scripts/build-jobs" sanitize 2>&1)
-[ "${out%% *}" = 3 ] || fail "VORLEN_JOBS=3: '$out'"
+[[ "$out" == "3 jobs, 1 link (VORLEN_JOBS)"$'\n'"3 tests (VORLEN_JOBS)" ]] || fail "VORLEN_JOBS=3: '$out'"
 for bad in 0 -2 four ""; do
   [ -n "$bad" ] || continue
   VORLEN_JOBS=$bad "$root/scripts/build-jobs" plain >/dev/null 2>&1
@@ -86,6 +105,46 @@ if command -v ccache >/dev/null; then
   [ $? -eq 1 ] || fail "20 GB free beside an empty 12 GB cache passed"
   [[ "$out" == *"compiler cache may grow by 12.0 GB"* ]] || fail "cache headroom: '$out'"
 fi
+
+# A compiler cache folder that cannot be written: the build goes on without the cache and says so once,
+# also when a script it starts reads the settings again.
+out=$(CCACHE_DIR="$scratch/not-a-folder/cache" bash -c '
+  touch "$(dirname "$CCACHE_DIR")"; root=$1
+  . "$root/scripts/ccache-env"; echo "disable=${CCACHE_DISABLE:-}"
+  bash -c ". \"$root/scripts/ccache-env\"; echo \"inner disable=\${CCACHE_DISABLE:-}\""' _ "$root" 2>&1)
+[ "$(grep -c "cannot be written" <<<"$out")" -eq 1 ] || fail "unwritable cache: said $(grep -c "cannot be written" <<<"$out") times: '$out'"
+grep -qx "disable=1" <<<"$out" && grep -qx "inner disable=1" <<<"$out" || fail "unwritable cache still used: '$out'"
+out=$(CCACHE_DIR="$scratch/cache" bash -c 'root=$1; . "$root/scripts/ccache-env"; echo "disable=${CCACHE_DISABLE:-}"' _ "$root" 2>&1)
+[ "$out" = "disable=" ] || fail "writable cache: '$out'"
+
+# .ci/run, its phases faked: a second run in the same clone waits for the first, and the summary gives each
+# build phase's cache hit rate.
+clone="$scratch/clone"
+mkdir -p "$clone/.ci" "$clone/scripts"
+cp "$root/.ci/run" "$clone/.ci/run"
+cp "$root/scripts/ccache-env" "$clone/scripts/ccache-env"
+for stub in install-deps check-format fuzz; do printf '#!/usr/bin/env bash\n' >"$clone/scripts/$stub"; done
+cat >"$clone/scripts/test" <<'STUB'
+#!/usr/bin/env bash
+# Three lookups, one of them a hit; the sanitizer pass all misses.
+if [ -n "${VORLEN_SANITIZE:-}" ]; then printf 'cache_miss\n' >>"$CCACHE_STATSLOG"; exit 0; fi
+printf '# a.cpp\ndirect_cache_hit\n# b.cpp\ncache_miss\n# c.cpp\ncache_miss\n' >>"$CCACHE_STATSLOG"
+STUB
+chmod +x "$clone/.ci/run" "$clone/scripts/"*
+exec 7>"$clone/.ci-run.lock"
+flock 7
+CCACHE_DIR="$scratch/cache" "$clone/.ci/run" >"$scratch/second.log" 2>&1 &
+second=$!
+for _ in $(seq 100); do grep -q "waiting for the other" "$scratch/second.log" && break; sleep 0.1; done
+grep -q "waiting for the other" "$scratch/second.log" || fail "second .ci/run did not say it waits"
+kill -0 "$second" 2>/dev/null || fail "second .ci/run did not wait: $(cat "$scratch/second.log")"
+flock -u 7
+wait "$second" || fail "second .ci/run failed: $(cat "$scratch/second.log")"
+grep -qE '^  suite .*cache hits 1 of 3 compiles \(33 %\)$' "$scratch/second.log" ||
+  fail "suite's cache hit rate missing: $(cat "$scratch/second.log")"
+grep -qE '^  sanitizer suite .*cache hits 0 of 1 compiles \(0 %\)$' "$scratch/second.log" ||
+  fail "sanitizer suite's cache hit rate missing: $(cat "$scratch/second.log")"
+grep -qE '^  format +[0-9]+:[0-9]+$' "$scratch/second.log" || fail "a phase without compiles shows a hit rate"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS"

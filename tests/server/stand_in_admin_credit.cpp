@@ -28,15 +28,6 @@ qint64 amountOf(const Call& call) {
   return amount;
 }
 
-AuthorBalance& sharedBalance(Server& server) {
-  std::optional<AuthorBalance>& balance = socialDataOf(server).balance;
-  if (!balance) {
-    balance = AuthorBalance{};
-    balance->lastUpdated = Timestamp::now();
-  }
-  return *balance;
-}
-
 QString masked(const QString& phone) {
   return phone.size() == 11 ? phone.left(3) + QStringLiteral("****") + phone.right(4) : phone;
 }
@@ -66,7 +57,7 @@ Json preview(Server& server, AdminOps& ops, const Call& call) {
     p.blockReason = QStringLiteral("目标账号不是作者，没有余额");
     return p.toJson();
   }
-  const AuthorBalance& balance = sharedBalance(server);
+  const AuthorBalance& balance = socialDataOf(server).balanceOf(*user->authorId);
   p.userName = QStringLiteral("作者 ") + phone.right(4);
   p.currentBalance = balance.balance;
   p.currentCommercialBalance = balance.commercialBalance;
@@ -100,7 +91,7 @@ Json apply(Server& server, AdminOps& ops, const Call& call) {
     replay.idempotentReplay = true;
     return replay.toJson();
   }
-  AuthorBalance& balance = sharedBalance(server);
+  AuthorBalance& balance = socialDataOf(server).balanceOfAccount(grant->target);
   const qint64 before = balance.balance;
   const qint64 commercialBefore = balance.commercialBalance;
   balance.balance += amount;

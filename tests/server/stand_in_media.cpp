@@ -96,6 +96,17 @@ ObjectStore::~ObjectStore() {
   }
 }
 
+void ObjectStore::failHeldPuts(int code) {
+  std::vector<Held> held = std::move(held_);
+  held_.clear();
+  for (Held& one : held) {
+    if (one.socket)
+      one.responder->write(QByteArray("transfer broken off"), "text/plain", status(code));
+    else
+      (void)one.responder.release();
+  }
+}
+
 QString ObjectStore::objectId(qint64 spectrumId, const QString& key) {
   return QString::number(spectrumId) + QLatin1Char('/') + key;
 }
@@ -275,13 +286,13 @@ void registerMediaEndpoints(Server& server) {
       const bool video = object->contentType.startsWith("video/");
       // A point is `scale` units; the fee's points cost 20 hundredths each.
       const qint64 fee = uploadFeePoints(fileSize, video) * 20 * scale / 100;
-      std::optional<AuthorBalance>& balance = socialDataOf(server).balance;
-      const qint64 available = balance ? balance->balance : 0;
+      AuthorBalance& balance = socialDataOf(server).balanceOfAccount(*call.authUserId);
+      const qint64 available = balance.balance;
       if (fee > available) {
         result.errorCode = SyncErrorCode::insufficientBalance;
         result.requiredPoints = fee;
       } else {
-        if (balance) balance->balance -= fee;
+        balance.balance -= fee;
         result.success = true;
         result.fee = fee;
         record.success = true;

@@ -65,6 +65,8 @@ class ObjectStore : public QObject {
   };
   std::vector<Request> requests;
   int heldPuts() const { return int(held_.size()); }
+  // Answers the held PUTs with the status and nothing stored, as a store that broke off the transfers.
+  void failHeldPuts(int code);
 
   // A signed address for the method, valid from now for the lifetime (or from `start` to `end`).
   QString signedAddress(const QString& baseUrl, const QByteArray& method, qint64 spectrumId,

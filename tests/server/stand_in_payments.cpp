@@ -66,13 +66,9 @@ AuthorSubscriptionPlanQuote plan(AuthorServiceFeatureSet set, AuthorSubscription
   return {.featureSet = set, .plan = plan, .subscriptionPoints = points, .durationDays = days};
 }
 
-AuthorBalance& balanceOf(Server& server) {
-  std::optional<AuthorBalance>& balance = socialDataOf(server).balance;
-  if (!balance) {
-    balance = AuthorBalance{};
-    balance->lastUpdated = Timestamp::now();
-  }
-  return *balance;
+// The account's own balance (its author role's).
+AuthorBalance& balanceOf(Server& server, const Uuid& authUserId) {
+  return socialDataOf(server).balanceOfAccount(authUserId);
 }
 
 Uuid authorOrRefuse(Server& server, const Call& call) {
@@ -152,7 +148,7 @@ bool PaymentsData::pay(const QString& outTradeNo) {
   if (!order || order->paid || order->tradeStatus == QStringLiteral("TRADE_CLOSED")) return false;
   order->paid = true;
   order->tradeStatus = QStringLiteral("TRADE_SUCCESS");
-  AuthorBalance& balance = balanceOf(server_);
+  AuthorBalance& balance = balanceOf(server_, order->owner);
   const qint64 points = order->info.points;
   balance.balance += points;
   balance.commercialBalance += points;
@@ -374,7 +370,7 @@ void registerPaymentEndpoints(Server& server) {
       result.errorMessage = QStringLiteral("该套餐暂不可购买");
       return result.toJson();
     }
-    AuthorBalance& balance = balanceOf(server);
+    AuthorBalance& balance = balanceOf(server, *call.authUserId);
     // Only purchased credits pay for the subscription.
     if (balance.commercialBalance < priced->subscriptionPoints) {
       result.errorCode = GrantAccessErrorCode::insufficientCommercialBalance;

@@ -126,9 +126,8 @@ SolutionFlow flowOf(const QString& scopeRef, const Json& question, qint64 spectr
                             .type = SolutionSegmentType::narrative,
                             .narrativeDelta = stepDelta(step, clueIds)};
     if (i == 0) {
+      // The stem step's text is its explanation, where the app shows it.
       segment.type = SolutionSegmentType::logical;
-      segment.derivationDelta = segment.narrativeDelta;
-      segment.narrativeDelta.reset();
       segment.stepKey =
           QStringLiteral("stem-analysis:") + keyedId(spectrumId, key + QStringLiteral("/stem")).text();
     }

@@ -74,8 +74,17 @@ void registerProductEndpoints(Server& server) {
               SpectrumProducts answer;
               for (const auto& [id, product] : spectrumDocumentsOf(server).products) {
                 if (!ownedBy(product, call.authUserId)) continue;
+                // With its spectrum record (the transaction pages name spectra by it), not its tree.
                 SpectrumProduct listed = product;
-                listed.spectrum = nullptr;
+                if (product.spectrum) {
+                  Spectrum header = *product.spectrum;
+                  header.nodes.clear();
+                  header.rootNodeOrder.clear();
+                  header.problems.reset();
+                  header.problemPaths.reset();
+                  header.solutionFlows.reset();
+                  listed.spectrum = header;
+                }
                 answer.spectrumProducts.push_back(listed);
               }
               return answer.toJson();

@@ -95,7 +95,13 @@ Json LearningService::completeReview(const Call& call) {
   const qint64 index = questionIndex(call, node);
   const UnderstandType type = arg<UnderstandType>(call, "understandType");
   if (m.practiceGates.contains(node.key)) {
-    throw refusal(409, QStringLiteral("请先完成练习门禁"), ErrorType::InvalidOperationError);
+    // Graded before its gate was answered (entered again on the way back from a child): hold it again.
+    CompleteReviewResponse r;
+    r.nextReviewTime = Timestamp::now();
+    r.jumpType = ReviewJumpType::nextInStack;
+    r.remainingCount = qint64(m.due.size());
+    r.stayForPracticeGate = true;
+    return r.toJson();
   }
   const Uuid reader = *call.authUserId;
   if (std::find(m.due.begin(), m.due.end(), node.key) == m.due.end()) {

@@ -12,6 +12,7 @@
 #include "stand_in_problems.h"
 #include "stand_in_reports.h"
 #include "stand_in_sms.h"
+#include "stand_in_social.h"
 #include "stand_in_spectrum.h"
 #include "stand_in_todo_types.h"
 #include "stand_in_workspace.h"
@@ -333,6 +334,7 @@ void Server::seed(const Json& seed) {
   helpTopicDataOf(*this).seed(seed);
   analyticsReadersOf(*this).seed(*this, seed);
   presentationDataOf(*this).seed(*this, seed);
+  socialDataOf(*this).seed(seed);
 }
 
 void Server::seedFromFile(const QString& path) {

@@ -326,6 +326,10 @@ void SmsSignIn::seed(const Json& phoneUsers) {
       }
       server_.auth().addUser(user.authUserId, scopes);
     }
+    // The author id that the account's seeded records (its to-dos, say) carry.
+    if (const auto id = entry.find("authorId"); id != entry.end() && user.authorId) {
+      user.authorId = Protocol::deserialize<Uuid>(*id);
+    }
   }
 }
 

@@ -1,10 +1,13 @@
 #include "stand_in_social.h"
 
+#include "runtime/errors.h"
+#include "runtime/value_io.h"
 #include "stand_in_account.h"
 #include "stand_in_args.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 #include "stand_in_stream_server.h"
+#include "stand_in_todo_types.h"
 
 namespace vorlen::standin {
 
@@ -79,10 +82,45 @@ void SocialData::seedDefaults() {
   contact.contactedId = kFriendId;
   contact.contacted = seedUser(kFriendId, QStringLiteral("林老师"));
   contacts = {contact};
-  AuthorBalance b;
-  b.authorId = kSeededAuthor;
-  b.balance = 12345;
-  balance = b;
+  balanceOf(kSeededAuthor).balance = 12345;
+}
+
+AuthorBalance& SocialData::balanceOf(const Uuid& authorId) {
+  auto it = balances.find(authorId.text());
+  if (it == balances.end()) {
+    AuthorBalance opened;
+    opened.authorId = authorId;
+    opened.lastUpdated = Timestamp::now();
+    it = balances.insert(authorId.text(), opened);
+  }
+  return *it;
+}
+
+AuthorBalance& SocialData::balanceOfAccount(const Uuid& authUserId) {
+  return balanceOf(authorOfCaller(server_, authUserId).value_or(authUserId));
+}
+
+AuthorBalance* SocialData::balanceOfPhone(const QString& phone) {
+  const auto* user = server_.sms().userOfPhone(phone);
+  return user && user->authorId ? &balanceOf(*user->authorId) : nullptr;
+}
+
+void SocialData::seed(const Json& seed) {
+  const auto items = seed.find("authorBalances");
+  if (items == seed.end()) return;
+  for (const Json& item : *items) {
+    AuthorBalance* balance = nullptr;
+    if (const auto phone = item.find("phone"); phone != item.end()) {
+      balance = balanceOfPhone(readString(*phone));
+    } else {
+      balance = &balanceOf(readUuid(item.at("authorId")));
+    }
+    if (!balance) throw FormatError(QStringLiteral("A seeded balance names no author"));
+    balance->balance = readInt(item.at("balance"));
+    balance->commercialBalance = readInt(item.value("commercialBalance", Json(0)));
+    balance->promotionalBalance = readInt(item.value("promotionalBalance", Json(0)));
+    balance->lastUpdated = Timestamp::now();
+  }
 }
 
 SocialPerson SocialData::personOf(const Uuid& authUserId) const {
@@ -367,7 +405,7 @@ void registerSocialEndpoints(Server& server) {
     return s.toJson();
   });
   onSocial(server, "user", "getAuthorBalance",
-           [data](const Call&) { return data->balance ? data->balance->toJson() : Json(); });
+           [data](const Call& call) { return data->balanceOfAccount(*call.authUserId).toJson(); });
 }
 
 }  // namespace vorlen::standin

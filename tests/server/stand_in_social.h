@@ -42,8 +42,8 @@ class SocialData : public QObject {
   std::vector<SpectrumAccessRequest> accessRequests;
   std::vector<ViewerSpectrumAccess> viewerAccesses;
   std::vector<LearningSpectrum> learningSpectra;  // authUserId: the learner
-  // The balance every author call reads (media fees, analytics).
-  std::optional<AuthorBalance> balance;
+  // Each author's balance by author id text; an author's first call opens an empty one.
+  QHash<QString, AuthorBalance> balances;
   // Methods ("endpoint.method") that answer 500 until removed.
   QSet<QString> failing;
   // Accounts (by account id text) that user search never finds.
@@ -61,6 +61,15 @@ class SocialData : public QObject {
   // A small consistent data set for the seeded author: three notifications, two unread, one friend
   // request, one contact.
   void seedDefaults();
+
+  // The author's balance, opened empty (0.00, no transactions) on first use.
+  AuthorBalance& balanceOf(const Uuid& authorId);
+  // The balance of the account's author role (an account the stand-in knows as no author keeps one
+  // under its account id).
+  AuthorBalance& balanceOfAccount(const Uuid& authUserId);
+  AuthorBalance* balanceOfPhone(const QString& phone);
+  // "authorBalances": [{"phone" or "authorId", "balance" (hundredths)}]: a balance set, e.g. short.
+  void seed(const Json& seed);
 
   SocialPerson personOf(const Uuid& authUserId) const;
   // The account a record names by user id (or account id); an unknown id is an account without a number.

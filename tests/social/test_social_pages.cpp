@@ -18,6 +18,7 @@
 #include "frame/views/tab_strip.h"
 #include "frame/views/views_style.h"
 #include "library/product_search_page.h"
+#include "richtext/editors/views/hover_highlight_box.h"
 #include "social/messages_page.h"
 #include "social/notification_list_view.h"
 #include "social/notification_tile.h"
@@ -166,8 +167,14 @@ class TestSocialPages : public QObject {
     QVERIFY(search);
     typeText(search, QStringLiteral("函数"));
     QVERIFY(click(*app_, QStringLiteral("product-search-button")));
-    QVERIFY(shown(*app_, QStringLiteral("product-search-hit-501")));
+    QWidget* hit = shown<QWidget>(*app_, QStringLiteral("product-search-hit-501"));
+    QVERIFY(hit);
     check(QStringLiteral("product-search"));
+    // The pointer over a hit tints its row.
+    auto* tint = qobject_cast<editor_views::HoverHighlightBox*>(hit->parentWidget());
+    QVERIFY(tint);
+    QTest::mouseMove(hit, hit->rect().center());
+    QTRY_VERIFY(tint->isHovered());
   }
 
   void placeholdersAndEmpty_data() { looks_data(); }

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "../client/await_task.h"
+#include "runtime/protocol_text.h"
 #include "spectrum/document/local_cache.h"
 #include "tree_fixture.h"
 
@@ -99,6 +100,34 @@ class TestLocalCache : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(bool, accepted);
     QCOMPARE(MindmapLocalCache::decode(text, 1).has_value(), accepted);
+    // The reader's way, the working copy read beside the rest, keeps the same rules.
+    QCOMPARE(MindmapLocalCache::decode(text, 1, true).has_value(), accepted);
+  }
+
+  // Read beside the rest, a baseline of the working copy's text is that copy; one that differs, or a
+  // working copy given again after it, is read as written.
+  void theReaderGivesWhatIsWritten_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("baseline");
+    const QByteArray same = MindmapLocalCache::encode(editCopy("A(B)"), editCopy("A(B)"), 1, 3, {});
+    QTest::newRow("baseline as the copy") << same << u"A(B)"_qs << u"A(B)"_qs;
+    QTest::newRow("baseline behind") << MindmapLocalCache::encode(editCopy("A(B)"), editCopy("A"), 1, 3, {})
+                                     << u"A(B)"_qs << u"A"_qs;
+    const QByteArray again = writeJsonText(editCopy("C"));
+    QTest::newRow("the copy again after an equal baseline")
+        << QByteArray(same).insert(same.size() - 1, ",\"editSpectrum\":" + again) << u"C"_qs << u"A(B)"_qs;
+  }
+  void theReaderGivesWhatIsWritten() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, working);
+    QFETCH(QString, baseline);
+    for (const bool sideBySide : {false, true}) {
+      const auto entry = MindmapLocalCache::decode(text, 1, sideBySide);
+      QVERIFY(entry && entry->copy.remoteBaseline);
+      QCOMPARE(entry->copy.editSpectrum, editCopy(working));
+      QCOMPARE(*entry->copy.remoteBaseline, editCopy(baseline));
+    }
   }
 
   void pendingIdsAreLowerCasedAndCollapsed() {

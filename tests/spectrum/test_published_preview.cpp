@@ -13,6 +13,7 @@
 #include "frame/views/kit_dialog.h"
 #include "learning/node_preview_page.h"
 #include "library/published_products.h"
+#include "previewed_flow.h"
 #include "product_seed.h"
 #include "richtext/description/rich_description_field.h"
 #include "spectrum/document/product_holders.h"
@@ -218,9 +219,9 @@ class TestPublishedPreview : public QObject {
       QVERIFY(preview->context().readOnly);
       QCOMPARE(preview->context().viewerPreviewSource,
                node_sessions::ViewerPreviewSource::authorProduct(101));
-      QTRY_COMPARE(preview->findChildren<QLabel*>("node-preview-flow-step").size(), 2);
-      QCOMPARE(preview->findChildren<QLabel*>("node-preview-flow-step").front()->text(),
-               QStringLiteral("1. 配方得 (x-1)²+2"));
+      QTRY_COMPARE(test::previewedSteps(preview).size(), 2);
+      QCOMPARE(test::previewedSteps(preview).front(), QStringLiteral("配方得 (x-1)²+2"));
+      QVERIFY(!preview->findChild<QWidget*>(QStringLiteral("flow-preview-edit")));
       QCOMPARE(host.server.callCount("problem", "getProductPreviewSolutionFlowByProblemToken"), 1);
       VORLEN_CHECK_VIEW(&w.window, dark ? QStringLiteral("published-node-preview-dark")
                                         : QStringLiteral("published-node-preview-light"));

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include "flow/model/flow_graph.h"
 #include "node/fields/node_title_field.h"
 #include "richtext/plain_text.h"
 #include "spectrum/document/flow_topology.h"
@@ -86,6 +87,19 @@ class TestSeedSpectra : public QObject {
       QVERIFY2(issues.empty(), qPrintable(QStringLiteral("spectrum %1: %2")
                                               .arg(id)
                                               .arg(issues.empty() ? QString() : issues.front().message)));
+      // A stem step's text stands where the app shows it (its explanation): no view shows a stem step's
+      // derivation or output.
+      for (const SolutionFlow& flow : flowsOf(s)) {
+        for (const SolutionSegment& segment : flow.segments) {
+          if (!flow::isStemAnalysisHead(flow, segment)) continue;
+          const QString where = QStringLiteral("spectrum %1, stem step %2").arg(id).arg(segment.id.text());
+          const auto shows = [](const std::optional<QString>& text) {
+            return !richtext::deltaPlainTextWithPlaceholders(text.value_or(QString())).trimmed().isEmpty();
+          };
+          QVERIFY2(!shows(segment.derivationDelta) && !shows(segment.outputDelta),
+                   qPrintable(where + QStringLiteral(": text no view shows")));
+        }
+      }
       ++checked;
     }
     QVERIFY(checked >= 3);

@@ -89,6 +89,41 @@ class TestSyncChecks : public QObject {
     QCOMPARE(issues[0].message, QStringLiteral("题谱结构引用了不存在的节点，请修复后重试。"));
   }
 
+  // A flow with a card of a clue its ledger lacks is named, by its id, before anything is sent.
+  void aCardOfAMissingClueIsNamedBeforeTheSync() {
+    const test::Tree t = parseTree("A");
+    const Uuid kept = Uuid::generate();
+    const Uuid gone = Uuid::generate();
+    const auto card = [](const Uuid& id) {
+      Json data = Json::object();
+      data["id"] = toStdString(id.text());
+      Json insert = Json::object();
+      insert["proposition"] = std::string(dumpJson(data).constData());
+      return Json::object({{"insert", insert}});
+    };
+    SolutionFlow flow;
+    flow.scopeKind = SolutionFlowScopeKind::section;
+    flow.scopeRefId = idOf("A").text();
+    flow.id = Uuid::generate();
+    SolutionSegment step = segment(false);
+    step.id = Uuid::generate();
+    step.propositionIds = std::vector<Uuid>{kept};
+    step.derivationDelta =
+        QString::fromUtf8(dumpJson(Json::array({card(kept), Json::object({{"insert", "\n"}})})));
+    flow.segments = {step};
+    flow.propositionLedger = std::vector<SolutionProposition>{
+        SolutionProposition{.id = kept, .text = QStringLiteral("线索"), .linkedSegmentIds = {step.id}}};
+    QVERIFY(validateSpectrumStructure(t.nodes, {}, {}, {}, {}, t.roots, {flow}).empty());
+    flow.segments[0].derivationDelta =
+        QString::fromUtf8(dumpJson(Json::array({card(kept), card(gone), Json::object({{"insert", "\n"}})})));
+    const auto issues = validateSpectrumStructure(t.nodes, {}, {}, {}, {}, t.roots, {flow});
+    QCOMPARE(issues.size(), size_t(1));
+    QCOMPARE(issues[0].code, QStringLiteral("missingClueEmbed"));
+    QCOMPARE(issues[0].flowId, flow.id);
+    QCOMPARE(issues[0].message,
+             QStringLiteral("Vorlen里有线索卡片指向已删除的线索，请打开该Vorlen保存后重试。"));
+  }
+
   void onlyStagedNodesNeedNoRootOrder() {
     const test::Tree t = parseTree("A B");
     QVERIFY(validateSpectrumStructure(t.nodes, {idOf("A")}, {}, {}, {idOf("B")}, {}, {}).empty());

@@ -11,10 +11,14 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "await_task.h"
 #include "client_errors.h"
 #include "conflict_fixture.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "frame/views/page_navigator.h"
+#include "media/deferred_media_uploader.h"
+#include "media/pending_media.h"
+#include "media/pending_media_cache_file.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/workflow_marks.h"
 #include "spectrum/workspace/edit_lock_views.h"
@@ -28,6 +32,7 @@
 #include "spectrum/workspace/workspace_canvas.h"
 #include "spectrum/workspace/workspace_neighbours.h"
 #include "spectrum/workspace/workspace_split_view.h"
+#include "stand_in_media.h"
 #include "stand_in_workspace.h"
 #include "workspace_fixture.h"
 
@@ -85,6 +90,7 @@ QString shotName(const QString& name, bool dark) {
 struct Desk {
   StandInHost host;
   MemoryPreferences preferences;
+  QTemporaryDir pendingMediaFolder;
   std::shared_ptr<NeighbourLog> log = std::make_shared<NeighbourLog>();
   std::unique_ptr<AuthorApp> app;
   explicit Desk(const Json& seed = test::spectrumSeed()) : host(seed) {
@@ -94,8 +100,11 @@ struct Desk {
   void start() {
     app->stop();
     app->start({feature_holders::workspacePreferencesProvider.overrideWithValue(&preferences),
-                workspace::workspaceNeighboursProvider.overrideWithValue(recordingNeighbours(log))});
+                workspace::workspaceNeighboursProvider.overrideWithValue(recordingNeighbours(log)),
+                media::pendingMediaCacheFileProvider.overrideWithValue(
+                    std::make_shared<media::PendingMediaCacheFile>(pendingMediaFolder.path()))});
   }
+  media::PendingMedia& pendingMedia() { return app->container->notifier(media::pendingMediaProvider); }
 };
 
 int paneWidth(workspace::WorkspacePage* page, int index) {
@@ -527,6 +536,64 @@ class TestWorkspaceCanvas : public QObject {
       QVERIFY(!w.overlay());
     }
     QTRY_COMPARE_WITH_TIMEOUT(w.navigator->depth(), 1, 5000);
+  }
+
+  // Leaving while an upload still runs asks first: the author stays, or leaves keeping or cancelling the
+  // uploads counted, also when the upload fails while the question is open.
+  void leavingWhileMediaUploadsAsks_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("failsMeanwhile");
+    QTest::newRow("leave and keep it") << "leaveAndKeep" << false;
+    QTest::newRow("leave and cancel it") << "leaveAndDiscard" << false;
+    QTest::newRow("it fails, leave and keep it") << "leaveAndKeep" << true;
+    QTest::newRow("it fails, leave and cancel it") << "leaveAndDiscard" << true;
+  }
+  void leavingWhileMediaUploadsAsks() {
+    QFETCH(QString, choice);
+    QFETCH(bool, failsMeanwhile);
+    Desk desk;
+    test::WorkspaceWindow w(*desk.app, false, 1400);
+    QVERIFY(w.page());
+    standin::ObjectStore& store = standin::objectStoreOf(desk.host.server);
+    store.holdPuts = true;
+    media::PendingMediaUpload upload;
+    upload.embedUuid = u"00000000-0000-4000-8000-000000000071"_qs;
+    upload.node = nodeTitled(desk.app->state(), u"运动"_qs)->id;
+    upload.spectrumId = 1;
+    upload.problemContentId = Uuid::generate();
+    upload.deltaType = DeltaType::problemContent;
+    upload.kind = media::PendingMediaKind::image;
+    upload.contentType = u"image/png"_qs;
+    upload.fileName = u"a.png"_qs;
+    upload.bytes = QByteArray(4096, 'p');
+    upload.status = media::PendingMediaStatus::readyToUpload;
+    desk.pendingMedia().registerUpload(upload);
+    auto flushing =
+        test::start(desk.app->container->read(media::deferredMediaUploaderProvider)->flushPending());
+    QTRY_COMPARE_WITH_TIMEOUT(store.heldPuts(), 1, 10000);
+
+    auto* exitButton = w.page()->findChild<QPushButton*>(u"mindmapExitButton"_qs);
+    QTest::mouseClick(exitButton, Qt::LeftButton);
+    QVERIFY(w.waitForOverlay());
+    QVERIFY(overlayText(w).contains(u"媒体仍在上传"_qs));
+    QTest::mouseClick(inOverlay<QPushButton>(w, u"keepEditing"_qs), Qt::LeftButton);
+    QVERIFY(w.waitForOverlay(false));
+    QCOMPARE(w.navigator->depth(), 2);
+    QVERIFY(desk.pendingMedia().entry(upload.embedUuid));
+
+    QTest::mouseClick(exitButton, Qt::LeftButton);
+    QVERIFY(w.waitForOverlay());
+    if (failsMeanwhile) {
+      store.failHeldPuts(500);
+      QVERIFY(test::waitDone(*flushing));
+      QTRY_COMPARE_WITH_TIMEOUT(desk.pendingMedia().entry(upload.embedUuid)->status,
+                                media::PendingMediaStatus::failed, 10000);
+      QVERIFY(inOverlay<QPushButton>(w, choice));
+    }
+    QTest::mouseClick(inOverlay<QPushButton>(w, choice), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(w.navigator->depth(), 1, 5000);
+    // Kept uploads stay in the list, cancelled ones leave it.
+    QCOMPARE(desk.pendingMedia().entry(upload.embedUuid).has_value(), choice == u"leaveAndKeep");
   }
 
   void theExitDialogInTheDark() {

@@ -1,19 +1,24 @@
 #pragma once
 // Answering the app's file dialogs (Qt's own dialog, a window of its own) as a person does: a name typed
 // into its field and Return, its "取消" button, Escape, or the window closed by the window manager; and a
-// folder the app may not write into.
+// folder the app may not write into; the dialog's question before it replaces a file; a home folder of the
+// test's own.
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+#include <memory>
 
 #include "typing.h"
 
@@ -79,6 +84,56 @@ inline void closeByWindowManager(QWidget* window) {
   QCloseEvent close;
   QCoreApplication::sendEvent(window->windowHandle(), &close);
 }
+
+// Answers the question a dialog asks from inside its own event loop (a file dialog's "replace it?") with
+// that button, as soon as it shows, within the bound; the question's text goes to `asked`.
+inline void answerNextQuestion(QMessageBox::StandardButton answer, std::shared_ptr<QString> asked,
+                               int timeoutMs = 10000) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(20);
+  const QDeadlineTimer deadline(timeoutMs);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, asked, deadline] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (!box || !box->isVisible() || !box->button(answer)) continue;
+      *asked = box->text();
+      QAbstractButton* button = box->button(answer);
+      poll->deleteLater();
+      QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+      return;
+    }
+    if (deadline.hasExpired()) poll->deleteLater();
+  });
+  poll->start();
+}
+
+// While it lives, $HOME is this folder (and the user's folder names are read from inside it): the
+// standard documents and pictures folders are its "Documents" and "Pictures", when they are made.
+class HomeFolder {
+ public:
+  explicit HomeFolder(const QString& path)
+      : home_(qgetenv("HOME")),
+        config_(qgetenv("XDG_CONFIG_HOME")),
+        hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    qputenv("HOME", path.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toUtf8());
+  }
+  ~HomeFolder() {
+    qputenv("HOME", home_);
+    if (hadConfig_) {
+      qputenv("XDG_CONFIG_HOME", config_);
+    } else {
+      qunsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  HomeFolder(const HomeFolder&) = delete;
+  HomeFolder& operator=(const HomeFolder&) = delete;
+
+ private:
+  QByteArray home_;
+  QByteArray config_;
+  bool hadConfig_;
+};
 
 // While it lives, the folder takes no new files from this thread: read and enter only, and, when the
 // test runs as the superuser (who may write anyway), this thread's file rights are those of a plain user.

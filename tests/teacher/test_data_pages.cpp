@@ -5,9 +5,11 @@
 
 #include "learning/node_preview_page.h"
 #include "payments_app.h"
+#include "previewed_flow.h"
 #include "richtext/editor/rich_text_editor.h"
 #include "social/report_menu_button.h"
 #include "stand_in_analytics_readers.h"
+#include "stand_in_learning.h"
 #include "stand_in_spectrum.h"
 #include "teacher/data/data_detail_routes.h"
 #include "teacher/data/data_nodes.h"
@@ -55,6 +57,17 @@ struct DataApp : PaymentsApp {
     auto* content = waitFor<richtext::editor::RichTextEditor>(QStringLiteral("problem-preview-content"));
     auto* answer = waitFor<richtext::editor::RichTextEditor>(QStringLiteral("problem-preview-answer"));
     return {content->toPlainText().trimmed(), answer->toPlainText().trimmed()};
+  }
+  // The author's preview of the first question node of reader 301 of product 101.
+  learning::NodePreviewPage* openReadersNode() {
+    signInSeeded(kSeededAuthor);
+    startShown();
+    openDataTab();
+    click(QStringLiteral("data-product-101"));
+    click(QStringLiteral("data-student-301"));
+    const auto& published = standin::spectrumDocumentsOf(server).products.at(101).spectrum->nodes;
+    click(QStringLiteral("data-node-") + published.at(1).id.text());
+    return preview();
   }
   social::ReportMenuButton* reportButton() {
     return waitFor<social::ReportMenuButton>(QStringLiteral("data-node-report"));
@@ -137,11 +150,69 @@ class TestDataPages : public QObject {
              std::make_pair(QStringLiteral("已知 f(x)=x²-2x+3，求 f(x) 的最小值。"), QStringLiteral("2")));
     QVERIFY(!app_->shown<QWidget>(QStringLiteral("preview-content-error")));
     // Its flow, which the author sees and the reader pays for.
-    QTRY_COMPARE_WITH_TIMEOUT(preview->findChildren<QLabel*>(QStringLiteral("node-preview-flow-step")).size(),
-                              2, kBound);
-    QCOMPARE(preview->findChildren<QLabel*>(QStringLiteral("node-preview-flow-step")).front()->text(),
-             QStringLiteral("1. 配方：f(x)=(x-1)²+2"));
+    // Drawn by the flow canvas, read-only.
+    QTRY_COMPARE_WITH_TIMEOUT(test::previewedSteps(preview).size(), 2, kBound);
+    QCOMPARE(test::previewedSteps(preview).front(), QStringLiteral("配方：f(x)=(x-1)²+2"));
+    QVERIFY(!app_->shown(QStringLiteral("flow-preview-edit")));
     app_->check(QStringLiteral("data-node-preview"));
+  }
+
+  // The flows of a reader's node failed to load: "重试" loads them again and the flow shows; a retry that
+  // fails again leaves the notice with its button ready.
+  void aFailedFlowLoadOffersItsRetry() {
+    standin::LearningData& learning = standin::learningDataOf(app_->server);
+    const QString method = QStringLiteral("authorAnalytics.getPreviewSolutionFlowByProblemToken");
+    const ServerException busy{.message = QStringLiteral("服务繁忙"), .errorType = ErrorType::UnknownError};
+    learning.scriptFailure(method, 500, busy);
+    learning::NodePreviewPage* preview = app_->openReadersNode();
+    auto* retry = app_->waitFor(QStringLiteral("flow-load-retry-button"));
+    QCOMPARE(app_->textOf(QStringLiteral("flow-load-retry-hint")), QStringLiteral("点击下方按钮重试"));
+    QVERIFY(test::previewedSteps(preview).isEmpty());
+    app_->check(QStringLiteral("data-node-flow-failed"));
+
+    learning.scriptFailure(method, 500, busy);
+    learning.holdNext(method);
+    const int asked = app_->server.callCount(QStringLiteral("authorAnalytics"),
+                                             QStringLiteral("getPreviewSolutionFlowByProblemToken"));
+    app_->click(QStringLiteral("flow-load-retry-button"));
+    QTRY_COMPARE_WITH_TIMEOUT(learning.heldCount(), 1, kBound);
+    QCOMPARE(app_->textOf(QStringLiteral("flow-load-retry-hint")), QStringLiteral("正在重试..."));
+    QVERIFY(!retry->isEnabled());
+    QVERIFY(learning.releaseHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isEnabled(), kBound);
+    QCOMPARE(app_->textOf(QStringLiteral("flow-load-retry-hint")), QStringLiteral("点击下方按钮重试"));
+    QCOMPARE(app_->server.callCount(QStringLiteral("authorAnalytics"),
+                                    QStringLiteral("getPreviewSolutionFlowByProblemToken")),
+             asked + 1);
+
+    app_->click(QStringLiteral("flow-load-retry-button"));
+    QTRY_COMPARE_WITH_TIMEOUT(test::previewedSteps(preview).size(), 2, kBound);
+    QCOMPARE(test::previewedSteps(preview).front(), QStringLiteral("配方：f(x)=(x-1)²+2"));
+    QVERIFY(!app_->shown(QStringLiteral("flow-load-retry-button")));
+  }
+
+  // Leaving the preview while its retry runs: the late answer finds nothing to update.
+  void aPreviewLeftDuringItsRetry() {
+    standin::LearningData& learning = standin::learningDataOf(app_->server);
+    const QString method = QStringLiteral("authorAnalytics.getPreviewSolutionFlowByProblemToken");
+    learning.scriptFailure(method, 500,
+                           {.message = QStringLiteral("服务繁忙"), .errorType = ErrorType::UnknownError});
+    QPointer<learning::NodePreviewPage> preview = app_->openReadersNode();
+    app_->waitFor(QStringLiteral("flow-load-retry-button"));
+    learning.holdNext(method);
+    app_->click(QStringLiteral("flow-load-retry-button"));
+    QTRY_COMPARE_WITH_TIMEOUT(learning.heldCount(), 1, kBound);
+    auto* back = preview->findChild<QAbstractButton*>(QStringLiteral("HeaderBackButton"));
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview, kBound);
+    QVERIFY(learning.releaseHeld());
+    // The page it came from still answers.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        app_->shown(
+            QStringLiteral("data-node-") +
+            standin::spectrumDocumentsOf(app_->server).products.at(101).spectrum->nodes.at(1).id.text()),
+        kBound);
   }
 
   void aProductsReadersComeFiftyAPage() {

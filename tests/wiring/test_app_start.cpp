@@ -30,6 +30,7 @@
 #include "method_stream_client.h"
 #include "richtext/error_sink.h"
 #include "richtext/media_sources.h"
+#include "stand_in_account.h"
 #include "stand_in_server.h"
 #include "stand_in_sms.h"
 #include "stand_in_stream_server.h"
@@ -476,6 +477,13 @@ class TestAppStart : public QObject {
                                                                  }),
                              kBound);
     QVERIFY(!test::anyDialogOpen());
+    // The account card shows the account, also right after its first sign-in created it.
+    if (open == u"/settings") {
+      const Uuid who = server_->sms().userOfPhone(phone)->authUserId;
+      const QString name = *standin::accountDataOf(*server_).profileOf(who).userName;
+      QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("settings-user-name")), kBound);
+      QCOMPARE(qobject_cast<QAbstractButton*>(shown(QStringLiteral("settings-user-name")))->text(), name);
+    }
     // Once is enough: the next start of the signed-in account goes straight there.
     QVERIFY(std::ranges::any_of(preferences_.keys(), [](const QString& key) {
       return key.startsWith(QStringLiteral("first_use_manifesto_shown_"));

@@ -476,24 +476,62 @@ class Gen:
         w(f'  return QStringLiteral("{r.name}(") + {body} + u\')\';')
         w('}\n')
 
+    # The class table's entries instantiate every record's readers: one file of them took minutes to
+    # compile, alone at the end of a build. They are cut into TABLE_PARTS files compiled side by side.
+    TABLE_PARTS = 6
+
+    def main_entry(self, n):
+        is_enum = 'true' if n in self.enums else 'false'
+        return '\n'.join([
+            f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserialize<{n}>(d)); }},',
+            f'     [](JsonTextReader& in) {{ return Protocol::box(Protocol::readText<{n}>(in)); }},',
+            f'     [](JsonTextReader& in, std::string_view name) {{',
+            '       detail::DepthGuard guard;',
+            f'       return Protocol::box(Protocol::readTextFrom<{n}>(in, {{true, true, true, name}}));',
+            '     }},'])
+
+    def main_names(self):
+        return [n for n in self.order if (self.records.get(n) or self.enums.get(n)).module == 'main']
+
+    def table_part(self, part):
+        names = self.main_names()
+        size = -(-len(names) // self.TABLE_PARTS)
+        chunk = names[part * size:(part + 1) * size]
+        o = ['// Generated from app/protocol/schema; do not edit.', '#include "records.h"\n',
+             'namespace vorlen::detail {\n']
+        o.append(f'extern const ClassEntry kMainClassesPart{part}[] = {{')
+        o.extend(self.main_entry(n) for n in chunk)
+        if not chunk:
+            o.append('    {nullptr, false, nullptr, nullptr, nullptr},')
+        o.append('};')
+        o.append(f'extern const size_t kMainClassesPart{part}Size = {len(chunk)};\n')
+        o.append('}  // namespace vorlen::detail')
+        return '\n'.join(o) + '\n'
+
     def table(self):
         o = []
         w = o.append
         w('// Generated from app/protocol/schema; do not edit.')
-        w('#include <unordered_map>\n')
+        w('#include <unordered_map>')
+        w('#include <vector>\n')
         w('#include "records.h"\n')
-        w('namespace vorlen {\nnamespace {\n')
-        main = [n for n in self.order if (self.records.get(n) or self.enums.get(n)).module == 'main']
-        w('const ClassEntry kMainClasses[] = {')
-        for n in main:
-            is_enum = 'true' if n in self.enums else 'false'
-            w(f'    {{"{n}", {is_enum}, [](const Json& d) {{ return Protocol::box(Protocol::deserialize<{n}>(d)); }},')
-            w(f'     [](JsonTextReader& in) {{ return Protocol::box(Protocol::readText<{n}>(in)); }},')
-            w(f'     [](JsonTextReader& in, std::string_view name) {{')
-            w('       detail::DepthGuard guard;')
-            w(f'       return Protocol::box(Protocol::readTextFrom<{n}>(in, {{true, true, true, name}}));')
-            w('     }},')
-        w('};\n')
+        w('namespace vorlen {\n')
+        w('namespace detail {')
+        for part in range(self.TABLE_PARTS):
+            w(f'extern const ClassEntry kMainClassesPart{part}[];')
+            w(f'extern const size_t kMainClassesPart{part}Size;')
+        w('}  // namespace detail\n')
+        w('namespace {\n')
+        w('// The parts joined in schema order, once, on first use.')
+        w('const std::vector<ClassEntry>& mainClasses() {')
+        w('  static const std::vector<ClassEntry> all = [] {')
+        w('    std::vector<ClassEntry> out;')
+        for part in range(self.TABLE_PARTS):
+            w(f'    out.insert(out.end(), detail::kMainClassesPart{part}, detail::kMainClassesPart{part} + detail::kMainClassesPart{part}Size);')
+        w('    return out;')
+        w('  }();')
+        w('  return all;')
+        w('}\n')
         for mod, mid in MODULES.items():
             if mod == 'main':
                 continue
@@ -510,13 +548,13 @@ class Gen:
                 w('    {nullptr, false, nullptr, nullptr, nullptr},')
             w('};\n')
         w('using Index = std::unordered_map<std::string_view, const ClassEntry*>;\n')
-        w('template <size_t N>\nIndex indexOf(const ClassEntry (&entries)[N]) {')
+        w('template <class Entries>\nIndex indexOf(const Entries& entries) {')
         w('  Index index;\n  for (const auto& e : entries)\n    if (e.name) index.emplace(e.name, &e);\n  return index;\n}\n')
         w('}  // namespace\n')
         w('const ClassEntry* mainClassTable(size_t* count) {')
-        w('  *count = std::size(kMainClasses);\n  return kMainClasses;\n}\n')
+        w('  *count = mainClasses().size();\n  return mainClasses().data();\n}\n')
         w('const ClassEntry* findMainClass(std::string_view name) {')
-        w('  static const Index index = indexOf(kMainClasses);')
+        w('  static const Index index = indexOf(mainClasses());')
         w('  const auto it = index.find(name);\n  return it == index.end() ? nullptr : it->second;\n}\n')
         w('const ClassEntry* findModuleClass(ProtocolModule module, std::string_view name) {')
         w('  static const std::array<Index, 7> indexes = {')
@@ -583,6 +621,8 @@ def main():
     os.makedirs(outdir, exist_ok=True)
     write_if_changed(os.path.join(outdir, 'records.h'), gen.header())
     write_if_changed(os.path.join(outdir, 'class_table.cpp'), gen.table())
+    for part in range(Gen.TABLE_PARTS):
+        write_if_changed(os.path.join(outdir, f'class_table_{part}.cpp'), gen.table_part(part))
     write_if_changed(os.path.join(outdir, 'class_fixtures.json'), fixtures)
     for p in paths:
         group = os.path.splitext(os.path.basename(p))[0]

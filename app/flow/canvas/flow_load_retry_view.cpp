@@ -56,7 +56,7 @@ FlowLoadRetryView::FlowLoadRetryView(node_sessions::NodeEmbedContext context, QW
 }
 
 teacher::ProblemContentHydrator<SolutionFlow>* FlowLoadRetryView::failedLoad() const {
-  if (!context_.isViewer() || !context_.solutionFlowResolver) return nullptr;
+  if (!context_.viewerPreviewSource || !context_.solutionFlowResolver) return nullptr;
   auto* hydrator = context_.solutionFlowResolver->hydrator.get();
   return hydrator && hydrator->failed() ? hydrator : nullptr;
 }
@@ -86,11 +86,11 @@ QCoro::Task<void> FlowLoadRetryView::runRetry() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (self) {
-    self->retrying_ = false;
-    self->rebuild();
-  }
+  if (!self) co_return;
+  retrying_ = false;
+  rebuild();
   if (failure) std::rethrow_exception(failure);
+  emit retried();
 }
 
 }  // namespace vorlen::flow_canvas

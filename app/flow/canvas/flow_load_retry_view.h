@@ -1,7 +1,7 @@
 #pragma once
-// Stands in for a flow preview's "nothing to show" notice while a reader's flows failed to load: a
-// failure notice with "重试". Anywhere else (an author's own workspace, no loader, no failure) it shows
-// the notice it wraps.
+// Stands in for a flow preview's "nothing to show" notice while the flows of a node that the server hands
+// out as a preview failed to load: a failure notice with "重试". Anywhere else (an author's own workspace,
+// no loader, no failure) it shows the notice it wraps.
 #include <qcoro/qcorotask.h>
 #include <QWidget>
 
@@ -22,6 +22,10 @@ class FlowLoadRetryView : public QWidget {
   bool retrying() const { return retrying_; }
   QPushButton* retryButton() const { return retry_; }
   QLabel* hint() const { return hint_; }
+
+ signals:
+  // A retry loaded the flows: the host asks for them again.
+  void retried();
 
  private:
   // The hydrator whose failure is reported, for a reader's context only.

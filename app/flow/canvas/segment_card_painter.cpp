@@ -8,6 +8,7 @@
 
 #include "embed_forms.h"
 #include "flow/canvas/card_embed_builders.h"
+#include "flow/canvas/painted_image_embeds.h"
 #include "flow/canvas/segment_card_style.h"
 #include "flow/canvas/segment_card_texts.h"
 #include "flow/canvas/solution_flow_canvas_inputs.h"
@@ -193,7 +194,10 @@ SegmentCardPainter::Fingerprint SegmentCardPainter::fingerprintOf(const FlowCard
   f.outDegree = card.outDegree;
   const SolutionFlowCanvasInputs* in = card.canvas;
   f.showClaim = in ? in->cardBodyFlag : true;
-  if (card.isStemHead && in) f.stemDocument = in->stemDocument;
+  if (card.isStemHead && in) {
+    f.stemDocument = in->stemDocument;
+    f.stemMedia = in->stemMedia;
+  }
   f.flow = card.flow.get();
   f.segment = card.segment;
   if (in) {
@@ -363,7 +367,9 @@ const SegmentCardPainter::Layout& SegmentCardPainter::layoutOf(const FlowCardCon
   };
 
   if (key.stem) {
-    EmbedBuilders stemBuilders = builders;
+    // The stem's pictures are drawn as pictures, ahead of the host's builders.
+    EmbedBuilders stemBuilders = paintedImageEmbedBuilders(key.stemMedia);
+    stemBuilders.insert(stemBuilders.end(), builders.begin(), builders.end());
     if (!hasBuilder(stemBuilders, QString::fromLatin1(richtext::embed_key::kMath)))
       stemBuilders.insert(stemBuilders.begin(), richtext::builders::mathEmbedBuilder());
     auto stem =

@@ -15,6 +15,7 @@
 
 #include "flow/canvas/flow_card_painter.h"
 #include "flow/canvas/painted_rich_text.h"
+#include "media_record.h"
 #include "richtext/editors/views/node_reference_chip.h"
 
 namespace vorlen::flow_canvas {
@@ -83,6 +84,7 @@ class SegmentCardPainter : public FlowCardPainter {
     int inDegree = 0;
     int outDegree = 0;
     std::optional<QString> stemDocument;
+    std::vector<richtext::MediaRecord> stemMedia;
     // The segment in the working flow (the flow is rebuilt whenever a segment changes, so the two
     // pointers name its content), the host's builders and the theme, by identity.
     const void* flow = nullptr;

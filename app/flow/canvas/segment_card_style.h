@@ -28,6 +28,10 @@ inline constexpr double kBadgeRadius = 4;
 inline constexpr double kLogicalPadding = 16;
 inline constexpr double kNarrativePadding = 12;
 inline constexpr double kStemPadding = 12;
+// A picture of the stem: its thumbnail in a box of this size (narrower when the card is).
+inline constexpr double kStemPictureWidth = 160;
+inline constexpr double kStemPictureHeight = 96;
+inline constexpr double kStemPictureRadius = 6;
 inline constexpr int kBodyTextSize = 13;
 inline constexpr int kMarkerIcon = 14;
 inline constexpr int kMarkerTextSize = 12;

@@ -8,6 +8,7 @@
 #include "flow/canvas/flow_canvas_header.h"
 #include "flow/canvas/flow_canvas_style.h"
 #include "flow/canvas/flow_canvas_surface.h"
+#include "flow/canvas/painted_image_embeds.h"
 #include "flow/canvas/segment_card_painter.h"
 #include "flow/model/flow_graph.h"
 #include "frame/phase/frame_phase.h"
@@ -44,6 +45,9 @@ SolutionFlowCanvas::SolutionFlowCanvas(SolutionFlowCanvasInputs inputs,
   surface_ = new FlowCanvasSurface(this);
   column->addWidget(surface_, 1);
   viewport_->notifier().addListener([this] { onTransformChanged(); });
+  // A stem's picture that arrives is drawn in the box its card already keeps for it.
+  connect(&PaintedImageArrivals::instance(), &PaintedImageArrivals::arrived, surface_,
+          [surface = surface_] { surface->update(); });
   setInputs(std::move(inputs));
 }
 

@@ -18,6 +18,7 @@
 #include "flow/editor/flow_viewport_profile.h"
 #include "flow/editor/proposition_trace.h"
 #include "frame/helpers/matrix4d.h"
+#include "media_record.h"
 #include "records.h"
 #include "richtext/editor/embed_builder.h"
 
@@ -30,6 +31,8 @@ struct SolutionFlowCanvasInputs {
   std::shared_ptr<const std::vector<SolutionProposition>> propositionLedger;
   // The question's stem (a Delta JSON text), shown by the stem card.
   std::optional<QString> stemDocument;
+  // The question's media records, through which the stem's pictures are found.
+  std::vector<richtext::MediaRecord> stemMedia;
   // The label of each card by segment id text; a missing one reads "第" + (index + 1) + "步".
   QHash<QString, QString> stepLabels;
   std::optional<Uuid> selectedSegmentKey;

@@ -199,4 +199,32 @@ std::optional<DeltaEditResult> reinsertEmbedAtTransformedOffset(const std::optio
   }
 }
 
+namespace {
+
+// True when something inside changed.
+bool stripStages(std::vector<SolutionEvidenceStage>& stages, const IdSet& clueIds) {
+  bool changed = false;
+  for (SolutionEvidenceStage& stage : stages) {
+    for (SolutionEvidenceItem& evidence : stage.evidences) {
+      if (std::optional<QString> stripped = stripPropositionEmbeds(evidence.premiseDelta, clueIds)) {
+        evidence.premiseDelta = std::move(stripped);
+        changed = true;
+      }
+    }
+    if (stage.childStages && !stage.childStages->empty() && stripStages(*stage.childStages, clueIds))
+      changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
+std::vector<SolutionMatchClaim> stripPropositionEmbedsFromClaims(
+    const std::vector<SolutionMatchClaim>& claims, const IdSet& clueIds) {
+  if (claims.empty() || clueIds.empty()) return claims;
+  std::vector<SolutionMatchClaim> out = claims;
+  for (SolutionMatchClaim& claim : out) stripStages(claim.stages, clueIds);
+  return out;
+}
+
 }  // namespace vorlen::flow

@@ -9,6 +9,7 @@
 
 #include "clue_reference_kinds.h"
 #include "id_index.h"
+#include "records.h"
 #include "runtime/json.h"
 
 namespace vorlen::flow {
@@ -38,6 +39,10 @@ inline std::optional<QString> stripPropositionEmbedsInLedger(const std::optional
                                                              const IdSet& clueIds) {
   return stripPropositionEmbeds(text, clueIds);
 }
+
+// The claims with those clues' embeds taken out of every evidence premise, child stages included.
+std::vector<SolutionMatchClaim> stripPropositionEmbedsFromClaims(
+    const std::vector<SolutionMatchClaim>& claims, const IdSet& clueIds);
 
 struct DeltaEditResult {
   QString text;

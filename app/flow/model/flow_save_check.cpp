@@ -4,6 +4,7 @@
 
 #include "flow_normalisation.h"
 #include "flow_validation.h"
+#include "missing_clue_embeds.h"
 #include "revision.h"
 #include "text_scan_memo.h"
 
@@ -43,7 +44,10 @@ std::vector<QString> SolutionFlowCheck::messages() const {
   return out;
 }
 
-CheckedFlow checkFlowForSave(const SolutionFlow& flow, const FlowCheckContext& context) {
+CheckedFlow checkFlowForSave(const SolutionFlow& handedIn, const FlowCheckContext& context) {
+  // Cards of clues the ledger lacks show nothing and open nothing: they are never stored.
+  const std::optional<SolutionFlow> repaired = withoutMissingClueEmbeds(handedIn);
+  const SolutionFlow& flow = repaired ? *repaired : handedIn;
   // Both checks and the normalisation read the same texts.
   const TextScanMemo memo;
   const SolutionFlowCheck asHandedIn = SolutionFlowCheck::of(flow, context.childNodeIds);

@@ -36,7 +36,7 @@ struct SolutionFlowCheck {
 };
 
 struct CheckedFlow {
-  // Normalised, links synchronised.
+  // Normalised, links synchronised, without cards of clues the ledger lacks.
   SolutionFlow flow;
   // The normalised form's warnings; the blocking messages of both forms, each once.
   SolutionFlowCheck check;

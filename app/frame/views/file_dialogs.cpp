@@ -278,6 +278,13 @@ QFileDialog* makeFileDialog(QWidget* context, const FileDialogRequest& request) 
   dialog->setAcceptMode(request.acceptMode);
   dialog->setFileMode(request.fileMode);
   if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
+  if (request.startIn) {
+    const SaveFolder kind = *request.startIn;
+    dialog->setDirectory(saveDialogStartFolder(kind));
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [kind](const QString& file) { rememberSaveFolder(kind, file); });
+  }
+  if (!request.defaultSuffix.isEmpty()) dialog->setDefaultSuffix(request.defaultSuffix);
   if (!request.selectedFile.isEmpty()) dialog->selectFile(request.selectedFile);
   // Size, kind and date beside every name.
   dialog->setViewMode(QFileDialog::Detail);

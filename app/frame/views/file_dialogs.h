@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "frame/views/save_dialog_folders.h"
+
 namespace vorlen::views {
 
 struct FileDialogRequest {
@@ -28,6 +30,10 @@ struct FileDialogRequest {
   QStringList nameFilters;
   // A file name, or a path, chosen at first (a save dialog's suggestion).
   QString selectedFile;
+  // A save dialog: where it starts (with `selectedFile` a bare name), the folder chosen remembered.
+  std::optional<SaveFolder> startIn;
+  // Added to a name typed without one, before the dialog asks whether to replace an existing file.
+  QString defaultSuffix;
   // The dialog goes with the window rather than with the place (a place that may be drawn anew).
   bool withWindow = false;
 };

@@ -1,10 +1,12 @@
 #include "frame/views/modal_overlay.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "frame/errors/toast_clearance.h"
 #include "frame/state/state.h"
@@ -13,6 +15,26 @@
 #include "frame/views/views_style.h"
 
 namespace vorlen::views {
+
+namespace {
+
+// The open overlays, oldest first: Escape outside every overlay belongs to the newest of its window.
+std::vector<ModalOverlay*>& openOverlays() {
+  static std::vector<ModalOverlay*> open;
+  return open;
+}
+
+void forget(ModalOverlay* overlay) {
+  auto& open = openOverlays();
+  open.erase(std::remove(open.begin(), open.end(), overlay), open.end());
+}
+
+bool isEscape(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape;
+}
+
+}  // namespace
 
 QWidget* overlayHostFor(QWidget* context) {
   for (QWidget* w = context; w; w = w->parentWidget()) {
@@ -38,6 +60,10 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement
   setFocusPolicy(Qt::StrongFocus);
   panel_->setParent(this);
   parentWidget()->installEventFilter(this);
+  // The keyboard may stay in the page under the dialog (a field that takes the caret back): its Escape
+  // still closes the dialog and never reaches the page.
+  openOverlays().push_back(this);
+  qApp->installEventFilter(this);
   // Also for content that changes after it is shown (a loaded body in place of its placeholder).
   panel_->installEventFilter(this);
   setGeometry(parentWidget()->rect());
@@ -54,6 +80,7 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* panel, Placement placement
 }
 
 ModalOverlay::~ModalOverlay() {
+  forget(this);
   if (!closed_) {
     closed_ = true;
     emit closed();
@@ -80,6 +107,8 @@ void ModalOverlay::dismiss() {
 
 void ModalOverlay::finish() {
   closed_ = true;
+  forget(this);
+  qApp->removeEventFilter(this);
   hide();
   emit closed();
   deleteLater();
@@ -158,7 +187,24 @@ bool ModalOverlay::handleDrag(QEvent* event) {
   }
 }
 
+bool ModalOverlay::takesEscapeOutside(QObject* watched, const QEvent* event) const {
+  if (closed_ || !isEscape(event) || !watched->isWidgetType()) return false;
+  const auto* receiver = static_cast<const QWidget*>(watched);
+  // Inside a dialog its own overlay answers; other windows (a popup menu) answer themselves.
+  if (ModalOverlay::of(receiver) || receiver->window() != window()) return false;
+  const auto& open = openOverlays();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if ((*it)->window() == window()) return *it == this;
+  }
+  return false;
+}
+
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (takesEscapeOutside(watched, event)) {
+    event->accept();
+    if (event->type() == QEvent::KeyPress && barrierDismissible_) dismiss();
+    return true;
+  }
   if (watched == panel_ && draggable_ && !closed_ && handleDrag(event)) return true;
   if (watched == panel_ && event->type() == QEvent::LayoutRequest && !closed_) {
     layoutPanel();

@@ -1,8 +1,8 @@
 #pragma once
 // A modal layer over the application's area (the window outside the app's scopes): a translucent barrier and
 // one panel, centred (a dialog) or docked to a side (a sheet). It closes with a value through closeWith(); a
-// click on the barrier or Escape closes it with none when the barrier is dismissible. It deletes itself after
-// closing.
+// click on the barrier or Escape closes it with none when the barrier is dismissible, also an Escape that
+// reaches the page under it while the keyboard stayed there. It deletes itself after closing.
 #include <QPointer>
 #include <QWidget>
 #include <any>
@@ -48,6 +48,8 @@ class ModalOverlay : public QWidget {
  private:
   void layoutPanel();
   void finish();
+  // An Escape pressed outside every dialog of the window, which this one, the newest, takes.
+  bool takesEscapeOutside(QObject* watched, const QEvent* event) const;
   // Dragging a sheet towards its edge by more than a third of its extent closes it.
   bool handleDrag(QEvent* event);
   int dragOffset(QPointF globalPosition) const;

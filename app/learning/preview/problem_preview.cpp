@@ -13,9 +13,9 @@
 #include "frame/views/outlined_box.h"
 #include "frame/views/skeletons.h"
 #include "frame/views/themed_label.h"
+#include "learning/preview/problem_flow_view.h"
 #include "learning/preview/problem_preview_state.h"
 #include "learning/preview/problem_preview_style.h"
-#include "learning/preview/solution_flow_steps.h"
 #include "richtext/clipboard/rich_copy.h"
 #include "richtext/editor/fitted_text_editor.h"
 #include "richtext/embed_views/scoped_flow_preview_state.h"
@@ -107,7 +107,7 @@ QWidget* card(const char* title, const QString& name, const QList<QWidget*>& vie
 
 }  // namespace
 
-QWidget* ProblemPreview::flowView() {
+QWidget* ProblemPreview::flowView(const node_sessions::ProblemEditorState& state) {
   const std::optional<QString> stable = problemStableId(args_.problem);
   if (!stable || stable->isEmpty()) {
     auto* missing = new views::ThemedLabel(QString::fromUtf8(kFlowIdMissing),
@@ -115,28 +115,30 @@ QWidget* ProblemPreview::flowView() {
     missing->setObjectName(QStringLiteral("problem-preview-flow-missing"));
     return missing;
   }
-  const auto& resolver = args_.owner ? args_.owner->solutionFlowResolver : nullptr;
-  if (resolver) {
-    // A question the preview built from a token alone is asked for by that token.
-    static const QString built = QStringLiteral("preview-");
-    std::optional<QString> token = previewProblemToken(args_.problem);
-    const std::optional<QString>& tempId = args_.problem.content->tempId;
-    if (!token && tempId && tempId->startsWith(built)) token = tempId->mid(built.size());
-    if (token) return new SolutionFlowStepsView(resolver, *token);
-  }
   flow_editor::ScopedFlowViewInputs inputs;
   inputs.scopeKind = SolutionFlowScopeKind::problem;
   inputs.scopeRefId = *stable;
   inputs.readOnly = true;
   inputs.allowEdit = false;
-  if (const auto raw = flow::problemRawId(args_.problem)) {
-    const auto* stored = container_.peek(
-        flow_editor::scopedFlowProvider(richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem, *raw)));
-    if (stored && *stored) inputs.flow = **stored;
+  inputs.stemDocument = state.content.content;
+  if (args_.owner) inputs.embedContext = *args_.owner;
+  const auto& resolver = args_.owner ? args_.owner->solutionFlowResolver : nullptr;
+  std::optional<QString> token;
+  if (resolver) {
+    // A question the preview built from a token alone is asked for by that token.
+    static const QString built = QStringLiteral("preview-");
+    token = previewProblemToken(args_.problem);
+    const std::optional<QString>& tempId = args_.problem.content->tempId;
+    if (!token && tempId && tempId->startsWith(built)) token = tempId->mid(built.size());
   }
-  auto* view = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
-  view->setObjectName(QStringLiteral("problem-preview-flow"));
-  return view;
+  if (!token) {
+    if (const auto raw = flow::problemRawId(args_.problem)) {
+      const auto* stored = container_.peek(flow_editor::scopedFlowProvider(
+          richtext::flowPreviewScopeKey(SolutionFlowScopeKind::problem, *raw)));
+      if (stored && *stored) inputs.flow = **stored;
+    }
+  }
+  return new ProblemFlowView(std::move(inputs), resolver, std::move(token));
 }
 
 void ProblemPreview::onState() {
@@ -169,8 +171,8 @@ void ProblemPreview::onState() {
     answer_->setObjectName(QStringLiteral("problem-preview-answer"));
     inner->addWidget(card(kContentCardTitle, QStringLiteral("problem-preview-content-card"),
                           {content_, answerLabel, answer_}));
-    QWidget* flow = flowView();
-    const bool titled = qobject_cast<flow_editor::ScopedSolutionFlowView*>(flow) != nullptr;
+    QWidget* flow = flowView(*state);
+    const bool titled = qobject_cast<ProblemFlowView*>(flow) != nullptr;
     inner->addWidget(
         card(titled ? nullptr : kFlowCardTitle, QStringLiteral("problem-preview-flow-card"), {flow}));
     next = column;

@@ -27,7 +27,7 @@ class ProblemPreview : public QWidget {
 
  private:
   void onState();
-  QWidget* flowView();
+  QWidget* flowView(const node_sessions::ProblemEditorState& state);
 
   state::StateContainer& container_;
   node_sessions::ProblemEditorArgs args_;

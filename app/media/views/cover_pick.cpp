@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "frame/errors/error_views.h"
+#include "media/media_fees.h"
 
 namespace vorlen::media {
 
@@ -16,6 +17,11 @@ QCoro::Task<bool> pickCoverImage(QPointer<QWidget> view, ImagePicker pick,
       co_return false;
     case PickedMediaResult::Kind::failed:
       errors::showToastWhileShown(view, QStringLiteral("图片选择出错"), result.error);
+      co_return false;
+    case PickedMediaResult::Kind::tooLarge:
+      errors::showToastWhileShown(view, QStringLiteral("文件过大"),
+                                  QStringLiteral("已超过App限制（") + formatFileSize(kMediaUploadLimitBytes) +
+                                      QStringLiteral("），无法上传"));
       co_return false;
     case PickedMediaResult::Kind::cancelled:
       co_return false;

@@ -14,7 +14,8 @@ namespace vorlen::media {
 using ImagePicker = std::function<QCoro::Task<PickedMediaResult>()>;
 
 // Picks through `pick`; a picked image goes to `keep` and answers true. No picker on this platform →
-// "当前运行环境不支持图片选择"; a failure → "图片选择出错" with the error; cancelled → nothing.
+// "当前运行环境不支持图片选择"; a failure → "图片选择出错" with the error; a file past the upload limit →
+// "文件过大"; cancelled → nothing.
 QCoro::Task<bool> pickCoverImage(QPointer<QWidget> view, ImagePicker pick,
                                  std::function<void(const PickedMediaResult&)> keep);
 

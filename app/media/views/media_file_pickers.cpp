@@ -2,10 +2,13 @@
 
 #include <qcoro/qcorofuture.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QtConcurrent>
 
 #include "frame/helpers/app_log.h"
 #include "frame/views/file_dialogs.h"
+#include "media/media_fees.h"
+#include "media/picked_image_check.h"
 
 namespace vorlen::media {
 
@@ -46,15 +49,24 @@ QStringList mediaFileNameFilters(bool isVideo) {
 }
 
 PickedMediaResult readPickedFile(const QString& path, bool isVideo) {
+  const QString fileName = path.section(u'/', -1);
+  const QFileInfo info(path);
+  if (info.isDir()) return PickedMediaResult::failed(QStringLiteral("所选的是文件夹，不是文件：") + fileName);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    return PickedMediaResult::failed(file.errorString());
+    return PickedMediaResult::failed(QStringLiteral("无法读取文件：") + fileName + QStringLiteral("（") +
+                                     file.errorString() + QStringLiteral("）"));
   }
+  // No version of a file past the upload limit could go up: it is refused by its size, unread.
+  if (file.size() > kMediaUploadLimitBytes) return PickedMediaResult::tooLarge(file.size());
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    return PickedMediaResult::failed(file.errorString());
+    return PickedMediaResult::failed(QStringLiteral("无法读取文件：") + fileName + QStringLiteral("（") +
+                                     file.errorString() + QStringLiteral("）"));
   }
-  const QString fileName = path.section(u'/', -1);
+  // Only a picture goes on as one: an empty, cut-short or foreign file would be uploaded and shown broken.
+  if (!isVideo && !readsAsImage(bytes))
+    return PickedMediaResult::failed(QStringLiteral("无法识别的图片文件：") + fileName);
   QString mime = sniffMediaMime(fileName, bytes, isVideo);
   return PickedMediaResult::picked({std::move(bytes), fileName, std::move(mime), path});
 }

@@ -25,7 +25,9 @@ QCoro::Task<PickedMediaResult> pickImageFile(QWidget* parent);
 // pickMediaFile over the parent while it lives, for gateMediaFileSize.
 MediaPicker mediaFilePicker(QWidget* parent);
 
-// The picked result of the file at `path` (safe off the UI thread); a read failure gives failed.
+// The picked result of the file at `path` (safe off the UI thread). A folder, a file that cannot be read
+// and, for an image, bytes that are no picture give failed with a message naming the file; a file past
+// the upload limit gives tooLarge, unread.
 PickedMediaResult readPickedFile(const QString& path, bool isVideo);
 
 // The name filters of the dialogs.

@@ -148,6 +148,11 @@ void NodeEditPage::popRefused() {
                       });
 }
 
+void NodeEditPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  views::guardWindowClose(this);
+}
+
 void NodeEditPage::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     popRefused();
@@ -180,39 +185,50 @@ QCoro::Task<bool> NodeEditPage::pendingMediaAllowsLeaving() {
   co_return result.canLeave&& self;
 }
 
-QCoro::Task<bool> NodeEditPage::confirmDiscardAndLeave() {
-  QPointer<NodeEditPage> self(this);
-  const bool confirmed = co_await views::showConfirmDialog(this, texts_.leaveWarning);
-  if (!confirmed || !self) co_return false;
-  const bool allowed = co_await self->pendingMediaAllowsLeaving();
-  co_return allowed&& self;
+bool NodeEditPage::isDirty() const {
+  const std::optional<Uuid> id = nodeId();
+  if (!id || !container_ || container_->isDisposed()) return false;
+  const node_sessions::NodeEditorSessionDirtyState state =
+      container_->notifier(node_sessions::nodeEditorSessionDirtyProvider(*id))
+          .stateOf(body_->editorScopeId());
+  return state.baselinePresent && state.dirty;
 }
 
-QCoro::Task<void> NodeEditPage::commitPendingAndLeave() {
+QCoro::Task<bool> NodeEditPage::commitPendingDraft() {
   QPointer<NodeEditPage> self(this);
   QPointer<state::StateContainer> container = container_;
   const std::optional<Uuid> id = nodeId();
-  if (id && nodeIsPending()) {
-    container->notifier(node_sessions::pendingDraftToHistoryBridgeProvider).cancel(*id);
-    std::exception_ptr failure;
-    try {
-      const std::shared_ptr<node_sessions::SessionCommitter> committer =
-          container->read(node_sessions::sessionCommitterProvider);
-      co_await committer->commitSessionForNode(*id);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
-      // The draft is not in the working copy: the page stays, and says so.
-      if (self && container && !container->isDisposed())
-        spectrum::showMindmapToast(*container, QPointer<QWidget>(self.data()), QStringLiteral("保存失败"),
-                                   scrubbedErrorText(errorText(failure)));
-      co_return;
-    }
+  container->notifier(node_sessions::pendingDraftToHistoryBridgeProvider).cancel(*id);
+  std::exception_ptr failure;
+  try {
+    const std::shared_ptr<node_sessions::SessionCommitter> committer =
+        container->read(node_sessions::sessionCommitterProvider);
+    co_await committer->commitSessionForNode(*id);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  if (!self) co_return;
+  if (failure) {
+    // The draft is not in the working copy: the page stays, and says so.
+    if (self && container && !container->isDisposed())
+      spectrum::showMindmapToast(*container, QPointer<QWidget>(self.data()), QStringLiteral("保存失败"),
+                                 scrubbedErrorText(errorText(failure)));
+    co_return false;
+  }
+  co_return bool(self);
+}
+
+QCoro::Task<bool> NodeEditPage::leaveAllowed(bool withMediaGuard) {
+  QPointer<NodeEditPage> self(this);
+  if (nodeIsPending()) {
+    const bool committed = co_await commitPendingDraft();
+    if (!committed || !self) co_return false;
+  } else if (isDirty()) {
+    const bool confirmed = co_await views::showConfirmDialog(this, texts_.leaveWarning);
+    if (!confirmed || !self) co_return false;
+  }
+  if (!withMediaGuard) co_return true;
   const bool mayLeave = co_await self->pendingMediaAllowsLeaving();
-  if (mayLeave) self->closeNodeEditPage();
+  co_return mayLeave&& self;
 }
 
 QCoro::Task<void> NodeEditPage::handleBack() {
@@ -232,21 +248,35 @@ QCoro::Task<void> NodeEditPage::handleBack() {
 
 QCoro::Task<void> NodeEditPage::runBack() {
   QPointer<NodeEditPage> self(this);
-  if (nodeIsPending()) {
-    co_await commitPendingAndLeave();
-    co_return;
+  const bool mayLeave = co_await leaveAllowed(true);
+  if (mayLeave && self) self->closeNodeEditPage();
+}
+
+bool NodeEditPage::closeLosesWork() const {
+  return !leaving_ && (nodeIsPending() || isDirty());
+}
+
+QCoro::Task<bool> NodeEditPage::confirmWindowClose() {
+  // A back that is asking already: its answer comes first.
+  if (backRunning_ || leaving_) co_return !backRunning_;
+  backRunning_ = true;
+  QPointer<NodeEditPage> self(this);
+  std::exception_ptr failure;
+  bool allowed = false;
+  try {
+    // The editor's scope under the page asks about running uploads once for the whole window.
+    allowed = co_await leaveAllowed(false);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  node_sessions::NodeEditorSessionDirtyState state{false, true};
-  if (const std::optional<Uuid> id = nodeId(); id && container_ && !container_->isDisposed())
-    state = container_->notifier(node_sessions::nodeEditorSessionDirtyProvider(*id))
-                .stateOf(body_->editorScopeId());
-  if (!state.baselinePresent || !state.dirty) {
-    const bool mayLeave = co_await pendingMediaAllowsLeaving();
-    if (mayLeave && self) self->closeNodeEditPage();
-    co_return;
-  }
-  const bool discarded = co_await confirmDiscardAndLeave();
-  if (discarded && self) self->closeNodeEditPage();
+  if (self) self->backRunning_ = false;
+  if (failure) std::rethrow_exception(failure);
+  if (!allowed || !self) co_return allowed;
+  // Gone as after the back: the scopes under it count their drafts once its session went with it.
+  frame::Completion closed = self->closed_;
+  self->closeNodeEditPage();
+  if (self && self->leaving_) co_await closed;
+  co_return true;
 }
 
 }  // namespace vorlen::node_edit

@@ -3,7 +3,8 @@
 // title, the help bubble of the node's kind and the back button, and the node editor body in a scroll
 // view. Leaving by the back button, Escape, the mouse's back button or any pop of its navigator runs
 // one back handler: a pending node's draft is committed, a changed node asks "确认返回", and running
-// uploads ask again. While shown it pins the node edit session stack.
+// uploads ask again. Closing the window asks as the back does. While shown it pins the node edit
+// session stack.
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include "frame/phase/completion.h"
 #include "frame/state/state.h"
 #include "frame/views/page_navigator.h"
+#include "frame/views/window_close_guard.h"
 #include "node/edit_page/node_editor_body.h"
 #include "node/fields/toolbar_geometry_reporter.h"
 #include "node/sessions/node_edit_sessions.h"
@@ -46,7 +48,7 @@ struct NodeEditPageTexts {
 // By the node's kind, then by a parent request with a parent node.
 NodeEditPageTexts nodeEditPageTexts(std::optional<ServerNodeKind> kind, bool childOfParent);
 
-class NodeEditPage : public QWidget, public views::PopAware {
+class NodeEditPage : public QWidget, public views::PopAware, public views::CloseAware {
   Q_OBJECT
  public:
   NodeEditPage(state::StateContainer& container, NodeEditPageInputs inputs, QWidget* parent = nullptr);
@@ -68,10 +70,15 @@ class NodeEditPage : public QWidget, public views::PopAware {
   bool allowsPop() const override { return leaving_; }
   void popRefused() override;
 
+  // A pending node or a changed one; the window's close then asks as the back does.
+  bool closeLosesWork() const override;
+  QCoro::Task<bool> confirmWindowClose() override;
+
   // Completes when the page is gone.
   frame::Completion whenClosed() const { return closed_; }
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
@@ -79,8 +86,11 @@ class NodeEditPage : public QWidget, public views::PopAware {
   std::optional<Uuid> nodeId() const;
   bool nodeIsPending() const;
   void closeNodeEditPage();
-  QCoro::Task<bool> confirmDiscardAndLeave();
-  QCoro::Task<void> commitPendingAndLeave();
+  bool isDirty() const;
+  QCoro::Task<bool> commitPendingDraft();
+  // The back's questions: a pending draft committed, a changed node confirmed, and (when asked for) the
+  // running uploads; true when the page may go.
+  QCoro::Task<bool> leaveAllowed(bool withMediaGuard);
   QCoro::Task<void> runBack();
   QCoro::Task<bool> pendingMediaAllowsLeaving();
   QWidget* header();

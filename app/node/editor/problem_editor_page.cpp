@@ -30,6 +30,7 @@
 #include "node/fields/node_reference_chips.h"
 #include "node/sessions/edit_content.h"
 #include "node/sessions/live_children.h"
+#include "node/sessions/problem_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/editor/key_bindings.h"
 #include "richtext/editors/todo/todo_item_dialog.h"
@@ -393,7 +394,10 @@ QWidget* ProblemEditorPage::fields(const node_sessions::ProblemEditorState& stat
       flow_editor::ScopedFlowViewInputs inputs;
       inputs.scopeRefId = *rawId;
       inputs.flow = **flow;
-      if (args_->problem.content) inputs.stemDocument = args_->problem.content->content;
+      if (args_->problem.content) {
+        inputs.stemDocument = args_->problem.content->content;
+        inputs.stemMedia = node_sessions::mediaRecordsOf(args_->problem.content->cosIndexes);
+      }
       inputs.readOnly = owner_->readOnly;
       flowPreview_ = new flow_editor::ScopedSolutionFlowView(std::move(inputs));
       layout->addWidget(flowPreview_);

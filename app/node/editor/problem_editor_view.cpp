@@ -30,6 +30,7 @@
 #include "node/sessions/edit_content.h"
 #include "node/sessions/live_children.h"
 #include "node/sessions/node_edit_sessions.h"
+#include "node/sessions/problem_content.h"
 #include "richtext/builders/embed_builder_lists.h"
 #include "richtext/delta_json.h"
 #include "richtext/editors/formula/math_input_dialog.h"
@@ -109,9 +110,9 @@ QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem
                                  const node_sessions::NodeEmbedContext& context, std::function<void()> onEdit,
                                  std::function<void(const node_fields::SolutionFlowLocateFocus&)> onLocate) {
   const bool readOnly = context.readOnly;
+  // A question not synced yet is known by its content's temporary id: its flow is edited under it.
   const std::optional<QString> stable = problemStableId(problem);
-  const bool saved = problem.contentId || (problem.content && problem.content->id);
-  if (!stable || stable->isEmpty() || !saved) {
+  if (!stable || stable->isEmpty()) {
     auto* box = new views::OutlinedBox(style::kFlowNoticeRadius, views::OutlinedBox::Fill::background);
     box->setObjectName(QStringLiteral("problem-flow-unsaved"));
     auto* layout = new QVBoxLayout(box);
@@ -132,7 +133,10 @@ QWidget* buildProblemFlowSection(state::StateContainer& container, const Problem
   const FlowEditorBinding binding = buildFlowEditorBinding(container, context, draftScope.get(), nullptr,
                                                            SolutionFlowScopeKind::problem, *stable);
   inputs.flow = binding.context.flow;
-  if (problem.content) inputs.stemDocument = problem.content->content;
+  if (problem.content) {
+    inputs.stemDocument = problem.content->content;
+    inputs.stemMedia = node_sessions::mediaRecordsOf(problem.content->cosIndexes);
+  }
   if (binding.context.check)
     inputs.issues = flow_editor::collectBlockingIssues(binding.context.check->report.warnings).issues;
   if (onLocate) {
@@ -509,6 +513,9 @@ QCoro::Task<void> ProblemEditorView::openProblemSolutionFlowEditor(
   std::optional<SolutionFlowLaunchInputs> in =
       problemFlowLaunchInputs(container_, this, args_, inputs_.problem, inputs_.draftScope);
   if (!in) co_return;
+  // The flow works on the question as its field holds it, typed but not yet confirmed.
+  if (in->content && content_ && content_->controller())
+    in->content->content = content_->controller()->document().toJsonText();
   QPointer<ProblemEditorView> self(this);
   in->target = std::move(target);
   in->locator = std::move(locator);

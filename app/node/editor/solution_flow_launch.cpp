@@ -312,8 +312,10 @@ QCoro::Task<SolutionFlowLaunchOutcome> launchSolutionFlowEditor(SolutionFlowLaun
   launch.scopeKind = in.scopeKind;
   launch.scopeRefId = in.scopeRefId;
   launch.services.nodeId = in.nodeId;
-  if (in.scopeKind == SolutionFlowScopeKind::problem && in.content)
+  if (in.scopeKind == SolutionFlowScopeKind::problem && in.content) {
     launch.services.stemDocument = in.content->content;
+    launch.services.stemMedia = node_sessions::mediaRecordsOf(in.content->cosIndexes);
+  }
   launch.services.embedBuilders = [in, context] { return flowFieldBuilders(in, context); };
   launch.services.revealLocate = [](RichTextController* controller, QWidget* field,
                                     const values::ModerationHitLocator& locator) {

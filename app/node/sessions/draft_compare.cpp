@@ -4,19 +4,60 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "delta_json.h"
+#include "embed_conversion.h"
 #include "json_util.h"
 #include "normalisation.h"
 
 namespace vorlen::node_sessions {
 
 namespace {
+// An image or video stored as cos://owner/key is the medium of that key, whichever owner the address
+// names: a sync moves a content's media under its server id while an open editor keeps the address it
+// was opened with, and that is no edit of the author's.
+QString withoutMediaOwners(const QString& deltaJson) {
+  if (!deltaJson.contains(u"cos://")) return deltaJson;
+  std::optional<Json> ops = richtext::decodeJson(deltaJson);
+  if (!ops || !ops->is_array()) return deltaJson;
+  for (Json& op : *ops) {
+    if (!op.is_object()) continue;
+    const auto insert = op.find("insert");
+    if (insert == op.end() || !insert->is_object()) continue;
+    for (const char* kind : {"image", "video"}) {
+      const auto source = insert->find(kind);
+      if (source == insert->end() || !source->is_string()) continue;
+      if (const auto parts = richtext::splitCosKey(QString::fromStdString(source->get<std::string>())))
+        *source = "cos://" + parts->second.toStdString();
+    }
+  }
+  return richtext::compactJsonText(*ops);
+}
+
 // A stored rich text as an editor opened on it shows it untouched: absent, empty or an empty list is the
 // empty document, an "ops" object its list, any other text that is no operation list its plain text;
 // then the snapshot normaliser. Both sides of a comparison pass through it, so a field the author never
 // touched is no draft.
+std::optional<QString> normalizeStoredRichTextUncached(const std::optional<QString>& text);
+
+// The same few texts are compared again at every change of the working copy; a long body costs a decode
+// and an encode each time.
 std::optional<QString> normalizeStoredRichText(const std::optional<QString>& text) {
+  constexpr qsizetype kRememberedFrom = 64 * 1024;
+  if (!text || text->size() < kRememberedFrom) return normalizeStoredRichTextUncached(text);
+  thread_local std::vector<std::pair<QString, std::optional<QString>>> remembered;
+  for (const auto& [from, to] : remembered) {
+    if (from == *text) return to;
+  }
+  std::optional<QString> normalised = normalizeStoredRichTextUncached(text);
+  if (remembered.size() >= 4) remembered.erase(remembered.begin());
+  remembered.emplace_back(*text, normalised);
+  return normalised;
+}
+
+std::optional<QString> normalizeStoredRichTextUncached(const std::optional<QString>& text) {
   if (!text || text->isEmpty()) return richtext::emptyDeltaJson();
   std::optional<Json> decoded = richtext::decodeJson(*text);
   if (decoded && decoded->is_object()) {
@@ -29,7 +70,7 @@ std::optional<QString> normalizeStoredRichText(const std::optional<QString>& tex
   } else {
     stored = richtext::documentFromStoredText(*text).toJsonText();
   }
-  return richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(stored);
+  return richtext::SnapshotDeltaNormalizer::normalizeDeltaJsonField(withoutMediaOwners(stored));
 }
 }  // namespace
 
@@ -63,6 +104,16 @@ ServerNode normalizeNodeForDraftCompare(const ServerNode& node) {
 }
 
 bool nodesEquivalentForDraft(const ServerNode& a, const ServerNode& b) {
+  // Normalising decodes every rich text: equal nodes, and equal bodies, need none of it.
+  if (a == b) return true;
+  if (a.introBody == b.introBody) {
+    ServerNode x = a;
+    ServerNode y = b;
+    x.introBody.reset();
+    y.introBody.reset();
+    return dumpJson(normalizeNodeForDraftCompare(x).toJson()) ==
+           dumpJson(normalizeNodeForDraftCompare(y).toJson());
+  }
   return dumpJson(normalizeNodeForDraftCompare(a).toJson()) ==
          dumpJson(normalizeNodeForDraftCompare(b).toJson());
 }

@@ -2,6 +2,7 @@
 
 #include "media/deferred_media_uploader.h"
 #include "media/pending_media.h"
+#include "node/sessions/pending_media_recovery.h"
 
 namespace vorlen::node_sessions {
 
@@ -57,6 +58,32 @@ QCoro::Task<void> StorePendingMedia::flushPending() {
   if (!uploader) co_return;
   auto flushing = uploader->flushPending();
   co_await std::move(flushing);
+}
+
+std::optional<QString> StorePendingMedia::recoverDamaged(qint64 spectrumId, const spectrum::NodeList& nodes,
+                                                         const spectrum::IdSet& serverNodeIds) {
+  if (!usable(container_)) return std::nullopt;
+  const std::shared_ptr<media::PendingMediaCacheFile> files =
+      container_->read(media::pendingMediaCacheFileProvider);
+  if (!files) return std::nullopt;
+  const std::optional<media::DamagedPendingList> damaged = files->readDamaged(spectrumId);
+  if (!damaged) return std::nullopt;
+  media::PendingMedia& store = container_->notifier(media::pendingMediaProvider);
+  const PendingMediaRecovery recovery =
+      recoverPendingMedia(*damaged, *files, spectrumId, mediaPlacesOf(nodes), serverNodeIds, store.state());
+  // Registering writes a sound file in place of the damaged one; with nothing to register it goes, so
+  // that the author hears of it once.
+  if (recovery.uploads.empty()) files->remove(spectrumId);
+  for (const media::PendingMediaUpload& upload : recovery.uploads) store.registerUpload(upload);
+  return recoveryNotice(recovery);
+}
+
+std::vector<std::pair<Uuid, QString>> StorePendingMedia::lostUploads() const {
+  std::vector<std::pair<Uuid, QString>> lost;
+  if (!usable(container_)) return lost;
+  for (const auto& [key, upload] : container_->notifier(media::pendingMediaProvider).state())
+    if (uploadIsLost(upload)) lost.emplace_back(upload.node, upload.fileName);
+  return lost;
 }
 
 state::Override pendingMediaStoreOverride() {

@@ -18,6 +18,9 @@ class StorePendingMedia : public spectrum::PendingMediaPort {
                const spectrum::IdSet& syncedNodeIds) override;
   int uploadableCount() const override;
   QCoro::Task<void> flushPending() override;
+  std::optional<QString> recoverDamaged(qint64 spectrumId, const spectrum::NodeList& nodes,
+                                        const spectrum::IdSet& serverNodeIds) override;
+  std::vector<std::pair<Uuid, QString>> lostUploads() const override;
 
  private:
   QPointer<state::StateContainer> container_;

@@ -67,8 +67,31 @@ QString normalisedAnswerJson(const richtext::Delta& answer) {
 }
 
 // The content operations with the media pass (when an id is known) and without flow references.
+QString contentJsonOfUncached(const richtext::Delta& document, const std::vector<CosIndex>& records,
+                              const std::optional<QString>& mediaId);
+
+// The working copy rebuilds the session's node at each of its changes: a long body unchanged since the
+// last rebuild is not encoded again.
 QString contentJsonOf(const richtext::Delta& document, const std::vector<CosIndex>& records,
                       const std::optional<QString>& mediaId) {
+  constexpr qint64 kRememberedFrom = 64 * 1024;
+  if (document.length() < kRememberedFrom) return contentJsonOfUncached(document, records, mediaId);
+  struct Encoded {
+    richtext::Delta document;
+    std::vector<CosIndex> records;
+    std::optional<QString> mediaId;
+    QString json;
+  };
+  thread_local std::optional<Encoded> last;
+  if (last && last->mediaId == mediaId && last->records == records && last->document == document)
+    return last->json;
+  QString json = contentJsonOfUncached(document, records, mediaId);
+  last = Encoded{document, records, mediaId, json};
+  return json;
+}
+
+QString contentJsonOfUncached(const richtext::Delta& document, const std::vector<CosIndex>& records,
+                              const std::optional<QString>& mediaId) {
   Json ops = opsOf(document);
   if (mediaId) richtext::normalizeMediaEmbeds(ops, mediaRecordsOf(records), *mediaId);
   richtext::stripFlowReferenceEmbeds(ops);

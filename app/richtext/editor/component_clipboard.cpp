@@ -1,6 +1,7 @@
 #include "richtext/editor/component_clipboard.h"
 
 #include "embed_forms.h"
+#include "frame/errors/error_views.h"
 #include "richtext/editor/clipboard_bridge.h"
 
 namespace vorlen::richtext::editor {
@@ -14,6 +15,16 @@ InternalCopy& internalCopy() {
 
 bool usable(const QPointer<RichTextController>& controller) {
   return controller && !controller->isDisposed();
+}
+
+// Counted without making the UTF-8 copy of a text that may be tens of megabytes.
+qsizetype utf8Size(const QString& text) {
+  qsizetype bytes = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -68,7 +79,7 @@ bool replaceSelection(RichTextController& controller, const Delta& inserts, Chan
                                 TextSelection::collapsed(selection.start() + length), source);
 }
 
-QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
+QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller, QPointer<QWidget> context) {
   if (!usable(controller) || controller->isReadOnly()) co_return;
   ClipboardBridge& clipboard = clipboardBridge();
 
@@ -139,7 +150,12 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller) {
     co_return;
   }
   const auto& textHook = controller->pasteHooks().plainText;
-  const QString text = textHook ? textHook(*plain) : *plain;
+  const bool tooLarge = utf8Size(*plain) > kMaxPastedTextBytes;
+  const QString text = tooLarge ? QString() : textHook ? textHook(*plain) : *plain;
+  if (tooLarge || utf8Size(text) > kMaxPastedTextBytes) {
+    if (context && context->isVisible()) errors::ErrorToast::show(context, kPastedTextTooLarge);
+    co_return;
+  }
   const InternalCopy& internal = lastInternalCopy();
   if (!internal.plainText.isEmpty() && text == internal.plainText && internal.delta.length() > 0) {
     // The copy goes back within the field's embed policy: a formula-only field keeps its formulas only.

@@ -239,6 +239,7 @@ void DocumentProjection::syncFormats(const DocumentModel& model, qint64 from, qi
     QTextBlockFormat desired = blockFormatFor(lines[size_t(i)].attributes);
     if (listStyleFor(lines[size_t(i)].attributes)) desired.setIndent(0);
     if (block.textList()) desired.setObjectIndex(block.textList()->objectIndex());
+    EmbedObjectHost::keepSpaceBelow(block, desired);
     if (block.blockFormat() != desired) {
       cursor.setPosition(block.position());
       cursor.setBlockFormat(desired);
@@ -284,6 +285,7 @@ void DocumentProjection::syncLists(int fromBlock, int toBlock, const DocumentMod
       QTextBlockFormat desired = blockFormatFor(attributes);
       if (style) desired.setIndent(0);
       if (block.textList()) desired.setObjectIndex(block.textList()->objectIndex());
+      EmbedObjectHost::keepSpaceBelow(block, desired);
       cursor.setPosition(block.position());
       cursor.setBlockFormat(desired);
     }

@@ -1,6 +1,9 @@
 #include "richtext/editor/edit_history.h"
 
 #include <QElapsedTimer>
+#include <vector>
+
+#include "delta_difference.h"
 
 namespace vorlen::richtext::editor {
 
@@ -13,6 +16,30 @@ qint64 monotonicMs() {
     return t;
   }();
   return timer.elapsed();
+}
+
+bool changesNothing(const Delta& change) {
+  for (const DeltaOp& op : change.ops()) {
+    if (!op.isRetain() || op.hasAttributes()) return false;
+  }
+  return true;
+}
+
+// The documents a stack passes through from the current one, each rewritten; none when a step does not
+// lead to a document.
+std::optional<std::vector<Delta>> rewrittenChain(const Delta& before, const Delta& after,
+                                                 const std::vector<const Delta*>& steps,
+                                                 const EditHistory::DocumentRewrite& rewrite) {
+  std::vector<Delta> chain{after};
+  Delta document = before;
+  Delta path;
+  for (const Delta* step : steps) {
+    document = document.compose(*step);
+    path = path.compose(*step);
+    if (!document.isInsertOnly()) return std::nullopt;
+    chain.push_back(rewrite(document, path));
+  }
+  return chain;
 }
 
 }  // namespace
@@ -67,6 +94,38 @@ void EditHistory::clear() {
   undo_.clear();
   redo_.clear();
   run_.reset();
+}
+
+void EditHistory::carryOver(const Delta& before, const Delta& after, const DocumentRewrite& rewrite) {
+  run_.reset();
+  // Undo entries are walked from the newest back through their inverses, redo entries from the next one
+  // on through their changes.
+  std::vector<const Delta*> undoSteps;
+  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) undoSteps.push_back(&it->inverse);
+  std::vector<const Delta*> redoSteps;
+  for (auto it = redo_.rbegin(); it != redo_.rend(); ++it) redoSteps.push_back(&it->change);
+  const auto undoChain = rewrittenChain(before, after, undoSteps, rewrite);
+  const auto redoChain = rewrittenChain(before, after, redoSteps, rewrite);
+  if (!undoChain || !redoChain) {
+    clear();
+    return;
+  }
+  // chain[i] is the newer end of step i for undo, the older end for redo.
+  const auto rebuild = [](const std::vector<Delta>& chain, bool undoing, std::deque<Entry>& out) {
+    std::deque<Entry> rebuilt;
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      const Delta& older = undoing ? chain[i + 1] : chain[i];
+      const Delta& newer = undoing ? chain[i] : chain[i + 1];
+      std::optional<Delta> change = documentDifference(older, newer);
+      std::optional<Delta> inverse = documentDifference(newer, older);
+      if (!change || !inverse) return false;
+      if (changesNothing(*change)) continue;
+      rebuilt.push_front({std::move(*change), std::move(*inverse)});
+    }
+    out = std::move(rebuilt);
+    return true;
+  };
+  if (!rebuild(*undoChain, true, undo_) || !rebuild(*redoChain, false, redo_)) clear();
 }
 
 std::optional<EditHistory::Entry> EditHistory::takeUndo() {

@@ -26,6 +26,13 @@ class EditHistory {
   explicit EditHistory(Clock clock = {});
 
   void record(const Delta& change, const Delta& inverse, ChangeSource source);
+  // A document the entries pass through, rewritten as a change made outside the history rewrote the
+  // current one; `fromCurrent` is the change that leads from the current document to it.
+  using DocumentRewrite = std::function<Delta(const Delta& document, const Delta& fromCurrent)>;
+  // Carries the entries over a change that stays out of the history (`before` became `after`): each
+  // entry becomes the difference of its rewritten ends, and one left without any change goes, so that
+  // undo and redo neither take the change back nor write back what it took out.
+  void carryOver(const Delta& before, const Delta& after, const DocumentRewrite& rewrite);
   // Ends the current typing run: the next change starts an entry of its own.
   void breakRun() { run_.reset(); }
   void clear();

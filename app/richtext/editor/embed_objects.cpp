@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -150,7 +151,14 @@ QSizeF EmbedObjectHost::intrinsicSize(QTextDocument* doc, int position, const QT
     slot->sizedFor = std::move(sizing);
   }
   // The layout stands the object on the baseline: what hangs below it is painted past its box.
-  return {slot->size.width(), slot->size.height() - slot->below};
+  slot->inLine = inLineOf(*slot);
+  return {slot->size.width(), slot->inLine};
+}
+
+qreal EmbedObjectHost::inLineOf(const Slot& slot) {
+  const qreal full = slot.size.height() - slot.below;
+  if (!slot.standsBelowText || !slot.widget || !slot.sizedFor) return full;
+  return std::min(full, QFontMetricsF(slot.sizedFor->style.font).height());
 }
 
 qreal EmbedObjectHost::lineWidthAt(QTextDocument* doc, int position) {
@@ -210,8 +218,7 @@ std::optional<QRectF> EmbedObjectHost::boxOf(quint64 leafId) {
   if (!line.isValid()) return std::nullopt;
   const QPointF origin = layout->position();
   const qreal x = line.cursorToX(inBlock);
-  const QRectF inDocument(origin.x() + x,
-                          origin.y() + line.y() + line.ascent() - (slot.size.height() - slot.below),
+  const QRectF inDocument(origin.x() + x, origin.y() + line.y() + line.ascent() - slot.inLine,
                           slot.size.width(), slot.size.height());
   return inDocument.translated(-editor_->horizontalScrollBar()->value(),
                                -editor_->verticalScrollBar()->value());
@@ -249,7 +256,65 @@ std::pair<int, int> EmbedObjectHost::positionsInView() const {
   return {doc->findBlockByNumber(first).position(), last.position() + last.length()};
 }
 
+void EmbedObjectHost::keepSpaceBelow(const QTextBlock& block, QTextBlockFormat& format) {
+  const QTextBlockFormat now = block.blockFormat();
+  if (!now.hasProperty(kSpaceBelowProperty)) return;
+  format.setBottomMargin(now.bottomMargin());
+  format.setProperty(kSpaceBelowProperty, now.property(kSpaceBelowProperty));
+}
+
+void EmbedObjectHost::settleStandingWidgets() {
+  QTextDocument* doc = editor_->document();
+  // The space each block should hold below, by the widgets standing in it.
+  std::vector<std::pair<QTextBlock, qreal>> wanted;
+  for (auto& [id, slot] : slots_) {
+    if (!slot.widget || !slot.sizedFor) continue;
+    const int position = positionOf(id, slot);
+    if (position < 0) continue;
+    const QTextBlock block = doc->findBlock(position);
+    const QTextLayout* layout = block.layout();
+    // A block the layout has not reached yet tells nothing.
+    if (!layout || layout->lineCount() == 0) continue;
+    const int inBlock = position - block.position();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    const bool stands = inBlock > 0 && inBlock == block.length() - 2 && line.isValid() &&
+                        line.lineNumber() > 0 && line.textStart() == inBlock;
+    if (stands != slot.standsBelowText) {
+      slot.standsBelowText = stands;
+      editor_->relayoutAt(position);
+    }
+    if (stands) wanted.emplace_back(block, slot.size.height() - inLineOf(slot));
+  }
+  const auto setSpace = [this](const QTextBlock& block, qreal space) {
+    const QTextBlockFormat now = block.blockFormat();
+    const qreal held = now.property(kSpaceBelowProperty).toReal();
+    if (now.hasProperty(kSpaceBelowProperty) == (space > 0) && qFuzzyCompare(held + 1, space + 1)) return;
+    QTextBlockFormat format = now;
+    if (space > 0) {
+      format.setBottomMargin(space);
+      format.setProperty(kSpaceBelowProperty, space);
+    } else {
+      format.clearProperty(QTextFormat::BlockBottomMargin);
+      format.clearProperty(kSpaceBelowProperty);
+    }
+    editor_->setBlockFormatAt(block.position(), format);
+  };
+  for (const QTextBlock& block : spaced_) {
+    const bool stillWanted =
+        std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == block; });
+    // A block gone since is no block of the document's any more.
+    const bool live = block.isValid() && editor_->document()->findBlock(block.position()) == block;
+    if (live && !stillWanted && block.blockFormat().hasProperty(kSpaceBelowProperty)) setSpace(block, 0);
+  }
+  spaced_.clear();
+  for (const auto& [block, space] : wanted) {
+    setSpace(block, space);
+    spaced_.push_back(block);
+  }
+}
+
 void EmbedObjectHost::placeWidgets() {
+  settleStandingWidgets();
   const QRect view = editor_->viewport()->rect();
   const QPoint scroll(editor_->horizontalScrollBar()->value(), editor_->verticalScrollBar()->value());
   // Widgets move only with the scrolling and where they are placed here: while neither the scrolling nor

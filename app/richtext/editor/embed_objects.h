@@ -4,6 +4,7 @@
 // keeps the widgets of interactive views over their boxes.
 #include <QObject>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextObjectInterface>
 #include <memory>
 #include <unordered_map>
@@ -30,6 +31,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
  public:
   static constexpr int kObjectType = QTextFormat::UserObject + 1;
   static constexpr int kLeafIdProperty = QTextFormat::UserProperty + 1;
+  // On a block whose bottom margin holds the rest of an embed that stands below the block's text.
+  static constexpr int kSpaceBelowProperty = QTextFormat::UserProperty + 2;
 
   explicit EmbedObjectHost(RichTextEditor* editor);
   ~EmbedObjectHost() override;
@@ -48,6 +51,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   void rebuildViews();
   // Moves the widgets of interactive views over their boxes; hides those whose box is not laid out.
   void placeWidgets();
+  // The block format the projection writes, keeping the space an embed standing below its text holds.
+  static void keepSpaceBelow(const QTextBlock& block, QTextBlockFormat& format);
   // Places the widgets once the current work is done (many asks make one placing): after the layout, the
   // scrolling or the view changed, or a widget was made. Never from a paint: moving a widget asks for the
   // next paint, and an editor at rest would paint without end.
@@ -82,6 +87,12 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
     qreal below = 0;
     // None until sized, and again once the view asks to be laid out anew.
     std::optional<SizedFor> sizedFor;
+    // The widget stands on a line of its own below text of its block, as the block's last character. Qt
+    // 6.4 makes the line before an object it wraps as tall as the object: such an embed is laid out one
+    // text line high, and its block holds the rest of its height below as its bottom margin.
+    bool standsBelowText = false;
+    // The height it takes in its line, above the baseline (what the layout was told).
+    qreal inLine = 0;
   };
   // Where each embed was last seen in the document (-1 once an edit removed the text around it), side
   // by side: every edit moves those after it.
@@ -98,6 +109,10 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   // The width the lines of the block at position offer an embed.
   static qreal lineWidthAt(QTextDocument* doc, int position);
   void onViewUpdate(quint64 id, bool relayout);
+  // Finds the widgets that stand below the text of their block (or no longer do) from the layout, lays
+  // their lines out again and gives their blocks the space below; takes it back from blocks without one.
+  void settleStandingWidgets();
+  static qreal inLineOf(const Slot& slot);
 
   int& positionRef(Slot& slot) { return places_[slot.place].position; }
 
@@ -110,6 +125,8 @@ class EmbedObjectHost : public QObject, public QTextObjectInterface, public Embe
   QPoint placedAt_{-1, -1};
   QSize placedIn_;
   bool placementDue_ = false;
+  // The blocks given space below for a standing widget.
+  std::vector<QTextBlock> spaced_;
 };
 
 }  // namespace vorlen::richtext::editor

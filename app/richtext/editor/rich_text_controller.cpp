@@ -1,6 +1,7 @@
 #include "richtext/editor/rich_text_controller.h"
 
 #include <QSet>
+#include <utility>
 
 #include "json_util.h"
 
@@ -103,9 +104,16 @@ bool RichTextController::compose(const Delta& change, std::optional<TextSelectio
   DocumentChange event;
   event.change = change;
   event.source = source;
+  // Taken at once: a change a listener makes in answer is recorded as usual.
+  const EditHistory::DocumentRewrite* carried = std::exchange(carriedOver_, nullptr);
+  const std::optional<Delta> carriedFrom = carried ? std::optional(document()) : std::nullopt;
   event.inverse = model_.apply(change, &event.removedEmbeds);
   document_.reset();
-  history_.record(change, event.inverse, source);
+  if (carriedFrom) {
+    history_.carryOver(*carriedFrom, document(), *carried);
+  } else {
+    history_.record(change, event.inverse, source);
+  }
   clearToggledStyle();
   const TextSelection before = selection_;
   if (selection) {
@@ -117,6 +125,19 @@ bool RichTextController::compose(const Delta& change, std::optional<TextSelectio
   emit changed(event);
   if (!disposed_ && selection_ != before) emit selectionChanged(selection_, source);
   return true;
+}
+
+bool RichTextController::composeOutsideHistory(const Delta& change, std::optional<TextSelection> selection,
+                                               const EditHistory::DocumentRewrite& rewrite) {
+  if (disposed_) return false;
+  if (change.isEmpty()) {
+    history_.carryOver(document(), document(), rewrite);
+    return true;
+  }
+  carriedOver_ = &rewrite;
+  const bool applied = compose(change, selection, ChangeSource::api);
+  carriedOver_ = nullptr;
+  return applied;
 }
 
 Json RichTextController::inheritedAttributes(qint64 index) const {

@@ -53,6 +53,11 @@ class RichTextController : public QObject {
   bool replaceText(qint64 index, qint64 length, const QString& text,
                    std::optional<TextSelection> selection = std::nullopt,
                    ChangeSource source = ChangeSource::api);
+  // Applies a change that another history owns (a structure edit of a flow put a card in or took a clue's
+  // cards out), so that this field's undo never takes it back: the undo and redo entries are carried
+  // over it with `rewrite` (EditHistory::carryOver). An empty change only carries them over.
+  bool composeOutsideHistory(const Delta& change, std::optional<TextSelection> selection,
+                             const EditHistory::DocumentRewrite& rewrite);
   // Replaces the range by the inserts of a Delta, as they are.
   bool replaceText(qint64 index, qint64 length, const Delta& inserts,
                    std::optional<TextSelection> selection = std::nullopt,
@@ -128,6 +133,8 @@ class RichTextController : public QObject {
   // Nulls kept: they remove inherited keys from the next typed text.
   Json toggled_ = Json::object();
   EditHistory history_;
+  // Set while composeOutsideHistory applies its change.
+  const EditHistory::DocumentRewrite* carriedOver_ = nullptr;
   bool readOnly_ = false;
   bool disposed_ = false;
   std::optional<CopiedImage> copiedImage_;

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "frame/theme/theme_scope.h"
 #include "json_util.h"
@@ -29,6 +31,19 @@ struct RichTextEditor::Guard {
 };
 
 namespace {
+
+// Where the document holds embed objects, as (position, length).
+std::vector<std::pair<int, int>> embedFragments(const QTextDocument& document) {
+  std::vector<std::pair<int, int>> out;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().objectType() == EmbedObjectHost::kObjectType)
+        out.emplace_back(fragment.position(), fragment.length());
+    }
+  }
+  return out;
+}
 
 QCoro::Task<void> runReporting(QCoro::Task<void> task, QString label) {
   try {
@@ -152,7 +167,13 @@ const EmbedBuilderPtr& RichTextEditor::fallbackBuilder() const {
 void RichTextEditor::setBuilders(EmbedBuilders builders) {
   options_.builders = std::move(builders);
   host_->rebuildViews();
-  relayoutAt(-1);
+  // Builders draw the embeds only: a long text around them is not laid out again, nor one without any.
+  const std::vector<std::pair<int, int>> embeds = embedFragments(*document());
+  if (embeds.empty()) return;
+  Guard guard(this);
+  finishStepwiseLayout();
+  for (const auto& [position, length] : embeds) document()->markContentsDirty(position, length);
+  viewport()->update();
 }
 
 void RichTextEditor::setKeyBindings(RichTextKeyBindings bindings) {
@@ -191,6 +212,14 @@ void RichTextEditor::relayoutAt(int position) {
     document()->markContentsDirty(position, 1);
   }
   viewport()->update();
+}
+
+void RichTextEditor::setBlockFormatAt(int position, const QTextBlockFormat& format) {
+  Guard guard(this);
+  finishStepwiseLayout();
+  QTextCursor cursor(document());
+  cursor.setPosition(position);
+  cursor.setBlockFormat(format);
 }
 
 FormatBase RichTextEditor::formatBase() const {
@@ -398,7 +427,7 @@ void RichTextEditor::runIntent(const IntentEvent& event) {
       }
       return;
     case EditorIntent::paste:
-      startTask(pasteIntoSelection(controller_), "paste");
+      startTask(pasteIntoSelection(controller_, this), "paste");
       return;
     case EditorIntent::selectAll:
       selectAll();

@@ -56,6 +56,8 @@ class RichTextEditor : public QTextEdit {
   std::optional<QRectF> embedBoxOf(const LeafRef& leaf);
   // Lays out the line around the position again (an embed's size changed).
   void relayoutAt(int position);
+  // Gives the block at the position the format, as a change of the projection's own.
+  void setBlockFormatAt(int position, const QTextBlockFormat& format);
 
  protected:
   bool event(QEvent* event) override;

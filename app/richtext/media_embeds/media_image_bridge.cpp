@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <stdexcept>
 
 #include "frame/views/file_dialogs.h"
@@ -28,14 +27,13 @@ class SystemMediaImageBridge : public MediaImageBridge {
 
   QCoro::Task<bool> saveImage(QWidget* context, QByteArray bytes, QString baseName,
                               QString extension) override {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     // With the window: the tapped image's view is drawn anew when its address is renewed.
-    auto choosing = views::chooseFile(
-        context, {.objectName = QStringLiteral("image-save-dialog"),
-                  .acceptMode = QFileDialog::AcceptSave,
-                  .fileMode = QFileDialog::AnyFile,
-                  .selectedFile = folder + QLatin1Char('/') + baseName + QLatin1Char('.') + extension,
-                  .withWindow = true});
+    auto choosing = views::chooseFile(context, {.objectName = QStringLiteral("image-save-dialog"),
+                                                .acceptMode = QFileDialog::AcceptSave,
+                                                .fileMode = QFileDialog::AnyFile,
+                                                .selectedFile = baseName + QLatin1Char('.') + extension,
+                                                .startIn = views::SaveFolder::pictures,
+                                                .withWindow = true});
     const std::optional<QString> chosen = co_await std::move(choosing);
     if (!chosen) co_return false;
     const QString path = *chosen;

@@ -6,6 +6,8 @@
 #include <qcoro/qcorotask.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "frame/state/state.h"
@@ -27,6 +29,13 @@ class PendingMediaPort {
                        const IdSet& syncedNodeIds) = 0;
   virtual int uploadableCount() const = 0;
   virtual QCoro::Task<void> flushPending() = 0;
+  // A damaged cache file of the spectrum: what the document still names comes back; the text to tell
+  // the author, none when there was nothing to mend.
+  virtual std::optional<QString> recoverDamaged(qint64, const NodeList&, const IdSet&) {
+    return std::nullopt;
+  }
+  // Node → file name of each upload that can never go up (neither bytes nor a readable local file).
+  virtual std::vector<std::pair<Uuid, QString>> lostUploads() const { return {}; }
 };
 
 // No pending media at all.

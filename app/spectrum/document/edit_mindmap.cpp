@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/errors/app_error.h"
 #include "frame/feature_holders/workspace_holders.h"
 #include "spectrum/document/completion.h"
 #include "spectrum/document/document_seams.h"
@@ -21,7 +22,7 @@ namespace {
 
 const QString kNoHistory = QStringLiteral("History manager is not initialized");
 
-QCoro::Task<void> afterLoad(state::Ref ref, qint64 spectrumId) {
+QCoro::Task<void> afterLoad(state::Ref ref, qint64 spectrumId, NodeList nodes, IdSet serverNodeIds) {
   if (!ref.mounted()) co_return;
   std::shared_ptr<PendingMediaPort> media = ref.read(pendingMediaPortProvider);
   const ProblemIdMapping mapping = co_await media->restore(spectrumId);
@@ -30,7 +31,16 @@ QCoro::Task<void> afterLoad(state::Ref ref, qint64 spectrumId) {
     ref.container().notifier(problemIdMappingProvider).set(mapping);
     media->setProblemIdMapping(mapping);
   }
-  co_await media->flushPending();
+  if (const std::optional<QString> notice = media->recoverDamaged(spectrumId, nodes, serverNodeIds))
+    ref.container().notifier(mindmapCacheNoticeProvider).set(*notice);
+  // A refused upload must not fail the document: its entries wait, and the sync that joins this run
+  // hears the refusal and asks for the balance.
+  try {
+    co_await media->flushPending();
+  } catch (...) {
+    errors::reportAppError(std::current_exception(), std::nullopt, QStringLiteral("EditMindmap.afterLoad"),
+                           errors::ErrorDisplayMode::silent);
+  }
 }
 
 }  // namespace
@@ -91,9 +101,16 @@ QCoro::Task<EditMindmapState> EditMindmap::build(state::Ref ref) {
   document->removedProblemContentIds = loaded.removedProblemContentIds;
   document->detachedParents = std::move(detachedParents);
 
-  Spectrum stateSpectrum = loadedSpectrum.copyWith(
-      {.nodes = baselineSpectrum.nodes, .rootNodeOrder = baselineSpectrum.rootNodeOrder});
-  stateSpectrum = withProblemPaths(stateSpectrum, flowsOf(baselineSpectrum));
+  // The loaded spectrum with the baseline's nodes and flows, copied once: a baseline of the same content
+  // gives what the loaded copy holds already.
+  Spectrum stateSpectrum = differs
+                               ? loadedSpectrum.copyWith({.nodes = baselineSpectrum.nodes,
+                                                          .rootNodeOrder = baselineSpectrum.rootNodeOrder})
+                               : loadedSpectrum;
+  if (differs || !stateSpectrum.problemPaths || stateSpectrum.solutionFlows) {
+    stateSpectrum.problemPaths = flowsOf(baselineSpectrum);
+    stateSpectrum.solutionFlows.reset();
+  }
 
   EditMindmapState next;
   next.document = document;
@@ -103,7 +120,12 @@ QCoro::Task<EditMindmapState> EditMindmap::build(state::Ref ref) {
   next.baselineSynced = !differs;
   next.savedPasteBoardIds = loaded.pastedNodes;
 
-  if (loadedSpectrum.id) co_await afterLoad(ref, *loadedSpectrum.id);
+  if (loadedSpectrum.id) {
+    IdSet serverNodeIds;
+    if (baseline)
+      for (const ServerNode& node : baselineSpectrum.nodes) serverNodeIds.insert(node.id);
+    co_await afterLoad(ref, *loadedSpectrum.id, document->nodes, std::move(serverNodeIds));
+  }
   if (!ref.mounted()) throw StateError(QStringLiteral("The working document was rebuilt"));
   history_ = MindmapHistory({document});
   shelfRemovals_.clear();

@@ -146,11 +146,12 @@ QCoro::Task<WorkingCopyPtr> editLoad(std::shared_ptr<EditSessionCore> core, app_
     const qint64 cloudVersion =
         co_await access.requireClient().endpoints().spectrum.getEditSpectrumVersion(spectrumId);
     if (cached.entry) {
-      const MindmapLocalCacheEntry& entry = *cached.entry;
+      MindmapLocalCacheEntry& entry = *cached.entry;
       const bool sameVersion = entry.spectrumVersion && *entry.spectrumVersion == cloudVersion;
       const bool unsynced = entry.hasUnsyncedChanges();
       if (sameVersion || unsynced) {
-        WorkingCopy copy = entry.copy;
+        // The entry is read anew for each load: its copy moves rather than being copied whole.
+        WorkingCopy copy = std::move(entry.copy);
         if (std::optional<WorkingCopy> repaired = repairProblemPathShadowing(copy)) {
           copy = std::move(*repaired);
           co_await writeQuietly(cache, copy.editSpectrum, copy.remoteBaseline, spectrumId,

@@ -1,23 +1,20 @@
 #include "spectrum/document/editor_status.h"
 
+#include <QHashFunctions>
 #include <algorithm>
 
+#include "runtime/protocol_text.h"
 #include "spectrum/document/edit_mindmap.h"
 
 namespace vorlen::spectrum {
 
 namespace {
 
-// FNV-1a over the bytes fed in; fields are separated so that ("ab", "c") and ("a", "bc") differ.
+// A chained hash of the bytes fed in, a word at a time (the texts of a large spectrum are tens of
+// megabytes); fields are separated so that ("ab", "c") and ("a", "bc") differ.
 class Hasher {
  public:
-  void bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-      value_ ^= p[i];
-      value_ *= 1099511628211ull;
-    }
-  }
+  void bytes(const void* data, size_t size) { value_ = qHashBits(data, size, size_t(value_)); }
   void mark() { bytes("\x1f", 1); }
   void text(const QString& s) {
     bytes(s.utf16(), size_t(s.size()) * sizeof(char16_t));
@@ -47,15 +44,18 @@ class Hasher {
       bytes("\x1e", 1);
   }
   void flag(bool b) { integer(b ? 1 : 0); }
-  void json(const Json& j) {
-    const std::string text = j.dump();
-    bytes(text.data(), text.size());
+  // A record as its JSON text, written straight (no JSON value in between).
+  template <class Record>
+  void record(const Record& r) {
+    const QByteArray text = writeJsonText(r);
+    bytes(text.constData(), size_t(text.size()));
     mark();
   }
   quint64 value() const { return value_; }
 
  private:
   quint64 value_ = 14695981039346656037ull;
+  static_assert(sizeof(size_t) == sizeof(quint64));
 };
 
 // Lists in their order; sets are ordered by their texts, so equal sets hash alike.
@@ -67,7 +67,7 @@ quint64 hashIds(const Ids& ids) {
 }
 
 void hashCosIndexes(Hasher& h, const std::vector<CosIndex>& indexes) {
-  for (const CosIndex& index : indexes) h.json(index.toJson());
+  for (const CosIndex& index : indexes) h.record(index);
   h.mark();
 }
 
@@ -151,7 +151,7 @@ quint64 hashDetachedParents(const IdMap& parents) {
 
 quint64 hashFlows(const std::vector<SolutionFlow>& flows) {
   Hasher h;
-  for (const SolutionFlow& flow : flows) h.json(flow.toJson());
+  for (const SolutionFlow& flow : flows) h.record(flow);
   return h.value();
 }
 

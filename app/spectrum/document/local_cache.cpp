@@ -222,9 +222,21 @@ std::optional<MindmapLocalCacheEntry> entryOf(FileMembers m, qint64 spectrumId) 
   return entry;
 }
 
+// One spectrum member's text read as a record; throws on what the fast reader cannot vouch for.
+EditSpectrum readSpectrumText(std::string_view text) {
+  JsonTextReader in(text);
+  if (in.peek() != JsonTextReader::Kind::object) textFallback();
+  EditSpectrum out = Protocol::readText<EditSpectrum>(in);
+  in.finish();
+  return out;
+}
+
 // Reads the file straight from its text; throws on whatever it cannot vouch for (a spectrum that does
 // not read or is not an object, text the fast reader gives up on), for the careful reading to decide.
-std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qint64 spectrumId) {
+// Side by side, the working copy is read on the thread pool while this thread reads the rest, and a
+// baseline of the same text is not read twice.
+std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qint64 spectrumId,
+                                                     bool sideBySide = false) {
   static constexpr std::string_view kSmall[] = {"schemaVersion", "spectrumId", "spectrumVersion", "savedAt",
                                                 "pendingNodeIds"};
   if (!detail::isUtf8(text)) textFallback();
@@ -234,11 +246,41 @@ std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qin
   // A member given twice counts with its last value, as in the careful reading.
   std::optional<Json> small[std::size(kSmall)];
   FileMembers m;
+  // The working copy read elsewhere, and whether that reading gave up.
+  QFuture<std::optional<EditSpectrum>> working;
+  std::string_view workingText;
+  bool sameBaseline = false;
+  // It reads this text: every way out waits for it.
+  struct Join {
+    QFuture<std::optional<EditSpectrum>>& future;
+    ~Join() {
+      if (future.isValid()) future.waitForFinished();
+    }
+  } join{working};
   std::string_view key;
   while (in.nextMember(key)) {
     const size_t member = size_t(std::find(std::begin(kSmall), std::end(kSmall), key) - std::begin(kSmall));
     if (member < std::size(kSmall)) {
       small[member] = readTextJson(in);
+    } else if (key == "editSpectrum" && sideBySide) {
+      if (in.peek() != JsonTextReader::Kind::object) textFallback();
+      // A working copy given again after a baseline that equalled the first: the careful reading decides.
+      if (sameBaseline) textFallback();
+      if (working.isValid()) working.waitForFinished();
+      workingText = in.skipSpan();
+      working = QtConcurrent::run([span = workingText]() -> std::optional<EditSpectrum> {
+        try {
+          return readSpectrumText(span);
+        } catch (...) {
+          return std::nullopt;
+        }
+      });
+    } else if (key == "remoteBaseline" && sideBySide) {
+      if (in.peek() != JsonTextReader::Kind::object) textFallback();
+      // A baseline the working copy equals (nothing unsynced) is that copy once more.
+      const std::string_view baselineText = in.skipSpan();
+      sameBaseline = baselineText == workingText;
+      if (!sameBaseline) m.baseline = readSpectrumText(baselineText);
     } else if (key == "editSpectrum" || key == "remoteBaseline") {
       std::optional<EditSpectrum>& slot = key == "editSpectrum" ? m.working : m.baseline;
       if (in.peek() != JsonTextReader::Kind::object) textFallback();
@@ -248,6 +290,11 @@ std::optional<MindmapLocalCacheEntry> decodeStraight(const QByteArray& text, qin
     }
   }
   in.finish();
+  if (working.isValid()) {
+    m.working = working.result();
+    if (!m.working) textFallback();
+    if (sameBaseline) m.baseline = m.working;
+  }
   const Json** members[] = {&m.schema, &m.id, &m.version, &m.savedAt, &m.pending};
   for (size_t i = 0; i < std::size(kSmall); ++i)
     if (small[i]) *members[i] = &*small[i];
@@ -274,10 +321,11 @@ std::optional<MindmapLocalCacheEntry> decodeCarefully(const QByteArray& text, qi
 
 }  // namespace
 
-std::optional<MindmapLocalCacheEntry> MindmapLocalCache::decode(const QByteArray& text, qint64 spectrumId) {
+std::optional<MindmapLocalCacheEntry> MindmapLocalCache::decode(const QByteArray& text, qint64 spectrumId,
+                                                                bool sideBySide) {
   if (text.isEmpty()) return std::nullopt;
   try {
-    return decodeStraight(text, spectrumId);
+    return decodeStraight(text, spectrumId, sideBySide);
   } catch (...) {
   }
   try {
@@ -301,11 +349,22 @@ QCoro::Task<void> MindmapLocalCache::write(EditSpectrum workingCopy,
 QCoro::Task<MindmapLocalCacheRead> MindmapLocalCache::readDetailed(qint64 spectrumId) {
   const QString path = fileFor(spectrumId);
   QFuture<MindmapLocalCacheRead> done = QtConcurrent::run([path, spectrumId] {
-    const FileText file = readWhole(path);
     MindmapLocalCacheRead out;
-    if (!file.exists) return out;
-    out.entry = decode(file.text, spectrumId);
-    out.rejectedFile = !out.entry && !file.text.isEmpty();
+    QFile file(path);
+    if (!file.exists()) return out;
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    // Read where the file lies rather than from a copy of it: the decode copies out what it keeps.
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+      const QByteArray text = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+      out.entry = decode(text, spectrumId, true);
+      out.rejectedFile = !out.entry;
+      file.unmap(mapped);
+      return out;
+    }
+    const QByteArray text = file.readAll();
+    out.entry = decode(text, spectrumId, true);
+    out.rejectedFile = !out.entry && !text.isEmpty();
     return out;
   });
   MindmapLocalCacheRead result = co_await done;

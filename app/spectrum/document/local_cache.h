@@ -61,7 +61,9 @@ class MindmapLocalCache {
   static QByteArray encode(const EditSpectrum& workingCopy, const std::optional<EditSpectrum>& remoteBaseline,
                            qint64 spectrumId, std::optional<qint64> spectrumVersion,
                            const IdSet& pendingNodeIds);
-  static std::optional<MindmapLocalCacheEntry> decode(const QByteArray& text, qint64 spectrumId);
+  // Side by side: the working copy is read on the thread pool meanwhile (the reader's way).
+  static std::optional<MindmapLocalCacheEntry> decode(const QByteArray& text, qint64 spectrumId,
+                                                      bool sideBySide = false);
   // Lower-cased ids, duplicates collapsed; none when the value is not an array of texts (null: empty).
   static std::optional<IdSet> parsePendingNodeIds(const Json& value);
 

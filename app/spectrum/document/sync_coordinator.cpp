@@ -6,6 +6,7 @@
 #include "client/endpoints.h"
 #include "frame/app_state/app_sources.h"
 #include "frame/helpers/app_log.h"
+#include "richtext/plain_text.h"
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/flow_topology.h"
@@ -113,6 +114,20 @@ QCoro::Task<SyncOutcome> syncWithServer(state::StateContainer& containerRef, Edi
 
   std::vector<SpectrumDirtyDataIssue> issues = validateSpectrumStructure(
       nodes, pasteIds, document.problemContentNodeRefs, mapping, removedIds, document.rootNodeOrder, flows);
+  // A body naming an upload that can never go up would leave every reader a broken picture: the node
+  // stays unsynced until the author replaces the medium.
+  for (const auto& [nodeId, fileName] : media->lostUploads()) {
+    const auto node =
+        std::find_if(nodes.begin(), nodes.end(), [&](const ServerNode& n) { return n.id == nodeId; });
+    if (node == nodes.end()) continue;
+    SpectrumDirtyDataIssue issue;
+    issue.code = QStringLiteral("pendingMediaLost");
+    issue.severity = QStringLiteral("error");
+    issue.nodeId = nodeId;
+    issue.message = QStringLiteral("节点「%1」中的媒体「%2」本地文件已丢失，无法上传，请删除后重新插入再同步")
+                        .arg(richtext::deltaPlainTextWithPlaceholders(node->title).trimmed(), fileName);
+    issues.push_back(std::move(issue));
+  }
   if (!issues.empty()) throw SpectrumIntegrityException(std::move(issues));
 
   if (!loaded->editSpectrum.id) throw StateError(QStringLiteral("EditSpectrum.id is null"));

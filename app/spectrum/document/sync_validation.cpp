@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "flow/model/missing_clue_embeds.h"
 #include "spectrum/document/flow_topology.h"
 #include "spectrum/document/mind_map_index.h"
 #include "spectrum_ops.h"
@@ -176,6 +177,13 @@ std::vector<SpectrumDirtyDataIssue> validateSpectrumStructure(
                                             QStringLiteral("Vorlen存在失效子题型引用，请重新绑定后重试。"),
                                             ref.refedNodeId, std::nullopt, flow.id));
     }
+  }
+  for (const SolutionFlow& flow : flows) {
+    if (flow::missingClueEmbedIds(flow).empty()) continue;
+    issues.push_back(
+        clientDirtyDataIssue(QStringLiteral("missingClueEmbed"), QStringLiteral("solutionFlows"),
+                             QStringLiteral("Vorlen里有线索卡片指向已删除的线索，请打开该Vorlen保存后重试。"),
+                             std::nullopt, std::nullopt, flow.id));
   }
   for (const ServerNode& node : nodes) {
     if (node.kind != ServerNodeKind::problem || node.problems.size() < 2) continue;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -258,16 +259,21 @@ void ChildNodeSection::rebuild() {
     column->addStretch(1);
   } else {
     if (count == 0) column->addWidget(emptyView(content_));
-    auto* scroll = new QScrollArea(content_);
-    scroll->setObjectName(QStringLiteral("childNodeTiles"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* group = new QWidget(scroll);
+    // The flow form stands in a panel that scrolls itself: its tiles take the height they need.
+    QScrollArea* scroll = nullptr;
+    if (!inputs_.flowMode) {
+      scroll = new QScrollArea(content_);
+      scroll->setObjectName(QStringLiteral("childNodeTiles"));
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setWidgetResizable(true);
+    }
+    auto* group = new QWidget(content_);
+    if (!scroll) group->setObjectName(QStringLiteral("childNodeTiles"));
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(s::kTileGap);
-    const int columns =
-        std::max(1, (width() > 0 ? width() : s::kTileWidth * 2) / (s::kTileWidth + s::kTileGap));
+    columns_ = columnsFor(width());
+    const int columns = columns_;
     for (int i = 0; i <= count; ++i) {
       QWidget* tile = i < count ? buildTile(i, group) : addTile(group);
       tile->setFixedWidth(s::kTileWidth);
@@ -275,11 +281,24 @@ void ChildNodeSection::rebuild() {
     }
     grid->setRowStretch(count / columns + 1, 1);
     grid->setColumnStretch(columns, 1);
-    scroll->setWidget(group);
-    column->addWidget(scroll, 1);
+    if (scroll) {
+      scroll->setWidget(group);
+      column->addWidget(scroll, 1);
+    } else {
+      column->addWidget(group);
+    }
   }
   layout_->addWidget(content_);
   emit childrenChanged();
+}
+
+int ChildNodeSection::columnsFor(int width) const {
+  return std::max(1, (width > 0 ? width : s::kTileWidth * 2) / (s::kTileWidth + s::kTileGap));
+}
+
+void ChildNodeSection::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (built_ && inputs_.expanded && columnsFor(event->size().width()) != columns_) rebuild();
 }
 
 QWidget* ChildNodeSection::emptyView(QWidget* parent) {

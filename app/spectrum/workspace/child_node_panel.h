@@ -74,7 +74,12 @@ class ChildNodeSection : public QWidget {
   // The list was built anew from a changed model.
   void childrenChanged();
 
+ protected:
+  // The tiles of the expanded form follow the width: as many columns as fit.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  int columnsFor(int width) const;
   void refresh();
   void rebuild();
   QWidget* buildRow(int i, QWidget* parent);
@@ -93,6 +98,8 @@ class ChildNodeSection : public QWidget {
   bool built_ = false;
   QVBoxLayout* layout_;
   QWidget* content_ = nullptr;
+  // The columns the expanded form was built with.
+  int columns_ = 0;
 };
 
 // The nodes of the staging library in its order, as the working copy holds them; empty while it has no

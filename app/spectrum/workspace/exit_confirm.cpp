@@ -31,7 +31,7 @@ QString exitConfirmText(bool errata) {
                       "存节点。");
 }
 
-QCoro::Task<bool> confirmExitMindmapEditor(QPointer<QWidget> page, state::StateContainer& containerRef) {
+QCoro::Task<bool> confirmLeavingMindmapEditor(QPointer<QWidget> page, state::StateContainer& containerRef) {
   QPointer<state::StateContainer> container(&containerRef);
   if (exitLosesChanges(containerRef)) {
     const bool errata = spectrum::readMindmapEditorCapabilities(containerRef).isErrata;
@@ -48,7 +48,12 @@ QCoro::Task<bool> confirmExitMindmapEditor(QPointer<QWidget> page, state::StateC
   if (!page || !container) co_return false;
   // What can still be kept is written before the page goes.
   co_await container->read(spectrum::mindmapSaveServiceProvider)->saveLocalSilentlyOnce();
-  if (!page) co_return false;
+  co_return bool(page);
+}
+
+QCoro::Task<bool> confirmExitMindmapEditor(QPointer<QWidget> page, state::StateContainer& containerRef) {
+  const bool leaving = co_await confirmLeavingMindmapEditor(page, containerRef);
+  if (!leaving || !page) co_return false;
   if (views::popPage(page)) co_return true;
   if (router::Router* router = router::Router::of(page)) {
     router->go(QStringLiteral("/"));

@@ -14,6 +14,9 @@ namespace vorlen::workspace {
 bool exitLosesChanges(state::StateContainer& container);
 QString exitConfirmText(bool errata);
 
+// The asking part of leaving: the confirmation, the pending-media guard, then the local save; true when
+// the editor may go.
+QCoro::Task<bool> confirmLeavingMindmapEditor(QPointer<QWidget> page, state::StateContainer& container);
 // True when the editor was left.
 QCoro::Task<bool> confirmExitMindmapEditor(QPointer<QWidget> page, state::StateContainer& container);
 

@@ -14,9 +14,11 @@
 #include "frame/views/error_message_view.h"
 #include "frame/views/kit_button.h"
 #include "frame/views/themed_label.h"
+#include "media/pending_media.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/edit_session.h"
 #include "spectrum/document/save_service.h"
+#include "spectrum/workspace/exit_confirm.h"
 #include "spectrum/workspace/guarded_editor_entry.h"
 #include "spectrum/workspace/workspace_page.h"
 
@@ -114,8 +116,20 @@ bool MindmapEditorRouteScope::inStep() const {
          c.read(spectrum::routeEditorSessionIdProvider) == values_.editorSessionId;
 }
 
+bool MindmapEditorRouteScope::closeLosesWork() const {
+  if (!container_ || container_->isDisposed() || !page_) return false;
+  return exitLosesChanges(*container_) ||
+         media::countActivePendingMedia(container_->notifier(media::pendingMediaProvider).state()) > 0;
+}
+
+QCoro::Task<bool> MindmapEditorRouteScope::confirmWindowClose() {
+  if (!container_ || !page_) co_return true;
+  co_return co_await confirmLeavingMindmapEditor(QPointer<QWidget>(page_), *container_);
+}
+
 void MindmapEditorRouteScope::showEvent(QShowEvent* event) {
   QStackedWidget::showEvent(event);
+  views::guardWindowClose(this);
   // Back on top after an editor route above it went: its values hold again.
   QTimer::singleShot(0, this, [this] { transfer(); });
 }

@@ -3,13 +3,15 @@
 // frame it copies the route's values into the route holders (a new session resets the selection), it
 // keeps the edit session and the working document alive while it is shown, and it shows the workspace
 // once the holders match it: a spinner before, the load's error with a retry when loading failed.
-// While it is shown, hiding or quitting the application saves unsaved edits silently.
+// While it is shown, hiding or quitting the application saves unsaved edits silently, and closing the
+// window asks first as leaving the editor does.
 #include <QPointer>
 #include <QStackedWidget>
 #include <optional>
 
 #include "frame/router/router.h"
 #include "frame/state/state.h"
+#include "frame/views/window_close_guard.h"
 #include "spectrum/document/editor_route.h"
 
 namespace vorlen::workspace {
@@ -29,7 +31,7 @@ struct EditorRouteValues {
 EditorRouteValues editorRouteValuesOf(const router::RouterState& state, spectrum::MindmapEditorMode mode,
                                       std::optional<qint64> id);
 
-class MindmapEditorRouteScope : public QStackedWidget {
+class MindmapEditorRouteScope : public QStackedWidget, public views::CloseAware {
   Q_OBJECT
  public:
   MindmapEditorRouteScope(state::StateContainer& container, EditorRouteValues values,
@@ -38,6 +40,9 @@ class MindmapEditorRouteScope : public QStackedWidget {
 
   bool inStep() const;
   WorkspacePage* page() const { return page_; }
+
+  bool closeLosesWork() const override;
+  QCoro::Task<bool> confirmWindowClose() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "spectrum/workspace/node_card_feeds.h"
 
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentMap>
 #include <unordered_set>
 
 #include "node/checks/node_checks.h"
@@ -133,6 +134,28 @@ QString blockingIssueText(const std::vector<flow::SolutionFlowIssue>& issues, co
     messages << (label.isEmpty() || issue.message.startsWith(label) ? issue.message : label + issue.message);
   }
   return messages.join(u'\n');
+}
+
+BlockingIssueTexts blockingIssueTexts(const NodeIssueCheck& check, const spectrum::EditMindmapState& state,
+                                      const spectrum::NodeList& nodes) {
+  BlockingIssueTexts out;
+  if (!check || nodes.empty()) return out;
+  struct Item {
+    const ServerNode* node;
+    QString text;
+  };
+  std::vector<Item> items;
+  items.reserve(nodes.size());
+  for (const spectrum::NodePtr& node : nodes) items.push_back({node.get(), {}});
+  const auto checkOne = [&](Item& item) {
+    item.text = blockingIssueText(check(state, *item.node), *item.node);
+  };
+  // The first on this thread: the check makes what every node shares of the document on its first call.
+  checkOne(items.front());
+  QtConcurrent::blockingMap(items.begin() + 1, items.end(), checkOne);
+  out.reserve(items.size());
+  for (Item& item : items) out.emplace(item.node, std::move(item.text));
+  return out;
 }
 
 }  // namespace vorlen::workspace

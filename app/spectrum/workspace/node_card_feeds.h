@@ -65,4 +65,10 @@ extern const state::Holder<NodeIssueCheck> nodeIssueCheckProvider;
 // one question (unless the message begins with it already), joined by line breaks; empty when none.
 QString blockingIssueText(const std::vector<flow::SolutionFlowIssue>& issues, const ServerNode& node);
 
+// The blocking issue text of each node of the list by the check, made side by side on the thread pool
+// (a large tree's cards are checked at every rebuild); the nodes outlive the texts' use.
+using BlockingIssueTexts = std::unordered_map<const ServerNode*, QString>;
+BlockingIssueTexts blockingIssueTexts(const NodeIssueCheck& check, const spectrum::EditMindmapState& state,
+                                      const spectrum::NodeList& nodes);
+
 }  // namespace vorlen::workspace

@@ -16,6 +16,7 @@
 #include "node/checks/violation_text.h"
 #include "node/fields/node_editor_overlay_host.h"
 #include "node/sessions/edit_mindmap.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "spectrum/document/document_seams.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/editor_route.h"
@@ -353,6 +354,9 @@ QCoro::Task<void> NodeEditorWorkspacePanel::save(ServerNode node,
   co_await commitNodeEditCallback(*container, self.data())(std::move(node), scope);
   if (scope) values::resetEditBuffers(*scope);
   if (!container || container->isDisposed()) co_return;
+  // Nothing watches the scope itself: the watchers of the open editors (the draft marks, the save bar)
+  // hear that it is empty now.
+  if (scope) container->notifier(node_sessions::nodeEditSessionStackProvider).refreshTop();
   container->notifier(spectrum::workspaceSelectedNodeProvider)
       .select(feature_holders::WorkspaceSelection{id, parentId});
   container->notifier(feature_holders::workspaceRightPaneModeProvider).showEdit();

@@ -4,6 +4,7 @@
 #include "frame/state/state_error.h"
 #include "frame/state/state_scope.h"
 #include "library/fix_issues_dialog.h"
+#include "node/edit_page/pending_media_guard.h"
 #include "spectrum/document/edit_mindmap.h"
 #include "spectrum/document/notice_dialog.h"
 #include "spectrum/workspace/author_todo_list.h"
@@ -81,8 +82,13 @@ WorkspaceNeighbours defaultWorkspaceNeighbours() {
   n.republishProduct = [](QPointer<QWidget> context, qint64) -> QCoro::Task<void> {
     co_await notAvailable(context, QStringLiteral("修改并重新发布"));
   };
-  // Nothing uploads in the background yet, so nothing holds the author back.
-  n.confirmLeaveWithPendingMedia = [](QPointer<QWidget>, qint64) -> QCoro::Task<bool> { co_return true; };
+  // The node edit page's guard: uploads still running or waiting are the author's to keep or cancel.
+  n.confirmLeaveWithPendingMedia = [](QPointer<QWidget> page, qint64 spectrumId) -> QCoro::Task<bool> {
+    QPointer<state::StateContainer> container(page ? state::StateScope::containerOf(page) : nullptr);
+    auto asking = node_edit::confirmLeaveWithPendingMedia(page, container, spectrumId);
+    const node_edit::LeaveWithMediaResult leave = co_await std::move(asking);
+    co_return leave.canLeave;
+  };
   return n;
 }
 

@@ -5,7 +5,7 @@
 // the help video of a topic and the guard against leaving with media still uploading. The defaults of
 // those not built yet say what a user would hear from an absent feature; the path preview and the to-do
 // list are the workspace's own, the node preview opens the read-only preview page, with "编辑" inside the
-// workspace.
+// workspace, and the leave guard is the node edit page's "媒体仍在上传".
 #include <qcoro/qcorotask.h>
 #include <QPointer>
 #include <QWidget>

@@ -24,6 +24,7 @@
 #include "frame/views/scoped_dialogs.h"
 #include "frame/views/themed_label.h"
 #include "node/sessions/edit_mindmap.h"
+#include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/rollback_state.h"
 #include "spectrum/document/edit_lock.h"
 #include "spectrum/document/edit_session.h"
@@ -164,6 +165,16 @@ WorkspacePage::WorkspacePage(state::StateContainer& container, QWidget* parent)
   for (auto* sub : {container.watch(spectrum::pasteBoardProvider, this),
                     container.watch(node_sessions::rollbackProvider, this)}) {
     connect(sub, &state::Subscription::changed, this, [this] { refreshChrome(); });
+  }
+  // The bar's draft state comes from the open editors, which the document's status does not show: an
+  // editor that closes after its save leaves the document as it was.
+  for (auto* sub : {container.watch(node_sessions::nodeEditSessionStackProvider, this),
+                    container.watch(node_sessions::pendingDraftNodeIdsProvider, this)}) {
+    connect(sub, &state::Subscription::changed, this, [this] {
+      if (container_ &&
+          container_->notifier(spectrum::editMindmapProvider).hasPendingNodeDrafts() != shownDrafts_)
+        refreshChrome();
+    });
   }
   // The load that made this page may have set the notice already: it is told now and on each change.
   auto tellCacheNotice = [this] {
@@ -315,8 +326,8 @@ void WorkspacePage::refreshChrome() {
   const QString name = state.spectrum->spectrumName.trimmed();
   compactTitle_->setText(name.isEmpty() ? QString() : QStringLiteral("题谱 ") + name);
   spectrum::EditMindmap& mindmap = container_->notifier(spectrum::editMindmapProvider);
-  const spectrum::NodeSyncStatus plan =
-      status->nodeSyncPlan(mindmap.hasPendingNodeDrafts(), mindmap.hasPasteBoardChanges());
+  shownDrafts_ = mindmap.hasPendingNodeDrafts();
+  const spectrum::NodeSyncStatus plan = status->nodeSyncPlan(shownDrafts_, mindmap.hasPasteBoardChanges());
   saveBar_->showStatus(SaveSyncStatus::of(plan, state.isSyncing, rollbackModeOn(*container_)),
                        caps.canSaveAndSync);
   if (const auto* rollback = container_->peek(node_sessions::rollbackProvider))
@@ -407,8 +418,12 @@ void WorkspacePage::refreshTree() {
         return found == remarks->end() ? QString() : found->second;
       };
     }
-    options.issueTextOf = [snapshot,
-                           check = container_->read(nodeIssueCheckProvider)](const ServerNode& node) {
+    const NodeIssueCheck check = container_->read(nodeIssueCheckProvider);
+    auto issueTexts =
+        std::make_shared<const BlockingIssueTexts>(blockingIssueTexts(check, snapshot, displayed->nodes()));
+    options.issueTextOf = [snapshot, displayed, check, issueTexts](const ServerNode& node) {
+      const auto found = issueTexts->find(&node);
+      if (found != issueTexts->end()) return found->second;
       return check ? blockingIssueText(check(snapshot, node), node) : QString();
     };
     tree_->setIndex(displayed, options);

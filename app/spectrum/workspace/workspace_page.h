@@ -120,6 +120,8 @@ class WorkspacePage : public QWidget {
   bool compact_ = false;
   bool bodyChosen_ = false;
   int chromeBuilds_ = 0;
+  // Whether the bar shows an open editor's draft.
+  bool shownDrafts_ = false;
   int treeBuilds_ = 0;
   // What the tree showed last: the document's fingerprint and what the cards and the selection add.
   struct TreeKey {

@@ -2,8 +2,8 @@
 // The author's reader statistics of the analytics endpoint, made per call beside the client's own
 // endpoint object (which holds the consumption overview).
 #include "api_client.h"
+#include "method_json_call.h"
 #include "records.h"
-#include "server_endpoint.h"
 
 namespace vorlen::teacher {
 

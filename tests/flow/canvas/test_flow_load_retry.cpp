@@ -1,6 +1,6 @@
-// A reader's flow preview whose load failed: the notice with "重试" only in a reader's context with a
-// failed loader, the retry's texts and disabled button while it runs, a failed retry that stays quiet,
-// and a view removed during a retry.
+// A reader's flow preview whose load failed: the notice with "重试" only where the node comes from the server
+// as a preview and its loader failed, the retry's texts and disabled button while it runs, a failed retry
+// that stays quiet, and a view removed during a retry.
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 #include <QApplication>
@@ -51,10 +51,12 @@ struct Loader {
   }
 };
 
-node_sessions::NodeEmbedContext contextOf(bool viewer, const std::shared_ptr<Hydrator>& hydrator) {
+node_sessions::NodeEmbedContext contextOf(bool viewer, const std::shared_ptr<Hydrator>& hydrator,
+                                          bool authorsProduct = false) {
   node_sessions::NodeEmbedContext context;
   context.readOnly = true;
   if (viewer) context.viewerPreviewSource = node_sessions::ViewerPreviewSource::viewer(1);
+  if (authorsProduct) context.viewerPreviewSource = node_sessions::ViewerPreviewSource::authorProduct(7);
   if (hydrator) {
     auto resolver = std::make_shared<node_sessions::EmbedSolutionFlowResolver>();
     resolver->hydrator = hydrator;
@@ -79,22 +81,26 @@ class FlowLoadRetryTest : public QObject {
     QTest::addColumn<bool>("hydrator");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<bool>("notice");
-    QTest::newRow("the author's own workspace") << false << true << true << false;
-    QTest::newRow("a reader without a loader") << true << false << false << false;
-    QTest::newRow("a reader whose load worked") << true << true << false << false;
-    QTest::newRow("a reader whose load failed") << true << true << true << true;
+    QTest::addColumn<bool>("product");
+    QTest::newRow("the author's own workspace") << false << true << true << false << false;
+    QTest::newRow("a reader without a loader") << true << false << false << false << false;
+    QTest::newRow("a reader whose load worked") << true << true << false << false << false;
+    QTest::newRow("a reader whose load failed") << true << true << true << true << false;
+    // The contents come from the server as previews here too.
+    QTest::newRow("an author's published product whose load failed") << false << true << true << true << true;
   }
   void whoSeesTheFailure() {
     QFETCH(bool, viewer);
     QFETCH(bool, hydrator);
     QFETCH(bool, failed);
     QFETCH(bool, notice);
+    QFETCH(bool, product);
     Loader loader;
     loader.fail = failed;
     auto first = test::start(loader.hydrator->ensureLoaded({"p1"}));
     loader.open();
     QVERIFY(test::waitDone(*first));
-    FlowLoadRetryView view(contextOf(viewer, hydrator ? loader.hydrator : nullptr), emptyNotice());
+    FlowLoadRetryView view(contextOf(viewer, hydrator ? loader.hydrator : nullptr, product), emptyNotice());
     QCOMPARE(view.showsFailure(), notice);
     if (notice) QCOMPARE(view.hint()->text(), u"点击下方按钮重试"_qs);
   }

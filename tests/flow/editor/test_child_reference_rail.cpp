@@ -1,7 +1,9 @@
 // The child reference rail: its tooltip and badge follow the node's children, its sheet is keyed and as
 // wide as a side sheet, Escape closes it once, closes never overlap, opening while closing does nothing,
 // and the editor's before-leave hook closes it first.
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -119,6 +121,42 @@ class ChildReferenceRailTest : public QObject {
     QTRY_VERIFY(!host.sheet());
     QTRY_VERIFY(host.rail->handle());
     QVERIFY(!host.rail->isSheetOpen() && !host.rail->isClosing());
+  }
+
+  // The open handle fades out as the sheet comes (ease-in) and a new one fades in as it goes (ease-out),
+  // 180 ms each; the fading one takes no tap.
+  void theHandleFadesOutAndIn() {
+    Host host(2);
+    QVERIFY(host.exposed);
+    QPointer<ChildReferenceRailHandle> opening = host.rail->handle();
+    QTest::mouseClick(opening, Qt::LeftButton);
+    QVERIFY(host.rail->isSheetOpen());
+    QVERIFY(!host.rail->handle());
+    QVERIFY(opening && opening->isVisible());
+    QVERIFY(opening->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const auto fadeOf = [](QWidget* handle) {
+      auto* animation = handle->findChild<QPropertyAnimation*>();
+      auto* effect = qobject_cast<QGraphicsOpacityEffect*>(handle->graphicsEffect());
+      return std::pair{animation, effect};
+    };
+    auto [out, outEffect] = fadeOf(opening);
+    QVERIFY(out && outEffect);
+    QCOMPARE(out->duration(), 180);
+    QCOMPARE(out->easingCurve().type(), QEasingCurve::InCubic);
+    QCOMPARE(out->endValue().toDouble(), 0.0);
+    QTRY_VERIFY(outEffect->opacity() < 1.0);
+    QTRY_VERIFY(!opening);
+
+    QTRY_COMPARE(host.rail->sheetController()->animation(),
+                 views::PersistentSideSheetController::Animation::completed);
+    runTaskSync(host.rail->close());
+    ChildReferenceRailHandle* back = host.rail->handle();
+    QVERIFY(back);
+    auto [in, inEffect] = fadeOf(back);
+    QVERIFY(in && inEffect);
+    QCOMPARE(in->duration(), 180);
+    QCOMPARE(in->easingCurve().type(), QEasingCurve::OutCubic);
+    QTRY_VERIFY(!back->graphicsEffect());
   }
 
   void escapeClosesOnceAndOpeningWhileClosingDoesNothing() {

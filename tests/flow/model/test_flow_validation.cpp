@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "flow/model/clue_embeds.h"
 #include "flow/model/flow_graph.h"
 #include "flow/model/flow_save_check.h"
 #include "flow/model/flow_validation.h"
@@ -243,6 +244,62 @@ class FlowValidationTest : public QObject {
     QVERIFY(checked.check.strayReferences.empty());
     QCOMPARE(texts(checked.check.messages()), texts(result.blockingMessages));
     QVERIFY(findStrayPropositionReferences(checked.flow).empty());
+  }
+
+  // A card whose clue the ledger lacks (a deleted clue's card written back) is taken out of the saved
+  // form wherever it sits, without blocking; the cards of ledger clues beside it stay.
+  void aCardOfAClueTheLedgerLacksIsNeverSaved_data() {
+    QTest::addColumn<QString>("place");
+    QTest::newRow("derivation") << "derivation";
+    QTest::newRow("output") << "output";
+    QTest::newRow("evidence premise") << "premise";
+    QTest::newRow("another clue's content") << "ledger";
+  }
+  void aCardOfAClueTheLedgerLacksIsNeverSaved() {
+    QFETCH(QString, place);
+    SolutionFlow flow = completeFlow("A", "", SolutionFlowScopeKind::section);
+    flow.segments[0].propositionIds = clueIds("x");
+    SolutionProposition x = clueFrom('x');
+    x.linkedSegmentIds = {idOf('A')};
+    const QString both = clueDelta("由 #x 与 #g 得");
+    if (place == u"derivation") flow.segments[0].derivationDelta = both;
+    if (place == u"output") flow.segments[0].outputDelta = both;
+    if (place == u"ledger") x.contentDelta = clueDelta("#g");
+    if (place == u"premise") {
+      SolutionEvidenceItem premise{.premiseText = QStringLiteral("前提"),
+                                   .ruleOrActionText = QStringLiteral("规则"),
+                                   .intermediateConclusionText = {},
+                                   .premiseDelta = both,
+                                   .propositionId = std::nullopt,
+                                   .qualifierText = std::nullopt};
+      flow.segments[0].matchClaims[0].stages = {
+          SolutionEvidenceStage{.relation = SolutionEvidenceRelation::all, .evidences = {premise}}};
+    }
+    flow.propositionLedger = {x};
+    const FlowSaveCheckResult result = checkFlowsForSave({}, {flow});
+    QVERIFY(!result.blocks());
+    const SolutionFlow& saved = result.normalizedFlows.front();
+    std::vector<QString> ids;
+    for (const SolutionSegment& segment : saved.segments) {
+      for (const auto& text : {segment.derivationDelta, segment.outputDelta, segment.narrativeDelta,
+                               segment.currentConditionsDelta}) {
+        const auto found = deltaJsonOpsToIdList(text);
+        ids.insert(ids.end(), found.begin(), found.end());
+      }
+      for (const SolutionMatchClaim& claim : segment.matchClaims)
+        for (const SolutionEvidenceStage& stage : claim.stages)
+          for (const SolutionEvidenceItem& evidence : stage.evidences) {
+            const auto found = deltaJsonOpsToIdList(evidence.premiseDelta);
+            ids.insert(ids.end(), found.begin(), found.end());
+          }
+    }
+    for (const SolutionProposition& clue :
+         saved.propositionLedger.value_or(std::vector<SolutionProposition>{})) {
+      const auto found = deltaJsonOpsToIdList(clue.contentDelta);
+      ids.insert(ids.end(), found.begin(), found.end());
+    }
+    QVERIFY(std::find(ids.begin(), ids.end(), clueIdOf('g').text()) == ids.end());
+    if (place != u"ledger") QVERIFY(std::find(ids.begin(), ids.end(), clueIdOf('x').text()) != ids.end());
   }
 
   void messagesOnceGroupsPerFlow() {

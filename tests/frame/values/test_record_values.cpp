@@ -17,7 +17,6 @@
 #include "frame/values/pending_links_ops.h"
 #include "frame/values/seat_grant_keys.h"
 #include "frame/values/solution_flow_scope.h"
-#include "frame/values/spectrum_edit_list.h"
 
 using namespace vorlen;
 using namespace vorlen::values;
@@ -345,25 +344,6 @@ class TestRecordValues : public QObject {
     QVERIFY(scope.pendingChildLinkRecords.empty());
     QVERIFY(scope.pendingSolutionFlowDrafts.empty());
     QCOMPARE(&scope.pendingSolutionFlowDrafts, drafts);
-  }
-
-  void spectrumEditListIsReadOnlyWithItsTextForm() {
-    static_assert(std::is_const_v<std::remove_reference_t<decltype(SpectrumEditList().spectrums()[0])>>);
-    QCOMPARE(SpectrumEditList().toString(), QStringLiteral("SpectrumEditList(spectrums: [])"));
-    EditSpectrum entry{.spectrum = {},
-                       .displayOrder = 2,
-                       .pastedNodes = {},
-                       .removedNodes = {},
-                       .problemContentNodeRef = {},
-                       .removedProblemContentIds = {},
-                       .violationMarkers = {},
-                       .syncDiff = {},
-                       .ownerId = kViewerA,
-                       .owner = {}};
-    const SpectrumEditList list({entry, entry});
-    QCOMPARE(list.spectrums().size(), 2u);
-    QCOMPARE(list.toString(), QStringLiteral("SpectrumEditList(spectrums: [") + entry.debugString() +
-                                  QStringLiteral(", ") + entry.debugString() + QStringLiteral("])"));
   }
 
   void scopedFlowNeedsNonBlankScope_data() {

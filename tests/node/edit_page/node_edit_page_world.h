@@ -31,6 +31,7 @@
 #include "node/edit_page/node_edit_page.h"
 #include "node/editor/body_media_actions.h"
 #include "node/editor/problem_editor_view.h"
+#include "node/editor/problem_media_insertion.h"
 #include "node/editor/question_tabs_editor.h"
 #include "node/fields/intro_body_editor.h"
 #include "node/fields/node_editor_overlay_host.h"
@@ -181,6 +182,18 @@ inline node_editor::ProblemEditorView* editorOf(NodeEditPage* page) {
   return editor && editor->contentEditor() ? editor : nullptr;
 }
 
+// The selected question's editor in the workspace pane's entry, once its fields are there; null after
+// the bound.
+inline node_editor::ProblemEditorView* paneQuestionOf(workspace::PanelEntryView* entry) {
+  node_editor::ProblemEditorView* editor = nullptr;
+  (void)waitFor([&] {
+    auto* tabs = entry ? entry->findChild<node_editor::QuestionTabsEditor*>() : nullptr;
+    editor = tabs ? tabs->selectedEditor() : nullptr;
+    return editor && editor->contentEditor();
+  });
+  return editor && editor->contentEditor() ? editor : nullptr;
+}
+
 // The shown widget of that type and name in any window.
 template <typename T>
 T* shownWidget(const QString& name) {
@@ -234,7 +247,7 @@ inline QString previewTitle(AuthorApp& app, const node_sessions::NodeEmbedContex
 }
 
 // The page world with the pending media of a real run: a cache folder of its own, the store behind the
-// working copy, and the picks the test hands out in place of the file dialog.
+// working copy, and the picks the test hands out in place of the file dialog (or the real file dialog).
 struct MediaPageWorld {
   StandInHost host;
   QTemporaryDir pendingFolder;
@@ -242,12 +255,17 @@ struct MediaPageWorld {
   std::shared_ptr<std::vector<media::MediaGateOutcome>> picks =
       std::make_shared<std::vector<media::MediaGateOutcome>>();
   std::unique_ptr<WorkspaceWindow> w;
+  bool realPicker = false;
 
-  explicit MediaPageWorld(Json seed = pageSeed()) : host(std::move(seed)) { restart(); }
+  explicit MediaPageWorld(Json seed = pageSeed(), bool withRealPicker = false)
+      : host(std::move(seed)), realPicker(withRealPicker) {
+    restart();
+  }
   void restart() {
     w.reset();
     app.stop();
-    const node_editor::GatedMediaPickFactory pick = queuedPicks(picks);
+    const node_editor::GatedMediaPickFactory pick =
+        realPicker ? node_editor::GatedMediaPickFactory(&node_editor::appGatedMediaPick) : queuedPicks(picks);
     app.start({node_editor::gatedMediaPickProvider.overrideWithValue(pick),
                media::pendingMediaCacheFileProvider.overrideWithValue(
                    std::make_shared<media::PendingMediaCacheFile>(pendingFolder.path())),

@@ -2,15 +2,70 @@
 // content wait as pending uploads across a restart and go up with the sync, then show from their signed
 // addresses; a Word document replaces a question's content with its images; a Word import into a body or
 // a question's content runs one at a time and shows its progress.
+#include <QRandomGenerator>
+
+#include "file_dialogs.h"
+#include "frame/errors/error_views.h"
 #include "node_edit_page_world.h"
+#include "stand_in_social.h"
 
 using namespace vorlen;
 using namespace vorlen::test;
 using namespace vorlen::test::node_edit_page;
 
+namespace {
+
+QStringList shownToasts() {
+  QStringList texts;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (auto* toast : top->findChildren<errors::ErrorToast*>()) texts << toast->text();
+  return texts;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
 class TestNodeEditMedia : public QObject {
   Q_OBJECT
  private slots:
+  // The body's "插入图片" with the real file dialog, given files that are no pictures: each is refused at
+  // the pick with a message naming it and nothing waits to be uploaded; a picture after them goes in.
+  void theImagePickerRefusesWhatIsNoPicture() {
+    QTemporaryDir files;
+    const QByteArray png = test::pngBytes({64, 40}, QColor(40, 120, 200));
+    const QList<std::pair<QString, QByteArray>> refused{
+        {QStringLiteral("讲义.png"), "第一章 函数\n"},
+        {QStringLiteral("空.png"), QByteArray()},
+        {QStringLiteral("半张.png"), png.left(png.size() / 2)}};
+    for (const auto& [name, bytes] : refused) QVERIFY(writeFile(files.filePath(name), bytes));
+    QVERIFY(writeFile(files.filePath(QStringLiteral("斜面.png")), png));
+    MediaPageWorld world(pageSeed(), /*withRealPicker=*/true);
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    const auto pick = [&](const QString& name) {
+      QVERIFY(world.press(body, "node-rich-toolbar-image"));
+      QFileDialog* dialog = test::waitForFileDialog(QStringLiteral("media-file-dialog"));
+      QVERIFY(dialog);
+      QVERIFY(test::pickFileInDialog(dialog, files.filePath(name)));
+    };
+    for (const auto& [name, bytes] : refused) {
+      pick(name);
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          shownToasts().contains(QStringLiteral("媒体选择出错\n无法识别的图片文件：") + name),
+          qPrintable(shownToasts().join(u'|')), 5000);
+      QVERIFY(world.media().state().empty());
+      QVERIFY(page->body()->editors().mediaIndexes->empty());
+    }
+    pick(QStringLiteral("斜面.png"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    QCOMPARE(world.media().state().begin()->second.bytes.value_or(QByteArray()), png);
+  }
+
   // An image over the caret and a video over a backwards selection: pending uploads of the body with
   // entries without address and embeds the caret follows; "确定", a restart shows both from the local
   // files, and a sync sends each once, after which the body draws the image from its signed address.
@@ -318,6 +373,142 @@ class TestNodeEditMedia : public QObject {
     picker->reject();
     QVERIFY(waitFor([&] { return !spinning(); }));
     QCOMPARE(imports.requests.size(), size_t(1));
+  }
+
+  // The pending-upload list cut short: with its data file in place the picture comes back from it and
+  // goes up with the sync; with the data file gone too the author hears which file could not be read,
+  // and the sync leaves the node unsynced instead of reporting success. Told once.
+  void aDamagedPendingListLosesNoPicture_data() {
+    QTest::addColumn<bool>("dataFileKept");
+    QTest::newRow("data file kept") << true;
+    QTest::newRow("data file gone") << false;
+  }
+  void aDamagedPendingListLosesNoPicture() {
+    QFETCH(bool, dataFileKept);
+    MediaPageWorld world;
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    const Uuid node = *page->body()->nodeId();
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    bodyOf(page)->updateSelection(richtext::editor::TextSelection::collapsed(4));
+    const QByteArray png = test::pngBytes({64, 40}, QColor(40, 120, 200));
+    world.picks->push_back(picked(media::PendingMediaKind::image, png, "image/png", "斜面.png"));
+    QVERIFY(world.press(body, "node-rich-toolbar-image"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    const QString key = world.media().state().begin()->first;
+    QVERIFY(waitFor([page] {
+      return page->body()->confirmDecision().press == NodeEditorConfirmPressSemantics::commitSave;
+    }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+    QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
+    runTask(world.media().whenWritten());
+
+    // Cut short in the middle of its one entry, after its file name.
+    const QDir folder(world.pendingFolder.path());
+    QFile list(folder.filePath(QStringLiteral("spectrum_1.json")));
+    QVERIFY(list.open(QIODevice::ReadWrite));
+    const QByteArray text = list.readAll();
+    const qsizetype cut = text.indexOf("\"bytesFileName\"");
+    QVERIFY(cut > 0);
+    QVERIFY(list.resize(cut));
+    list.close();
+    if (!dataFileKept) QVERIFY(QFile::remove(folder.filePath(key + QStringLiteral(".bin"))));
+
+    world.app.toasts->shown.clear();
+    world.restart();
+    QVERIFY(world.w->page());
+    const auto told = [&world] {
+      return world.app.toasts->shown.filter(QStringLiteral("待上传媒体记录已损坏"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(told().size(), qsizetype(1), 5000);
+    standin::ObjectStore& store = standin::objectStoreOf(world.host.server);
+    if (dataFileKept) {
+      // Its node is on the server: the picture goes up from the data file at once.
+      QCOMPARE(told().front(), QStringLiteral("待上传媒体记录已损坏，已从本地数据恢复 1 个文件"));
+      QVERIFY(waitFor([&] { return store.objects.contains(standin::ObjectStore::objectId(1, key)); }, 15000));
+      QCOMPARE(store.objects.value(standin::ObjectStore::objectId(1, key)).body, png);
+    } else {
+      QCOMPARE(told().front(),
+               QStringLiteral("待上传媒体记录已损坏，以下文件无法读取，请删除后重新插入：斜面.png"));
+      const std::optional<media::PendingMediaUpload> entry = world.media().entry(key);
+      QVERIFY(entry);
+      QCOMPARE(entry->node, node);
+      QCOMPARE(entry->deltaType, DeltaType::introBody);
+      QCOMPARE(entry->status, media::PendingMediaStatus::failed);
+      QVERIFY(!entry->hasBytes());
+    }
+    runTask(world.media().whenWritten());
+
+    // The next start finds a sound list, or none: nothing more to tell.
+    world.app.toasts->shown.clear();
+    world.restart();
+    QVERIFY(world.w->page());
+    QCoreApplication::processEvents();
+    QVERIFY(told().isEmpty());
+
+    runTask(world.app.service().sync(nullptr));
+    if (dataFileKept) {
+      QVERIFY(waitFor([&] { return world.media().state().empty(); }, 15000));
+      QVERIFY(world.app.toasts->shown.contains(QStringLiteral("同步成功")));
+      const std::vector<ServerNode> stored = world.host.stored(1).nodes;
+      const auto synced =
+          std::find_if(stored.begin(), stored.end(), [&](const ServerNode& n) { return n.id == node; });
+      QVERIFY(synced != stored.end() && synced->introBody && synced->introBody->contains(key));
+    } else {
+      QVERIFY(!world.app.toasts->shown.contains(QStringLiteral("同步成功")));
+      QCOMPARE(
+          world.app.toasts->last(),
+          QStringLiteral("节点「单调」中的媒体「斜面.png」本地文件已丢失，无法上传，请删除后重新插入再同步"));
+      QCOMPARE(world.host.server.callCount("node", "sync"), 0);
+      QVERIFY(!world.app.state().syncedToCloud);
+      QVERIFY(world.app.state().nodeById(node)->introBody->contains(key));
+    }
+  }
+
+  // An upload the server refuses for want of balance: the sync sends the file once, the entry waits,
+  // ready, for the next try, and the document stays open.
+  void aRefusedUploadIsSentOnce() {
+    MediaPageWorld world;
+    NodeEditPage* page = world.open(QStringLiteral("单调"));
+    QVERIFY(page);
+    auto* body = page->findChild<node_fields::IntroBodyEditor*>();
+    bodyOf(page)->updateSelection(richtext::editor::TextSelection::collapsed(4));
+    // Over a megabyte, so that it costs a point.
+    QImage noise(720, 720, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+      for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRandomGenerator::global()->generate());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(noise.save(&buffer, "PNG"));
+    QVERIFY(png.size() > (1 << 20));
+    world.picks->push_back(picked(media::PendingMediaKind::image, png, "image/png", "照片.png"));
+    QVERIFY(world.press(body, "node-rich-toolbar-image"));
+    QVERIFY(waitFor([&] { return world.media().state().size() == 1; }));
+    QVERIFY(waitFor(
+        [page] { return page->body()->confirmButton() && page->body()->confirmButton()->isEnabled(); }));
+    page->body()->confirmButton()->click();
+    QVERIFY(world.w->waitForEditPageGone());
+
+    standin::socialDataOf(world.host.server).balances.clear();
+    runTask(world.app.service().sync(nullptr));
+    const auto waitsReady = [&] {
+      const auto& entries = world.media().state();
+      return entries.size() == 1 &&
+             entries.begin()->second.status == media::PendingMediaStatus::readyToUpload;
+    };
+    QVERIFY(waitFor(waitsReady, 15000));
+    standin::ObjectStore& store = standin::objectStoreOf(world.host.server);
+    const auto puts = std::count_if(store.requests.begin(), store.requests.end(),
+                                    [](const standin::ObjectStore::Request& r) { return r.method == "PUT"; });
+    QCOMPARE(puts, 1);
+    QCOMPARE(world.host.server.callCount("cos", "putSectionContentSignedUrl"), 1);
+    QCOMPARE(store.confirmations.size(), size_t(1));
+    QVERIFY(!store.confirmations.front().success);
+    // The refusal reaches the author once, and the document stays open.
+    QCOMPARE(world.app.toasts->shown.filter(QStringLiteral("余额不足")).size(), qsizetype(1));
+    QVERIFY(!world.app.loadError());
   }
 };
 

@@ -186,6 +186,42 @@ class TestNodeFlowClues : public QObject {
                  richtext::documentFromStoredText(*segmentOf(step).derivationDelta), force),
              1);
   }
+
+  // The field's clue picker lists the clues of the steps before it as soon as the drawer opens, nothing
+  // typed into its search.
+  void thePickerListsTheUpstreamCluesAtOnce() {
+    FlowWorld world;
+    node_editor::ProblemEditorView* editor = world.openQuestion();
+    QVERIFY(editor);
+    SolutionFlowEditorPage* page = world.editFlow(editor);
+    QVERIFY(page);
+    const Uuid step = Uuid::fromText(QString::fromLatin1(kStepId));
+    page->select(page->model()->flow().segments.front().id);
+    StemStepEditor* stemEditor = nullptr;
+    QVERIFY(waitFor([&] { return (stemEditor = page->workspace()->stemEditor()) != nullptr; }));
+    page->workspace()->stemController()->updateSelection({0, 2});
+    stemEditor->stemCard()->extractButton()->click();
+    PendingPropositionDraftCard* draft = nullptr;
+    QVERIFY(waitFor([&] { return (draft = stemEditor->propositionList()->draftCard()) != nullptr; }));
+    draft->confirmButton()->click();
+    QVERIFY(waitFor([&] { return clueTitled(page->model()->flow(), u"小车"_qs) != nullptr; }));
+
+    page->select(step);
+    QVERIFY(waitFor([&] { return !page->fields().empty() && page->fields()[0]->isVisible(); }));
+    toolbar::NodeRichToolbar* bar = focusField(page, page->fields()[0]);
+    QVERIFY(bar && bar->drawer());
+    bar->drawer()->disclosure()->click();
+    QVERIFY(waitFor([&] { return bar->drawer()->isOpen(); }));
+    auto* picker = bar->drawer()->findChild<flow_clues::PropositionPickerPanel*>();
+    QVERIFY(picker && picker->isVisible());
+    QVERIFY(picker->searchField()->text().isEmpty());
+    QCOMPARE(picker->groups().size(), size_t(1));
+    auto* header =
+        picker->findChild<QWidget*>(u"proposition-section-header-"_qs + picker->groups().front().key);
+    QVERIFY(header);
+    QTRY_VERIFY_WITH_TIMEOUT(header->isVisible(), 2000);
+    QVERIFY(!picker->emptyLabel());
+  }
 };
 
 QTEST_MAIN(TestNodeFlowClues)

@@ -320,6 +320,36 @@ class QuestionMediaTest : public QObject {
                         [&](const auto& object) { return object.body == bytes; }));
   }
 
+  // "保存图片" starts in the pictures folder, or in the home folder where there is none, with the image's
+  // bare name: a plain "保存" writes the image there.
+  void savingAnImageStartsInAFolderThatExists_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("a pictures folder") << true;
+    QTest::newRow("no pictures folder") << false;
+  }
+  void savingAnImageStartsInAFolderThatExists() {
+    QFETCH(bool, pictures);
+    QTemporaryDir home;
+    test::HomeFolder asHome(home.path());
+    const QString start = pictures ? home.filePath(QStringLiteral("Pictures")) : home.path();
+    if (pictures) QVERIFY(QDir().mkpath(start));
+    Shown s;
+    QVERIFY(s.ready);
+    tap(imagesOf(s.content)[0]);
+    QTRY_VERIFY(s.find("media-option-save"));
+    tap(s.find("media-option-save"));
+    QFileDialog* dialog = test::waitForFileDialog(QStringLiteral("image-save-dialog"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), start);
+    const QString name = test::fileNameField(dialog)->text();
+    QVERIFY2(!name.isEmpty() && !name.contains(u'/'), qPrintable(name));
+    QPushButton* save = test::fileDialogButton(dialog, QDialogButtonBox::AcceptRole);
+    QVERIFY(save && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("已保存图片"), 5000);
+    QVERIFY(QFile::exists(start + u'/' + name));
+  }
+
   // Pending uploads of the question show their preview or card, with the badge while the store holds
   // them; a pending video offers its file name.
   void pendingUploadsShowPreviewCardAndBadge() {

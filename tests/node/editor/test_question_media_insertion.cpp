@@ -220,7 +220,7 @@ class QuestionMediaInsertionTest : public QObject {
   void anInsertedImageGoesUpAfterASyncAndLoadsFromItsAddress() {
     Page p(test::kPhysicsQuestion);
     QVERIFY(p.controller);
-    p.world.social().balance->balance = 100000;
+    p.world.social().balanceOf(test::kMe).balance = 100000;
     const QByteArray png = test::pngBytes({200, 120}, QColor(200, 80, 40));
     auto dialogs = std::make_shared<media::AppMediaGateDialogs>();
     QPointer<QWidget> page(p.window->page);

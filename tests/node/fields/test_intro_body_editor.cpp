@@ -2,7 +2,11 @@
 // in it, the binding in the overlay host, a toolbar press keeping the scope and handing focus back,
 // "/todo", the to-do jump, locate events (revealed once, toast when nothing is found, foreign ones
 // acknowledged) and the media index removals; screenshots light and dark.
+#include <QBuffer>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "await_task.h"
@@ -17,6 +21,7 @@
 #include "richtext/editors/todo/todo_item_dialog.h"
 #include "richtext/editors/todo/todo_locate_request.h"
 #include "richtext/editors/toolbar/node_rich_toolbar.h"
+#include "richtext/media_embeds/media_image_box.h"
 #include "richtext/media_embeds/pending_upload_embed_view.h"
 #include "spectrum/document/mindmap_toasts.h"
 #include "todo_embed.h"
@@ -316,6 +321,59 @@ class IntroBodyEditorTest : public QObject {
     QCOMPARE(shown.body->pendingUploads().size(), size_t(1));
     store.remove(uuid);
     test::runTask(store.whenWritten());
+  }
+
+  // A wide picture at the end of a text line stands below that line, which keeps the height of its text,
+  // and the next line starts below the picture; with the text gone the picture has its line back, with
+  // no space left under it, and text typed before it sends it below the text again.
+  void aWidePictureAtTheEndOfALineStandsBelowItsText() {
+    QImage wide(1200, 480, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    wide.save(&buffer, "PNG");
+    Delta document;
+    document.insert(u"受力分析如下"_qs);
+    document.insertEmbed(Json::object({{"image", "data:image/png;base64," + png.toBase64().toStdString()}}),
+                         Json::object({{"width", 1200}, {"height", 480}}));
+    document.insert(u"\n下一行\n"_qs);
+    BodyWindow shown(ServerNodeKind::section, document);
+    auto* editor = shown.body->editor();
+    QTextDocument* doc = editor->document();
+    const qreal textHeight = QFontMetricsF(doc->defaultFont()).height();
+    const auto picture = [&]() -> QRectF {
+      const auto boxes = editor->viewport()->findChildren<richtext::media_embeds::MediaImageBox*>();
+      if (boxes.size() != 1 || !boxes.front()->isVisible()) return {};
+      return QRectF(boxes.front()->geometry())
+          .translated(editor->horizontalScrollBar()->value(), editor->verticalScrollBar()->value());
+    };
+    const auto lineOfText = [&] {
+      const QTextLayout* layout = doc->firstBlock().layout();
+      const QTextLine line = layout->lineAt(0);
+      return QRectF(line.rect()).translated(layout->position());
+    };
+    const auto nextLineTop = [&] { return doc->firstBlock().next().layout()->position().y(); };
+    const auto standsBelow = [&] {
+      const QRectF box = picture();
+      return !box.isEmpty() && box.width() > 400 && lineOfText().height() < 2 * textHeight &&
+             box.top() >= lineOfText().bottom() - 1 && box.top() < lineOfText().bottom() + textHeight &&
+             nextLineTop() >= box.bottom() - 1 && nextLineTop() < box.bottom() + 2 * textHeight;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(standsBelow(), 5000);
+
+    shown.focusBody();
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(doc->firstBlock().text(), QString(QChar::ObjectReplacementCharacter));
+    QTRY_VERIFY_WITH_TIMEOUT(!picture().isEmpty() && qAbs(picture().top() - lineOfText().top()) < 2 &&
+                                 nextLineTop() >= picture().bottom() - 1 &&
+                                 nextLineTop() < picture().bottom() + 2 * textHeight &&
+                                 !doc->firstBlock().blockFormat().hasProperty(QTextFormat::BlockBottomMargin),
+                             5000);
+
+    QTest::keyClicks(editor, QStringLiteral("F = ma"));
+    QTRY_VERIFY_WITH_TIMEOUT(standsBelow(), 5000);
   }
 
   void looksRightLightAndDark_data() {

@@ -2,7 +2,7 @@
 #include <qcoro/qcorosignal.h>
 #include <QtTest>
 
-#include "node/sessions/child_node_access.h"
+#include "node/sessions/draft_scope.h"
 #include "node/sessions/edit_mindmap.h"
 #include "node/sessions/node_edit_sessions.h"
 #include "node/sessions/pending_draft.h"
@@ -178,11 +178,9 @@ class TestNodeDrafts : public QObject {
     }
     if (scopeDepth < 0) chain.front()->parent = chain.back();
     const PendingChildLinks* scope = chain.empty() ? nullptr : chain.back().get();
-    state::StateContainer container;
-    const auto access = container.read(childNodeAccessProvider);
     const Uuid wanted = held ? b.id : Uuid::generate();
     const std::optional<ServerNode> found =
-        access->findNode(container, scope, withIndex ? &index : nullptr, wanted);
+        findNodeInScopeOrIndex(scope, withIndex ? &index : nullptr, wanted);
     QCOMPARE(found.has_value(), expectFound);
     if (expectFound) QCOMPARE(*found, b);
     if (scopeDepth < 0) chain.front()->parent.reset();  // breaks the loop so the scopes are freed

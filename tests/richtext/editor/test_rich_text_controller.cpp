@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "../test_helpers.h"
+#include "delta_difference.h"
 #include "richtext/editor/rich_text_controller.h"
 
 using namespace vorlen;
@@ -137,6 +138,48 @@ class RichTextControllerTest : public QObject {
     // A new edit drops what could be redone.
     controller.replaceText(0, 0, QStringLiteral("z"));
     QVERIFY(!controller.canRedo());
+  }
+
+  // A change another history owns stays out of this one: undo and redo take back and give again only
+  // what was typed around it, and a taken-out embed never comes back through them.
+  void aChangeOutsideTheHistoryIsNeverTakenBack() {
+    ManualClock clock;
+    RichTextController controller(dq("[{'insert':'ab\\n'}]"));
+    controller.history() = EditHistory(clock.clock());
+    const Json image = jq("{'image':'p'}");
+    controller.replaceText(2, 0, QStringLiteral("x"), std::nullopt, ChangeSource::user);
+    clock.now += 2000;
+    controller.replaceText(0, 0, QStringLiteral("y"), std::nullopt, ChangeSource::user);
+    // The embed goes in at 2 (between "ya" and "bx"), as every older text would have it at its place.
+    const auto putIn = [image](const Delta& document, const Delta& fromCurrent) {
+      const qint64 at = transformDocumentOffset(fromCurrent, 2);
+      return document.compose(Delta().retain(at).insertEmbed(image));
+    };
+    QVERIFY(controller.composeOutsideHistory(Delta().retain(2).insertEmbed(image), std::nullopt, putIn));
+    QCOMPARE(controller.document(), dq("[{'insert':'ya'},{'insert':{'image':'p'}},{'insert':'bx\\n'}]"));
+    QVERIFY(controller.undo());
+    QCOMPARE(controller.document(), dq("[{'insert':'a'},{'insert':{'image':'p'}},{'insert':'bx\\n'}]"));
+    QVERIFY(controller.undo());
+    QCOMPARE(controller.document(), dq("[{'insert':'a'},{'insert':{'image':'p'}},{'insert':'b\\n'}]"));
+    QVERIFY(!controller.undo());
+    QVERIFY(controller.redo());
+    QVERIFY(controller.redo());
+    QCOMPARE(controller.document(), dq("[{'insert':'ya'},{'insert':{'image':'p'}},{'insert':'bx\\n'}]"));
+
+    // Taken out again, it leaves every text the history passes through: undo never writes it back.
+    const auto takeOut = [](const Delta& document, const Delta&) {
+      Delta change;
+      for (const DeltaOp& op : document.ops())
+        op.isEmbedInsert() ? change.remove(1) : change.retain(op.length());
+      return document.compose(change);
+    };
+    QVERIFY(controller.undo());
+    QVERIFY(controller.composeOutsideHistory(Delta().retain(1).remove(1), std::nullopt, takeOut));
+    QCOMPARE(controller.document(), dq("[{'insert':'abx\\n'}]"));
+    while (controller.undo()) QVERIFY(!controller.document().hasEmbed());
+    QCOMPARE(controller.document(), dq("[{'insert':'ab\\n'}]"));
+    while (controller.redo()) QVERIFY(!controller.document().hasEmbed());
+    QCOMPARE(controller.document(), dq("[{'insert':'yabx\\n'}]"));
   }
 
   void aTypingRunBreaksWhereTheCaretJumps() {

@@ -13,6 +13,7 @@
 #include "await_task.h"
 #include "embed_forms.h"
 #include "fake_clipboard.h"
+#include "frame/errors/error_views.h"
 #include "richtext/editor/clipboard_bridge.h"
 #include "richtext/editor/component_clipboard.h"
 #include "richtext/editor/document_projection.h"
@@ -478,6 +479,29 @@ class RichTextEditorTest : public QObject {
     QTRY_COMPARE(answer.slice(3, 3 + copied.length()), copied);
     QCOMPARE(answer.selection(), TextSelection::collapsed(3 + copied.length()));
     expectProjection(answerEditor);
+  }
+
+  // A plain text past the limit in UTF-8 bytes (also one within it in characters) is not pasted, and the
+  // field says so; the field and the clipboard stay as they were.
+  void aPlainTextPastTheLimitIsRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters, one byte over") << QString(kMaxPastedTextBytes + 1, u'a');
+    QTest::newRow("Chinese, over in bytes only") << QString(kMaxPastedTextBytes / 3 + 1, u'函');
+  }
+  void aPlainTextPastTheLimitIsRefused() {
+    QFETCH(QString, text);
+    test::FakeClipboard clipboard;
+    clipboard.text = text;
+    RichTextController controller(dq("[{'insert':'ab\\n'}]"));
+    RichTextEditor editor(&controller, {testBuilders(), std::nullopt, {}});
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    select(editor, 1, 1);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY(editor.window()->findChild<errors::ErrorToast*>());
+    QCOMPARE(editor.window()->findChild<errors::ErrorToast*>()->text(), kPastedTextTooLarge);
+    QCOMPARE(controller.document(), dq("[{'insert':'ab\\n'}]"));
+    QCOMPARE(clipboard.text, std::optional<QString>(text));
   }
 
   void aCollapsedCopyEmptiesTheClipboard() {

@@ -295,8 +295,9 @@ void PropositionPickerPanel::rebuild() {
       QWidget* item =
           dialog ? buildDialogItem(groups_[i], i + 1 == groups_.size()) : buildInlineSection(groups_[i]);
       items_->addWidget(item);
-      // Shown now, not on the next turn of the loop: a reveal measures the rows before that.
-      item->setVisible(!isHidden());
+      // Shown now, not on the next turn of the loop: a reveal measures the rows before that. Never hidden
+      // on purpose: a panel not shown yet (a closed drawer's) shows them with itself.
+      if (!isHidden()) item->show();
     }
   }
   if (!empty_) items_->addStretch(1);

@@ -14,22 +14,6 @@ void stripField(std::optional<QString>& text, const flow::IdSet& clueIds) {
     text = std::move(stripped);
 }
 
-// True when something inside changed.
-bool stripStages(std::vector<SolutionEvidenceStage>& stages, const flow::IdSet& clueIds) {
-  bool changed = false;
-  for (SolutionEvidenceStage& stage : stages) {
-    for (SolutionEvidenceItem& evidence : stage.evidences) {
-      if (std::optional<QString> stripped = flow::stripPropositionEmbeds(evidence.premiseDelta, clueIds)) {
-        evidence.premiseDelta = std::move(stripped);
-        changed = true;
-      }
-    }
-    if (stage.childStages && !stage.childStages->empty() && stripStages(*stage.childStages, clueIds))
-      changed = true;
-  }
-  return changed;
-}
-
 std::vector<Uuid> sortedUnique(std::vector<Uuid> ids) {
   std::sort(ids.begin(), ids.end(), [](const Uuid& a, const Uuid& b) { return a.text() < b.text(); });
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -40,10 +24,7 @@ std::vector<Uuid> sortedUnique(std::vector<Uuid> ids) {
 
 std::vector<SolutionMatchClaim> stripPropositionFromClaims(const std::vector<SolutionMatchClaim>& claims,
                                                            const flow::IdSet& clueIds) {
-  if (claims.empty() || clueIds.empty()) return claims;
-  std::vector<SolutionMatchClaim> out = claims;
-  for (SolutionMatchClaim& claim : out) stripStages(claim.stages, clueIds);
-  return out;
+  return flow::stripPropositionEmbedsFromClaims(claims, clueIds);
 }
 
 SolutionSegment stripPropositionFromSegment(const SolutionSegment& segment, const flow::IdSet& clueIds,

@@ -6,6 +6,8 @@
 
 #include "clue_edits.h"
 #include "clue_removal.h"
+#include "delta_difference.h"
+#include "field_card_removal.h"
 #include "field_keys.h"
 #include "flow/model/claim_texts.h"
 #include "flow/model/clue_embeds.h"
@@ -352,17 +354,19 @@ bool insertEmbedFromPatch(richtext::editor::RichTextController& controller,
   Json embed = Json::object();
   embed[kPropositionEmbedType] = value->is_string() ? *value : Json(richtext::compactJson(*value));
   const qint64 index = std::clamp<qint64>(patch.offset, 0, std::max<qint64>(controller.length() - 1, 0));
-  return controller.replaceEmbed(index, 0, embed, nullptr,
-                                 richtext::editor::TextSelection::collapsed(index + 1));
+  // The structure history owns the card: the field's own undo keeps undoing what was typed around it.
+  const auto rewrite = [embed, index](const richtext::Delta& document, const richtext::Delta& fromCurrent) {
+    const qint64 at = std::clamp<qint64>(richtext::transformDocumentOffset(fromCurrent, index), 0,
+                                         std::max<qint64>(richtext::documentLength(document) - 1, 0));
+    return document.compose(richtext::Delta().retain(at).insertEmbed(embed));
+  };
+  return controller.composeOutsideHistory(richtext::Delta().retain(index).insertEmbed(embed),
+                                          richtext::editor::TextSelection::collapsed(index + 1), rewrite);
 }
 
 int removeEmbedsFromPatch(richtext::editor::RichTextController& controller, const Uuid& clueId) {
-  int removed = 0;
-  while (const std::optional<EmbedSpan> span = findPropositionEmbedSpan(controller, clueId)) {
-    if (!controller.replaceText(span->offset, span->length, QString())) break;
-    ++removed;
-  }
-  return removed;
+  const QString id = clueId.text();
+  return removeCardsOutsideHistory(controller, [id](const QString& each) { return each != id; });
 }
 
 bool controllerShowsRestoredEmbed(const richtext::editor::RichTextController& controller,

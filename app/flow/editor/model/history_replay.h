@@ -55,11 +55,13 @@ std::optional<QString> segmentFieldKeyForPatch(flow::PropositionRefFieldKind fie
 // The field text of the flow a patch is for.
 std::optional<QString> fieldTextForPatch(flow::PropositionRefFieldKind fieldKind, const SolutionFlow& flow,
                                          const Uuid& segmentId);
-// Inserts the patch's embed at its offset (clamped before the final line break), caret after it.
+// Inserts the patch's embed at its offset (clamped before the final line break), caret after it, outside
+// the field's own history.
 // False when the operation holds no clue embed.
 bool insertEmbedFromPatch(richtext::editor::RichTextController& controller,
                           const PropositionEmbedInsertPatch& patch);
-// Deletes every embed of the clue; the number deleted.
+// Deletes every embed of the clue, also from what the field's own undo and redo bring back; the number
+// deleted.
 int removeEmbedsFromPatch(richtext::editor::RichTextController& controller, const Uuid& clueId);
 // The controller already holds as many embeds of the clue as the restored field (it took the restored
 // text itself, as the stem explanation does): an insert then would put the card in twice.

@@ -42,6 +42,9 @@ bool SolutionFlowEditorModel::applyPropositionDeletion(const Uuid& clueId) {
   if (highlightedClue_ == clueId) setHighlightedClueId(std::nullopt);
   setFlow(removal.flow);
   patchOpenEditors(removal.patches);
+  // Also fields whose text lost the card before (its last card deleted by hand): their own undo would
+  // bring it back.
+  dropCardsOfMissingClues();
   return true;
 }
 

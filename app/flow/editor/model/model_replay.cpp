@@ -2,6 +2,7 @@
 // patches the open fields.
 #include <algorithm>
 
+#include "field_card_removal.h"
 #include "field_keys.h"
 #include "history_replay.h"
 #include "json_util.h"
@@ -49,6 +50,7 @@ bool SolutionFlowEditorModel::startReplay(Replay kind) {
   afterFrame([this, replay] {
     if (replay != replayGeneration_) return;
     patchOpenEditors(std::exchange(replayPatches_, {}));
+    dropCardsOfMissingClues();
     afterFrame([this, replay] {
       if (replay == replayGeneration_) finishReplay();
     });
@@ -71,6 +73,7 @@ void SolutionFlowEditorModel::settleReplay() {
   // applied; requests queued behind it are dropped with the visit.
   ++replayGeneration_;
   patchOpenEditors(std::exchange(replayPatches_, {}));
+  dropCardsOfMissingClues();
   queuedUndos_ = 0;
   queuedRedos_ = 0;
   replaying_ = false;
@@ -127,6 +130,12 @@ void SolutionFlowEditorModel::patchOpenEditors(const std::vector<PropositionEmbe
     } else {
       removeEmbedsFromPatch(*controller, std::get<PropositionEmbedRemovePatch>(patch).clueId);
     }
+  }
+}
+
+void SolutionFlowEditorModel::dropCardsOfMissingClues() {
+  for (richtext::editor::RichTextController* controller : host_.openFieldControllers()) {
+    if (controller && !controller->isDisposed()) removeCardsOfMissingClues(*controller, flow_);
   }
 }
 

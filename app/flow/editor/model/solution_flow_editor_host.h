@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "clue_delete_prompt.h"
 #include "records.h"
@@ -34,6 +35,8 @@ class SolutionFlowEditorHost {
 
   // The controller of the open field with that key; null when none is open.
   virtual richtext::editor::RichTextController* openFieldController(const QString& fieldKey) = 0;
+  // Every open field's controller, for edits that reach all of them (a clue's cards leaving).
+  virtual std::vector<richtext::editor::RichTextController*> openFieldControllers() = 0;
   // After an insertion: the field takes the focus again and claims the app focus scope with it.
   virtual void refocusField(const QString& fieldKey, richtext::editor::RichTextController* controller) = 0;
 

@@ -184,6 +184,9 @@ class SolutionFlowEditorModel : public QObject {
   int queuedUndos() const { return queuedUndos_; }
   int queuedRedos() const { return queuedRedos_; }
   void patchOpenEditors(const std::vector<PropositionEmbedPatch>& patches);
+  // No open field, nor what its own undo and redo can bring back, keeps a card of a clue the ledger
+  // lacks.
+  void dropCardsOfMissingClues();
   void forgetPendingInsertion(const SolutionFlow& flow);
 
  signals:

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "flow/editor/views/child_reference_rail_style.h"
 #include "frame/shell/guarded_action.h"
@@ -48,27 +49,67 @@ class SheetPanel : public QWidget {
   }
 };
 
-// The sheet: the panel aligned to the left, at most 0.8 of the window's height.
+// The sheet: the panel aligned to the left and to the top of the area the rail stands in, at most 0.8 of
+// the window's height and never beyond that area, so that it never covers the page's header above it.
 class SheetBody : public QWidget {
  public:
-  explicit SheetBody(SheetPanel* panel) : panel_(panel) {
+  SheetBody(SheetPanel* panel, QWidget* area) : panel_(panel), area_(area) {
     setObjectName(QStringLiteral("solution-flow-child-reference-sheet-body"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kSheetLeftPadding, 0, 0, 0);
-    column->addStretch(1);
-    column->addWidget(panel, kSheetPanelStretch);
-    column->addStretch(1);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(kSheetLeftPadding, 0, 0, 0);
+    // From the area's top: a title under it is covered whole, never cut through.
+    column_->addWidget(panel, kSheetPanelStretch);
+    column_->addStretch(1);
+    if (area_) area_->installEventFilter(this);
   }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    panel_->setMaximumHeight(int(window()->height() * kSheetPanelHeightShare));
+    fit();
+  }
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    fit();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == area_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) fit();
+    return QWidget::eventFilter(watched, event);
   }
 
  private:
+  void fit() {
+    int top = 0;
+    int bottom = 0;
+    if (area_ && area_->window() == window()) {
+      const int areaTop = area_->mapTo(window(), QPoint(0, 0)).y();
+      const int ownTop = mapTo(window(), QPoint(0, 0)).y();
+      top = std::clamp(areaTop - ownTop, 0, height());
+      bottom = std::clamp(ownTop + height() - (areaTop + area_->height()), 0, height() - top);
+    }
+    const QMargins margins(kSheetLeftPadding, top, 0, bottom);
+    if (column_->contentsMargins() != margins) column_->setContentsMargins(margins);
+    panel_->setMaximumHeight(
+        std::min(int(window()->height() * kSheetPanelHeightShare), std::max(0, height() - top - bottom)));
+  }
+
   SheetPanel* panel_;
+  QPointer<QWidget> area_;
+  QVBoxLayout* column_;
 };
+
+// The handle's opacity from one value to the other over the rail's fade.
+QPropertyAnimation* fadeAnimation(QWidget* handle, double from, double to, QEasingCurve::Type curve) {
+  auto* fade = new QGraphicsOpacityEffect(handle);
+  fade->setOpacity(from);
+  handle->setGraphicsEffect(fade);
+  auto* fading = new QPropertyAnimation(fade, "opacity", handle);
+  fading->setDuration(kRailFadeMs);
+  fading->setEasingCurve(curve);
+  fading->setStartValue(from);
+  fading->setEndValue(to);
+  return fading;
+}
 
 QCoro::Task<void> closeRail(QPointer<SolutionFlowChildReferenceRail> rail) {
   if (rail) co_await rail->close();
@@ -180,7 +221,7 @@ void SolutionFlowChildReferenceRail::rebuild() {
   }
   if (sheetHandle_) sheetHandle_->setChildCount(count_);
   if (sheetOpen_) {
-    if (handle_) handle_->deleteLater();
+    if (handle_) fadeOut(handle_);
     handle_ = nullptr;
     return;
   }
@@ -189,6 +230,7 @@ void SolutionFlowChildReferenceRail::rebuild() {
     handle_->setToolTip(childReferenceRailTooltip(count_));
     return;
   }
+  delete fading_.data();
   QPointer<SolutionFlowChildReferenceRail> self(this);
   handle_ = new ChildReferenceRailHandle(
       SolutionFlowChildReferenceHandleMode::open, count_,
@@ -202,16 +244,19 @@ void SolutionFlowChildReferenceRail::rebuild() {
   if (!fadeIn_) return;
   // The handle fades back in once the sheet has gone.
   fadeIn_ = false;
-  auto* fade = new QGraphicsOpacityEffect(handle_);
-  handle_->setGraphicsEffect(fade);
-  auto* fading = new QPropertyAnimation(fade, "opacity", handle_);
-  fading->setDuration(kRailFadeMs);
-  fading->setEasingCurve(QEasingCurve::OutCubic);
-  fading->setStartValue(0.0);
-  fading->setEndValue(1.0);
+  QPropertyAnimation* fading = fadeAnimation(handle_, 0.0, 1.0, QEasingCurve::OutCubic);
   connect(fading, &QPropertyAnimation::finished, handle_, [handle = handle_] {
     if (handle) handle->setGraphicsEffect(nullptr);
   });
+  fading->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SolutionFlowChildReferenceRail::fadeOut(ChildReferenceRailHandle* handle) {
+  // No tap reaches it meanwhile; a handle made before it is gone takes its place at once.
+  handle->setAttribute(Qt::WA_TransparentForMouseEvents);
+  fading_ = handle;
+  QPropertyAnimation* fading = fadeAnimation(handle, 1.0, 0.0, QEasingCurve::InCubic);
+  connect(fading, &QPropertyAnimation::finished, handle, &QObject::deleteLater);
   fading->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -224,7 +269,7 @@ QWidget* SolutionFlowChildReferenceRail::buildSheet() {
       },
       QStringLiteral("solution-flow-child-reference-sheet-handle"));
   QWidget* content = inputs_.sheetContent ? inputs_.sheetContent() : nullptr;
-  return new SheetBody(new SheetPanel(content, sheetHandle_));
+  return new SheetBody(new SheetPanel(content, sheetHandle_), parentWidget());
 }
 
 void SolutionFlowChildReferenceRail::open() {

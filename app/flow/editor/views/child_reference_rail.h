@@ -79,6 +79,8 @@ class SolutionFlowChildReferenceRail : public QWidget {
   void rebuild();
   QWidget* buildSheet();
   void startClose();
+  // The open handle fades out as the sheet comes, then goes.
+  void fadeOut(ChildReferenceRailHandle* handle);
 
   ChildReferenceRailInputs inputs_;
   QPointer<views::PersistentSideSheetController> controller_;
@@ -88,6 +90,8 @@ class SolutionFlowChildReferenceRail : public QWidget {
   bool fadeIn_ = false;
   int count_ = 0;
   QPointer<ChildReferenceRailHandle> handle_;
+  // The open handle while it fades out.
+  QPointer<ChildReferenceRailHandle> fading_;
   QPointer<ChildReferenceRailHandle> sheetHandle_;
 };
 

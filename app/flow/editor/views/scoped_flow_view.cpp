@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "flow/canvas/flow_load_retry_view.h"
 #include "flow/canvas/read_only_flow_inputs.h"
 #include "flow/canvas/solution_flow_canvas.h"
 #include "flow/editor/views/flow_editor_views_style.h"
@@ -102,6 +103,7 @@ bool ScopedSolutionFlowView::hasContent() const {
 QWidget* ScopedSolutionFlowView::buildCanvas(bool inlineView) {
   flow_canvas::SolutionFlowCanvasInputs inputs = flow_canvas::readOnlyFlowInputs(*inputs_.flow, trace_);
   inputs.stemDocument = inputs_.stemDocument;
+  inputs.stemMedia = inputs_.stemMedia;
   if (focus_) {
     inputs.focusSegmentKey = focus_->segmentId;
     inputs.focusRequestKey = focus_->key;
@@ -228,8 +230,15 @@ void ScopedSolutionFlowView::rebuild() {
     }
     column->addWidget(frame_);
   } else {
-    column->addWidget(new views::ThemedLabel(QString::fromUtf8(kEmpty), views::TextRole::mutedForeground,
-                                             views::TextSize::body14));
+    auto* empty = new views::ThemedLabel(QString::fromUtf8(kEmpty), views::TextRole::mutedForeground,
+                                         views::TextSize::body14);
+    if (inputs_.embedContext) {
+      auto* retry = new flow_canvas::FlowLoadRetryView(*inputs_.embedContext, empty);
+      connect(retry, &flow_canvas::FlowLoadRetryView::retried, this, &ScopedSolutionFlowView::flowsReloaded);
+      column->addWidget(retry);
+    } else {
+      column->addWidget(empty);
+    }
   }
   if (inputs_.allowEdit && !inputs_.readOnly && inputs_.onEdit) {
     column->addSpacing(kOpenButtonGap - kGap);

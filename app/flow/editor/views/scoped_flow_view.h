@@ -14,6 +14,8 @@
 #include "flow/model/flow_issue.h"
 #include "frame/helpers/matrix4d.h"
 #include "frame/state/state.h"
+#include "media_record.h"
+#include "node/sessions/node_embed_context.h"
 #include "records.h"
 
 namespace vorlen::flow_editor {
@@ -24,6 +26,8 @@ struct ScopedFlowViewInputs {
   std::optional<SolutionFlow> flow;
   // The question's stem (a Delta JSON text) that the stem step's card shows; none for a lecture.
   std::optional<QString> stemDocument;
+  // The question's media records: the stem's pictures are drawn through them.
+  std::vector<richtext::MediaRecord> stemMedia;
   // The flow's blocking issues with their messages.
   std::vector<flow::SolutionFlowIssue> issues;
   std::function<void(QWidget* context, const QString& scopeRefId)> onEdit;
@@ -31,6 +35,9 @@ struct ScopedFlowViewInputs {
       onOpenIssue;
   bool readOnly = false;
   bool allowEdit = true;
+  // Where the previewed node was loaded from: a failed load of its flows offers a retry in place of
+  // the empty notice.
+  std::optional<node_sessions::NodeEmbedContext> embedContext;
 };
 
 class ScopedSolutionFlowView : public QWidget {
@@ -55,6 +62,10 @@ class ScopedSolutionFlowView : public QWidget {
   void onFlowCanvasContentSize(const QRectF& bounds);
   // Shows the fullscreen view; completes when it has closed.
   QCoro::Task<void> openFlowFullscreen();
+
+ signals:
+  // A retry of the failed load has completed: the flows can be asked for again.
+  void flowsReloaded();
 
  private:
   void rebuild();

@@ -320,6 +320,7 @@ void SolutionFlowEditorPage::refreshCanvas() {
   for (const auto& [id, degree] : graph.outDegree) inputs.outDegrees.insert(id, degree);
   inputs.readOnly = false;
   inputs.stemDocument = launch_.services.stemDocument;
+  inputs.stemMedia = launch_.services.stemMedia;
   inputs.selectedSegmentKey = model_->selectedSegmentId();
   inputs.isStemSelected = model_->selectedSegment() && headIsStemClueSegment(flow) &&
                           flow.segments.front().id == *model_->selectedSegmentId();
@@ -652,6 +653,14 @@ void SolutionFlowEditorPage::reportFailure(const QString& label, std::exception_
 RichTextController* SolutionFlowEditorPage::openFieldController(const QString& fieldKey) {
   RichTextEditor* field = workspace_->fieldByKey(fieldKey);
   return field ? field->controller() : nullptr;
+}
+
+std::vector<RichTextController*> SolutionFlowEditorPage::openFieldControllers() {
+  std::vector<RichTextController*> out;
+  for (RichTextEditor* field : workspace_->fields()) {
+    if (field && field->controller()) out.push_back(field->controller());
+  }
+  return out;
 }
 
 void SolutionFlowEditorPage::refocusField(const QString& fieldKey, RichTextController* controller) {

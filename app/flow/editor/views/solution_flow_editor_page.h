@@ -25,6 +25,7 @@
 #include "frame/state/state.h"
 #include "frame/values/moderation_locate.h"
 #include "frame/views/page_navigator.h"
+#include "media_record.h"
 #include "records.h"
 #include "richtext/docx_import/docx_import_run.h"
 #include "richtext/editor/rich_text_editor.h"
@@ -67,6 +68,8 @@ struct SolutionFlowEditorHostServices {
   Uuid nodeId;
   // The question's stem (a Delta JSON text) that the stem step shows read-only; none for a lecture.
   std::optional<QString> stemDocument;
+  // The question's media records: the canvas draws the stem's pictures through them.
+  std::vector<richtext::MediaRecord> stemMedia;
   // The builders of the fields' embeds, computed afresh for each field built.
   std::function<richtext::editor::EmbedBuilders()> embedBuilders;
   // Media picked into a flow field (its controller and its editor); absent ones are not offered.
@@ -205,6 +208,7 @@ class SolutionFlowEditorPage : public QWidget, public SolutionFlowEditorHost, pu
   QCoro::Task<std::optional<PropositionRemoveDialogChoice>> askAboutLastEmbed(
       SolutionProposition clue) override;
   richtext::editor::RichTextController* openFieldController(const QString& fieldKey) override;
+  std::vector<richtext::editor::RichTextController*> openFieldControllers() override;
   void refocusField(const QString& fieldKey, richtext::editor::RichTextController* controller) override;
   void focusLocation(const std::optional<Uuid>& segmentId, const QString& fieldPath,
                      const std::optional<QString>& evidenceLocatorKey) override;

@@ -21,11 +21,19 @@ using views::AppFocusScope;
 
 namespace {
 
+// The toolbar, or when the host's hand-off before the action has just replaced it (it waits hidden for its
+// deletion), its nearest shown ancestor: a dialog opens only over a shown widget.
+QWidget* shownContext(QWidget* toolbar) {
+  for (QWidget* widget = toolbar; widget; widget = widget->parentWidget())
+    if (widget->isVisible()) return widget;
+  return nullptr;
+}
+
 QCoro::Task<void> insertTable(QPointer<QWidget> context, QPointer<RichTextController> controller) {
   if (!context || !controller) co_return;
   // A named task (GCC 12, docs/architecture.md).
   auto showing = richtext::table::openTableInsertDialog(
-      context, std::make_shared<richtext::builders::ControllerTableDocument>(controller));
+      shownContext(context), std::make_shared<richtext::builders::ControllerTableDocument>(controller));
   co_await showing;
 }
 

@@ -111,6 +111,11 @@ class FakeHost : public SolutionFlowEditorHost {
   richtext::editor::RichTextController* openFieldController(const QString& fieldKey) override {
     return open.value(fieldKey, nullptr);
   }
+  std::vector<richtext::editor::RichTextController*> openFieldControllers() override {
+    std::vector<richtext::editor::RichTextController*> out;
+    for (auto* controller : open) out.push_back(controller);
+    return out;
+  }
   void refocusField(const QString& fieldKey, richtext::editor::RichTextController*) override {
     refocused << fieldKey;
   }

@@ -167,6 +167,20 @@ struct PageWindow {
   }
 };
 
+// Presses the clue overlay's delete of a clue (the overlay opened for it first).
+inline bool pressOverlayDelete(PageWindow& w, SolutionFlowEditorPage* page, const Uuid& clueId) {
+  page->openClueOverlay(clueId);
+  const QString key = QStringLiteral("proposition-delete-") + clueId.text();
+  if (!waitFor([&] {
+        settle();
+        auto* button = w.window.findChild<QAbstractButton*>(key);
+        return button && button->isVisible();
+      }))
+    return false;
+  w.window.findChild<QAbstractButton*>(key)->click();
+  return true;
+}
+
 // A flow of a stem step followed by one logical step and one narrative step.
 inline SolutionFlow questionFlow() {
   using namespace flow_fixtures;

@@ -54,18 +54,8 @@ QWidget* dialogNamed(PageWindow& w, const char* name) {
   return w.window.findChild<QWidget*>(QString::fromLatin1(name));
 }
 
-// Presses the overlay's delete of a clue.
 bool pressDelete(PageWindow& w, SolutionFlowEditorPage* page, QChar clue) {
-  page->openClueOverlay(clueIdOf(clue));
-  const QString key = QStringLiteral("proposition-delete-") + clueIdOf(clue).text();
-  if (!waitFor([&] {
-        settle();
-        auto* button = w.window.findChild<QToolButton*>(key);
-        return button && button->isVisible();
-      }))
-    return false;
-  w.window.findChild<QToolButton*>(key)->click();
-  return true;
+  return pressOverlayDelete(w, page, clueIdOf(clue));
 }
 
 }  // namespace

@@ -254,21 +254,36 @@ class NodeRichToolbarTest : public QObject {
     QCOMPARE(tooltipsOf(bar), kWithTable);
   }
 
+  // Also when the host's hand-off before the action replaces the pressed toolbar by a new one, as an
+  // editor does whose toolbar state changes with the activation: the old one waits hidden for its
+  // deletion.
   void toDoAndTableOpenTheirDialogs_data() {
     QTest::addColumn<QString>("action");
-    QTest::newRow("to-do") << u"node-rich-toolbar-todo"_qs;
-    QTest::newRow("table") << u"node-rich-toolbar-insert-table"_qs;
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("to-do") << u"node-rich-toolbar-todo"_qs << false;
+    QTest::newRow("table") << u"node-rich-toolbar-insert-table"_qs << false;
+    QTest::newRow("to-do, toolbar replaced") << u"node-rich-toolbar-todo"_qs << true;
+    QTest::newRow("table, toolbar replaced") << u"node-rich-toolbar-insert-table"_qs << true;
   }
   void toDoAndTableOpenTheirDialogs() {
     QFETCH(QString, action);
+    QFETCH(bool, replaced);
     test::SignedInWorld world;
     test::seedTodoAuthor(world);
     test::TodoWindow shown(*world.container);
     auto controller = test::controllerOf(kText);
     int before = 0;
     auto settings = settingsFor(controller.get());
-    settings.onBeforeAction = [&before] { ++before; };
-    auto* bar = new NodeRichToolbar(settings, shown.page);
+    QPointer<NodeRichToolbar> bar;
+    settings.onBeforeAction = [&, settings] {
+      ++before;
+      if (!replaced || !bar) return;
+      bar->hide();
+      bar->deleteLater();
+      auto* next = new NodeRichToolbar(settings, shown.page);
+      next->show();
+    };
+    bar = new NodeRichToolbar(settings, shown.page);
     bar->resize(900, 120);
     bar->show();
     test::press(bar->findChild<QWidget*>(action));

@@ -1,7 +1,6 @@
 // The small shared views: stored rich text shown read-only (its controller kept per text, copying, an
 // unreadable text left blank) and flattened into one paragraph (formulas at their size, other embeds,
-// trimming, wrapping), the node reference button, the hover tint, and the host of the problem tabs with
-// its active-editor report; screenshots light and dark.
+// trimming, wrapping), the node reference button and the hover tint; screenshots light and dark.
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -13,7 +12,6 @@
 #include "richtext/editors/views/hover_highlight_box.h"
 #include "richtext/editors/views/inline_delta_text.h"
 #include "richtext/editors/views/node_kind_marker.h"
-#include "richtext/editors/views/problem_tabs_host.h"
 #include "richtext/editors/views/readonly_delta_view.h"
 #include "test_helpers.h"
 #include "themed_host.h"
@@ -52,13 +50,6 @@ QFont pixelFont(int size) {
   font.setPixelSize(size);
   return font;
 }
-
-// The problem editor as the panel's factory would build it: it reports its key when told to.
-class FakeProblemEditor : public QWidget {
- public:
-  explicit FakeProblemEditor(ReportActiveEditor report) : report(std::move(report)) {}
-  ReportActiveEditor report;
-};
 
 }  // namespace
 
@@ -263,34 +254,6 @@ class EditorViewsTest : public QObject {
     QVERIFY(!box->isHovered());
     QVERIFY(finished.wait(1000));
     QCOMPARE(box->tint(), 0.0);
-  }
-
-  void theActiveEditorIsReportedOncePerKey() {
-    ActiveEditorKey key;
-    int settled = 0;
-    FakeProblemEditor* editor = nullptr;
-    auto* host = new ProblemTabsHost(
-        [&editor](ReportActiveEditor report) { return editor = new FakeProblemEditor(std::move(report)); },
-        &key, [&settled] { ++settled; });
-    QCOMPARE(host->editor(), editor);
-    QCOMPARE(key.value(), QString());
-
-    editor->report(QStringLiteral("problem-1"));
-    QCOMPARE(key.value(), QStringLiteral("problem-1"));
-    QCOMPARE(settled, 0);  // after the frame
-    QTRY_COMPARE(settled, 1);
-    editor->report(QStringLiteral("problem-1"));
-    QCoreApplication::processEvents();
-    QCOMPARE(settled, 1);
-
-    // A host removed before the frame is over tells nobody; a report kept beyond it does nothing.
-    editor->report(QStringLiteral("problem-2"));
-    const ReportActiveEditor kept = editor->report;
-    delete host;
-    QCoreApplication::processEvents();
-    QCOMPARE(settled, 1);
-    kept(QStringLiteral("problem-3"));
-    QCOMPARE(key.value(), QStringLiteral("problem-2"));
   }
 };
 
