@@ -223,6 +223,43 @@ class TestFileDialogs : public QObject {
     QVERIFY(waitDone(*choosing, kBound));
   }
 
+  // The light look chosen over a dark place, before the dialog opens or while it is open: the dialog, its
+  // buttons' glyphs and the name's completions take the light look, and it reads.
+  void followsTheLookChosenForItsPlace_data() {
+    QTest::addColumn<bool>("whileOpen");
+    QTest::newRow("chosen before it opens") << false;
+    QTest::newRow("chosen while it is open") << true;
+  }
+  void followsTheLookChosenForItsPlace() {
+    QFETCH(bool, whileOpen);
+    ThemedColumn place(true);
+    auto* anchor = new QWidget;
+    place.column->addWidget(anchor);
+    place.show(QSize(1280, 800));
+    auto* scope = place.window.findChild<theme::ThemeScope*>();
+    QVERIFY(scope);
+    const theme::AppTheme light =
+        theme::themeFor({.mode = theme::AppThemeModeOption::light}, theme::Brightness::light);
+    if (!whileOpen) scope->setTheme(light);
+    auto choosing = start(views::chooseFile(anchor, {.objectName = QStringLiteral("probe-dialog"),
+                                                     .title = QStringLiteral("选择图片"),
+                                                     .nameFilters = {QStringLiteral("所有文件 (*)")},
+                                                     .selectedFile = folder_.filePath(QStringLiteral("x"))}));
+    QFileDialog* dialog = waitForFileDialog(QStringLiteral("probe-dialog"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (whileOpen) scope->setTheme(light);
+    QCOMPARE(dialog->palette().color(QPalette::Window), light.colors.background);
+    QVERIFY(drawnIn(dialog->findChild<QToolButton*>(QStringLiteral("backButton"))->icon(),
+                    {light.colors.foreground, light.colors.mutedForeground}));
+    QLineEdit* name = fileNameField(dialog);
+    QVERIFY(name && name->completer());
+    QCOMPARE(name->completer()->popup()->palette().color(QPalette::Base), light.colors.card);
+    VORLEN_CHECK_VIEW(dialog, QStringLiteral("file-dialog-light-over-dark-%1").arg(whileOpen ? "open" : "before"));
+    QVERIFY(clickFileDialogCancel(dialog));
+    QVERIFY(waitDone(*choosing, kBound));
+  }
+
   // A save dialog that suggests a bare name opens in the folder it last showed: "look in" names that folder
   // with the glyph too.
   void theFolderItLooksInDrawsAGlyph() {

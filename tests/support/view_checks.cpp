@@ -666,7 +666,10 @@ ViewReport checkAndSaveView(QWidget* root, const QString& name, const ViewCheckO
   const QString dir = qEnvironmentVariable("VORLEN_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     QDir().mkpath(dir);
-    report.picture.save(dir + u'/' + name + QStringLiteral(".png"));
+    // A run at another scale keeps its pictures beside the plain ones.
+    const qreal scale = root->devicePixelRatioF();
+    const QString suffix = scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale);
+    report.picture.save(dir + u'/' + name + suffix + QStringLiteral(".png"));
   }
   return report;
 }

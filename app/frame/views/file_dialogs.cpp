@@ -199,12 +199,23 @@ void fitSideBar(QFileDialog* dialog) {
 // and the columns when it shows, and the columns again once a folder's entries are read.
 class FileDialogDresser : public QObject {
  public:
-  FileDialogDresser(QFileDialog* dialog, theme::AppTheme theme)
-      : QObject(dialog), dialog_(dialog), theme_(std::move(theme)), kit_(new KitControlStyle(theme_)) {
-    // Gone after the dialog's widgets: the dialog deletes them before it tells it is destroyed.
-    connect(dialog, &QObject::destroyed, kit_, &QObject::deleteLater);
+  FileDialogDresser(QFileDialog* dialog, QWidget* place)
+      : QObject(dialog), dialog_(dialog), theme_(theme::ThemeScope::themeOf(place)) {
+    kit_ = makeKit();
     dialog->installEventFilter(this);
     dress();
+    // A theme chosen while the dialog is open (the system's look followed, say) reaches it too.
+    if (auto* scope = scopeOf(place)) {
+      connect(scope, &theme::ThemeScope::themeChanged, this, [this, scope] {
+        theme_ = scope->theme();
+        applyWindowTheme(dialog_, scope);
+        KitControlStyle* old = kit_;
+        kit_ = makeKit();
+        dress();
+        fitColumns(dialog_);
+        old->deleteLater();
+      });
+    }
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == dialog_ && event->type() == QEvent::Show) {
@@ -227,9 +238,22 @@ class FileDialogDresser : public QObject {
     }
   }
 
+  KitControlStyle* makeKit() {
+    auto* kit = new KitControlStyle(theme_);
+    // Gone after the dialog's widgets: the dialog deletes them before it tells it is destroyed.
+    connect(dialog_, &QObject::destroyed, kit, &QObject::deleteLater);
+    return kit;
+  }
+  static theme::ThemeScope* scopeOf(QWidget* place) {
+    for (QWidget* w = place; w; w = w->parentWidget()) {
+      if (auto* scope = qobject_cast<theme::ThemeScope*>(w)) return scope;
+    }
+    return nullptr;
+  }
+
   QFileDialog* dialog_;
   theme::AppTheme theme_;
-  KitControlStyle* kit_;
+  KitControlStyle* kit_ = nullptr;
   QPointer<QFileSystemModel> watchedModel_;
 };
 
@@ -288,9 +312,9 @@ QFileDialog* makeFileDialog(QWidget* context, const FileDialogRequest& request) 
   if (!request.selectedFile.isEmpty()) dialog->selectFile(request.selectedFile);
   // Size, kind and date beside every name.
   dialog->setViewMode(QFileDialog::Detail);
-  const QWidget* source = context ? static_cast<const QWidget*>(context) : dialog;
+  QWidget* source = context ? context : dialog;
   applyWindowTheme(dialog, source);
-  new FileDialogDresser(dialog, theme::ThemeScope::themeOf(source));
+  new FileDialogDresser(dialog, source);
   sizeForWindow(dialog, window);
   return dialog;
 }
