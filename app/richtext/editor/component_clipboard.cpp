@@ -27,6 +27,18 @@ qsizetype utf8Size(const QString& text) {
   return bytes;
 }
 
+qsizetype insertedTextBytes(const Delta& delta) {
+  qsizetype bytes = 0;
+  for (const DeltaOp& op : delta.ops()) {
+    if (op.isTextInsert()) bytes += utf8Size(op.text());
+  }
+  return bytes;
+}
+
+void sayTooLarge(const QPointer<QWidget>& context) {
+  if (context && context->isVisible()) errors::ErrorToast::show(context, kPastedTextTooLarge);
+}
+
 }  // namespace
 
 Delta throughDeltaHook(RichTextController& controller, const Delta& delta, bool external) {
@@ -112,15 +124,25 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller, QP
   auto htmlRead = readOrNothing(clipboard.readHtml());
   const std::optional<QString> html = co_await htmlRead;
   if (!usable(controller)) co_return;
+  // A converted flavour past the text limit is refused whole: its plain text would be as large.
   if (html && !html->trimmed().isEmpty()) {
-    if (replaceSelection(*controller, converted(deltaFromClipboardHtml(*html)), ChangeSource::user))
+    const Delta delta = converted(deltaFromClipboardHtml(*html));
+    if (insertedTextBytes(delta) > kMaxPastedTextBytes) {
+      sayTooLarge(context);
       co_return;
+    }
+    if (replaceSelection(*controller, delta, ChangeSource::user)) co_return;
   }
   auto markdownRead = readOrNothing(clipboard.readMarkdown());
   const std::optional<QString> markdown = co_await markdownRead;
   if (!usable(controller)) co_return;
   if (markdown && !markdown->trimmed().isEmpty()) {
-    if (replaceSelection(*controller, converted(deltaFromMarkdown(*markdown)), ChangeSource::user)) co_return;
+    const Delta delta = converted(deltaFromMarkdown(*markdown));
+    if (insertedTextBytes(delta) > kMaxPastedTextBytes) {
+      sayTooLarge(context);
+      co_return;
+    }
+    if (replaceSelection(*controller, delta, ChangeSource::user)) co_return;
   }
 
   // (5) Image bytes.
@@ -153,7 +175,7 @@ QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller, QP
   const bool tooLarge = utf8Size(*plain) > kMaxPastedTextBytes;
   const QString text = tooLarge ? QString() : textHook ? textHook(*plain) : *plain;
   if (tooLarge || utf8Size(text) > kMaxPastedTextBytes) {
-    if (context && context->isVisible()) errors::ErrorToast::show(context, kPastedTextTooLarge);
+    sayTooLarge(context);
     co_return;
   }
   const InternalCopy& internal = lastInternalCopy();

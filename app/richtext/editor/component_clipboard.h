@@ -30,13 +30,14 @@ QCoro::Task<void> cutSelectionStep(QPointer<RichTextController> controller);
 // The paste order: the main hook; the copied image; the HTML flavour and the Markdown flavour, each
 // converted and passed through the Delta hook; the image bytes through their hook; the plain text
 // through its hook (the last internal copy's Delta when the text is that copy's), or the unprocessed hook
-// when there is none. Failing clipboard reads count as empty flavours. A plain text past
-// kMaxPastedTextBytes is not pasted: a toast over `context` says so.
+// when there is none. Failing clipboard reads count as empty flavours. A text past kMaxPastedTextBytes,
+// plain or converted, is not pasted: a toast over `context` says so.
 QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller, QPointer<QWidget> context = {});
 
-// As large as the HTML a paste converts: past it, every later save and sync of the field would stall.
-inline constexpr qsizetype kMaxPastedTextBytes = 4 * 1024 * 1024;
-inline const QString kPastedTextTooLarge = QStringLiteral("粘贴的文本超过 4 MB，未粘贴");
+// Past it, laying out the pasted text and each later save and sync of the field would hold the window
+// longer than a blink (bench/huge_paste): a book's worth of text, far more than a lecture body holds.
+inline constexpr qsizetype kMaxPastedTextBytes = 512 * 1024;
+inline const QString kPastedTextTooLarge = QStringLiteral("粘贴的文本超过 512 KB，未粘贴");
 
 // What the controller's Delta hook makes of a Delta before it goes in (external for converted HTML and
 // Markdown, else the component's own copies and drops): the given Delta when there is no hook.

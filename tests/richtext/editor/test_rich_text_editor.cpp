@@ -481,17 +481,22 @@ class RichTextEditorTest : public QObject {
     expectProjection(answerEditor);
   }
 
-  // A plain text past the limit in UTF-8 bytes (also one within it in characters) is not pasted, and the
-  // field says so; the field and the clipboard stay as they were.
+  // A text past the limit in UTF-8 bytes (also one within it in characters) is not pasted, also when it
+  // comes as HTML with its plain text beside it, and the field says so; the field and the clipboard stay
+  // as they were.
   void aPlainTextPastTheLimitIsRefused_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("letters, one byte over") << QString(kMaxPastedTextBytes + 1, u'a');
-    QTest::newRow("Chinese, over in bytes only") << QString(kMaxPastedTextBytes / 3 + 1, u'函');
+    QTest::addColumn<bool>("asHtml");
+    QTest::newRow("letters, one byte over") << QString(kMaxPastedTextBytes + 1, u'a') << false;
+    QTest::newRow("Chinese, over in bytes only") << QString(kMaxPastedTextBytes / 3 + 1, u'函') << false;
+    QTest::newRow("HTML of a text one byte over") << QString(kMaxPastedTextBytes + 1, u'a') << true;
   }
   void aPlainTextPastTheLimitIsRefused() {
     QFETCH(QString, text);
+    QFETCH(bool, asHtml);
     test::FakeClipboard clipboard;
     clipboard.text = text;
+    if (asHtml) clipboard.html = QStringLiteral("<p>") + text + QStringLiteral("</p>");
     RichTextController controller(dq("[{'insert':'ab\\n'}]"));
     RichTextEditor editor(&controller, {testBuilders(), std::nullopt, {}});
     editor.show();
@@ -502,6 +507,19 @@ class RichTextEditorTest : public QObject {
     QCOMPARE(editor.window()->findChild<errors::ErrorToast*>()->text(), kPastedTextTooLarge);
     QCOMPARE(controller.document(), dq("[{'insert':'ab\\n'}]"));
     QCOMPARE(clipboard.text, std::optional<QString>(text));
+  }
+
+  void aTextAtTheLimitIsPasted() {
+    test::FakeClipboard clipboard;
+    clipboard.text = QString(kMaxPastedTextBytes, u'a');
+    RichTextController controller(dq("[{'insert':'ab\\n'}]"));
+    RichTextEditor editor(&controller, {testBuilders(), std::nullopt, {}});
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    select(editor, 1, 1);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(controller.length(), qint64(3 + kMaxPastedTextBytes));
+    QVERIFY(!editor.window()->findChild<errors::ErrorToast*>());
   }
 
   void aCollapsedCopyEmptiesTheClipboard() {
