@@ -1,7 +1,8 @@
 # Precompiled headers: the standard, Qt, QCoro and JSON headers that nearly every file includes are parsed
-# once per kind of target rather than in each of ~2,000 translation units. Three producers, each a tiny
+# once per kind of target rather than in each of ~2,000 translation units. Four producers, each a tiny
 # object library whose only work is its header: one for the libraries that see the wire records, one for
-# the other libraries, one for the test and tool programs. Every other target reuses one of them.
+# the other libraries, one for the test programs (unoptimised, as they are), one for the app's and the
+# tools' programs. Every other target reuses one of them.
 #
 # GCC takes a precompiled header only when the macros it was made under match the user's: the producers
 # carry Qt's include folders and QT_NO_DEBUG but none of the QT_<MODULE>_LIB definitions, which differ
@@ -85,8 +86,12 @@ function(vorlen_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+# Test programs compile their own code at -O0 (tests/CMakeLists.txt); GCC reads __OPTIMIZE__ too, so
+# their header is made at the same level.
+set(VORLEN_TEST_OPTIMIZATION -O0)
+
 function(vorlen_pch_producer name)
-  cmake_parse_arguments(P "RECORDS;TEST" "" "" ${ARGN})
+  cmake_parse_arguments(P "RECORDS;TEST;UNOPTIMIZED" "" "" ${ARGN})
   add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled_stub.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   set(dirs ${VORLEN_JSON_LEAN_DIR})
@@ -112,6 +117,9 @@ function(vorlen_pch_producer name)
   target_include_directories(${name} PRIVATE ${dirs})
   target_compile_definitions(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   target_precompile_headers(${name} PRIVATE ${headers})
+  if(P_UNOPTIMIZED)
+    target_compile_options(${name} PRIVATE ${VORLEN_TEST_OPTIMIZATION})
+  endif()
 endfunction()
 
 function(vorlen_use_precompiled_headers top)
@@ -121,7 +129,8 @@ function(vorlen_use_precompiled_headers top)
   vorlen_collect_targets(${top} targets)
   vorlen_pch_producer(vorlen_pch_records RECORDS)
   vorlen_pch_producer(vorlen_pch_common)
-  vorlen_pch_producer(vorlen_pch_tests RECORDS TEST)
+  vorlen_pch_producer(vorlen_pch_tests RECORDS TEST UNOPTIMIZED)
+  vorlen_pch_producer(vorlen_pch_programs RECORDS TEST)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(SHARED_LIBRARY|STATIC_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
@@ -132,9 +141,12 @@ function(vorlen_use_precompiled_headers top)
     if(NOT qt)
       continue()
     endif()
+    get_target_property(test_program ${target} VORLEN_TEST_PROGRAM)
     if(type STREQUAL "EXECUTABLE")
-      if(records)
+      if(records AND test_program)
         set(producer vorlen_pch_tests)
+      elseif(records)
+        set(producer vorlen_pch_programs)
       else()
         set(producer vorlen_pch_common)
       endif()

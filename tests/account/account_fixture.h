@@ -146,7 +146,7 @@ struct AccountApp {
   // The texts of the toasts now shown.
   QStringList toasts() const {
     QStringList out;
-    for (auto* toast : window.findChildren<errors::ErrorToast*>()) out << toast->text();
+    for (auto* toast : window.findChildren<errors::ErrorToast*>()) out << toast->message();
     return out;
   }
   void screenshot(const QString& name) { test::screenshot(&window, name); }

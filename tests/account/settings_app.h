@@ -132,7 +132,7 @@ struct SettingsApp {
   }
   QStringList toasts() const {
     QStringList out;
-    for (auto* toast : host->findChildren<errors::ErrorToast*>()) out << toast->text();
+    for (auto* toast : host->findChildren<errors::ErrorToast*>()) out << toast->message();
     return out;
   }
   void clearToasts() {

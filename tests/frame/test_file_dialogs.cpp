@@ -255,7 +255,8 @@ class TestFileDialogs : public QObject {
     QLineEdit* name = fileNameField(dialog);
     QVERIFY(name && name->completer());
     QCOMPARE(name->completer()->popup()->palette().color(QPalette::Base), light.colors.card);
-    VORLEN_CHECK_VIEW(dialog, QStringLiteral("file-dialog-light-over-dark-%1").arg(whileOpen ? "open" : "before"));
+    VORLEN_CHECK_VIEW(dialog,
+                      QStringLiteral("file-dialog-light-over-dark-%1").arg(whileOpen ? "open" : "before"));
     QVERIFY(clickFileDialogCancel(dialog));
     QVERIFY(waitDone(*choosing, kBound));
   }

@@ -97,6 +97,7 @@ class TestToastPlacement : public QObject {
     QVERIFY(toast->text().startsWith(QStringLiteral("已导出到 /home")));
     QVERIFY(toast->text().endsWith(name));
     QVERIFY(toast->text().contains(QStringLiteral("…")));
+    QCOMPARE(toast->message(), QStringLiteral("已导出到 ") + path);
     QCOMPARE(toast->height(), toast->heightForWidth(toast->width()));
     // One line: no wider than its box, and as high as a short toast.
     QVERIFY(toast->fontMetrics().horizontalAdvance(toast->text()) <= toast->contentsRect().width());

@@ -16,7 +16,7 @@
 
 namespace vorlen::errors {
 
-ErrorToast::ErrorToast(const QString& title, QWidget* window) : QLabel(title, window) {
+ErrorToast::ErrorToast(const QString& title, QWidget* window) : QLabel(title, window), message_(title) {
   setObjectName(QStringLiteral("AppErrorToast"));
   setWordWrap(true);
   setAlignment(Qt::AlignCenter);

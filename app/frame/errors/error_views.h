@@ -10,9 +10,12 @@ class ErrorToast : public QLabel {
  public:
   // Shows the toast over the window of `context`; it deletes itself after the display time.
   static ErrorToast* show(QWidget* context, const QString& title);
+  // What was said, whole: the shown text may have lost the middle of a long path.
+  const QString& message() const { return message_; }
 
  private:
   ErrorToast(const QString& title, QWidget* window);
+  QString message_;
 };
 
 // A toast of a title and, on its own line, a description over the window of `context`; nothing when the

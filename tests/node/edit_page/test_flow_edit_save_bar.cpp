@@ -95,7 +95,8 @@ class TestFlowEditSaveBar : public QObject {
     QVERIFY(world.w->confirmInPane(entry));
     QVERIFY(saveDespiteHints(*world.w));
     QTRY_VERIFY_WITH_TIMEOUT(world.app.state().savedLocally, 5000);
-    QCOMPARE(storedStepText(world), QStringLiteral("受力分析"));
+    // The working copy the save wrote comes back to the editor's state a turn of the loop later.
+    QTRY_COMPARE_WITH_TIMEOUT(storedStepText(world), QStringLiteral("受力分析"), 5000);
     workspace::SaveSyncBar* bar = barOf(world);
     QTRY_COMPARE_WITH_TIMEOUT(bar->statusLabel()->text(), QStringLiteral("已保存（未同步）"), 5000);
     QVERIFY(!bar->saveButton()->isEnabled());

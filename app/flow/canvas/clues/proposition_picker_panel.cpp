@@ -18,6 +18,7 @@
 #include "flow/model/clue_embed_controllers.h"
 #include "flow/model/clue_references.h"
 #include "frame/phase/frame_phase.h"
+#include "frame/theme/contrast_roles.h"
 #include "frame/theme/theme_scope.h"
 #include "frame/views/icon_view.h"
 #include "frame/views/scroll_into_view.h"
@@ -36,6 +37,14 @@ namespace {
 QColor faded(QColor colour, double opacity) {
   colour.setAlphaF(float(colour.alphaF() * opacity));
   return colour;
+}
+
+// A colour with alpha as it shows over an opaque ground.
+QColor opaqueOver(const QColor& colour, const QColor& ground) {
+  const float a = colour.alphaF();
+  return QColor::fromRgbF(colour.redF() * a + ground.redF() * (1 - a),
+                          colour.greenF() * a + ground.greenF() * (1 - a),
+                          colour.blueF() * a + ground.blueF() * (1 - a));
 }
 
 // A one-pixel line in the border colour at an opacity.
@@ -477,9 +486,11 @@ QWidget* PropositionPickerPanel::buildInlineSection(const PropositionGroup& grou
       card->setAttribute(Qt::WA_TransparentForMouseEvents);
       chipRow->addWidget(card, 1);
       if (clue.isUnplacedDraft.value_or(false)) {
-        auto* unplaced = badge(QStringLiteral("未落点"), theme.colors.destructive,
-                               faded(theme.colors.destructive, style::kUnplacedBadgeFill),
-                               style::kUnplacedBadgeSize, 600, chip);
+        // An opaque tint, so that the red text can be made to read on exactly what it stands on.
+        const QColor tint =
+            opaqueOver(faded(theme.colors.destructive, style::kUnplacedBadgeFill), theme.colors.background);
+        auto* unplaced = badge(QStringLiteral("未落点"), theme::readableOn(theme.colors.destructive, tint),
+                               tint, style::kUnplacedBadgeSize, 600, chip);
         unplaced->setObjectName(QStringLiteral("proposition-chip-unplaced-") + clue.id.text());
         chipRow->addWidget(unplaced);
       }
