@@ -1,8 +1,8 @@
 # Precompiled headers: the standard, Qt, QCoro and JSON headers that nearly every file includes are parsed
-# once per kind of target rather than in each of ~2,000 translation units. Four producers, each a tiny
+# once per kind of target rather than in each of ~2,000 translation units. Five producers, each a tiny
 # object library whose only work is its header: one for the libraries that see the wire records, one for
-# the other libraries, one for the test programs (unoptimised, as they are), one for the app's and the
-# tools' programs. Every other target reuses one of them.
+# the other libraries, two for the test programs with and without the records (unoptimised, as they
+# are), one for the app's and the tools' programs. Every other target reuses one of them.
 #
 # GCC takes a precompiled header only when the macros it was made under match the user's: the producers
 # carry Qt's include folders and QT_NO_DEBUG but none of the QT_<MODULE>_LIB definitions, which differ
@@ -130,6 +130,7 @@ function(vorlen_use_precompiled_headers top)
   vorlen_pch_producer(vorlen_pch_records RECORDS)
   vorlen_pch_producer(vorlen_pch_common)
   vorlen_pch_producer(vorlen_pch_tests RECORDS TEST UNOPTIMIZED)
+  vorlen_pch_producer(vorlen_pch_tests_without_records TEST UNOPTIMIZED)
   vorlen_pch_producer(vorlen_pch_programs RECORDS TEST)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
@@ -145,6 +146,8 @@ function(vorlen_use_precompiled_headers top)
     if(type STREQUAL "EXECUTABLE")
       if(records AND test_program)
         set(producer vorlen_pch_tests)
+      elseif(test_program)
+        set(producer vorlen_pch_tests_without_records)
       elseif(records)
         set(producer vorlen_pch_programs)
       else()
