@@ -5,7 +5,7 @@
 // of the local cache over the body's UTF-8 size. A paste past the plain-text limit is refused: its row
 // shows the refusal and no later step.
 //
-//   bench_huge_paste [--mb M ...]   the pasted sizes in MB (default 0.5, the limit, and 3.5)
+//   bench_huge_paste [--mb M ...]   the pasted sizes in MB (default 0.25, the limit, and 3.5)
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   for (qsizetype i = 1; i + 1 < args.size(); ++i)
     if (args[i] == u"--mb") sizes.push_back(args[++i].toDouble());
-  if (sizes.empty()) sizes = {0.5, 3.5};
+  if (sizes.empty()) sizes = {0.25, 3.5};
   QTextStream out(stdout);
   out << "paste_MB  encode_ms  paste_stall_ms  confirm_stall_ms  save_stall_ms  sync_stall_ms  "
          "worst_stall_over_encode  saved_cache_over_body  synced_cache_over_body\n";

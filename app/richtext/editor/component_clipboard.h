@@ -35,9 +35,9 @@ QCoro::Task<void> cutSelectionStep(QPointer<RichTextController> controller);
 QCoro::Task<void> pasteIntoSelection(QPointer<RichTextController> controller, QPointer<QWidget> context = {});
 
 // Past it, laying out the pasted text and each later save and sync of the field would hold the window
-// longer than a blink (bench/huge_paste): a book's worth of text, far more than a lecture body holds.
-inline constexpr qsizetype kMaxPastedTextBytes = 512 * 1024;
-inline const QString kPastedTextTooLarge = QStringLiteral("粘贴的文本超过 512 KB，未粘贴");
+// longer than a blink (bench/huge_paste, with room for a slower machine): far more than a lecture holds.
+inline constexpr qsizetype kMaxPastedTextBytes = 256 * 1024;
+inline const QString kPastedTextTooLarge = QStringLiteral("粘贴的文本超过 256 KB，未粘贴");
 
 // What the controller's Delta hook makes of a Delta before it goes in (external for converted HTML and
 // Markdown, else the component's own copies and drops): the given Delta when there is no hook.
