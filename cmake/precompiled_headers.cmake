@@ -88,7 +88,13 @@ endfunction()
 
 # Test programs compile their own code at -O0 (tests/CMakeLists.txt); GCC reads __OPTIMIZE__ too, so
 # their header is made at the same level.
-set(VORLEN_TEST_OPTIMIZATION -O0)
+# Under the sanitizers they keep the build's level: at -O0 the undefined-behaviour checks name the
+# typeinfo of every Qt class a test touches, also of libraries it does not link.
+if(VORLEN_SANITIZE)
+  set(VORLEN_TEST_OPTIMIZATION "")
+else()
+  set(VORLEN_TEST_OPTIMIZATION -O0)
+endif()
 
 function(vorlen_pch_producer name)
   cmake_parse_arguments(P "RECORDS;TEST;UNOPTIMIZED" "" "" ${ARGN})
